@@ -1,0 +1,73 @@
+#pragma once
+// The tables of one evaluation: prepared work and etalon lines, the display
+// rows with their marks, kinds and error counts. One value per evaluation, so
+// evaluations can run side by side. Indices are 1-based as in the rest of the
+// program (element 0 unused); marks have a row 0 and a column 0.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace billora {
+
+inline constexpr int kMaxLines = 440;         // lines and rows per evaluation
+inline constexpr int kMaxLineLength = 115;    // characters per line or row
+inline constexpr int kWorkLineReadLength = 105;  // work lines are read cut to this
+inline constexpr int kMarkColumns = 201;      // columns 0..200
+inline constexpr int kEtalonCutMaxLines = 430;
+
+// Row kinds.
+enum RowKind : std::uint8_t {
+  kRowPlain = 0,           // identical line, header, closing row, trailing extra
+  kRowCompared = 1,        // compared character by character
+  kRowMissing = 2,         // a missing etalon line ("* * *")
+  kRowExtra = 3,           // an extra work line
+  kRowSecondMissing = 4,   // the second of two missing etalon lines
+  kRowSecondExtra = 5,     // the second of two extra work lines
+};
+
+using MarkRow = std::array<std::uint8_t, kMarkColumns>;
+
+struct EvaluationTables {
+  EvaluationTables();
+
+  // Prepared work lines (1..work_line_count).
+  std::vector<std::string> work_lines;
+  int work_line_count = 0;
+  int longest_work_line = 0;
+  bool work_has_ellipsis = false;
+
+  // Prepared etalon lines (1..etalon_line_count).
+  std::vector<std::string> etalon_lines;
+  int etalon_line_count = 0;
+
+  int work_text_start = 1;
+  int etalon_text_start = 1;
+  bool etalon_has_star_line = false;
+  int display_width = 0;
+
+  bool enter_use = false;
+  bool etalon_uses_enter = false;
+  bool repeat_etalon = false;
+
+  // Display rows 1..row_count; row_count is the last display row (the
+  // closing row included).
+  std::vector<std::string> rows;
+  int row_count = 0;
+  std::vector<MarkRow> marks;  // rows 0..440
+  std::array<std::uint8_t, kMaxLines + 1> line_kinds{};
+  std::array<std::uint8_t, kMaxLines + 1> line_errors{};
+  std::array<std::uint8_t, kMaxLines + 1> restart_marks{};
+  std::array<int, kMaxLines + 1> line_keystrokes{};
+  int total_errors = 0;
+  int running_keystrokes = 0;
+  int unfinished_word_length = 0;
+
+  int EtalonTextLines() const { return etalon_line_count - etalon_text_start + 1; }
+
+  // Clears every table, as at the start of an evaluation.
+  void Reset();
+};
+
+}  // namespace billora
