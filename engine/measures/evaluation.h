@@ -1,0 +1,45 @@
+#pragma once
+// One evaluation of a stored work against an etalon, from the two texts to
+// the scored display rows: the path a teacher's batch run and the desktop
+// program's stored-work evaluation share.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "measures/evaluation_state.h"
+#include "measures/scoring.h"
+#include "text/display_lines.h"
+
+namespace billora {
+
+struct StoredEvaluationOptions {
+  int width = kTypingWidth;           // typing width of the display lines
+  bool correction_device = true;
+  std::optional<bool> enter_use;      // overrides the work's detected enter-use
+  double minutes = 0;                 // writing time; > 0 gives keystrokes per minute
+  int short_task_repeats = 3;         // repeats of a short exercise (1..5)
+  bool etalon_plain_text = true;      // the etalon is a ".TXT" file
+  std::string work_path;              // CP1250, for the summary rows
+  std::string etalon_path;
+  // Yes/No questions of the enter-use check (CP1250 texts); unset answers Yes.
+  std::function<bool(std::string_view question)> ask;
+};
+
+struct Evaluation {
+  bool ok = false;
+  std::string error;    // UTF-8, one line, when !ok
+  EvaluationTables tables;
+  ScoreResult score;
+  int keystrokes_per_minute = 0;  // from options.minutes when given
+  int first_row = 1;    // first compared row
+  int last_row = 0;     // the closing row
+};
+
+// Texts are CP1250 with CR LF line ends.
+Evaluation EvaluateStoredWork(std::string_view work_text,
+                              std::string_view etalon_text,
+                              const StoredEvaluationOptions& options);
+
+}  // namespace billora
