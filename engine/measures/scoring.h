@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "measures/evaluation_state.h"
+#include "measures/grade.h"
 
 namespace billora {
 
@@ -14,25 +15,26 @@ enum class CopyTextLanguage { kHungarian, kEnglish, kGerman };
 
 // One minute of a timed writing as the stopwatch recorded it.
 struct MinuteRecord {
-  int text_length = 0;     // editor text length at the end of the minute
-  int corrections = 0;     // correction count at that moment
-  std::string clock_text;  // "hh:nn:ss - hh:nn:ss", " !" appended on a clock change
+  int text_length = 0;  // editor text length at the end of the minute
+  int corrections = 0;  // correction count at that moment
+  // "hh:nn:ss - hh:nn:ss"; " !" appended when the clock was changed.
+  std::string clock_text;
 };
 
 // Everything the scoring reads besides the comparison tables. Texts CP1250.
 struct ScoringContext {
-  bool fresh_work = false;          // typed just now (not a stored work)
-  double work_duration_days = 0;    // writing time as a fraction of a day
-  bool timed_writing = false;       // a timed writing was under way
+  bool fresh_work = false;        // typed just now (not a stored work)
+  double work_duration_days = 0;  // writing time as a fraction of a day
+  bool timed_writing = false;     // a timed writing was under way
   double time_limit_days = 10.0 / 1440;
   bool correction_device = true;
   int correction_count = 0;
   std::vector<MinuteRecord> minutes;  // minutes 1..k
   bool competition = false;
-  bool online_text = false;         // the etalon is a downloaded copy text
+  bool online_text = false;  // the etalon is a downloaded copy text
   CopyTextLanguage language = CopyTextLanguage::kHungarian;
   bool teacher_mode = true;
-  std::string work_code;            // appended outside teacher mode
+  std::string work_code;  // appended outside teacher mode
 
   // Task series.
   bool task_series = false;
@@ -41,13 +43,13 @@ struct ScoringContext {
   std::string exercise_code;
 
   // Right columns of the summary.
-  std::string backup_copy_name;     // fresh work: "<code>_<n>.rtf"
-  std::string work_path;            // stored work: full path
-  std::string default_folder;       // its first three characters shorten paths
-  std::string work_saved_at;        // stored work: file date and time, formatted
+  std::string backup_copy_name;  // fresh work: "<code>_<n>.rtf"
+  std::string work_path;         // stored work: full path
+  std::string default_folder;    // its first three characters shorten paths
+  std::string work_saved_at;     // stored work: file date and time, formatted
   std::string etalon_path;
-  std::string etalon_saved_at;      // formatted
-  std::string downloaded_at;        // online text: download date and time
+  std::string etalon_saved_at;  // formatted
+  std::string downloaded_at;    // online text: download date and time
 };
 
 struct ScoreResult {
@@ -56,31 +58,40 @@ struct ScoreResult {
   std::optional<double> error_rate;  // per thousand; none without keystrokes
   int grade_value = 0;               // rate × 10000, rounded
   int net_keystrokes = 0;
-  std::string grade_text;            // "  Jó [4]" …, empty when no grade is given
+  std::string grade_text;  // "  Jó [4]" …, empty when no grade is given
   bool graded = false;
-  bool unusable = false;             // rate above 200 ‰: "Javíthatatlan!"
+  bool unusable = false;  // rate above 200 ‰: "Javíthatatlan!"
   std::vector<std::string> summary_rows;  // rows N+1 .. N+6
-  std::vector<std::string> minute_rows;   // row N+7 (empty) and one per minute
+  std::vector<std::string> minute_rows;   // row N+7 (empty) and one per minute;
+                                          // none when no minute is reported
   int minutes_reported = 0;
-  std::string task_result;           // task series only
+  // Task series only: label + "_" + required + "/" + total + "-" + errors +
+  // "=" (+ "(" + speed + ")"), e.g. "AB1_60/58-1=(55)". The record writer
+  // puts "-" before it for a failed exercise and adds the daily-file fields.
+  std::string task_result;
   bool exercise_passed = false;
   std::string preliminary_result;
 };
 
-// Base of the error rate: the total rounded up to a full ten from a last
-// digit of 5 on, kept as it is for 0-4.
-int ErrorRateBase(int keystrokes);
-// Round half to even, as the scoring's rounding of rates and speeds.
-long long RoundHalfEven(double value);
-int KeystrokesPerMinute(int keystrokes, double duration_days);
-int NetKeystrokes(int keystrokes, int errors);
-// "  Jeles [5]" … "  Elégtelen [1]" with the device, "  Jeles (5)" … without.
-std::string GradeText(int grade_value, bool correction_device);
+// ErrorRateBase, RoundHalfEven, NetKeystrokes and GradeText: measures/grade.h.
 
-// Keystroke total over the work lines; fills tables.line_keystrokes.
+// Keystrokes per ten minutes rounded half to even, then divided by 10 and
+// truncated. The stopwatch measures whole milliseconds, so the duration is
+// taken at that resolution: a speed that lies exactly on a rounding border
+// then stays there instead of slipping by a binary fraction of a day.
+// 0 for a duration that is not positive.
+int KeystrokesPerMinute(int keystrokes, double duration_days);
+
+// Keystroke total over the work lines (from work_text_start): the Enter of
+// every line but the last with enter-use, two for an empty line without it,
+// the evaluation weight of every character, and the unfinished last word
+// taken off. Fills tables.line_keystrokes (other entries become 0).
 int CountWorkKeystrokes(EvaluationTables& tables);
 
-// Runs the whole scoring after the comparison and the error count.
+// Runs the whole scoring after the comparison and the error count. The
+// context is only read: the caller clears afterwards what a scored work uses
+// up (the timed-writing flag, the kept lines, the stopwatch's minute records
+// and the correction counter).
 ScoreResult ScoreWork(EvaluationTables& tables, const ScoringContext& context);
 
 }  // namespace billora
