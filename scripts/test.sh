@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds Billora twice and runs every test: an optimised build with debug
+# information in build/, then an AddressSanitizer + UBSan build in
+# build-asan/. Exits non-zero when any step fails.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+"$root/scripts/install-deps.sh" || exit 1
+
+declare -a summary=()
+failed=0
+
+# stage NAME BUILD_DIR CMAKE_ARGS...
+stage() {
+  local name="$1" dir="$2"
+  shift 2
+  echo "=== $name: configure and build in $dir"
+  if ! cmake -S "$root" -B "$root/$dir" "$@" ||
+     ! cmake --build "$root/$dir" -j "$jobs"; then
+    summary+=("$name: BUILD FAILED")
+    failed=1
+    return
+  fi
+  echo "=== $name: tests"
+  if ctest --test-dir "$root/$dir" --output-on-failure -j2; then
+    summary+=("$name: tests passed")
+  else
+    summary+=("$name: TESTS FAILED")
+    failed=1
+  fi
+}
+
+stage "release" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  stage "sanitizers" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBILLORA_SANITIZE=ON -DBILLORA_BUILD_BENCH=OFF
+
+echo
+echo "=== Summary"
+for line in "${summary[@]}"; do echo "  $line"; done
+if [ "$failed" -ne 0 ]; then
+  echo "FAILED"
+  exit 1
+fi
+echo "ALL PASSED"
