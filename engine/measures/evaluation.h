@@ -23,6 +23,9 @@ struct StoredEvaluationOptions {
   bool etalon_plain_text = true;      // the etalon is a ".TXT" file
   std::string work_path;              // CP1250, for the summary rows
   std::string etalon_path;
+  std::string work_saved_at;          // the files' dates, as the summary shows them
+  std::string etalon_saved_at;
+  std::string default_folder;         // its first characters shorten long paths
   // Yes/No questions of the enter-use check (CP1250 texts); unset answers Yes.
   std::function<bool(std::string_view question)> ask;
 };

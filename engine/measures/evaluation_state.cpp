@@ -26,9 +26,11 @@ void EvaluationTables::Reset() {
   line_errors.fill(0);
   restart_marks.fill(0);
   line_keystrokes.fill(0);
+  row_work_line.fill(0);
   total_errors = 0;
   running_keystrokes = 0;
   unfinished_word_length = 0;
+  last_word_cut_short = false;
 }
 
 }  // namespace billora

@@ -60,9 +60,12 @@ struct EvaluationTables {
   std::array<std::uint8_t, kMaxLines + 1> line_errors{};
   std::array<std::uint8_t, kMaxLines + 1> restart_marks{};
   std::array<int, kMaxLines + 1> line_keystrokes{};
+  std::array<int, kMaxLines + 1> row_work_line{};  // work line shown on a row, 0 none
   int total_errors = 0;
   int running_keystrokes = 0;
   int unfinished_word_length = 0;
+  // The work's last line stops inside an etalon word (time ran out).
+  bool last_word_cut_short = false;
 
   int EtalonTextLines() const { return etalon_line_count - etalon_text_start + 1; }
 

@@ -1,0 +1,99 @@
+#include "measures/evaluation.h"
+
+#include <algorithm>
+
+#include "measures/align_and_mark.h"
+#include "measures/etalon_cut.h"
+#include "measures/etalon_lines.h"
+#include "measures/line_errors.h"
+#include "measures/work_lines.h"
+#include "records/etalon_analysis.h"
+#include "records/work_analysis.h"
+
+namespace billora {
+namespace {
+
+void LoadStoredWork(const StoredWorkAnalysis& work, EvaluationTables& t) {
+  const int count = std::min<int>(work.lines.size(), kMaxLines);
+  for (int i = 0; i < count; ++i) {
+    const std::string& line = work.lines[i];
+    t.work_lines[i + 1].assign(line, 0, std::min<size_t>(line.size(), kMaxLineLength));
+  }
+  t.work_line_count = count;
+  t.longest_work_line = std::min(work.longest_line, kMaxLineLength);
+}
+
+}  // namespace
+
+Evaluation EvaluateStoredWork(std::string_view work_text,
+                              std::string_view etalon_text,
+                              const StoredEvaluationOptions& options) {
+  Evaluation ev;
+  const int width = std::clamp(options.width, 1, kMaxLineLength);
+  EtalonSettings etalon_settings;
+  etalon_settings.width = width;
+  etalon_settings.short_task_repeats = options.short_task_repeats;
+  etalon_settings.plain_text = options.etalon_plain_text;
+  const EtalonAnalysis etalon = AnalyseEtalon(etalon_text, etalon_settings);
+  if (etalon.stream.empty()) {
+    ev.error = "the etalon has no text to copy";
+    return ev;
+  }
+  const StoredWorkAnalysis work = AnalyseStoredWork(work_text, width);
+
+  EvaluationTables& t = ev.tables;
+  LoadStoredWork(work, t);
+  if (t.work_line_count == 0) {
+    ev.error = "the work has no text";
+    return ev;
+  }
+  t.etalon_uses_enter = etalon.uses_enter;
+  if (options.enter_use) {
+    t.enter_use = *options.enter_use;
+  } else {
+    t.enter_use = work.enter_use;
+    if (!ConfirmEnterUse(t, options.ask)) {
+      ev.error = "evaluation cancelled at the enter-use question";
+      return ev;
+    }
+  }
+  FinishWorkLines(t);
+  t.display_width = DisplayWidthFor(t.longest_work_line);
+
+  int cut_first_line = 0;
+  if (t.enter_use) {
+    SplitEtalonByLineBreaks(etalon.editor_text, t);
+  } else {
+    cut_first_line = CutEtalonToWork(etalon.stream, t);
+  }
+  FinishEtalonLines(t);
+  FindEtalonTextStart(t);
+  WorkStartHints hints;
+  hints.cut_first_line = cut_first_line;
+  FindWorkTextStart(t, hints);
+
+  AlignAndMark(t);
+  CountLineErrors(t);
+  ApplyRowPrefixes(t);
+
+  ScoringContext context;
+  context.fresh_work = false;
+  context.correction_device = options.correction_device;
+  context.teacher_mode = true;
+  context.work_path = options.work_path;
+  context.default_folder = options.default_folder;
+  context.work_saved_at = options.work_saved_at;
+  context.etalon_path = options.etalon_path;
+  context.etalon_saved_at = options.etalon_saved_at;
+  ev.score = ScoreWork(t, context);
+  if (options.minutes > 0) {
+    ev.keystrokes_per_minute =
+        KeystrokesPerMinute(ev.score.keystrokes, options.minutes / 1440.0);
+  }
+  ev.first_row = t.work_text_start;
+  ev.last_row = t.row_count;
+  ev.ok = true;
+  return ev;
+}
+
+}  // namespace billora

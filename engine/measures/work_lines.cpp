@@ -1,0 +1,96 @@
+#include "measures/work_lines.h"
+
+#include <algorithm>
+
+#include "text/lines.h"
+#include "text/typography.h"
+
+namespace billora {
+
+const char kEnterUseMismatchQuestion[] =
+    "Az dolgozat enterhaszn\xE1lattal,\r\naz etalon enterhaszn\xE1lat "
+    "n\xE9lk\xFCl k\xE9sz\xFClt\r\n\r\nFolytatja?";
+
+std::string LongLineEnterUseQuestion(int longest_line) {
+  return "A dolgozat leghosszab sora " + std::to_string(longest_line) +
+         " karakterb\xF5l \xE1ll," + "\r\n" +
+         "de gyakori az enterhaszn\xE1lat is!" + "\r\n\r\n" +
+         "Ez a dolgozat enterek n\xE9lk\xFCli sortart\xF3 m\xE1sol\xE1s?";
+}
+
+bool DetectEnterUse(int display_line_count, int enter_count) {
+  if (enter_count <= 0) return false;
+  return (display_line_count - 3) / enter_count < 3;
+}
+
+void PrepareWorkLines(const std::vector<std::string>& display_lines,
+                      std::string_view text, const WorkLineOptions& options,
+                      EvaluationTables& tables) {
+  for (auto& line : tables.work_lines) line.clear();
+  const int cr_count = static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+  int copied = 0;
+  int empty_lines = 0;
+  int longest = 0;
+  for (const std::string& line : display_lines) {
+    if (line.empty()) ++empty_lines;
+    if (copied >= kMaxLines) continue;  // the table holds 440 lines
+    std::string& slot = tables.work_lines[++copied];
+    slot.assign(line, 0, std::min<size_t>(line.size(), kWorkLineReadLength));
+    longest = std::max<int>(longest, slot.size());
+  }
+  tables.longest_work_line = longest;
+  tables.work_line_count = copied;
+  if (copied > 0 && tables.work_lines[copied].empty()) --tables.work_line_count;
+
+  const int enter_count =
+      cr_count - (options.header_lines >= 0 ? options.header_lines : 1) -
+      empty_lines;
+  const int line_count = static_cast<int>(display_lines.size());
+  if (options.header_from_form && !options.task_series) {
+    tables.enter_use = tables.etalon_uses_enter;
+  } else {
+    tables.enter_use = DetectEnterUse(line_count, enter_count);
+  }
+  FinishWorkLines(tables);
+}
+
+bool ConfirmEnterUse(EvaluationTables& tables, const AskYesNo& ask) {
+  auto yes = [&](std::string_view question) { return !ask || ask(question); };
+  if (tables.enter_use && tables.longest_work_line > 80 &&
+      yes(LongLineEnterUseQuestion(tables.longest_work_line))) {
+    tables.enter_use = false;
+  }
+  if (!tables.etalon_uses_enter && tables.enter_use) {
+    if (!yes(kEnterUseMismatchQuestion)) return false;
+    tables.enter_use = false;
+  }
+  return true;
+}
+
+void FinishWorkLines(EvaluationTables& tables) {
+  auto& lines = tables.work_lines;
+  int& count = tables.work_line_count;
+  if (count > 0 && lines[count] == "\t") lines[count--].clear();
+  while (count > 0 &&
+         lines[count].find_first_not_of(' ') == std::string::npos) {
+    lines[count--].clear();
+  }
+  if (count > 0 && (lines[1].empty() ||
+                    (lines[1].size() == 1 &&
+                     static_cast<unsigned char>(lines[1][0]) == kPilcrow))) {
+    for (int i = 1; i < count; ++i) lines[i].swap(lines[i + 1]);
+    lines[count--].clear();
+  }
+  if (count > 0 && !lines[count].empty() && lines[count].back() == ' ') {
+    lines[count].pop_back();
+  }
+  tables.work_has_ellipsis = false;
+  for (int i = 1; i <= count; ++i) {
+    NormalizeTypography(lines[i]);
+    if (lines[i].find(static_cast<char>(kEllipsisChar)) != std::string::npos) {
+      tables.work_has_ellipsis = true;
+    }
+  }
+}
+
+}  // namespace billora
