@@ -1,0 +1,276 @@
+// Whole evaluations of small stored works against two etalons: one laid out
+// line by line (copied with Enter) and one flowing text (a line-keeping copy).
+
+#include "measures/evaluation.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "text/cp1250.h"
+#include "text/lines.h"
+
+namespace billora {
+namespace {
+
+const char kHeader[] = "Kiss Anna 9.A                         2026.12.12 10:00";
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(BILLORA_TEST_DATA) + "/comparison/" + name,
+                   std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return NormalizeLineEnds(DecodeTextFile(content.str()));
+}
+
+// The text lines of an etalon fixture (after its title and blank line).
+std::vector<std::string> EtalonTextLines(const std::string& name) {
+  std::vector<std::string> lines = SplitParagraphs(ReadFixture(name));
+  lines.erase(lines.begin(), lines.begin() + 2);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string U(const char* utf8) { return Utf8ToCp1250(utf8); }
+
+std::string Replace(std::string line, const std::string& from, const std::string& to) {
+  size_t at = line.find(from);
+  EXPECT_NE(at, std::string::npos) << Cp1250ToUtf8(from);
+  if (at != std::string::npos) line.replace(at, from.size(), to);
+  return line;
+}
+
+std::string WorkText(const std::vector<std::string>& lines) {
+  return std::string(kHeader) + "\r\n\r\n" + JoinCrLf(lines) + "\r\n";
+}
+
+Evaluation Evaluate(const std::vector<std::string>& work_lines,
+                    const std::string& etalon_fixture, int width = kTypingWidth) {
+  StoredEvaluationOptions options;
+  options.width = width;
+  Evaluation ev = EvaluateStoredWork(WorkText(work_lines),
+                                     ReadFixture(etalon_fixture), options);
+  EXPECT_TRUE(ev.ok) << ev.error;
+  return ev;
+}
+
+std::string RowUtf8(const Evaluation& ev, int r) {
+  return Cp1250ToUtf8(ev.tables.rows[r]);
+}
+
+// Kinds of the compared rows, first_row .. last_row.
+std::vector<int> Kinds(const Evaluation& ev) {
+  std::vector<int> kinds;
+  for (int r = ev.first_row; r <= ev.last_row; ++r) kinds.push_back(ev.tables.line_kinds[r]);
+  return kinds;
+}
+
+class EnterUseWork : public ::testing::Test {
+ protected:
+  std::vector<std::string> etalon_ = EtalonTextLines("etalon_lines.txt");
+};
+
+TEST_F(EnterUseWork, IdenticalWorkHasNoMarksAndNoErrors) {
+  Evaluation ev = Evaluate(etalon_, "etalon_lines.txt");
+  EXPECT_TRUE(ev.tables.enter_use);
+  EXPECT_EQ(ev.tables.total_errors, 0);
+  EXPECT_EQ(ev.first_row, 3);
+  EXPECT_EQ(Kinds(ev), std::vector<int>(9, 0));
+  EXPECT_EQ(RowUtf8(ev, ev.last_row), "   ");  // closing row after the prefix
+  for (int r = ev.first_row; r < ev.last_row; ++r) {
+    for (int c = 3; c < kMarkColumns; ++c) ASSERT_EQ(ev.tables.marks[r][c], 0) << r;
+  }
+  EXPECT_EQ(ev.score.keystrokes, ev.tables.running_keystrokes);
+  EXPECT_EQ(ev.score.grade_text, U("  Jeles [5]"));
+}
+
+TEST_F(EnterUseWork, TwoWrongLettersInOneWordAreOneError) {
+  std::vector<std::string> work = etalon_;
+  work[1] = Replace(work[1], "gyakorol", "gyekorok");
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  EXPECT_EQ(ev.tables.total_errors, 1);
+  const int r = ev.first_row + 1;
+  EXPECT_EQ(ev.tables.line_kinds[r], kRowCompared);
+  EXPECT_EQ(RowUtf8(ev, r).substr(0, 2), "1>");
+  // Columns of the two wrong letters, after the two-character prefix.
+  const int word = static_cast<int>(work[1].find("gyekorok")) + 3;
+  EXPECT_EQ(ev.tables.marks[r][word + 2], 1);
+  EXPECT_EQ(ev.tables.marks[r][word + 7], 1);
+  EXPECT_EQ(ev.tables.marks[r][word], 0);
+}
+
+TEST_F(EnterUseWork, FourMisspeltWordsOnOneLineCountThree) {
+  std::vector<std::string> work = etalon_;
+  work[2] = U("A helyez testartás éz a tíz ujjaz írás a siker alapja, mert");
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  EXPECT_EQ(ev.tables.line_errors[ev.first_row + 2], 3);
+  EXPECT_EQ(ev.tables.total_errors, 3);
+}
+
+TEST_F(EnterUseWork, SkippedLineIsOneMissingRowOfTwoErrors) {
+  std::vector<std::string> work = etalon_;
+  work.erase(work.begin() + 3);
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  std::vector<int> expected = {0, 0, 0, kRowMissing, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Kinds(ev), expected);
+  EXPECT_EQ(RowUtf8(ev, ev.first_row + 3).substr(0, 7), "2>* * *");
+  EXPECT_EQ(ev.tables.total_errors, 2);
+}
+
+TEST_F(EnterUseWork, LineTypedTwiceIsAnExtraRowOfTwoErrors) {
+  std::vector<std::string> work = etalon_;
+  work.insert(work.begin() + 3, work[3]);
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  std::vector<int> expected = {0, 0, 0, 0, kRowExtra, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Kinds(ev), expected);
+  EXPECT_EQ(ev.tables.total_errors, 2);
+}
+
+TEST_F(EnterUseWork, WorkStoppingMidEtalonEndsWithStarsAndDropsTheHalfWord) {
+  std::vector<std::string> work(etalon_.begin(), etalon_.begin() + 4);
+  work[3] = U("így a kéz kevésbé fárad el, és a figy");
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  EXPECT_EQ(RowUtf8(ev, ev.last_row), "  **");
+  EXPECT_EQ(ev.tables.total_errors, 0);
+  // "figy" and the space before it are not counted.
+  EXPECT_EQ(ev.tables.unfinished_word_length, 5);
+  EXPECT_EQ(ev.score.keystrokes, ev.tables.running_keystrokes - 5);
+}
+
+TEST_F(EnterUseWork, MisspeltHalfWordAtTheStopIsNeitherErrorNorCounted) {
+  std::vector<std::string> work(etalon_.begin(), etalon_.begin() + 4);
+  work[3] = U("így a kéz kevésbé fárad el, és a figx");
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  EXPECT_EQ(ev.tables.total_errors, 0);
+  EXPECT_EQ(ev.tables.unfinished_word_length, 5);
+}
+
+TEST_F(EnterUseWork, TimedWorkRestartingTheEtalonIsComparedAgainstItsRepeat) {
+  std::vector<std::string> work = etalon_;
+  work.insert(work.end(), etalon_.begin(), etalon_.begin() + 3);
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  EXPECT_EQ(ev.tables.total_errors, 0);
+  EXPECT_EQ(Kinds(ev), std::vector<int>(12, 0));
+  EXPECT_EQ(RowUtf8(ev, ev.last_row), "  **");  // the repeat was not finished
+}
+
+TEST_F(EnterUseWork, SkippedWordIsShownAsStarsAndIsOneError) {
+  std::vector<std::string> work = etalon_;
+  work[1] = Replace(work[1], U("néhány hét"), U("hét"));
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  EXPECT_EQ(ev.tables.total_errors, 1);
+  EXPECT_NE(RowUtf8(ev, ev.first_row + 1).find("gyakorol, ****** hét alatt"),
+            std::string::npos)
+      << RowUtf8(ev, ev.first_row + 1);
+}
+
+TEST_F(EnterUseWork, ExtraWordIsOneError) {
+  std::vector<std::string> work = etalon_;
+  work[1] = Replace(work[1], U("néhány hét"), U("néhány szép hét"));
+  Evaluation ev = Evaluate(work, "etalon_lines.txt");
+  EXPECT_EQ(ev.tables.total_errors, 1);
+  EXPECT_EQ(ev.tables.line_kinds[ev.first_row + 1], kRowCompared);
+}
+
+TEST_F(EnterUseWork, EllipsisTypedForThreeDotsIsNoError) {
+  std::vector<std::string> etalon = etalon_;
+  etalon[4] = Replace(etalon[4], "tagolva.", "tagolva...");
+  std::string etalon_text = U("A gépírás gyakorlása") + "\r\n\r\n" + JoinCrLf(etalon) + "\r\n";
+  std::vector<std::string> work = etalon;
+  work[4] = Replace(work[4], "tagolva...", "tagolva\x85");
+  StoredEvaluationOptions options;
+  Evaluation ev = EvaluateStoredWork(WorkText(work), etalon_text, options);
+  ASSERT_TRUE(ev.ok);
+  EXPECT_EQ(ev.tables.total_errors, 0);
+
+  // The other way round the etalon is not adjusted.
+  Evaluation reverse = EvaluateStoredWork(WorkText(etalon),
+                                          Replace(etalon_text, "tagolva...", "tagolva\x85"),
+                                          options);
+  ASSERT_TRUE(reverse.ok);
+  EXPECT_EQ(reverse.tables.total_errors, 1);
+}
+
+TEST(EnterUseRunOn, LineRunOnIntoTheNextEtalonLineIsOneErrorAndKeepsTheRestAligned) {
+  std::vector<std::string> work = EtalonTextLines("etalon_short_lines.txt");
+  // Lines 3 and 4 typed as one: no Enter between them.
+  work[2] = work[2] + " " + work[3];
+  work.erase(work.begin() + 3);
+  Evaluation ev = Evaluate(work, "etalon_short_lines.txt");
+  const int run_on = ev.first_row + 2;
+  EXPECT_TRUE(RowUtf8(ev, run_on).starts_with("1>Egy rigó énekelt a kerítésen, #a "))
+      << RowUtf8(ev, run_on);
+  for (int r = run_on + 1; r < ev.last_row; ++r) {
+    EXPECT_EQ(ev.tables.line_kinds[r], kRowPlain) << RowUtf8(ev, r);
+  }
+  EXPECT_EQ(ev.tables.total_errors, 1);
+}
+
+class LineKeepingCopy : public ::testing::Test {
+ protected:
+  std::vector<std::string> paragraphs_ = EtalonTextLines("etalon_flowing.txt");
+};
+
+TEST_F(LineKeepingCopy, TypoInAMultiLineEtalonIsFoundOnItsDisplayLine) {
+  std::vector<std::string> work = paragraphs_;
+  work[0] = Replace(work[0], U("kitartást"), U("kitartázt"));
+  Evaluation ev = Evaluate(work, "etalon_flowing.txt");
+  EXPECT_FALSE(ev.tables.enter_use);
+  EXPECT_EQ(ev.tables.total_errors, 1);
+  EXPECT_EQ(ev.tables.line_errors[ev.first_row], 1);
+  // Every display line after it is paired with the etalon text it copies.
+  for (int r = ev.first_row + 1; r < ev.last_row; ++r) {
+    EXPECT_EQ(ev.tables.line_errors[r], 0) << RowUtf8(ev, r);
+  }
+}
+
+TEST_F(LineKeepingCopy, IdenticalCopyHasNoErrors) {
+  Evaluation ev = Evaluate(paragraphs_, "etalon_flowing.txt");
+  EXPECT_EQ(ev.tables.total_errors, 0);
+  EXPECT_GT(ev.last_row - ev.first_row, 8);  // wrapped into display lines
+}
+
+TEST_F(LineKeepingCopy, SkippingHalfALineCostsThatLineOnly) {
+  std::vector<std::string> work = paragraphs_;
+  const std::string& p = work[0];
+  size_t from = p.find(U("néhány hét"));
+  size_t to = p.find(U("A helyes"));
+  work[0] = p.substr(0, from) + p.substr(to);
+  Evaluation ev = Evaluate(work, "etalon_flowing.txt");
+  EXPECT_EQ(ev.tables.total_errors, 3);
+  int faulty_rows = 0;
+  for (int r = ev.first_row; r <= ev.last_row; ++r) faulty_rows += ev.tables.line_errors[r] > 0;
+  EXPECT_EQ(faulty_rows, 1);
+}
+
+TEST_F(LineKeepingCopy, WorkStoppingMidWordDoesNotCountTheHalfWord) {
+  std::vector<std::string> work = {paragraphs_[0].substr(0, 150)};
+  ASSERT_NE(work[0].back(), ' ');
+  Evaluation ev = Evaluate(work, "etalon_flowing.txt");
+  EXPECT_EQ(ev.tables.total_errors, 0);
+  EXPECT_GT(ev.tables.unfinished_word_length, 0);
+  EXPECT_EQ(ev.score.keystrokes,
+            ev.tables.running_keystrokes - ev.tables.unfinished_word_length);
+}
+
+TEST(Evaluation, EmptyWorkIsAnError) {
+  StoredEvaluationOptions options;
+  Evaluation ev = EvaluateStoredWork("", "*Valami sz\xF6veg\r\n", options);
+  EXPECT_FALSE(ev.ok);
+  EXPECT_FALSE(ev.error.empty());
+}
+
+TEST(Evaluation, WorkWithoutKeystrokesHasNoRateAndNoGrade) {
+  StoredEvaluationOptions options;
+  Evaluation ev = EvaluateStoredWork("   \r\n\r\n", "*Valami sz\xF6veg\r\n", options);
+  if (ev.ok) {
+    EXPECT_FALSE(ev.score.error_rate.has_value());
+    EXPECT_FALSE(ev.score.graded);
+  }
+}
+
+}  // namespace
+}  // namespace billora
