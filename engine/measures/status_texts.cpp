@@ -11,7 +11,8 @@ namespace {
 // an int has at most 11 characters, so the buffer always suffices.
 std::string FormatTwo(const char* format, int first, int second) {
   char buffer[128];
-  const int length = std::snprintf(buffer, sizeof buffer, format, first, second);
+  const int length =
+      std::snprintf(buffer, sizeof buffer, format, first, second);
   if (length < 0) return std::string();
   return std::string(buffer, std::min<std::size_t>(length, sizeof buffer - 1));
 }

@@ -46,8 +46,8 @@ TEST(Keystrokes, EvaluationWeightOtherwiseEqualsThePlainOne) {
 // table in the implementation.
 std::set<unsigned char> TwoStrokeSet() {
   std::set<unsigned char> set;
-  const std::string shift = Utf8ToCp1250(
-      "!\"#()+/:;?ABCDEFGHIJKLMNOPQRSTUVWXYZ§ÁÄÉËÍÓŐÖÚŰÜ");
+  const std::string shift =
+      Utf8ToCp1250("!\"#()+/:;?ABCDEFGHIJKLMNOPQRSTUVWXYZ§ÁÄÉËÍÓŐÖÚŰÜ");
   const std::string alt_gr = Utf8ToCp1250("%&'*<=>?@[\\]^{|}~‘’°÷");
   for (unsigned char c : shift + alt_gr) set.insert(c);
   return set;

@@ -52,7 +52,9 @@ TEST(Cp1250, EveryDefinedByteRoundTripsAndUndefinedOnesBecomeReplacement) {
 }
 
 TEST(Cp1250, UndefinedByteDoesNotSwallowItsNeighbours) {
-  EXPECT_EQ(Cp1250ToUtf8("a\x81" "b\x98"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_EQ(Cp1250ToUtf8(std::string("a\x81") + "b\x98"),
+            "a" + replacement + "b" + replacement);
 }
 
 TEST(Cp1250, NulBytesSurviveBothDirections) {
@@ -77,14 +79,14 @@ TEST_P(Utf8ToCp1250Test, ReplacesWhatItCannotTake) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cp1250, Utf8ToCp1250Test,
-    testing::Values(
-        Utf8Case{"UnmappableLetter", "x\xC5\xB7y", "x?y"},
-        Utf8Case{"FourByteCharacter", "x\xF0\x9F\x98\x80y", "x?y"},
-        Utf8Case{"LoneContinuationByte", "a\x80z", "a?z"},
-        Utf8Case{"BrokenSequenceKeepsTheNextCharacter", "a\xC3(b", "a?(b"},
-        Utf8Case{"TruncatedAtTheEnd", "\xC3\xA1\xE2\x82", "\xE1?"},
-        Utf8Case{"LatinOneByteTakenAsUtf8", "\xE1rv", "?rv"},
-        Utf8Case{"Empty", "", ""}),
+    testing::Values(Utf8Case{"UnmappableLetter", "x\xC5\xB7y", "x?y"},
+                    Utf8Case{"FourByteCharacter", "x\xF0\x9F\x98\x80y", "x?y"},
+                    Utf8Case{"LoneContinuationByte", "a\x80z", "a?z"},
+                    Utf8Case{"BrokenSequenceKeepsTheNextCharacter", "a\xC3(b",
+                             "a?(b"},
+                    Utf8Case{"TruncatedAtTheEnd", "\xC3\xA1\xE2\x82", "\xE1?"},
+                    Utf8Case{"LatinOneByteTakenAsUtf8", "\xE1rv", "?rv"},
+                    Utf8Case{"Empty", "", ""}),
     [](const testing::TestParamInfo<Utf8Case>& info) {
       return std::string(info.param.name);
     });
@@ -118,18 +120,17 @@ TEST_P(IsValidUtf8Test, Decides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cp1250, IsValidUtf8Test,
-    testing::Values(
-        ValidityCase{"Ascii", "plain text\r\n", true},
-        ValidityCase{"TwoThreeAndFourBytes", "\xC3\xA1\xE2\x82\xAC\xF0\x9F\x98\x80",
-                     true},
-        ValidityCase{"HighestCodePoint", "\xF4\x8F\xBF\xBF", true},
-        ValidityCase{"Cp1250Letter", "\xE1rv\xEDz", false},
-        ValidityCase{"OverlongTwoBytes", "\xC0\x80", false},
-        ValidityCase{"OverlongThreeBytes", "\xE0\x80\xAF", false},
-        ValidityCase{"Surrogate", "\xED\xA0\x80", false},
-        ValidityCase{"AboveUnicode", "\xF4\x90\x80\x80", false},
-        ValidityCase{"TruncatedSequence", "\xE2\x82", false},
-        ValidityCase{"MissingContinuation", "\xC3z", false}),
+    testing::Values(ValidityCase{"Ascii", "plain text\r\n", true},
+                    ValidityCase{"TwoThreeAndFourBytes",
+                                 "\xC3\xA1\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+                    ValidityCase{"HighestCodePoint", "\xF4\x8F\xBF\xBF", true},
+                    ValidityCase{"Cp1250Letter", "\xE1rv\xEDz", false},
+                    ValidityCase{"OverlongTwoBytes", "\xC0\x80", false},
+                    ValidityCase{"OverlongThreeBytes", "\xE0\x80\xAF", false},
+                    ValidityCase{"Surrogate", "\xED\xA0\x80", false},
+                    ValidityCase{"AboveUnicode", "\xF4\x90\x80\x80", false},
+                    ValidityCase{"TruncatedSequence", "\xE2\x82", false},
+                    ValidityCase{"MissingContinuation", "\xC3z", false}),
     [](const testing::TestParamInfo<ValidityCase>& info) {
       return std::string(info.param.name);
     });
@@ -139,12 +140,14 @@ TEST(DecodeTextFile, Utf8FileIsConverted) {
 }
 
 TEST(DecodeTextFile, ByteOrderMarkIsDropped) {
-  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF" "Árvíz"), "\xC1rv\xEDz");
+  EXPECT_EQ(DecodeTextFile(std::string("\xEF\xBB\xBF") + "Árvíz"),
+            "\xC1rv\xEDz");
   EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF"), "");
 }
 
 TEST(DecodeTextFile, Cp1250FileIsKeptAsItIs) {
-  const std::string cp1250 = "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p";
+  const std::string cp1250 =
+      "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p";
   EXPECT_EQ(DecodeTextFile(cp1250), cp1250);
 }
 

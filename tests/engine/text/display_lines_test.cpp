@@ -32,21 +32,32 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"Empty", "", 10, {""}},
         WrapCase{"ShorterThanWidth", "alma", 10, {"alma"}},
         WrapCase{"ExactlyWidth", "alma korte", 10, {"alma korte"}},
-        WrapCase{"BreaksAfterTheLastSpaceThatFits", "alma korte szilva", 12,
+        WrapCase{"BreaksAfterTheLastSpaceThatFits",
+                 "alma korte szilva",
+                 12,
                  {"alma korte ", "szilva"}},
-        WrapCase{"SpaceRightAtTheWidthHangs", "alma korte szilva", 10,
+        WrapCase{"SpaceRightAtTheWidthHangs",
+                 "alma korte szilva",
+                 10,
                  {"alma korte ", "szilva"}},
-        WrapCase{"SeveralSpacesHangAtTheBreak", "alma korte   szilva", 10,
+        WrapCase{"SeveralSpacesHangAtTheBreak",
+                 "alma korte   szilva",
+                 10,
                  {"alma korte   ", "szilva"}},
         WrapCase{"TrailingSpacesStayOnTheLastLine", "alma   ", 4, {"alma   "}},
-        WrapCase{"WordLongerThanTheWidthIsCut", "abcdefghij", 4,
+        WrapCase{"WordLongerThanTheWidthIsCut",
+                 "abcdefghij",
+                 4,
                  {"abcd", "efgh", "ij"}},
-        WrapCase{"LongWordAfterAShortOne", "ab abcdefghij", 4,
+        WrapCase{"LongWordAfterAShortOne",
+                 "ab abcdefghij",
+                 4,
                  {"ab ", "abcd", "efgh", "ij"}},
         WrapCase{"EveryLineFull", "aaa bbb ccc", 4, {"aaa ", "bbb ", "ccc"}},
         WrapCase{"WidthBelowOneCountsAsOne", "ab", 0, {"a", "b"}},
         WrapCase{"Cp1250LettersAreOneCharacterEach",
-                 "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6r", 9,
+                 "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6r",
+                 9,
                  {"\xC1rv\xEDzt\xFBr\xF5 ", "t\xFCk\xF6r"}}),
     [](const testing::TestParamInfo<WrapCase>& info) {
       return std::string(info.param.name);
@@ -68,8 +79,7 @@ TEST(DisplayLines, LinesNeverExceedTheWidthWithoutHangingSpaces) {
 }
 
 TEST(DisplayLines, WrapTextMarksParagraphEnds) {
-  const std::vector<DisplayLine> lines =
-      WrapText("egy ketto\r\n\r\nharom", 5);
+  const std::vector<DisplayLine> lines = WrapText("egy ketto\r\n\r\nharom", 5);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].text, "egy ");
   EXPECT_FALSE(lines[0].ends_paragraph);

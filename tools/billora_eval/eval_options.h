@@ -1,0 +1,39 @@
+#pragma once
+// Command line of billora-eval: parsed without side effects, so that every
+// rule can be tested without running the program.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace billora {
+
+enum class EvalFormat { kText, kJson };
+
+inline constexpr int kMaxWidth = 115;
+
+struct EvalOptions {
+  EvalFormat format = EvalFormat::kText;
+  bool correction_device = true;
+  double minutes = 0;             // 0: not given
+  std::optional<bool> enter_use;  // unset: detected from the work
+  int width = 0;                  // 0: the typing width
+  int bench_runs = 0;             // 0: no timing
+  bool help = false;              // --help: print the usage and stop
+  std::string work_path;
+  std::string etalon_path;
+};
+
+struct EvalOptionsResult {
+  std::optional<EvalOptions> options;
+  std::string error;  // one line, when options is empty
+};
+
+// Arguments without the program name. Options may come anywhere before
+// "--"; a value is given as the next argument or after "=".
+EvalOptionsResult ParseEvalOptions(const std::vector<std::string>& args);
+
+// The usage text, several lines, ending with a line break.
+std::string EvalUsage();
+
+}  // namespace billora

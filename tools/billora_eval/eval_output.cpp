@@ -1,0 +1,142 @@
+#include "billora_eval/eval_output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+// The rows that exist in the tables, whatever the evaluation reports.
+std::pair<int, int> RowRange(const Evaluation& evaluation) {
+  const int last_index = static_cast<int>(evaluation.tables.rows.size()) - 1;
+  const int first = std::max(evaluation.first_row, 0);
+  const int last = std::min(evaluation.last_row, last_index);
+  return {first, last};
+}
+
+std::string GradeLabel(const ScoreResult& score) {
+  if (!score.graded) return "-";
+  const std::size_t start = score.grade_text.find_first_not_of(' ');
+  if (start == std::string::npos) return "";
+  return Cp1250ToUtf8(std::string_view(score.grade_text).substr(start));
+}
+
+std::string MarkedColumns(const MarkRow& marks) {
+  std::string out = "[";
+  bool first = true;
+  for (std::size_t c = 1; c < marks.size(); ++c) {
+    if (marks[c] != 1) continue;
+    if (!first) out += ",";
+    out += std::to_string(c);
+    first = false;
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+std::string FormatEvaluationText(const Evaluation& evaluation) {
+  std::string out;
+  const auto [first, last] = RowRange(evaluation);
+  for (int r = first; r <= last; ++r) {
+    out += Cp1250ToUtf8(evaluation.tables.rows[r]);
+    out += '\n';
+  }
+  for (const std::string& row : evaluation.score.summary_rows) {
+    out += Cp1250ToUtf8(row);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string FormatEvaluationJson(const Evaluation& evaluation) {
+  const EvaluationTables& tables = evaluation.tables;
+  const ScoreResult& score = evaluation.score;
+  std::string out = "{\n";
+  out += "  \"keystrokes\": " + std::to_string(score.keystrokes) + ",\n";
+  out += "  \"errors\": " + std::to_string(tables.total_errors) + ",\n";
+  out += "  \"error_rate\": " +
+         (score.error_rate ? JsonNumber(*score.error_rate) : "null") + ",\n";
+  out +=
+      "  \"net_keystrokes\": " + std::to_string(score.net_keystrokes) + ",\n";
+  out += "  \"keystrokes_per_minute\": " +
+         std::to_string(evaluation.keystrokes_per_minute) + ",\n";
+  out += "  \"grade\": " + JsonQuote(GradeLabel(score)) + ",\n";
+  out += "  \"unusable\": " + std::string(score.unusable ? "true" : "false") +
+         ",\n";
+  out +=
+      "  \"enter_use\": " + std::string(tables.enter_use ? "true" : "false") +
+      ",\n";
+  out += "  \"rows\": [";
+  const auto [first, last] = RowRange(evaluation);
+  for (int r = first; r <= last; ++r) {
+    out += r == first ? "\n" : ",\n";
+    out += "    {\"text\": " + JsonQuote(Cp1250ToUtf8(tables.rows[r]));
+    out += ", \"kind\": " + std::to_string(tables.line_kinds[r]);
+    out += ", \"errors\": " + std::to_string(tables.line_errors[r]);
+    out += ", \"marked\": " + MarkedColumns(tables.marks[r]) + "}";
+  }
+  out += first <= last ? "\n  ]\n}\n" : "]\n}\n";
+  return out;
+}
+
+std::string JsonQuote(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char ch : utf8) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", c);
+          out += escape;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) return "null";
+  return std::string(buffer, end);
+}
+
+std::string FormatBenchLine(int runs, double median_microseconds) {
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer,
+                "median of %d evaluations: %.1f us (%.3f ms) per evaluation\n",
+                runs, median_microseconds, median_microseconds / 1000.0);
+  return buffer;
+}
+
+}  // namespace billora

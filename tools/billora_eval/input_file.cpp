@@ -1,0 +1,69 @@
+#include "billora_eval/input_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "text/cp1250.h"
+#include "text/lines.h"
+
+namespace billora {
+namespace {
+
+// The path as it may appear inside a one-line message.
+std::string Printable(const std::string& path) {
+  std::string out = path;
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  }
+  return out;
+}
+
+InputText Fail(const std::string& what, const std::string& path,
+               const std::string& reason) {
+  InputText result;
+  result.error = what + " file " + Printable(path) + ": " + reason;
+  return result;
+}
+
+}  // namespace
+
+InputText ReadInputText(const std::string& path, const std::string& what) {
+  std::error_code status_error;
+  const auto status = std::filesystem::status(path, status_error);
+  if (!std::filesystem::exists(status)) return Fail(what, path, "not found");
+  if (std::filesystem::is_directory(status)) {
+    return Fail(what, path, "is a folder");
+  }
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return Fail(what, path,
+                std::string("cannot be opened: ") +
+                    (errno != 0 ? std::strerror(errno) : "unknown error"));
+  }
+
+  // Read one byte past the limit, so that special files and files that grow
+  // while read are caught as well as large regular ones.
+  std::string bytes(kMaxInputBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return Fail(what, path, "cannot be read");
+  const std::streamsize got = in.gcount();
+  if (got <= 0 && !in.eof()) return Fail(what, path, "cannot be read");
+  bytes.resize(static_cast<std::size_t>(got));
+
+  if (bytes.size() > kMaxInputBytes) {
+    return Fail(what, path, "larger than 1 MB, not a typed text");
+  }
+  if (bytes.empty()) return Fail(what, path, "is empty");
+  if (bytes.find('\0') != std::string::npos) {
+    return Fail(what, path, "is binary (contains NUL bytes)");
+  }
+  InputText result;
+  result.text = NormalizeLineEnds(DecodeTextFile(bytes));
+  return result;
+}
+
+}  // namespace billora

@@ -1,0 +1,24 @@
+#pragma once
+// Reading a work or an etalon from disk into the program's text form.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace billora {
+
+// A work or an etalon is a few tens of kilobytes; anything far larger is
+// not a typed text.
+inline constexpr std::size_t kMaxInputBytes = 1024 * 1024;
+
+struct InputText {
+  std::optional<std::string> text;  // CP1250 with CR LF line ends
+  std::string error;                // one line, when text is empty
+};
+
+// Reads `path` (UTF-8 or CP1250, any line ends). `what` names the file in
+// errors ("work", "etalon"). Missing, unreadable, empty, binary (NUL bytes)
+// and oversized files are errors.
+InputText ReadInputText(const std::string& path, const std::string& what);
+
+}  // namespace billora

@@ -1,0 +1,105 @@
+// billora-eval: evaluates a typed work against its etalon from the command
+// line and prints the evaluation as text or JSON.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "billora_eval/eval_options.h"
+#include "billora_eval/eval_output.h"
+#include "billora_eval/input_file.h"
+#include "measures/evaluation.h"
+#include "text/cp1250.h"
+
+namespace {
+
+constexpr int kExitError = 2;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "billora-eval: %s\n", message.c_str());
+  return kExitError;
+}
+
+// Paths go into the summary rows, which are CP1250 like every other text.
+std::string PathForSummary(const std::string& path) {
+  return billora::IsValidUtf8(path) ? billora::Utf8ToCp1250(path) : path;
+}
+
+billora::StoredEvaluationOptions EvaluationOptions(
+    const billora::EvalOptions& options) {
+  billora::StoredEvaluationOptions out;
+  if (options.width > 0) out.width = options.width;
+  out.correction_device = options.correction_device;
+  out.enter_use = options.enter_use;
+  out.minutes = options.minutes;
+  out.work_path = PathForSummary(options.work_path);
+  out.etalon_path = PathForSummary(options.etalon_path);
+  return out;
+}
+
+double MedianMicroseconds(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  const std::size_t n = samples.size();
+  return n % 2 == 1 ? samples[n / 2]
+                    : (samples[n / 2 - 1] + samples[n / 2]) / 2.0;
+}
+
+int Bench(const std::string& work, const std::string& etalon,
+          const billora::StoredEvaluationOptions& options, int runs) {
+  std::vector<double> samples;
+  samples.reserve(runs);
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const billora::Evaluation evaluation =
+        billora::EvaluateStoredWork(work, etalon, options);
+    const auto stop = std::chrono::steady_clock::now();
+    if (!evaluation.ok) return Fail(evaluation.error);
+    samples.push_back(
+        std::chrono::duration<double, std::micro>(stop - start).count());
+  }
+  std::fputs(
+      billora::FormatBenchLine(runs, MedianMicroseconds(samples)).c_str(),
+      stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const billora::EvalOptionsResult parsed = billora::ParseEvalOptions(args);
+  if (!parsed.options) {
+    return Fail(parsed.error + " (see billora-eval --help)");
+  }
+  const billora::EvalOptions& options = *parsed.options;
+  if (options.help) {
+    std::fputs(billora::EvalUsage().c_str(), stdout);
+    return 0;
+  }
+
+  const billora::InputText work =
+      billora::ReadInputText(options.work_path, "work");
+  if (!work.text) return Fail(work.error);
+  const billora::InputText etalon =
+      billora::ReadInputText(options.etalon_path, "etalon");
+  if (!etalon.text) return Fail(etalon.error);
+
+  const billora::StoredEvaluationOptions evaluation_options =
+      EvaluationOptions(options);
+  if (options.bench_runs > 0) {
+    return Bench(*work.text, *etalon.text, evaluation_options,
+                 options.bench_runs);
+  }
+
+  const billora::Evaluation evaluation =
+      billora::EvaluateStoredWork(*work.text, *etalon.text, evaluation_options);
+  if (!evaluation.ok) return Fail(evaluation.error);
+
+  const std::string output = options.format == billora::EvalFormat::kJson
+                                 ? billora::FormatEvaluationJson(evaluation)
+                                 : billora::FormatEvaluationText(evaluation);
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : kExitError;
+}
