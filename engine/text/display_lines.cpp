@@ -23,12 +23,11 @@ std::vector<std::string> WrapParagraph(std::string_view paragraph, int width) {
       end = start + w;
       while (end < n && paragraph[end] == ' ') ++end;  // spaces hang
     } else {
-      size_t space = paragraph.rfind(' ', start + w - 1);
-      if (space == std::string_view::npos || space < start) {
-        end = start + w;  // one word longer than the line
-      } else {
-        end = space + 1;
-      }
+      // Look back within this line only: a long run without spaces must
+      // not make the search quadratic.
+      size_t space = paragraph.substr(start, w).rfind(' ');
+      end = space == std::string_view::npos ? start + w  // a word longer than the line
+                                            : start + space + 1;
     }
     lines.emplace_back(paragraph.substr(start, end - start));
     start = end;
