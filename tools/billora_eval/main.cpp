@@ -1,9 +1,13 @@
 // billora-eval: evaluates a typed work against its etalon from the command
 // line and prints the evaluation as text or JSON.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,17 @@ std::string PathForSummary(const std::string& path) {
   return billora::IsValidUtf8(path) ? billora::Utf8ToCp1250(path) : path;
 }
 
+// A file's modification time as the summary rows show dates.
+std::string FileTime(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return "";
+  std::tm local{};
+  localtime_r(&info.st_mtime, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y.%m.%d. %H:%M:%S", &local);
+  return text;
+}
+
 billora::StoredEvaluationOptions EvaluationOptions(
     const billora::EvalOptions& options) {
   billora::StoredEvaluationOptions out;
@@ -36,6 +51,11 @@ billora::StoredEvaluationOptions EvaluationOptions(
   out.minutes = options.minutes;
   out.work_path = PathForSummary(options.work_path);
   out.etalon_path = PathForSummary(options.etalon_path);
+  out.work_saved_at = FileTime(options.work_path);
+  out.etalon_saved_at = FileTime(options.etalon_path);
+  std::error_code ignored;
+  out.default_folder =
+      PathForSummary(std::filesystem::current_path(ignored).string() + "/");
   return out;
 }
 
