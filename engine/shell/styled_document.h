@@ -1,0 +1,66 @@
+#pragma once
+// A rich-text document as the program keeps it: paragraphs of runs, each run
+// one character format. Texts are CP1250; the RTF reader and writer turn it
+// into files, the desktop program into its editor's document.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace billora {
+
+struct RgbColor {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const RgbColor&, const RgbColor&) = default;
+};
+
+inline constexpr RgbColor kBlack{0, 0, 0};
+inline constexpr RgbColor kRed{255, 0, 0};
+inline constexpr RgbColor kGreen{0, 128, 0};
+inline constexpr RgbColor kBlue{0, 0, 255};
+
+inline constexpr char kProgramFont[] = "Courier New";
+inline constexpr char kSymbolFont[] = "Symbol";
+
+struct CharFormat {
+  std::string font = kProgramFont;
+  int half_points = 20;  // font size in half points (RTF \fs): 20 = 10 pt
+  RgbColor color = kBlack;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  friend bool operator==(const CharFormat&, const CharFormat&) = default;
+};
+
+struct TextRun {
+  std::string text;  // CP1250; no CR or LF (a TAB may stand in it)
+  CharFormat format;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+enum class Alignment { kLeft, kCenter, kRight, kJustify };
+
+struct ParagraphFormat {
+  int left_indent = 0;   // twips
+  int right_indent = 0;  // twips
+  int first_indent = 0;  // twips, relative to the left indent
+  Alignment alignment = Alignment::kLeft;
+  friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
+};
+
+struct Paragraph {
+  std::vector<TextRun> runs;
+  ParagraphFormat format;
+  friend bool operator==(const Paragraph&, const Paragraph&) = default;
+};
+
+struct StyledDocument {
+  std::vector<Paragraph> paragraphs;
+  // Page-header lines, when the document has a page header.
+  std::vector<std::string> page_header;
+  friend bool operator==(const StyledDocument&, const StyledDocument&) = default;
+};
+
+}  // namespace billora
