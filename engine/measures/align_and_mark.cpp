@@ -34,6 +34,7 @@ class Aligner {
     t_.line_kinds.fill(0);
     t_.restart_marks.fill(0);
     t_.row_work_line.fill(0);
+    t_.row_has_count.fill(0);
     t_.running_keystrokes = 0;
     etalon_text_lines_ = std::max(t_.EtalonTextLines(), 0);
 
@@ -229,6 +230,7 @@ class Aligner {
       tail.erase(0, tail.size() - std::max(room, 0));
     }
     row += tail;
+    t_.row_has_count[r] = 1;
     if (broke_early && width - 9 >= 1 && width - 9 <= static_cast<int>(row.size())) {
       row[width - 10] = '#';
     }

@@ -61,6 +61,7 @@ struct EvaluationTables {
   std::array<std::uint8_t, kMaxLines + 1> restart_marks{};
   std::array<int, kMaxLines + 1> line_keystrokes{};
   std::array<int, kMaxLines + 1> row_work_line{};  // work line shown on a row, 0 none
+  std::array<std::uint8_t, kMaxLines + 1> row_has_count{};  // ends in the running count
   int total_errors = 0;
   int running_keystrokes = 0;
   int unfinished_word_length = 0;
