@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev
   libbenchmark-dev
   pkg-config
+  libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
 )
 
 missing=()
