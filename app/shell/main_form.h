@@ -1,0 +1,69 @@
+#pragma once
+// TMainForm: the program's one long-lived window. It owns the editor and the
+// hidden documents, the status bar, the toolbar and the menus, and wires the
+// commands to the engine. The commands themselves live in their own files.
+
+#include <QMainWindow>
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QTextEdit;
+class QToolBar;
+
+namespace billora {
+
+class Prompter;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(Prompter* prompter = nullptr, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  QTextEdit* Editor() const { return editor_; }
+  QTextEdit* EditorD() const { return editor_d_; }
+  QTextEdit* EditorE() const { return editor_e_; }
+  QTextEdit* EditorP() const { return editor_p_; }
+  Prompter& prompter() const { return *prompter_; }
+
+  // The menu and toolbar actions by their names (menu item or handler name).
+  QAction* ActionNamed(const QString& name) const;
+
+  // Status bar panels 0..3 (CP1250 texts).
+  void SetPanelText(int panel, const std::string& text);
+  std::string PanelText(int panel) const;
+
+ private:
+  void BuildEditors();
+  void BuildStatusBar();
+  void BuildMenus();
+  void BuildToolBar();
+  QAction* AddAction(QMenu* menu, const char* name, const char* caption_utf8,
+                     const QKeySequence& shortcut = {});
+
+  std::unique_ptr<Prompter> owned_prompter_;
+  Prompter* prompter_ = nullptr;
+  QTextEdit* editor_ = nullptr;
+  QTextEdit* editor_d_ = nullptr;
+  QTextEdit* editor_e_ = nullptr;
+  QTextEdit* editor_p_ = nullptr;
+  QLabel* panels_[4] = {};
+  QToolBar* tool_bar_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QCheckBox* hibazas_jelzese_ = nullptr;
+  QCheckBox* auto_mozgat_ = nullptr;
+  QComboBox* font_name_ = nullptr;
+  QSpinBox* font_size_ = nullptr;
+  std::map<QString, QAction*> actions_;
+};
+
+}  // namespace billora
