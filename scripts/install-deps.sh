@@ -11,6 +11,7 @@ PACKAGES=(
   libbenchmark-dev
   pkg-config
   libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
+  qt6-base-dev fonts-liberation
 )
 
 missing=()
