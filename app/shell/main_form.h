@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "shell/program_state.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -34,6 +36,8 @@ class TMainForm : public QMainWindow {
   QTextEdit* EditorE() const { return editor_e_; }
   QTextEdit* EditorP() const { return editor_p_; }
   Prompter& prompter() const { return *prompter_; }
+  ProgramState& state() { return state_; }
+  const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
   QAction* ActionNamed(const QString& name) const;
@@ -64,6 +68,7 @@ class TMainForm : public QMainWindow {
   QComboBox* font_name_ = nullptr;
   QSpinBox* font_size_ = nullptr;
   std::map<QString, QAction*> actions_;
+  ProgramState state_;
 };
 
 }  // namespace billora

@@ -1,0 +1,61 @@
+#pragma once
+// The program-wide values the main window owns for the whole run. Commands
+// read and write them through the window; nothing here is global.
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace billora {
+
+struct ProgramState {
+  // Modes.
+  bool read_only_view = false;      // ReadOnlyView
+  bool correction_keys_on = false;  // CorrectionKeysOn
+  bool teacher_mode = false;        // TeacherMode
+  bool etalon_chosen = false;       // EtalonChosen
+  bool stored_work_loaded = false;  // StoredWorkLoaded
+  bool timed_armed = false;         // TimedArmed
+  bool timing_running = false;      // TimingRunning
+  bool etalon_window_shown = false; // EtalonWindowShown
+  bool task_series_mode = false;    // TaskSeriesMode
+  bool online_mode = false;         // OnlineMode
+  bool online_text = false;         // OnlineText
+  bool competition_mode = false;    // CompetitionMode
+  bool closing = false;             // Closing
+  bool clock_changed = false;       // ClockChanged
+  int kept_lines = 0;               // KeptLines
+
+  // Counters of the work in progress.
+  int current_keystrokes = 0;  // CurrentKeystrokes
+  int correction_count = 0;    // CorrectionCount
+  int enter_count = 0;
+  std::string text_snapshot;   // TextSnapshot (CP1250)
+  bool snapshot_valid = false; // SnapshotValid
+  std::array<char, 3> recent_chars = {'+', '+', '+'};  // RecentChars
+  std::string irregularity_marks;  // IrregularityMarks
+
+  // Times of the work.
+  QDateTime work_start_time;   // WorkStartTime
+  qint64 work_start_tick = -1; // WorkStartTick (ms of a monotonic clock)
+  qint64 elapsed_ms = 0;       // ElapsedMs
+  QDateTime work_end_time;     // WorkEndTime
+  QDateTime last_key_time;     // LastKeyTime
+
+  // Documents and paths (CP1250 texts).
+  std::string document_path;   // DocumentPath
+  std::string last_etalon_path;  // LastEtalonPath
+  std::string last_work_path;    // LastWorkPath
+  std::string title_name;        // TitleName
+  std::string student_name;      // StudentName
+  bool save_cancelled = false;   // SaveCancelled
+  int evaluation_copy_count = 0; // EvaluationCopyCount
+
+  // Live spelling check.
+  std::vector<std::string> etalon_words;  // EtalonWords (CP1250, at most 10000)
+};
+
+}  // namespace billora
