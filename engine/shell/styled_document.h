@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace billora {
@@ -62,5 +63,38 @@ struct StyledDocument {
   std::vector<std::string> page_header;
   friend bool operator==(const StyledDocument&, const StyledDocument&) = default;
 };
+
+}  // namespace billora
+
+// Helpers over the model. Their texts are CP1250 like the model's.
+
+namespace billora {
+
+// A "*" mark as the evaluation document shows it: this character of the
+// Symbol font.
+inline constexpr unsigned char kSymbolFontStar = 214;
+
+// Text of one paragraph, its runs joined.
+std::string ParagraphText(const Paragraph& paragraph);
+
+// The paragraphs' texts joined by CR LF (no CR LF after the last one); page
+// header lines are not part of it.
+std::string PlainText(const StyledDocument& document);
+
+// As PlainText, with the Symbol font's star (kSymbolFontStar in a run of
+// kSymbolFont) read back as "*": the text the program wrote before it
+// painted the marks.
+std::string PlainTextWithStars(const StyledDocument& document);
+
+// Appends `text` in `format`, growing the last run when it has the same
+// format. A paragraph's only empty run (the format of an empty paragraph) is
+// taken over rather than kept beside the new text.
+void AppendText(Paragraph& paragraph, std::string_view text,
+                const CharFormat& format);
+
+// One paragraph per line of `text` (CR LF, lone CR or lone LF), each a single
+// run in `format`; an empty line keeps `format` as one empty run. An empty
+// text is one empty paragraph, as an empty editor shows it.
+StyledDocument DocumentFromText(std::string_view text, const CharFormat& format);
 
 }  // namespace billora

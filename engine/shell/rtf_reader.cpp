@@ -1,0 +1,448 @@
+#include "shell/rtf_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "shell/rtf_code_page.h"
+#include "shell/rtf_document_builder.h"
+#include "shell/rtf_lexer.h"
+#include "shell/rtf_words.h"
+
+namespace billora {
+namespace {
+
+enum class Destination : unsigned char { kBody, kHeader, kFontTable, kColorTable, kSkip };
+
+// What a group carries and gives back when it closes.
+struct GroupState {
+  Destination destination = Destination::kBody;
+  RtfCharState chars;
+  ParagraphFormat paragraph;
+  int unicode_skip = 1;  // \ucN: fallback characters after each \uN
+};
+
+struct FontEntry {
+  std::string name;
+  int code_page = 0;  // 0: the document's
+};
+
+bool IsSymbolFontName(std::string_view name) {
+  return name == kSymbolFont || name.starts_with("Wingdings") || name == "Webdings";
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+class RtfReader {
+ public:
+  explicit RtfReader(std::string_view bytes) : lexer_(bytes) {}
+
+  RtfReadResult Read() {
+    RtfReadResult result;
+    if (lexer_.Next().kind != RtfTokenKind::kGroupOpen ||
+        lexer_.Next().text != "rtf") {
+      result.error = "not an RTF document: it does not begin with {\\rtf";
+      return result;
+    }
+    stack_.emplace_back();
+    while (!stack_.empty()) {
+      const RtfToken token = lexer_.Next();
+      if (token.kind == RtfTokenKind::kEnd) break;
+      if (!Handle(token)) {
+        result.error = "groups nested deeper than " + std::to_string(kMaxRtfGroupDepth);
+        return result;
+      }
+    }
+    if (!stack_.empty()) body_.Finish(Top().paragraph);
+    result.ok = true;
+    result.document.paragraphs = body_.TakeParagraphs();
+    result.document.page_header = std::move(page_header_);
+    return result;
+  }
+
+ private:
+  GroupState& Top() { return stack_.back(); }
+  const GroupState& Top() const { return stack_.back(); }
+
+  // False when the file nests too deep to go on.
+  bool Handle(const RtfToken& token) {
+    switch (token.kind) {
+      case RtfTokenKind::kGroupOpen:
+        pending_skip_ = 0;
+        if (static_cast<int>(stack_.size()) >= kMaxRtfGroupDepth) return false;
+        stack_.push_back(Top());
+        return true;
+      case RtfTokenKind::kGroupClose:
+        pending_skip_ = 0;
+        CloseGroup();
+        return true;
+      case RtfTokenKind::kEnd:
+        return true;
+      default:
+        break;
+    }
+    if (Top().destination == Destination::kSkip) return true;
+    if (pending_skip_ > 0 && token.kind != RtfTokenKind::kText) {
+      --pending_skip_;
+      return true;
+    }
+    switch (token.kind) {
+      case RtfTokenKind::kText:
+        HandleText(token.text);
+        break;
+      case RtfTokenKind::kHexByte:
+        EmitByte(token.byte);
+        break;
+      case RtfTokenKind::kControlSymbol:
+        HandleSymbol(token.symbol);
+        break;
+      case RtfTokenKind::kControlWord:
+        HandleWord(token);
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  void CloseGroup() {
+    const GroupState closed = std::move(Top());
+    stack_.pop_back();
+    if (stack_.empty()) {
+      // The document's own closing brace: the last paragraph ends here.
+      body_.Finish(closed.paragraph);
+      return;
+    }
+    if (closed.destination == Destination::kFontTable) CommitFont();
+    if (closed.destination == Destination::kHeader && Top().destination != Destination::kHeader) {
+      header_.Finish();
+      if (header_.HasText()) {
+        page_header_ = header_.TakeLines();
+        header_done_ = true;
+      }
+      header_ = RtfHeaderBuilder();
+    }
+  }
+
+  void HandleText(std::string_view text) {
+    if (pending_skip_ > 0) {
+      const size_t skipped = std::min<size_t>(pending_skip_, text.size());
+      pending_skip_ -= static_cast<int>(skipped);
+      text.remove_prefix(skipped);
+    }
+    switch (Top().destination) {
+      case Destination::kFontTable:
+        for (char c : text) FontNameByte(c);
+        return;
+      case Destination::kColorTable:
+        for (char c : text) {
+          if (c == ';') CommitColor();
+        }
+        return;
+      default:
+        break;
+    }
+    const int code_page = TextCodePage();
+    if (code_page == kCodePage1250 || code_page == kSymbolCodePage) {
+      Emit(text);
+    } else {
+      for (char c : text) Emit(codes_.ToCp1250(code_page, static_cast<unsigned char>(c)));
+    }
+  }
+
+  void EmitByte(unsigned char byte) {
+    switch (Top().destination) {
+      case Destination::kFontTable:
+        FontNameByte(static_cast<char>(byte));
+        return;
+      case Destination::kColorTable:
+        return;
+      default:
+        Emit(codes_.ToCp1250(TextCodePage(), byte));
+    }
+  }
+
+  void Emit(char c) { Emit(std::string_view(&c, 1)); }
+
+  // CP1250 text into the body or the page header.
+  void Emit(std::string_view text) {
+    const GroupState& state = Top();
+    if (state.chars.hidden) return;
+    if (state.destination == Destination::kBody) {
+      body_.AddText(text, state.chars);
+    } else if (state.destination == Destination::kHeader) {
+      header_.AddText(text);
+    }
+  }
+
+  void EndParagraph() {
+    const GroupState& state = Top();
+    if (state.destination == Destination::kBody) {
+      body_.EndParagraph(state.chars, state.paragraph);
+    } else if (state.destination == Destination::kHeader) {
+      header_.EndParagraph();
+    }
+  }
+
+  void HandleSymbol(char symbol) {
+    switch (symbol) {
+      case '\\':
+      case '{':
+      case '}':
+        HandleText(std::string_view(&symbol, 1));
+        break;
+      case '~':
+        Emit('\xA0');
+        break;
+      case '_':
+        Emit('-');
+        break;
+      case '\r':
+      case '\n':
+        EndParagraph();
+        break;
+      case '*':
+        Top().destination = Destination::kSkip;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleWord(const RtfToken& token) {
+    const RtfWord word = LookUpRtfWord(token.text);
+    GroupState& state = Top();
+    const int param = token.param;
+    if (state.destination == Destination::kFontTable) return FontTableWord(word, token);
+    if (state.destination == Destination::kColorTable) return ColorTableWord(word, param);
+    switch (word.kind) {
+      case RtfWordKind::kSkipDestination:
+        state.destination = Destination::kSkip;
+        break;
+      case RtfWordKind::kFontTable:
+        state.destination = Destination::kFontTable;
+        font_number_.reset();
+        font_name_.clear();
+        break;
+      case RtfWordKind::kColorTable:
+        state.destination = Destination::kColorTable;
+        color_ = RgbColor{};
+        break;
+      case RtfWordKind::kHeader:
+        if (header_done_ || state.destination != Destination::kBody) {
+          state.destination = Destination::kSkip;
+        } else {
+          state.destination = Destination::kHeader;
+        }
+        break;
+      case RtfWordKind::kCodePage:
+        document_code_page_ = token.has_param ? param : word.value;
+        if (document_code_page_ <= 0) document_code_page_ = kCodePage1250;
+        break;
+      case RtfWordKind::kDefaultFont:
+        default_font_ = param;
+        body_.SetDefaultFont(param);
+        break;
+      case RtfWordKind::kChar:
+        Emit(static_cast<char>(word.value));
+        break;
+      case RtfWordKind::kParagraphEnd:
+        EndParagraph();
+        break;
+      case RtfWordKind::kUnicode:
+        Unicode(param);
+        break;
+      case RtfWordKind::kUnicodeSkip:
+        state.unicode_skip = token.has_param && param >= 0 ? param : 1;
+        break;
+      case RtfWordKind::kPlain:
+        state.chars = RtfCharState{.font = default_font_};
+        break;
+      case RtfWordKind::kParagraphDefault:
+        state.paragraph = ParagraphFormat{};
+        break;
+      default:
+        ApplyFormatWord(word, token.has_param, param, state);
+        break;
+    }
+  }
+
+  static void ApplyFormatWord(const RtfWord& word, bool has_param, int param,
+                              GroupState& state) {
+    const bool on = !has_param || param != 0;
+    switch (word.kind) {
+      case RtfWordKind::kFont:
+        state.chars.font = param;
+        break;
+      case RtfWordKind::kFontSize:
+        state.chars.half_points = has_param && param > 0 ? param : kRtfDefaultHalfPoints;
+        break;
+      case RtfWordKind::kColor:
+        state.chars.color = param;
+        break;
+      case RtfWordKind::kBold:
+        state.chars.bold = on;
+        break;
+      case RtfWordKind::kItalic:
+        state.chars.italic = on;
+        break;
+      case RtfWordKind::kUnderline:
+        state.chars.underline = on;
+        break;
+      case RtfWordKind::kUnderlineNone:
+        state.chars.underline = false;
+        break;
+      case RtfWordKind::kHidden:
+        state.chars.hidden = on;
+        break;
+      case RtfWordKind::kLeftIndent:
+        state.paragraph.left_indent = param;
+        break;
+      case RtfWordKind::kRightIndent:
+        state.paragraph.right_indent = param;
+        break;
+      case RtfWordKind::kFirstIndent:
+        state.paragraph.first_indent = param;
+        break;
+      case RtfWordKind::kAlign:
+        state.paragraph.alignment = static_cast<Alignment>(word.value);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Unicode(int param) {
+    pending_skip_ = Top().unicode_skip;
+    const char32_t code = static_cast<char32_t>(param < 0 ? param + 65536 : param);
+    if (TextCodePage() == kSymbolCodePage) {
+      if (code >= 0xF000 && code <= 0xF0FF) return Emit(static_cast<char>(code & 0xFF));
+      if (code < 256) return Emit(static_cast<char>(code));
+      // A symbol font's fallback is its own glyph number: read that instead.
+      pending_skip_ = 0;
+      return;
+    }
+    if (code >= 0xDC00 && code <= 0xDFFF) return;  // the second half of a pair
+    Emit(code >= 0xD800 && code <= 0xDBFF ? '?' : CodePointToCp1250(code));
+  }
+
+  int TextCodePage() const {
+    auto found = fonts_.find(Top().chars.font);
+    if (found == fonts_.end()) found = fonts_.find(default_font_);
+    if (found != fonts_.end() && found->second.code_page != 0) return found->second.code_page;
+    return document_code_page_;
+  }
+
+  // Font table: "\fN\fcharsetM Name;" entries, each maybe in its own group.
+  void FontTableWord(const RtfWord& word, const RtfToken& token) {
+    switch (word.kind) {
+      case RtfWordKind::kFont:
+        CommitFont();
+        font_number_ = token.param;
+        font_name_.clear();
+        font_charset_.reset();
+        font_code_page_.reset();
+        break;
+      case RtfWordKind::kFontCharset:
+        font_charset_ = token.param;
+        break;
+      case RtfWordKind::kFontCodePage:
+        font_code_page_ = token.param;
+        break;
+      case RtfWordKind::kSkipDestination:
+        Top().destination = Destination::kSkip;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void FontNameByte(char c) {
+    if (c == ';') return CommitFont();
+    if (static_cast<unsigned char>(c) >= 32) font_name_ += c;
+  }
+
+  void CommitFont() {
+    if (!font_number_) return;
+    std::string_view name = Trim(font_name_);
+    const int charset = font_charset_.value_or(1);
+    // Windows names a font's Central European set "<font> CE".
+    if (charset == 238 && name.ends_with(" CE")) name.remove_suffix(3);
+    FontEntry entry{.name = std::string(name)};
+    if (font_code_page_ && *font_code_page_ > 0) {
+      entry.code_page = *font_code_page_;
+    } else {
+      entry.code_page = CharsetCodePage(charset);
+    }
+    // Whatever set a file declares for it, a symbol font's bytes are glyphs.
+    if (IsSymbolFontName(entry.name)) entry.code_page = kSymbolCodePage;
+    body_.SetFontName(*font_number_, entry.name);
+    fonts_[*font_number_] = std::move(entry);
+    font_number_.reset();
+    font_name_.clear();
+  }
+
+  // Colour table: ";" ends an entry, the first usually empty (automatic).
+  void ColorTableWord(const RtfWord& word, int param) {
+    const auto component = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
+    switch (word.kind) {
+      case RtfWordKind::kRed:
+        color_.red = component;
+        break;
+      case RtfWordKind::kGreen:
+        color_.green = component;
+        break;
+      case RtfWordKind::kBlue:
+        color_.blue = component;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void CommitColor() {
+    body_.AddColor(color_);
+    color_ = RgbColor{};
+  }
+
+  RtfLexer lexer_;
+  std::vector<GroupState> stack_;
+  int pending_skip_ = 0;  // fallback characters of the last \uN still to skip
+  int document_code_page_ = kCodePage1250;
+  int default_font_ = 0;
+  CodePageBytes codes_;
+  std::unordered_map<int, FontEntry> fonts_;
+  std::optional<int> font_number_;
+  std::optional<int> font_charset_;
+  std::optional<int> font_code_page_;
+  std::string font_name_;
+  RgbColor color_;
+  RtfBodyBuilder body_;
+  RtfHeaderBuilder header_;
+  bool header_done_ = false;
+  std::vector<std::string> page_header_;
+};
+
+}  // namespace
+
+RtfReadResult ReadRtf(std::string_view bytes) { return RtfReader(bytes).Read(); }
+
+RtfTextResult ReadRtfText(std::string_view bytes) {
+  RtfReadResult read = ReadRtf(bytes);
+  RtfTextResult result;
+  result.ok = read.ok;
+  result.error = std::move(read.error);
+  if (read.ok) result.text = PlainTextWithStars(read.document);
+  return result;
+}
+
+}  // namespace billora

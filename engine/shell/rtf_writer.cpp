@@ -1,0 +1,183 @@
+#include "shell/rtf_writer.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace billora {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kCharset1250 = 238;
+constexpr int kSymbolCharset = 2;
+
+// \plain sets this size; the writer states every other one.
+constexpr int kPlainHalfPoints = 24;
+
+void AppendEscaped(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += ch;
+    } else if (c == '\t') {
+      out += "\\tab ";
+    } else if (c < 32) {
+      continue;
+    } else if (c > 127) {
+      out += "\\'";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+}
+
+// A line of nothing but dropped bytes would come back as no header at all.
+bool HasWrittenText(const std::string& line) {
+  return std::any_of(line.begin(), line.end(), [](char c) {
+    return c == '\t' || static_cast<unsigned char>(c) >= 32;
+  });
+}
+
+template <typename T>
+int IndexOf(const std::vector<T>& items, const T& item) {
+  return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
+}
+
+template <typename T>
+void AddOnce(std::vector<T>& items, const T& item) {
+  if (IndexOf(items, item) == static_cast<int>(items.size())) items.push_back(item);
+}
+
+class RtfBuilder {
+ public:
+  explicit RtfBuilder(const StyledDocument& document) : document_(document) {
+    fonts_ = {kProgramFont, kSymbolFont};
+    for (const Paragraph& paragraph : document.paragraphs) {
+      for (const TextRun& run : paragraph.runs) {
+        AddOnce(fonts_, run.format.font);
+        AddOnce(colors_, run.format.color);
+      }
+    }
+  }
+
+  std::string Build() {
+    out_ = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1038";
+    WriteFontTable();
+    WriteColorTable();
+    WriteHeader();
+    out_ += "\\plain";
+    for (const Paragraph& paragraph : document_.paragraphs) WriteParagraph(paragraph);
+    out_ += "}";
+    out_ += kLineEnd;
+    return std::move(out_);
+  }
+
+ private:
+  void WriteFontTable() {
+    out_ += "{\\fonttbl";
+    for (size_t i = 0; i < fonts_.size(); ++i) {
+      const bool symbol = fonts_[i] == kSymbolFont;
+      out_ += "{\\f" + std::to_string(i) + (symbol ? "\\ftech" : "\\fnil") +
+              "\\fcharset" + std::to_string(symbol ? kSymbolCharset : kCharset1250) + " ";
+      AppendEscaped(fonts_[i], out_);
+      out_ += ";}";
+    }
+    out_ += "}";
+    out_ += kLineEnd;
+  }
+
+  // Entry 0 stays empty (the automatic colour, read as black).
+  void WriteColorTable() {
+    out_ += "{\\colortbl ;";
+    for (const RgbColor& color : colors_) {
+      out_ += "\\red" + std::to_string(color.red) + "\\green" + std::to_string(color.green) +
+              "\\blue" + std::to_string(color.blue) + ";";
+    }
+    out_ += "}";
+    out_ += kLineEnd;
+  }
+
+  void WriteHeader() {
+    const auto& lines = document_.page_header;
+    if (std::none_of(lines.begin(), lines.end(), HasWrittenText)) return;
+    out_ += "{\\header \\pard\\plain\\f0\\fs20 ";
+    for (const std::string& line : lines) {
+      AppendEscaped(line, out_);
+      out_ += "\\par";
+      out_ += kLineEnd;
+    }
+    out_ += "}";
+    out_ += kLineEnd;
+  }
+
+  void WriteParagraph(const Paragraph& paragraph) {
+    const ParagraphFormat& format = paragraph.format;
+    out_ += "\\pard";
+    if (format.left_indent != 0) out_ += "\\li" + std::to_string(format.left_indent);
+    if (format.right_indent != 0) out_ += "\\ri" + std::to_string(format.right_indent);
+    if (format.first_indent != 0) out_ += "\\fi" + std::to_string(format.first_indent);
+    switch (format.alignment) {
+      case Alignment::kLeft:
+        break;
+      case Alignment::kCenter:
+        out_ += "\\qc";
+        break;
+      case Alignment::kRight:
+        out_ += "\\qr";
+        break;
+      case Alignment::kJustify:
+        out_ += "\\qj";
+        break;
+    }
+    for (const TextRun& run : paragraph.runs) {
+      WriteFormatChange(run.format);
+      AppendEscaped(run.text, out_);
+    }
+    out_ += "\\par";
+    out_ += kLineEnd;
+  }
+
+  // Only what differs from the format in force, so that the file reads like
+  // one an editor writes; a space ends the control words before the text.
+  void WriteFormatChange(const CharFormat& format) {
+    const size_t before = out_.size();
+    const int font = IndexOf(fonts_, format.font);
+    if (font != font_) out_ += "\\f" + std::to_string(font);
+    if (format.half_points != half_points_) out_ += "\\fs" + std::to_string(format.half_points);
+    const int color = IndexOf(colors_, format.color) + 1;
+    if (color != color_) out_ += "\\cf" + std::to_string(color);
+    if (format.bold != bold_) out_ += format.bold ? "\\b" : "\\b0";
+    if (format.italic != italic_) out_ += format.italic ? "\\i" : "\\i0";
+    if (format.underline != underline_) out_ += format.underline ? "\\ul" : "\\ulnone";
+    if (out_.size() != before) out_ += ' ';
+    font_ = font;
+    half_points_ = format.half_points;
+    color_ = color;
+    bold_ = format.bold;
+    italic_ = format.italic;
+    underline_ = format.underline;
+  }
+
+  const StyledDocument& document_;
+  std::vector<std::string> fonts_;
+  std::vector<RgbColor> colors_;
+  std::string out_;
+  // The character format in force, as \plain leaves it at first.
+  int font_ = 0;
+  int half_points_ = kPlainHalfPoints;
+  int color_ = 0;
+  bool bold_ = false;
+  bool italic_ = false;
+  bool underline_ = false;
+};
+
+}  // namespace
+
+std::string WriteRtf(const StyledDocument& document) { return RtfBuilder(document).Build(); }
+
+}  // namespace billora
