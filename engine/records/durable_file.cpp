@@ -1,0 +1,172 @@
+#include "records/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace billora {
+namespace {
+
+// The path as it may appear inside a one-line message.
+std::string Printable(const std::filesystem::path& path) {
+  std::string out = path.string();
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  }
+  return out;
+}
+
+WriteResult Fail(const std::string& doing, const std::filesystem::path& path,
+                 int error_number) {
+  return {doing + " " + Printable(path) + ": " + std::strerror(error_number)};
+}
+
+// Closes the descriptor on every way out of a function.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, so that a failing close is seen; errno is left set.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A new or renamed directory entry is only durable once its folder is.
+void SyncFolder(const std::filesystem::path& file) {
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+bool EndsInsideLine(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
+  char last = 0;
+  if (::pread(fd, &last, 1, info.st_size - 1) != 1) return false;
+  return last != '\n' && last != '\r';
+}
+
+}  // namespace
+
+WriteResult AppendLineDurably(const std::filesystem::path& path,
+                              std::string_view line) {
+  const bool existed = ::access(path.c_str(), F_OK) == 0;
+  Descriptor fd(::open(path.c_str(),
+                       O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (fd.get() < 0) return Fail("cannot open", path, errno);
+
+  std::string data;
+  if (EndsInsideLine(fd.get())) data = "\r\n";
+  data.append(line);
+  data += "\r\n";
+  if (!WriteAll(fd.get(), data)) return Fail("cannot write", path, errno);
+  if (::fsync(fd.get()) != 0) return Fail("cannot flush", path, errno);
+  if (!fd.Close()) return Fail("cannot close", path, errno);
+  if (!existed) SyncFolder(path);
+  return {};
+}
+
+WriteResult ReplaceFileDurably(const std::filesystem::path& path,
+                               std::string_view content) {
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : ".";
+  std::string temp_name =
+      (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  Descriptor fd(::mkstemp(temp_name.data()));
+  if (fd.get() < 0) return Fail("cannot create a file in", folder, errno);
+  const std::filesystem::path temp_path = temp_name;
+
+  auto abandon = [&](const char* doing) {
+    const int error_number = errno;
+    std::error_code ignored;
+    std::filesystem::remove(temp_path, ignored);
+    return Fail(doing, path, error_number);
+  };
+  // mkstemp leaves the file private; the result keeps the permissions of
+  // the file it replaces, or those of any other file the program writes.
+  struct stat target {};
+  const mode_t mode =
+      ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : 0644;
+  ::fchmod(fd.get(), mode);
+  if (!WriteAll(fd.get(), content)) return abandon("cannot write");
+  if (::fsync(fd.get()) != 0) return abandon("cannot flush");
+  if (!fd.Close()) return abandon("cannot close");
+  if (::rename(temp_path.c_str(), path.c_str()) != 0) {
+    return abandon("cannot replace");
+  }
+  SyncFolder(path);
+  return {};
+}
+
+WriteResult CopyFileDurably(const std::filesystem::path& from,
+                            const std::filesystem::path& to) {
+  const ReadResult source = ReadWholeFile(from);
+  if (!source.bytes) return {source.error};
+  return ReplaceFileDurably(to, *source.bytes);
+}
+
+ReadResult ReadWholeFile(const std::filesystem::path& path) {
+  std::error_code status_error;
+  const auto status = std::filesystem::status(path, status_error);
+  if (!std::filesystem::exists(status)) {
+    return {std::nullopt, "not found: " + Printable(path)};
+  }
+  if (std::filesystem::is_directory(status)) {
+    return {std::nullopt, "is a folder: " + Printable(path)};
+  }
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return {std::nullopt,
+            "cannot open " + Printable(path) + ": " +
+                (errno != 0 ? std::strerror(errno) : "unknown error")};
+  }
+  std::string bytes{std::istreambuf_iterator<char>(in),
+                    std::istreambuf_iterator<char>()};
+  if (in.bad()) return {std::nullopt, "cannot read " + Printable(path)};
+  return {std::move(bytes), {}};
+}
+
+std::vector<std::string> CompleteLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    lines.emplace_back(bytes.substr(start, i - start));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  return lines;
+}
+
+}  // namespace billora

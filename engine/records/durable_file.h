@@ -1,0 +1,52 @@
+#pragma once
+// Writes of the small result files (progress files, the results register and
+// their copies) that survive a crash or power cut at any moment: a line is
+// appended in one write and forced to disk, and a whole file is replaced by
+// writing a temporary file beside it and renaming that over the target, so a
+// reader only ever finds the old content or the new one.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace billora {
+
+// The outcome of a write: empty error on success, else one readable line.
+struct WriteResult {
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+struct ReadResult {
+  std::optional<std::string> bytes;
+  std::string error;  // one line, when bytes is empty
+};
+
+// Appends `line` and CR LF to `path` in one write and flushes it to disk; the
+// file is created when missing. When the file ends inside a line (the cut-off
+// write of an earlier crash) a CR LF goes first, so the fragment keeps a line
+// of its own instead of swallowing the new line. `line` must not hold a line
+// break.
+WriteResult AppendLineDurably(const std::filesystem::path& path,
+                              std::string_view line);
+
+// Replaces the whole content of `path` (created when missing) through a
+// temporary file in the same folder and a rename.
+WriteResult ReplaceFileDurably(const std::filesystem::path& path,
+                               std::string_view content);
+
+// Copies `from` over `to` the same way as ReplaceFileDurably.
+WriteResult CopyFileDurably(const std::filesystem::path& from,
+                            const std::filesystem::path& to);
+
+// The whole file. Missing files, folders and read errors are errors.
+ReadResult ReadWholeFile(const std::filesystem::path& path);
+
+// The lines of a file's bytes that a line end closes (CR LF, a lone LF or a
+// lone CR), without their line ends. A last line without its line end is
+// the remnant of a write that a crash cut short and is left out.
+std::vector<std::string> CompleteLines(std::string_view bytes);
+
+}  // namespace billora

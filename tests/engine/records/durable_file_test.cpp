@@ -1,0 +1,153 @@
+#include "records/durable_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace billora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DurableFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (fs::temp_directory_path() / "billora-durable-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string Read(const fs::path& path) {
+    return *ReadWholeFile(path).bytes;
+  }
+  std::vector<std::string> FolderEntries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DurableFileTest, AppendCreatesTheFileAndEndsEveryLine) {
+  const fs::path file = dir_ / "a.FSR";
+  ASSERT_TRUE(AppendLineDurably(file, "first").ok());
+  ASSERT_TRUE(AppendLineDurably(file, "second").ok());
+  EXPECT_EQ(Read(file), "first\r\nsecond\r\n");
+}
+
+struct FragmentCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+class AppendAfterCrash : public DurableFileTest,
+                         public ::testing::WithParamInterface<FragmentCase> {};
+
+// A crash may have cut an earlier write short; the new line must still start
+// on a line of its own.
+TEST_P(AppendAfterCrash, NewLineNeverJoinsAFragment) {
+  const fs::path file = dir_ / "a.FSR";
+  Write(file, GetParam().before);
+  ASSERT_TRUE(AppendLineDurably(file, "new").ok());
+  EXPECT_EQ(Read(file), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DurableFile, AppendAfterCrash,
+    ::testing::Values(
+        FragmentCase{"CutInsideLine", "whole\r\nhal", "whole\r\nhal\r\nnew\r\n"},
+        FragmentCase{"CutBetweenCrAndLf", "whole\r", "whole\rnew\r\n"},
+        FragmentCase{"Complete", "whole\r\n", "whole\r\nnew\r\n"},
+        FragmentCase{"EmptyFile", "", "new\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DurableFileTest, AppendIntoMissingFolderFailsReadably) {
+  const WriteResult result = AppendLineDurably(dir_ / "nope" / "a.FSR", "x");
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find("nope"), std::string::npos) << result.error;
+}
+
+TEST_F(DurableFileTest, ReplaceLeavesOnlyTheNewContentAndNoTemporaryFile) {
+  const fs::path file = dir_ / "register.TXT";
+  Write(file, "old content that is longer\r\n");
+  ASSERT_TRUE(ReplaceFileDurably(file, "new\r\n").ok());
+  EXPECT_EQ(Read(file), "new\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"register.TXT"});
+}
+
+TEST_F(DurableFileTest, ReplaceKeepsThePermissionsOfTheReplacedFile) {
+  const fs::path file = dir_ / "register.TXT";
+  Write(file, "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(ReplaceFileDurably(file, "new").ok());
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(DurableFileTest, ReplaceIntoMissingFolderFailsAndCreatesNothing) {
+  EXPECT_FALSE(ReplaceFileDurably(dir_ / "nope" / "x.TXT", "x").ok());
+  EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(DurableFileTest, CopyReplacesTheTarget) {
+  Write(dir_ / "from", "abc\r\n");
+  Write(dir_ / "to", "older and longer\r\n");
+  ASSERT_TRUE(CopyFileDurably(dir_ / "from", dir_ / "to").ok());
+  EXPECT_EQ(Read(dir_ / "to"), "abc\r\n");
+}
+
+TEST_F(DurableFileTest, CopyOfAMissingFileFailsAndKeepsTheTarget) {
+  Write(dir_ / "to", "kept");
+  const WriteResult result = CopyFileDurably(dir_ / "missing", dir_ / "to");
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find("not found"), std::string::npos);
+  EXPECT_EQ(Read(dir_ / "to"), "kept");
+}
+
+TEST_F(DurableFileTest, ReadingAFolderOrAMissingFileIsAnError) {
+  EXPECT_FALSE(ReadWholeFile(dir_).bytes);
+  EXPECT_NE(ReadWholeFile(dir_).error.find("folder"), std::string::npos);
+  EXPECT_FALSE(ReadWholeFile(dir_ / "missing").bytes);
+}
+
+struct LinesCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class CompleteLinesCase : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(CompleteLinesCase, KeepsOnlyLinesALineEndCloses) {
+  EXPECT_EQ(CompleteLines(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DurableFile, CompleteLinesCase,
+    ::testing::Values(
+        LinesCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        LinesCase{"UnfinishedLastLine", "a\r\nb", {"a"}},
+        LinesCase{"LoneLf", "a\nb\n", {"a", "b"}},
+        LinesCase{"LoneCr", "a\rb\r", {"a", "b"}},
+        LinesCase{"EmptyLines", "\r\n\r\n", {"", ""}},
+        LinesCase{"Nothing", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace billora
