@@ -1,0 +1,51 @@
+#include "online/wait.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "online/http_session.h"
+
+namespace billora {
+namespace {
+
+constexpr int kSliceMs = 10;
+
+}  // namespace
+
+void PauseWithEvents(int ms, const std::function<std::int64_t()>& tick_ms,
+                     const std::function<void()>& process_events) {
+  const std::int64_t start = tick_ms();
+  do {
+    process_events();
+  } while (tick_ms() - start < ms);
+}
+
+PauseFunction SleepingPause() {
+  return [](int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
+}
+
+Waiter::Waiter(PauseFunction pause, HttpSession* session)
+    : pause_(std::move(pause)), session_(session) {}
+
+void Waiter::Pause(int ms) const {
+  if (session_ == nullptr || session_->Idle()) {
+    if (pause_) pause_(ms);
+    return;
+  }
+  int left = ms;
+  do {
+    session_->Poll();
+    const int slice = std::min(left, kSliceMs);
+    if (pause_) pause_(slice);
+    left -= slice;
+  } while (left > 0);
+  session_->Poll();
+}
+
+void Waiter::Yield() const {
+  if (pause_) pause_(0);
+}
+
+}  // namespace billora
