@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -301,6 +302,50 @@ TEST_F(BilloraEval, BenchPrintsTheMedianTime) {
   EXPECT_NE(result.out.find("median of 3 evaluations"), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find(" ms) per evaluation"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace billora
+
+namespace billora {
+namespace {
+
+TEST_F(BilloraEval, RtfFormatWritesTheColouredDocument) {
+  const std::string work = Write("work.txt", kWorkWithTypos);
+  const std::string etalon = Write("etalon.txt", kEtalon);
+  const ProcessResult result = Run({"--format", "rtf", work, etalon});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(result.out.find("\\ansicpg1250"), std::string::npos);
+  EXPECT_NE(result.out.find("Symbol"), std::string::npos);  // the "*" mark
+  EXPECT_NE(result.out.find("\\red255\\green0\\blue0"), std::string::npos);
+}
+
+TEST_F(BilloraEval, RtfWorkGivesTheSameFiguresAsItsText) {
+  const std::string etalon = Write("etalon.txt", kEtalon);
+  const std::string text_work = Write("work.txt", kWorkWithTypos);
+  // The same work as a word processor would save it: CP1250 escapes, one
+  // paragraph per line, the version byte changed by the work marker.
+  std::string rtf = "{\\rtf2\\ansi\\ansicpg1250{\\fonttbl{\\f0 Courier New;}}\\f0\\fs24 ";
+  const std::string cp1250 = Utf8ToCp1250(kWorkWithTypos);
+  for (unsigned char c : cp1250) {
+    if (c == '\n') {
+      rtf += "\\par\n";
+    } else if (c > 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\'%02x", c);
+      rtf += hex;
+    } else {
+      rtf += static_cast<char>(c);
+    }
+  }
+  rtf += "}";
+  const std::string rtf_work = Write("work.rtf", rtf);
+  const JsonValue from_text = RunJson({text_work, etalon});
+  const JsonValue from_rtf = RunJson({rtf_work, etalon});
+  EXPECT_EQ(from_rtf["keystrokes"].number, from_text["keystrokes"].number);
+  EXPECT_EQ(from_rtf["errors"].number, from_text["errors"].number);
+  EXPECT_EQ(from_rtf["rows"].items.size(), from_text["rows"].items.size());
 }
 
 }  // namespace

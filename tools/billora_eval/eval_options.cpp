@@ -76,8 +76,10 @@ EvalOptionsResult ParseEvalOptions(const std::vector<std::string>& args) {
         options.format = EvalFormat::kText;
       } else if (value == "json") {
         options.format = EvalFormat::kJson;
+      } else if (value == "rtf") {
+        options.format = EvalFormat::kRtf;
       } else {
-        return Fail("--format must be text or json, not '" + value + "'");
+        return Fail("--format must be text, json or rtf, not '" + value + "'");
       }
     } else if (name == "--no-device") {
       options.correction_device = false;
@@ -124,9 +126,10 @@ EvalOptionsResult ParseEvalOptions(const std::vector<std::string>& args) {
 
 std::string EvalUsage() {
   return "usage: billora-eval [options] WORK ETALON\n"
-         "Evaluates a typed work against its etalon (text files, UTF-8 or "
-         "CP1250).\n"
-         "  --format text|json  output form (default text)\n"
+         "Evaluates a typed work against its etalon (text files in UTF-8 or "
+         "CP1250, or RTF documents).\n"
+         "  --format text|json|rtf  output form (default text; rtf: the "
+         "coloured evaluation document)\n"
          "  --no-device         grade on the scale without correction device\n"
          "  --minutes N         writing time in minutes, for keystrokes per "
          "minute\n"

@@ -8,7 +8,7 @@
 
 namespace billora {
 
-enum class EvalFormat { kText, kJson };
+enum class EvalFormat { kText, kJson, kRtf };
 
 inline constexpr int kMaxWidth = 115;
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "shell/rtf_reader.h"
 #include "text/cp1250.h"
 #include "text/lines.h"
 
@@ -62,6 +63,13 @@ InputText ReadInputText(const std::string& path, const std::string& what) {
     return Fail(what, path, "is binary (contains NUL bytes)");
   }
   InputText result;
+  if (bytes.starts_with("{\\rtf")) {
+    // A work document saved by the program or a word processor.
+    RtfTextResult rtf = ReadRtfText(bytes);
+    if (!rtf.ok) return Fail(what, path, "unreadable RTF: " + rtf.error);
+    result.text = NormalizeLineEnds(rtf.text);
+    return result;
+  }
   result.text = NormalizeLineEnds(DecodeTextFile(bytes));
   return result;
 }

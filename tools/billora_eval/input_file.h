@@ -16,7 +16,8 @@ struct InputText {
   std::string error;                // one line, when text is empty
 };
 
-// Reads `path` (UTF-8 or CP1250, any line ends). `what` names the file in
+// Reads `path` (an RTF document, or plain text in UTF-8 or CP1250 with any
+// line ends). `what` names the file in
 // errors ("work", "etalon"). Missing, unreadable, empty, binary (NUL bytes)
 // and oversized files are errors.
 InputText ReadInputText(const std::string& path, const std::string& what);

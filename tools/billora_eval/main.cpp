@@ -15,6 +15,8 @@
 #include "billora_eval/eval_output.h"
 #include "billora_eval/input_file.h"
 #include "measures/evaluation.h"
+#include "measures/evaluation_document.h"
+#include "shell/rtf_writer.h"
 #include "text/cp1250.h"
 
 namespace {
@@ -117,9 +119,19 @@ int main(int argc, char** argv) {
       billora::EvaluateStoredWork(*work.text, *etalon.text, evaluation_options);
   if (!evaluation.ok) return Fail(evaluation.error);
 
-  const std::string output = options.format == billora::EvalFormat::kJson
-                                 ? billora::FormatEvaluationJson(evaluation)
-                                 : billora::FormatEvaluationText(evaluation);
+  std::string output;
+  switch (options.format) {
+    case billora::EvalFormat::kJson:
+      output = billora::FormatEvaluationJson(evaluation);
+      break;
+    case billora::EvalFormat::kRtf:
+      output = billora::WriteRtf(
+          billora::BuildEvaluationDocument(evaluation.tables, evaluation.score));
+      break;
+    case billora::EvalFormat::kText:
+      output = billora::FormatEvaluationText(evaluation);
+      break;
+  }
   std::fwrite(output.data(), 1, output.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : kExitError;
 }

@@ -1,0 +1,52 @@
+#pragma once
+// The files an evaluation leaves behind: the saved work and its numbered
+// backup copy (both marked as the program's own), the student's daily
+// evaluation file with its shared copy, and the plain-text work file of a
+// downloaded copy text.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/durable_file.h"
+#include "shell/styled_document.h"
+
+namespace billora {
+
+// Writes `document` as a marked work file (the marker is in the bytes before
+// they reach the disk, and the file is replaced in one rename).
+WriteResult SaveMarkedDocument(const StyledDocument& document,
+                               const std::filesystem::path& path);
+
+// Positions count characters with one for every paragraph break, as the
+// editor counts them.
+int DocumentLength(const StyledDocument& document);
+
+struct DailyAppend {
+  WriteResult saved;        // the daily file itself
+  int daily_start = 0;      // DailyStart: where this evaluation begins
+  int daily_end = 0;        // DailyEnd: its last position
+  bool shared_copy_ok = true;
+  std::string warning;      // CP1250 message when the shared copy failed
+};
+
+// Appends an evaluation document to the daily file (created when missing),
+// formatting kept, saves it marked and copies it to the shared daily file.
+DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
+                              const std::filesystem::path& daily_file,
+                              const std::filesystem::path& shared_daily_file,
+                              std::string_view student_folder);
+
+// The warning shown when a copy to the student folder fails (CP1250).
+std::string SharedCopyWarning(std::string_view student_folder);
+
+// The lines of a downloaded copy text's work file: the header-form lines,
+// then the work's lines from `text_start` (0-based) on, without the lines
+// that carry the download or finish time; all work lines without a header
+// form.
+std::vector<std::string> WorkTextFileLines(const std::vector<std::string>& header_form,
+                                           const std::vector<std::string>& work_lines,
+                                           size_t text_start);
+
+}  // namespace billora

@@ -1,0 +1,104 @@
+#include "records/evaluation_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "records/work_marker.h"
+#include "shell/rtf_reader.h"
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EvaluationFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("billora-evalfiles-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_ / "shared");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static StyledDocument Document(std::initializer_list<const char*> lines) {
+    StyledDocument doc;
+    for (const char* line : lines) {
+      Paragraph p;
+      CharFormat format;
+      format.color = kBlue;
+      p.runs.push_back({line, format});
+      doc.paragraphs.push_back(p);
+    }
+    return doc;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(EvaluationFilesTest, SavedDocumentIsMarkedAndReadsBack) {
+  const fs::path file = dir_ / "work.rtf";
+  StyledDocument doc = Document({"Kiss Anna", "", "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p"});
+  ASSERT_TRUE(SaveMarkedDocument(doc, file).ok());
+  EXPECT_TRUE(HasWorkMarker(file));
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  RtfReadResult read = ReadRtf(bytes);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(PlainText(read.document), PlainText(doc));
+  EXPECT_EQ(read.document.paragraphs[0].runs[0].format.color, kBlue);
+}
+
+TEST_F(EvaluationFilesTest, DailyFileCollectsEvaluationsWithTheirPositions) {
+  const fs::path daily = dir_ / "1212KA.RTF";
+  const fs::path shared = dir_ / "shared" / "1212KA.RTF";
+  DailyAppend first = AppendToDailyFile(Document({"egy", "ketto"}), daily, shared, "x");
+  ASSERT_TRUE(first.saved.ok()) << first.saved.error;
+  EXPECT_EQ(first.daily_start, 0);
+  EXPECT_EQ(first.daily_end, 8);  // "egy" + break + "ketto", last position
+  DailyAppend second = AppendToDailyFile(Document({"harom"}), daily, shared, "x");
+  EXPECT_EQ(second.daily_start, 10);
+  EXPECT_EQ(second.daily_end, 14);
+  EXPECT_TRUE(second.shared_copy_ok);
+  EXPECT_TRUE(HasWorkMarker(daily));
+  ReadResult copy = ReadWholeFile(shared);
+  ASSERT_TRUE(copy.bytes.has_value());
+  RtfTextResult text = ReadRtfText(*copy.bytes);
+  ASSERT_TRUE(text.ok);
+  EXPECT_EQ(text.text, "egy\r\nketto\r\nharom");
+  EXPECT_EQ(text.text.substr(second.daily_start + 2, 5), "harom");  // two CR LF
+}
+
+TEST_F(EvaluationFilesTest, FailedSharedCopyWarnsWithTheStudentFolder) {
+  const fs::path blocker = dir_ / "not-a-folder";
+  std::ofstream(blocker) << "x";
+  DailyAppend result = AppendToDailyFile(Document({"egy"}), dir_ / "d.RTF",
+                                         blocker / "d.RTF", "DOLGOZAT/9_A_oszt/KovaPete");
+  EXPECT_TRUE(result.saved.ok());
+  EXPECT_FALSE(result.shared_copy_ok);
+  EXPECT_EQ(Cp1250ToUtf8(result.warning),
+            "\r\nEredménytelen mentés az alábbi mappába:\r\n\r\nDOLGOZAT/9_A_oszt/KovaPete");
+}
+
+TEST_F(EvaluationFilesTest, DamagedDailyFileIsKeptAside) {
+  const fs::path daily = dir_ / "d.RTF";
+  std::ofstream(daily) << "not rtf at all";
+  DailyAppend result = AppendToDailyFile(Document({"egy"}), daily, {}, "x");
+  EXPECT_TRUE(result.saved.ok());
+  EXPECT_TRUE(fs::exists(dir_ / "d.RTF.damaged"));
+}
+
+TEST(WorkTextFile, HeaderFormThenTheTextWithoutTimeLines) {
+  std::vector<std::string> header = {"N\xE9v: Kiss Anna", "Iskola: Teszt"};
+  std::vector<std::string> work = {"N\xE9v: Kiss Anna", "Let\xF6lt\xE9s id\xF5pontja: 10:00",
+                                   "", "Dolgozat befejezve: 10:10", "A sz\xF6veg.", "M\xE1sodik."};
+  EXPECT_EQ(WorkTextFileLines(header, work, 2),
+            (std::vector<std::string>{header[0], header[1], "", "A sz\xF6veg.", "M\xE1sodik."}));
+  EXPECT_EQ(WorkTextFileLines({}, work, 2), work);
+}
+
+}  // namespace
+}  // namespace billora
