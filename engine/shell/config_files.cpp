@@ -1,0 +1,119 @@
+#include "shell/config_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "shell/storage_paths.h"
+#include "text/cp1250.h"
+#include "text/lines.h"
+
+namespace billora {
+
+namespace {
+
+bool Contains(std::string_view line, std::string_view text) {
+  return line.find(text) != std::string_view::npos;
+}
+
+// Splits at CR LF, LF or CR. A line end at the very end does not start
+// another line. With `complete_only`, an unterminated last line (cut by a
+// read failure) is dropped.
+std::vector<std::string> SplitLines(std::string_view text,
+                                    bool complete_only) {
+  const std::string normalized = NormalizeLineEnds(text);
+  std::vector<std::string> lines = SplitParagraphs(normalized);
+  // The last paragraph is either empty (the text ended with a line end) or
+  // unterminated.
+  if (lines.back().empty() || complete_only) lines.pop_back();
+  return lines;
+}
+
+}  // namespace
+
+ConfigFileText ReadConfigLines(std::string_view path_text) {
+  ConfigFileText result;
+  std::ifstream in(NativePath(path_text), std::ios::binary);
+  if (!in) {
+    result.readable = false;
+    result.error = "cannot open " + Cp1250ToUtf8(path_text) + ": " +
+                   std::strerror(errno);
+    return result;
+  }
+  std::string bytes;
+  char buffer[4096];
+  errno = 0;
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<size_t>(in.gcount()));
+  }
+  const bool complete = in.eof() && !in.bad();
+  if (!complete) {
+    result.readable = false;
+    result.error = "cannot read " + Cp1250ToUtf8(path_text) + ": " +
+                   std::strerror(errno != 0 ? errno : EIO);
+  }
+  result.lines = SplitLines(DecodeTextFile(bytes), !complete);
+  return result;
+}
+
+SetupSettings ParseSetupLines(const std::vector<std::string>& lines) {
+  SetupSettings settings;
+  if (!lines.empty() && !lines[0].empty()) {
+    // Each of the five texts is looked for; the last one found wins.
+    for (char digit = '1'; digit <= '5'; ++digit) {
+      if (Contains(lines[0], std::string(kShortTaskRepeatsLabel) + digit)) {
+        settings.short_task_repeats = digit - '0';
+      }
+    }
+  }
+  if (lines.size() >= 2) {
+    for (const char* value : {"igen", "Igen", "IGEN"}) {
+      if (Contains(lines[1], std::string(kLongNamesLabel) + value)) {
+        settings.long_names_enabled = true;
+      }
+    }
+  }
+  return settings;
+}
+
+SetupFileResult ReadSetupFile(std::string_view path_text) {
+  SetupFileResult result;
+  std::error_code error;
+  if (!std::filesystem::exists(NativePath(path_text), error)) return result;
+  const ConfigFileText text = ReadConfigLines(path_text);
+  if (!text.readable) {
+    result.error = text.error;
+    return result;
+  }
+  result.settings = ParseSetupLines(text.lines);
+  return result;
+}
+
+StudentFileContent ParseStudentLines(const std::vector<std::string>& lines) {
+  StudentFileContent content;
+  if (lines.size() >= 1) content.last_work_path = lines[0];
+  if (lines.size() >= 2) content.last_etalon_path = lines[1];
+  if (lines.size() >= 3) content.sound_line = lines[2];
+  if (lines.size() >= 4) content.marks_line = lines[3];
+  return content;
+}
+
+void ApplySoundLine(std::string_view sound_line, bool file_exists,
+                    StudentSettings& settings) {
+  if (sound_line == kDefaultSoundWord) {
+    settings.key_sound_file.clear();
+    settings.plain_beep = false;
+  } else if (file_exists) {
+    settings.key_sound_file =
+        std::string(sound_line.substr(0, kMaxKeySoundPathLength));
+    settings.plain_beep = false;
+  } else {
+    settings.plain_beep = true;
+  }
+}
+
+bool ShowAllMarksFor(std::string_view marks_line) {
+  return marks_line != kHideMarksWord;
+}
+
+}  // namespace billora

@@ -1,0 +1,91 @@
+#include "shell/storage_startup.h"
+
+#include <cctype>
+
+#include "shell/storage_folders.h"
+#include "shell/storage_paths.h"
+
+namespace billora {
+
+std::string ChooseTempFolder(const StorageEnvironment& environment,
+                             const ShellDialogs& dialogs) {
+  std::string folder;
+  if (!environment.tmp.empty()) {
+    folder = WithTrailingSeparator(
+        std::string_view(environment.tmp).substr(0, kMaxTmpVariableLength));
+    if (WriteTest(folder)) return folder;
+    dialogs.Show(FolderAccessError(folder));
+  }
+  const std::string fallback = AppDataFolder(environment);
+  if (fallback.empty()) return folder;
+  if (!WriteTest(fallback)) dialogs.Show(FolderAccessError(fallback));
+  return fallback;
+}
+
+bool CreatesDataSubfolders(std::string_view folder) {
+  if (folder.size() < 2 || folder[1] != ':') return true;
+  const char drive = static_cast<char>(
+      std::toupper(static_cast<unsigned char>(folder[0])));
+  return drive > 'B';
+}
+
+bool CreateDataSubfolders(std::string_view folder) {
+  bool created = true;
+  for (const char* name :
+       {kEtalonFolderName, kWorkFolderName, kExportFolderName}) {
+    if (!CreateFolders(std::string(folder) + name)) created = false;
+  }
+  return created;
+}
+
+std::string ChooseDataRoot(std::string_view program_folder,
+                           std::string_view temp_folder,
+                           const ShellDialogs& dialogs) {
+  std::string root = WithTrailingSeparator(program_folder);
+  bool usable = true;
+  if (CreatesDataSubfolders(root) && !CreateDataSubfolders(root)) {
+    usable = false;
+  }
+  if (!WriteTest(root)) usable = false;
+  if (!usable) {
+    dialogs.Show(DataRootAccessWarning(root));
+    if (!temp_folder.empty()) {
+      root = std::string(temp_folder);
+      CreateDataSubfolders(root);
+    } else {
+      dialogs.Show(DataRootPermissionError(root));
+    }
+  }
+  return WithTrailingSeparator(root);
+}
+
+StartupStorage SelectStartupFolders(const StorageEnvironment& environment,
+                                    const StorageDate& today,
+                                    const ShellDialogs& dialogs) {
+  StartupStorage startup;
+  StorageLayout& layout = startup.layout;
+  layout.program_folder = WithTrailingSeparator(environment.program_folder);
+  layout.personal_folder = PersonalFolderOf(environment);
+  layout.temp_folder = ChooseTempFolder(environment, dialogs);
+  layout.data_root =
+      ChooseDataRoot(layout.program_folder, layout.temp_folder, dialogs);
+
+  layout.work_file = layout.temp_folder + kWorkFileName;
+  layout.work_text_file = WorkCompanion(layout.work_file, kWorkTextExtension);
+  layout.class_list_file = layout.data_root + kClassListFileName;
+  layout.last_work_path = layout.data_root + kAnonymousFileName;
+  layout.last_etalon_path = layout.data_root + kAnonymousFileName;
+  layout.export_file = ExportFilePath(layout.data_root, today.short_date);
+  layout.work_dialog_folder = layout.program_folder;
+
+  startup.identity =
+      DefaultIdentity(DefaultMonogram(environment.login_name));
+
+  const SetupFileResult setup =
+      ReadSetupFile(layout.data_root + kSetupFileName);
+  startup.setup = setup.settings;
+  startup.setup_error = setup.error;
+  return startup;
+}
+
+}  // namespace billora
