@@ -1,0 +1,221 @@
+#include "records/results_register.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+#include "measures/grade.h"
+#include "text/lines.h"
+
+namespace billora {
+namespace {
+
+constexpr std::string_view kRegisterSuffix = "_E.TXT";
+constexpr std::size_t kExtensionLength = 4;  // ".rtf"
+
+std::string Cut(std::string text, std::size_t cap) {
+  if (text.size() > cap) text.resize(cap);
+  return text;
+}
+
+std::string OneColumn(std::string text) {
+  for (char& c : text) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+std::optional<long long> WholeNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < 0) return std::nullopt;
+  return value;
+}
+
+std::string NameOfWork(std::string_view work_path) {
+  const std::size_t folder_end = work_path.find_last_of("\\/");
+  std::string_view name = folder_end == std::string_view::npos
+                              ? work_path
+                              : work_path.substr(folder_end + 1);
+  if (name.size() >= kExtensionLength &&
+      name[name.size() - kExtensionLength] == '.') {
+    name.remove_suffix(kExtensionLength);
+  }
+  return std::string(name);
+}
+
+// The register's lines from its bytes; a last line without its line end is
+// still a line a person may want to see.
+std::vector<std::string> LinesOf(std::string_view bytes) {
+  std::vector<std::string> lines = SplitParagraphs(NormalizeLineEnds(bytes));
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string content;
+  for (const std::string& line : lines) {
+    content += line;
+    content += kCrLf;
+  }
+  return content;
+}
+
+// Rewrites the register without its last line and with `line` at the end,
+// in one replacement, so that a crash leaves either the old line or the new.
+// False when the last line is not `old_line`.
+std::optional<WriteResult> ReplaceLastLine(const std::filesystem::path& path,
+                                           const std::string& old_line,
+                                           const std::string& line) {
+  const ReadResult read = ReadWholeFile(path);
+  if (!read.bytes) return std::nullopt;
+  std::vector<std::string> lines = LinesOf(*read.bytes);
+  if (lines.empty() || lines.back() != old_line) return std::nullopt;
+  lines.back() = line;
+  return ReplaceFileDurably(path, JoinLines(lines));
+}
+
+}  // namespace
+
+RegisterEntry PrefillRegisterEntry(
+    std::string_view work_path, int keystrokes, int errors,
+    const std::optional<RegisterEntry>& previous) {
+  RegisterEntry entry;
+  entry.name = Cut(NameOfWork(work_path), kRegisterNameCap);
+  entry.workplace = kRegisterUnknown;
+  entry.birth_year = kRegisterUnknown;
+  entry.gross = std::to_string(keystrokes);
+  entry.errors = std::to_string(errors);
+  entry.net = std::to_string(NetKeystrokes(keystrokes, errors));
+  if (previous && previous->name == entry.name) {
+    entry.workplace = previous->workplace;
+    entry.birth_year = previous->birth_year;
+  }
+  return entry;
+}
+
+std::optional<std::string> RecomputeNet(std::string_view gross,
+                                        std::string_view errors) {
+  const auto gross_value = WholeNumber(gross);
+  const auto error_value = WholeNumber(errors);
+  if (!gross_value || !error_value) return std::nullopt;
+  // Compared before multiplying, so that no typed figure can overflow.
+  if (*error_value > *gross_value / 100) return "0";
+  return std::to_string(*gross_value - 100 * *error_value);
+}
+
+RegisterEntry CapRegisterEntry(RegisterEntry entry) {
+  entry.name = Cut(std::move(entry.name), kRegisterNameCap);
+  entry.workplace = Cut(std::move(entry.workplace), kRegisterWorkplaceCap);
+  entry.birth_year = Cut(std::move(entry.birth_year), kRegisterBirthYearCap);
+  entry.gross = Cut(std::move(entry.gross), kRegisterFigureCap);
+  entry.errors = Cut(std::move(entry.errors), kRegisterFigureCap);
+  entry.net = Cut(std::move(entry.net), kRegisterFigureCap);
+  return entry;
+}
+
+std::string RegisterLine(const RegisterEntry& entry) {
+  const RegisterEntry capped = CapRegisterEntry(entry);
+  return OneColumn(capped.name) + "\t" + OneColumn(capped.workplace) + "\t" +
+         OneColumn(capped.birth_year) + "\t" + OneColumn(capped.gross) +
+         "\t" + OneColumn(capped.errors) + "\t" + OneColumn(capped.net);
+}
+
+std::string RegisterExportTitle(const RegisterEntry& entry, bool replaced) {
+  const RegisterEntry capped = CapRegisterEntry(entry);
+  return std::string(replaced ? "Friss\xEDtve: " : "T\xE1rolva: ") +
+         capped.name + " - " + capped.gross + " - " + capped.errors + " - " +
+         capped.net;
+}
+
+std::filesystem::path RegisterPath(const std::filesystem::path& data_root,
+                                   std::string_view short_date) {
+  std::string date(short_date.substr(
+      0, short_date.empty() ? 0 : short_date.size() - 1));
+  for (char& c : date) {
+    if (c == '/' || c == '\\' || c == ':') c = '-';
+  }
+  return data_root / "EXPORT" / (date + std::string(kRegisterSuffix));
+}
+
+std::filesystem::path RegisterSnapshotPath(
+    const std::filesystem::path& register_path, int hour, int minute) {
+  std::string name = register_path.filename().string();
+  const std::string stamp =
+      "_" + std::to_string(hour) + "." + std::to_string(minute);
+  std::size_t at = name.size();
+  if (name.size() >= kRegisterSuffix.size() &&
+      name.compare(name.size() - kRegisterSuffix.size(), kRegisterSuffix.size(),
+                   kRegisterSuffix) == 0) {
+    at = name.size() - kRegisterSuffix.size();
+  } else if (const std::size_t dot = name.rfind('.');
+             dot != std::string::npos) {
+    at = dot;
+  }
+  name.insert(at, stamp);
+  return register_path.parent_path() / name;
+}
+
+WriteResult EnsureRegisterFile(const std::filesystem::path& path) {
+  std::error_code error;
+  if (path.has_parent_path()) {
+    std::filesystem::create_directories(path.parent_path(), error);
+  }
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return {"cannot write " + path.string() + ": " + std::strerror(errno)};
+  }
+  ::close(fd);
+  return {};
+}
+
+WriteResult ClearRegisterFile(const std::filesystem::path& path) {
+  return ReplaceFileDurably(path, "");
+}
+
+RegisterLines ReadRegisterLines(const std::filesystem::path& path) {
+  const ReadResult read = ReadWholeFile(path);
+  if (!read.bytes) return {std::nullopt, "results register " + read.error};
+  return {LinesOf(*read.bytes), {}};
+}
+
+std::vector<std::string> NumberedRegisterLines(
+    const std::vector<std::string>& lines) {
+  std::vector<std::string> numbered;
+  numbered.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    numbered.push_back(std::to_string(i + 1) + ".\t" + lines[i]);
+  }
+  return numbered;
+}
+
+RegisterExportResult ExportRegisterEntry(
+    const std::filesystem::path& path, const RegisterEntry& entry,
+    const std::optional<RegisterEntry>& previous, int hour, int minute) {
+  RegisterExportResult result;
+  const std::string line = RegisterLine(entry);
+  std::optional<WriteResult> written;
+  if (previous && CapRegisterEntry(*previous).name ==
+                      CapRegisterEntry(entry).name) {
+    written = ReplaceLastLine(path, RegisterLine(*previous), line);
+    result.replaced = written.has_value();
+  }
+  if (!written) written = AppendLineDurably(path, line);
+  if (!written->ok()) {
+    result.error = written->error;
+    result.replaced = false;
+    return result;
+  }
+  result.snapshot_error =
+      CopyFileDurably(path, RegisterSnapshotPath(path, hour, minute)).error;
+  return result;
+}
+
+}  // namespace billora

@@ -1,0 +1,106 @@
+#pragma once
+// The day's results register: one TAB-separated line per exported result
+// (name, workplace, year of birth, gross keystrokes, errors, net
+// keystrokes), read by spreadsheets, with a snapshot copy after every
+// export. Texts are CP1250.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/durable_file.h"
+
+namespace billora {
+
+inline constexpr std::size_t kRegisterNameCap = 50;
+inline constexpr std::size_t kRegisterWorkplaceCap = 50;
+inline constexpr std::size_t kRegisterBirthYearCap = 20;
+inline constexpr std::size_t kRegisterFigureCap = 10;
+inline constexpr std::string_view kRegisterUnknown = "-";
+
+// The six fields as the dialog holds them: texts, since the teacher may
+// type anything into them.
+struct RegisterEntry {
+  std::string name;
+  std::string workplace;
+  std::string birth_year;
+  std::string gross;
+  std::string errors;
+  std::string net;
+  friend bool operator==(const RegisterEntry&, const RegisterEntry&) = default;
+};
+
+// What the dialog starts with: the work's file name without its
+// three-letter extension (cut to 50), "-" for workplace and year of birth,
+// the evaluation's figures and their net keystrokes. When the previous
+// export had the same name, its workplace and year of birth are taken over.
+RegisterEntry PrefillRegisterEntry(std::string_view work_path, int keystrokes,
+                                   int errors,
+                                   const std::optional<RegisterEntry>& previous);
+
+// The net field after the gross or error field was edited: gross − 100 ×
+// errors, never below 0 as on the evaluation; nothing when either field is
+// not a whole number (the field then stays as it is).
+std::optional<std::string> RecomputeNet(std::string_view gross,
+                                        std::string_view errors);
+
+// Every field cut to its cap (50, 50, 20, 10, 10, 10 characters).
+RegisterEntry CapRegisterEntry(RegisterEntry entry);
+
+// The capped fields joined by TABs, without a line end. A TAB or line break
+// inside a field becomes a space, so the line keeps its six columns.
+std::string RegisterLine(const RegisterEntry& entry);
+
+// "Tárolva: " (or "Frissítve: " for a replaced line) + name + " - " +
+// gross + " - " + errors + " - " + net.
+std::string RegisterExportTitle(const RegisterEntry& entry, bool replaced);
+
+// <data folder>/EXPORT/<short date without its last character>_E.TXT.
+// Folder separators and colons of the date text become "-".
+std::filesystem::path RegisterPath(const std::filesystem::path& data_root,
+                                   std::string_view short_date);
+
+// The register's name with "_" + hour + "." + minute (no leading zeros)
+// put before "_E.TXT", in the same folder.
+std::filesystem::path RegisterSnapshotPath(
+    const std::filesystem::path& register_path, int hour, int minute);
+
+// Creates the register (and its folder) empty when missing and checks that
+// it can be written.
+WriteResult EnsureRegisterFile(const std::filesystem::path& path);
+
+// Empties the register.
+WriteResult ClearRegisterFile(const std::filesystem::path& path);
+
+struct RegisterLines {
+  std::optional<std::vector<std::string>> lines;
+  std::string error;  // one line, when lines is empty
+};
+
+// The register's lines, a last line without its line end included.
+RegisterLines ReadRegisterLines(const std::filesystem::path& path);
+
+// The lines as the register view lists them: number, ".", TAB, line.
+std::vector<std::string> NumberedRegisterLines(
+    const std::vector<std::string>& lines);
+
+struct RegisterExportResult {
+  std::string error;  // the line was not stored; one line
+  bool replaced = false;
+  std::string snapshot_error;  // the line is stored but not the snapshot
+  bool ok() const { return error.empty(); }
+};
+
+// Stores one exported result and takes the snapshot copy at hour:minute.
+// When `previous` (the result exported just before) has the same name, its
+// line is replaced instead of adding another; it is only removed when it is
+// still the register's last line, so a line somebody else added is never
+// lost.
+RegisterExportResult ExportRegisterEntry(
+    const std::filesystem::path& path, const RegisterEntry& entry,
+    const std::optional<RegisterEntry>& previous, int hour, int minute);
+
+}  // namespace billora
