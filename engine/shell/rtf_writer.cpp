@@ -70,7 +70,7 @@ class RtfBuilder {
     WriteFontTable();
     WriteColorTable();
     WriteHeader();
-    out_ += "\\plain";
+    Word("\\plain");
     for (const Paragraph& paragraph : document_.paragraphs) WriteParagraph(paragraph);
     out_ += "}";
     out_ += kLineEnd;
@@ -117,50 +117,65 @@ class RtfBuilder {
 
   void WriteParagraph(const Paragraph& paragraph) {
     const ParagraphFormat& format = paragraph.format;
-    out_ += "\\pard";
-    if (format.left_indent != 0) out_ += "\\li" + std::to_string(format.left_indent);
-    if (format.right_indent != 0) out_ += "\\ri" + std::to_string(format.right_indent);
-    if (format.first_indent != 0) out_ += "\\fi" + std::to_string(format.first_indent);
+    Word("\\pard");
+    if (format.left_indent != 0) Word("\\li" + std::to_string(format.left_indent));
+    if (format.right_indent != 0) Word("\\ri" + std::to_string(format.right_indent));
+    if (format.first_indent != 0) Word("\\fi" + std::to_string(format.first_indent));
     switch (format.alignment) {
       case Alignment::kLeft:
         break;
       case Alignment::kCenter:
-        out_ += "\\qc";
+        Word("\\qc");
         break;
       case Alignment::kRight:
-        out_ += "\\qr";
+        Word("\\qr");
         break;
       case Alignment::kJustify:
-        out_ += "\\qj";
+        Word("\\qj");
         break;
     }
     for (const TextRun& run : paragraph.runs) {
       WriteFormatChange(run.format);
-      AppendEscaped(run.text, out_);
+      Text(run.text);
     }
-    out_ += "\\par";
+    Word("\\par");
     out_ += kLineEnd;
+    delimited_ = true;
   }
 
   // Only what differs from the format in force, so that the file reads like
-  // one an editor writes; a space ends the control words before the text.
+  // one an editor writes.
   void WriteFormatChange(const CharFormat& format) {
-    const size_t before = out_.size();
     const int font = IndexOf(fonts_, format.font);
-    if (font != font_) out_ += "\\f" + std::to_string(font);
-    if (format.half_points != half_points_) out_ += "\\fs" + std::to_string(format.half_points);
+    if (font != font_) Word("\\f" + std::to_string(font));
+    if (format.half_points != half_points_) Word("\\fs" + std::to_string(format.half_points));
     const int color = IndexOf(colors_, format.color) + 1;
-    if (color != color_) out_ += "\\cf" + std::to_string(color);
-    if (format.bold != bold_) out_ += format.bold ? "\\b" : "\\b0";
-    if (format.italic != italic_) out_ += format.italic ? "\\i" : "\\i0";
-    if (format.underline != underline_) out_ += format.underline ? "\\ul" : "\\ulnone";
-    if (out_.size() != before) out_ += ' ';
+    if (color != color_) Word("\\cf" + std::to_string(color));
+    if (format.bold != bold_) Word(format.bold ? "\\b" : "\\b0");
+    if (format.italic != italic_) Word(format.italic ? "\\i" : "\\i0");
+    if (format.underline != underline_) Word(format.underline ? "\\ul" : "\\ulnone");
     font_ = font;
     half_points_ = format.half_points;
     color_ = color;
     bold_ = format.bold;
     italic_ = format.italic;
     underline_ = format.underline;
+  }
+
+  void Word(std::string_view word) {
+    out_ += word;
+    delimited_ = false;
+  }
+
+  // A space ends the control word before text, which could otherwise run on
+  // as its letters or digits.
+  void Text(std::string_view text) {
+    std::string escaped;
+    AppendEscaped(text, escaped);
+    if (escaped.empty()) return;
+    if (!delimited_) out_ += ' ';
+    out_ += escaped;
+    delimited_ = true;
   }
 
   const StyledDocument& document_;
@@ -174,6 +189,7 @@ class RtfBuilder {
   bool bold_ = false;
   bool italic_ = false;
   bool underline_ = false;
+  bool delimited_ = true;  // the output does not end in a control word
 };
 
 }  // namespace
