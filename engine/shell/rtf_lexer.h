@@ -33,6 +33,7 @@ inline constexpr std::size_t kMaxControlWordLength = 32;
 
 class RtfLexer {
  public:
+  // `input` must outlive the lexer.
   explicit RtfLexer(std::string_view input) : input_(input) {}
 
   // \binN skips its N bytes of data itself and gives back the \bin word.
