@@ -1,0 +1,99 @@
+#include "content/content_bundle.h"
+
+#include "content/member_sealing.h"
+#include "http/resource_paths.h"
+#include "online/package_codec.h"
+
+namespace billora {
+namespace {
+
+using BundleResult = Expected<ContentBundle>;
+
+constexpr std::array<TextLanguage, kLanguageCount> kLanguages = {
+    TextLanguage::kHungarian, TextLanguage::kEnglish, TextLanguage::kGerman};
+
+std::string PlainList(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+Expected<std::vector<std::string>> DirectoryLines(const Content& content) {
+  std::vector<std::string> lines = content.schools;
+  if (content.members.empty()) return lines;
+  const MemberSealing sealing = NewMemberSealing();
+  lines.push_back("***");
+  lines.push_back(MemberHeaderLine(sealing));
+  for (const MemberEntry& member : content.members) {
+    Expected<MemberKey> key = DeriveMemberKey(sealing, member.id);
+    if (!key) return Expected<std::vector<std::string>>::Failure(key.error());
+    lines.push_back(SealMemberLine(*key, member.fields));
+  }
+  return lines;
+}
+
+}  // namespace
+
+BundleResult BuildBundle(const Content& content) {
+  ContentBundle bundle;
+  auto add_package = [&](const std::string& path,
+                         const std::vector<std::string>& lines,
+                         const std::string& what) -> std::string {
+    Expected<std::string> package = BuildPackage(lines);
+    if (!package) return what + ": " + package.error();
+    bundle.resources[path] = {*package, std::string(kPackageType)};
+    return "";
+  };
+  auto add_list = [&](const std::string& path,
+                      const std::vector<std::string>& lines) {
+    bundle.resources[path] = {PlainList(lines), std::string(kListType)};
+  };
+
+  std::string error = add_package(
+      SettingsPackagePath(),
+      std::vector<std::string>(content.settings.begin(), content.settings.end()),
+      "settings");
+  if (!error.empty()) return BundleResult::Failure(error);
+
+  Expected<std::vector<std::string>> directory = DirectoryLines(content);
+  if (!directory) return BundleResult::Failure(directory.error());
+  error = add_package(content.directory_package_path, *directory, "directory");
+  if (!error.empty()) return BundleResult::Failure(error);
+
+  add_list(CategoryListPath(), content.category_lines);
+  add_list(VersionFilePath(), content.version_lines);
+
+  std::vector<std::string> contestant_lines;
+  for (const ContestantEntry& contestant : content.contestants) {
+    contestant_lines.push_back(contestant.id + " " + contestant.password_hash);
+    bundle.contestant_ids.insert(contestant.id);
+  }
+  error = add_package(ContestantListPath(), contestant_lines, "contestants");
+  if (!error.empty()) return BundleResult::Failure(error);
+
+  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+    const char letter = LanguageLetter(kLanguages[i]);
+    std::vector<std::string> titles;
+    for (std::size_t n = 0; n < content.practice[i].size(); ++n) {
+      const CopyText& text = content.practice[i][n];
+      titles.push_back(text.title);
+      error = add_package(CopyTextPath(static_cast<int>(n) + 1, letter),
+                          text.lines, text.source);
+      if (!error.empty()) return BundleResult::Failure(error);
+    }
+    add_list(PracticeListPath(kLanguages[i]), titles);
+    if (content.competition[i]) {
+      error = add_package(
+          CopyTextPath(CompetitionTextNumber(kLanguages[i]), 'f'),
+          content.competition[i]->lines, content.competition[i]->source);
+      if (!error.empty()) return BundleResult::Failure(error);
+    }
+  }
+  bundle.category_labels = content.category_labels;
+  return bundle;
+}
+
+}  // namespace billora

@@ -1,0 +1,60 @@
+#include "content/content_source.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "content/content_loader.h"
+
+namespace billora {
+
+namespace fs = std::filesystem;
+
+ContentSource::ContentSource(fs::path folder, std::string public_base)
+    : folder_(std::move(folder)), public_base_(std::move(public_base)) {}
+
+std::optional<std::string> ContentSource::Load() {
+  return Rebuild(Fingerprint());
+}
+
+std::optional<std::string> ContentSource::ReloadIfChanged() {
+  std::string fingerprint = Fingerprint();
+  if (fingerprint == fingerprint_) return std::nullopt;
+  return Rebuild(std::move(fingerprint));
+}
+
+std::shared_ptr<const ContentBundle> ContentSource::Current() const {
+  std::lock_guard lock(mutex_);
+  return current_;
+}
+
+std::string ContentSource::Fingerprint() const {
+  std::vector<std::string> entries;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder_, error), end;
+       !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    const auto size = it->is_regular_file(ignored) ? it->file_size(ignored) : 0;
+    const auto time = it->last_write_time(ignored).time_since_epoch().count();
+    entries.push_back(it->path().string() + "|" + std::to_string(size) + "|" +
+                      std::to_string(time));
+  }
+  std::sort(entries.begin(), entries.end());
+  std::string fingerprint;
+  for (const std::string& entry : entries) fingerprint += entry + "\n";
+  return fingerprint;
+}
+
+std::optional<std::string> ContentSource::Rebuild(std::string fingerprint) {
+  fingerprint_ = std::move(fingerprint);
+  Expected<Content> content = LoadContent(folder_, public_base_);
+  if (!content) return content.error();
+  Expected<ContentBundle> bundle = BuildBundle(*content);
+  if (!bundle) return bundle.error();
+  auto built = std::make_shared<const ContentBundle>(std::move(*bundle));
+  std::lock_guard lock(mutex_);
+  current_ = std::move(built);
+  return std::nullopt;
+}
+
+}  // namespace billora

@@ -1,0 +1,40 @@
+#pragma once
+// The content the server currently hands out. The organiser edits the
+// folder while the server runs; a change is picked up on the next look, and
+// a folder that does not load leaves the last good content in service.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "content/content_bundle.h"
+
+namespace billora {
+
+class ContentSource {
+ public:
+  ContentSource(std::filesystem::path folder, std::string public_base);
+
+  // Loads the folder; the reason when it cannot be served.
+  std::optional<std::string> Load();
+
+  // Reloads when a file of the folder was added, removed or changed since
+  // the last load. Gives the reason when the new content was refused.
+  std::optional<std::string> ReloadIfChanged();
+
+  std::shared_ptr<const ContentBundle> Current() const;
+
+ private:
+  std::string Fingerprint() const;
+  std::optional<std::string> Rebuild(std::string fingerprint);
+
+  const std::filesystem::path folder_;
+  const std::string public_base_;
+  std::string fingerprint_;  // of the last attempt, good or bad
+  mutable std::mutex mutex_;
+  std::shared_ptr<const ContentBundle> current_;
+};
+
+}  // namespace billora

@@ -1,0 +1,142 @@
+#include "content/member_sealing.h"
+
+#include <sodium.h>
+
+#include <charconv>
+#include <vector>
+
+namespace billora {
+namespace {
+
+void EnsureSodium() {
+  static const int ready = sodium_init();
+  (void)ready;
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+  std::string hex(size * 2 + 1, '\0');
+  sodium_bin2hex(hex.data(), hex.size(), bytes, size);
+  hex.pop_back();
+  return hex;
+}
+
+std::optional<std::vector<unsigned char>> FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::vector<unsigned char> bytes(hex.size() / 2);
+  std::size_t length = 0;
+  if (sodium_hex2bin(bytes.data(), bytes.size(), hex.data(), hex.size(),
+                     nullptr, &length, nullptr) != 0 ||
+      length != bytes.size()) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+template <typename T>
+std::optional<T> Number(std::string_view text) {
+  T value{};
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+MemberSealing NewMemberSealing() {
+  EnsureSodium();
+  MemberSealing sealing;
+  randombytes_buf(sealing.salt.data(), sealing.salt.size());
+  sealing.opslimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  sealing.memlimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  return sealing;
+}
+
+std::string MemberHeaderLine(const MemberSealing& sealing) {
+  return std::string(kMemberHeaderPrefix) +
+         Hex(sealing.salt.data(), sealing.salt.size()) + ";" +
+         std::to_string(sealing.opslimit) + ";" +
+         std::to_string(sealing.memlimit);
+}
+
+std::optional<MemberSealing> ParseMemberHeaderLine(std::string_view line) {
+  if (!line.starts_with(kMemberHeaderPrefix)) return std::nullopt;
+  line.remove_prefix(kMemberHeaderPrefix.size());
+  const std::size_t first = line.find(';');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t second = line.find(';', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const auto salt = FromHex(line.substr(0, first));
+  const auto ops = Number<unsigned long long>(
+      line.substr(first + 1, second - first - 1));
+  const auto mem = Number<std::size_t>(line.substr(second + 1));
+  if (!salt || salt->size() != kMemberSaltBytes || !ops || !mem ||
+      *ops < crypto_pwhash_OPSLIMIT_MIN || *ops > kMaxMemberOpslimit ||
+      *mem < crypto_pwhash_MEMLIMIT_MIN || *mem > kMaxMemberMemlimit) {
+    return std::nullopt;
+  }
+  MemberSealing sealing;
+  std::copy(salt->begin(), salt->end(), sealing.salt.begin());
+  sealing.opslimit = *ops;
+  sealing.memlimit = *mem;
+  return sealing;
+}
+
+Expected<MemberKey> DeriveMemberKey(const MemberSealing& sealing,
+                                    std::string_view member_id) {
+  EnsureSodium();
+  std::array<unsigned char, kMemberTagBytes + 32> derived{};
+  if (crypto_pwhash(derived.data(), derived.size(), member_id.data(),
+                    member_id.size(), sealing.salt.data(), sealing.opslimit,
+                    sealing.memlimit, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    return Expected<MemberKey>::Failure(
+        "the member key cannot be derived (out of memory or bad limits)");
+  }
+  MemberKey key;
+  key.tag = Hex(derived.data(), kMemberTagBytes);
+  std::copy(derived.begin() + kMemberTagBytes, derived.end(), key.key.begin());
+  sodium_memzero(derived.data(), derived.size());
+  return key;
+}
+
+std::string SealMemberLine(const MemberKey& key, std::string_view fields) {
+  EnsureSodium();
+  std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES +
+                                    crypto_secretbox_MACBYTES + fields.size());
+  unsigned char* nonce = sealed.data();
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(
+      sealed.data() + crypto_secretbox_NONCEBYTES,
+      reinterpret_cast<const unsigned char*>(fields.data()), fields.size(),
+      nonce, key.key.data());
+  return key.tag + ";" + Hex(sealed.data(), sealed.size());
+}
+
+std::optional<std::string> OpenMemberLine(const MemberKey& key,
+                                          std::string_view sealed_line) {
+  if (!sealed_line.starts_with(key.tag) ||
+      sealed_line.size() <= key.tag.size() ||
+      sealed_line[key.tag.size()] != ';') {
+    return std::nullopt;
+  }
+  const auto sealed = FromHex(sealed_line.substr(key.tag.size() + 1));
+  if (!sealed || sealed->size() < crypto_secretbox_NONCEBYTES +
+                                      crypto_secretbox_MACBYTES) {
+    return std::nullopt;
+  }
+  std::string fields(sealed->size() - crypto_secretbox_NONCEBYTES -
+                         crypto_secretbox_MACBYTES,
+                     '\0');
+  if (crypto_secretbox_open_easy(
+          reinterpret_cast<unsigned char*>(fields.data()),
+          sealed->data() + crypto_secretbox_NONCEBYTES,
+          sealed->size() - crypto_secretbox_NONCEBYTES,
+          sealed->data(), key.key.data()) != 0) {
+    return std::nullopt;
+  }
+  return fields;
+}
+
+}  // namespace billora

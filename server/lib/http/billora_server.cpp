@@ -1,0 +1,152 @@
+#include "http/billora_server.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+
+#include "content/content_source.h"
+#include "http/resource_paths.h"
+#include "http/routes.h"
+#include "http/upload_slots.h"
+#include "pages/html.h"
+#include "store/store.h"
+
+namespace billora {
+namespace {
+
+// httplib listens with a backlog of 5; a burst of clients connecting at
+// once would otherwise wait for SYN retransmissions.
+constexpr int kListenBacklog = 1024;
+constexpr time_t kReadTimeoutSeconds = 10;
+constexpr std::size_t kKeepAliveRequests = 100;
+
+void LogRequest(const httplib::Request& req, const httplib::Response& res) {
+  if (req.method == "POST" || res.status >= 400) {
+    std::fprintf(stderr, "billora-server: %s %s %s -> %d\n",
+                 req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(),
+                 res.status);
+  }
+}
+
+}  // namespace
+
+BilloraServer::BilloraServer() : http_(std::make_unique<httplib::Server>()) {}
+
+BilloraServer::~BilloraServer() {
+  Stop();
+  if (watcher_.joinable()) watcher_.join();
+}
+
+Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
+    ServerConfig config) {
+  using Result = Expected<std::unique_ptr<BilloraServer>>;
+  std::unique_ptr<BilloraServer> server(new BilloraServer());
+  server->config_ = std::move(config);
+  httplib::Server& http = *server->http_;
+
+  // Not httplib's SO_REUSEPORT: a second server must not share the port.
+  int listening_socket = -1;
+  http.set_socket_options([&listening_socket](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening_socket = sock;
+  });
+  const ServerConfig& cfg = server->config_;
+  if (cfg.port == 0) {
+    server->port_ = http.bind_to_any_port(cfg.host);
+  } else if (http.bind_to_port(cfg.host, cfg.port)) {
+    server->port_ = cfg.port;
+  }
+  if (server->port_ <= 0) {
+    return Result::Failure("cannot listen on " + cfg.host + ":" +
+                           std::to_string(cfg.port));
+  }
+  if (listening_socket >= 0) ::listen(listening_socket, kListenBacklog);
+  http.set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+
+  server->public_base_ =
+      !cfg.public_base.empty()
+          ? cfg.public_base
+          : "http://" + cfg.host + ":" + std::to_string(server->port_);
+  server->content_ = std::make_unique<ContentSource>(cfg.content_folder,
+                                                     server->public_base_);
+  if (const auto error = server->content_->Load()) {
+    return Result::Failure("content: " + *error);
+  }
+  Expected<std::unique_ptr<Store>> store = Store::Open(cfg.database_path);
+  if (!store) return Result::Failure("database: " + store.error());
+  server->store_ = std::move(*store);
+  server->upload_slots_ = std::make_unique<UploadSlots>(cfg.upload_slots);
+  server->RegisterRoutes();
+  return server;
+}
+
+void BilloraServer::RegisterRoutes() {
+  httplib::Server& http = *http_;
+  const int threads = config_.threads;
+  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  http.set_payload_max_length(config_.max_body_bytes);
+  http.set_read_timeout(kReadTimeoutSeconds, 0);
+  http.set_keep_alive_max_count(kKeepAliveRequests);
+  http.set_logger(LogRequest);
+  http.set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content(HtmlPage("Hiba", "<h1>Belső hiba</h1>"),
+                        "text/html; charset=utf-8");
+      });
+  http.set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request& req, httplib::Response& res) {
+    if (!res.body.empty() || req.path.starts_with(kMarkerAddressPath)) {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    const std::string text = "HTTP " + std::to_string(res.status);
+    res.set_content(HtmlPage(text, "<h1>" + text + "</h1>"),
+                    "text/html; charset=utf-8");
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+
+  RouteContext context;
+  context.content = content_.get();
+  context.store = store_.get();
+  context.upload_slots = upload_slots_.get();
+  context.max_body_bytes = config_.max_body_bytes;
+  AddUploadRoutes(http, context);
+  AddResultsRoutes(http, context);
+  AddResourceRoutes(http, context);
+}
+
+bool BilloraServer::Run() {
+  watcher_ = std::thread([this] { WatchContent(); });
+  return http_->listen_after_bind();
+}
+
+void BilloraServer::Stop() {
+  {
+    std::lock_guard lock(watcher_mutex_);
+    stopping_ = true;
+  }
+  watcher_wake_.notify_all();
+  http_->stop();
+}
+
+void BilloraServer::WatchContent() {
+  std::unique_lock lock(watcher_mutex_);
+  while (!watcher_wake_.wait_for(lock, config_.content_check_interval,
+                                 [this] { return stopping_; })) {
+    lock.unlock();
+    if (const auto error = content_->ReloadIfChanged()) {
+      std::fprintf(stderr,
+                   "billora-server: content not reloaded, the previous "
+                   "content stays in service: %s\n",
+                   error->c_str());
+    }
+    lock.lock();
+  }
+}
+
+}  // namespace billora

@@ -1,0 +1,58 @@
+#pragma once
+// The content and results server: binds its port, loads the content, opens
+// the store, and serves until stopped.
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "http/server_config.h"
+#include "online/expected.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace billora {
+
+class ContentSource;
+class Store;
+class UploadSlots;
+
+class BilloraServer {
+ public:
+  // Binds the port first, so that the public address (and with it the
+  // settings package) names the port actually taken.
+  static Expected<std::unique_ptr<BilloraServer>> Create(ServerConfig config);
+  ~BilloraServer();
+
+  int port() const { return port_; }
+  const std::string& public_base() const { return public_base_; }
+
+  // Serves until Stop; false when the listening socket failed.
+  bool Run();
+  void Stop();
+
+ private:
+  BilloraServer();
+  void RegisterRoutes();
+  void WatchContent();
+
+  ServerConfig config_;
+  int port_ = 0;
+  std::string public_base_;
+  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<ContentSource> content_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<UploadSlots> upload_slots_;
+
+  std::thread watcher_;
+  std::mutex watcher_mutex_;
+  std::condition_variable watcher_wake_;
+  bool stopping_ = false;
+};
+
+}  // namespace billora

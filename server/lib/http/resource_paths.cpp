@@ -1,0 +1,89 @@
+#include "http/resource_paths.h"
+
+#include <cstdio>
+
+namespace billora {
+
+char LanguageLetter(TextLanguage language) {
+  switch (language) {
+    case TextLanguage::kEnglish:
+      return 'a';
+    case TextLanguage::kGerman:
+      return 'n';
+    case TextLanguage::kHungarian:
+      break;
+  }
+  return 'f';
+}
+
+std::string_view LanguageFolder(TextLanguage language) {
+  switch (language) {
+    case TextLanguage::kEnglish:
+      return "angol";
+    case TextLanguage::kGerman:
+      return "nemet";
+    case TextLanguage::kHungarian:
+      break;
+  }
+  return "magyar";
+}
+
+int CompetitionTextNumber(TextLanguage language) {
+  switch (language) {
+    case TextLanguage::kEnglish:
+      return 41;
+    case TextLanguage::kGerman:
+      return 51;
+    case TextLanguage::kHungarian:
+      break;
+  }
+  return 61;
+}
+
+std::string SettingsPackagePath() {
+  return std::string(kSettingsAddressPath) + "g.bin";
+}
+
+std::string DirectoryPackagePath(std::string_view directory_address_path) {
+  return std::string(directory_address_path) + "2";
+}
+
+std::string CategoryListPath() {
+  return std::string(kCatalogueAddressPath) + "27";
+}
+
+std::string VersionFilePath() {
+  return std::string(kCatalogueAddressPath) + "270";
+}
+
+std::string PracticeListPath(TextLanguage language) {
+  const char letter = LanguageLetter(language);
+  return std::string(kCatalogueAddressPath) + letter + letter;
+}
+
+std::string ContestantListPath() {
+  return ReplaceExtension(kCatalogueAddressPath, ".dat27");
+}
+
+std::string CopyTextPath(int number, char letter) {
+  std::string address = std::string(kTextAddressPath) + letter;
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", number % 100);
+  const std::size_t at = address.size() >= 5 ? address.size() - 5 : 0;
+  address.insert(at, digits);
+  return address;
+}
+
+std::string ReplaceExtension(std::string_view path,
+                             std::string_view extension) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  const bool has_extension =
+      dot != std::string_view::npos &&
+      (slash == std::string_view::npos || dot > slash);
+  std::string result(has_extension ? path.substr(0, dot) : path);
+  result += extension;
+  return result;
+}
+
+}  // namespace billora

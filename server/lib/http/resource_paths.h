@@ -1,0 +1,54 @@
+#pragma once
+// Where the server offers each resource. The clients' compiled-in addresses
+// point here, and the callers append their fixed suffixes to them, so the
+// paths below are exactly the addresses with those suffixes applied.
+
+#include <string>
+#include <string_view>
+
+namespace billora {
+
+// The four compiled-in addresses, as paths under the public address.
+inline constexpr std::string_view kSettingsAddressPath = "/bq/";
+inline constexpr std::string_view kCatalogueAddressPath = "/bq/lista.txt";
+inline constexpr std::string_view kTextAddressPath = "/bq/szoveg/t.bin";
+inline constexpr std::string_view kMarkerAddressPath = "/bq/jel/";
+
+// Default of online setting 6; the directory package is this + "2".
+inline constexpr std::string_view kDirectoryAddressPath = "/bq/nevsor";
+
+inline constexpr std::string_view kPracticeUploadPath = "/feltoltes/gyakorlas";
+inline constexpr std::string_view kCompetitionUploadPath =
+    "/feltoltes/verseny";
+inline constexpr std::string_view kTestUploadPath = "/feltoltes/teszt";
+inline constexpr std::string_view kPracticeResultsPath =
+    "/eredmenyek/gyakorlas";
+inline constexpr std::string_view kCompetitionResultsPath =
+    "/eredmenyek/verseny";
+
+// Languages of the copy texts, in the order of the client's buttons.
+enum class TextLanguage { kHungarian, kEnglish, kGerman };
+
+// "ff", "aa", "nn" suffix letter and the folder name in the content.
+char LanguageLetter(TextLanguage language);
+std::string_view LanguageFolder(TextLanguage language);  // magyar, angol, nemet
+
+// Competition texts have fixed numbers and always the letter "f".
+int CompetitionTextNumber(TextLanguage language);  // 61, 41, 51
+
+std::string SettingsPackagePath();   // kSettingsAddressPath + "g.bin"
+std::string DirectoryPackagePath(std::string_view directory_address_path);
+std::string CategoryListPath();      // + "27"
+std::string VersionFilePath();       // + "270"
+std::string PracticeListPath(TextLanguage language);  // + "ff"/"aa"/"nn"
+std::string ContestantListPath();    // extension replaced by ".dat27"
+
+// The text address with the language letter appended and the two-digit
+// number inserted before the last five characters, as the client builds it.
+std::string CopyTextPath(int number, char letter);
+
+// A path with its extension (from the last "." after the last "/") replaced;
+// a path without an extension gets `extension` appended.
+std::string ReplaceExtension(std::string_view path, std::string_view extension);
+
+}  // namespace billora

@@ -1,0 +1,52 @@
+#include <httplib.h>
+
+#include "content/content_bundle.h"
+#include "content/content_source.h"
+#include "http/resource_paths.h"
+#include "http/routes.h"
+#include "store/store.h"
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+void NoCaching(httplib::Response& res) {
+  // The client forces a fresh copy anyway; intermediaries must not keep an
+  // old list or marker either.
+  res.set_header("Cache-Control", "no-cache");
+}
+
+}  // namespace
+
+void AddResourceRoutes(httplib::Server& server, const RouteContext& context) {
+  const std::string marker_pattern =
+      std::string(kMarkerAddressPath) + "(.+)\\.txt";
+  server.Get(marker_pattern, [context](const httplib::Request& req,
+                                       httplib::Response& res) {
+    NoCaching(res);
+    const std::optional<std::string> marker =
+        context.store->Marker(req.matches[1].str());
+    if (!marker) {
+      // Empty, so that even a client that keeps an error body sees no
+      // marker (5 bytes or fewer).
+      res.status = 404;
+      return;
+    }
+    res.set_content(Utf8ToCp1250(*marker), std::string(kListType));
+  });
+
+  server.Get(".*", [context](const httplib::Request& req,
+                             httplib::Response& res) {
+    const std::shared_ptr<const ContentBundle> bundle =
+        context.content->Current();
+    const auto found = bundle->resources.find(req.path);
+    if (found == bundle->resources.end()) {
+      res.status = 404;
+      return;
+    }
+    NoCaching(res);
+    res.set_content(found->second.body, found->second.content_type);
+  });
+}
+
+}  // namespace billora

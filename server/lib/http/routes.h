@@ -1,0 +1,34 @@
+#pragma once
+// The server's routes, grouped by what they serve. Each group reads what it
+// needs through the context; none keeps state of its own.
+
+#include <cstddef>
+
+namespace httplib {
+class Server;
+}
+
+namespace billora {
+
+class ContentSource;
+class Store;
+class UploadSlots;
+
+struct RouteContext {
+  ContentSource* content = nullptr;
+  Store* store = nullptr;
+  UploadSlots* upload_slots = nullptr;
+  std::size_t max_body_bytes = 0;
+};
+
+// The three upload pages: GET gives the form, POST stores a submission.
+void AddUploadRoutes(httplib::Server& server, const RouteContext& context);
+
+// The practice and competition results boards and the index page.
+void AddResultsRoutes(httplib::Server& server, const RouteContext& context);
+
+// Contestant markers, then every package and list of the content. Registered
+// last: it answers every other GET path, with 404 when nothing is there.
+void AddResourceRoutes(httplib::Server& server, const RouteContext& context);
+
+}  // namespace billora

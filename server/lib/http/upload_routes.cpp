@@ -1,0 +1,157 @@
+#include <httplib.h>
+
+#include <cstdio>
+
+#include "content/content_source.h"
+#include "http/resource_paths.h"
+#include "http/routes.h"
+#include "http/upload_slots.h"
+#include "pages/upload_pages.h"
+#include "store/store.h"
+#include "uploads/form_fields.h"
+#include "uploads/submission.h"
+#include "uploads/upload_service.h"
+
+namespace billora {
+namespace {
+
+constexpr const char* kHtmlType = "text/html; charset=utf-8";
+// Browsers send a handful of fields; anything with many parts is not ours.
+constexpr std::size_t kMaxFormParts = 16;
+
+void Refuse(httplib::Response& res, int status, std::string_view reason) {
+  res.status = status;
+  // The rest of a refused body is not read, so the connection cannot carry
+  // another request.
+  res.set_header("Connection", "close");
+  res.set_content(UploadRefusedPage(reason), kHtmlType);
+}
+
+struct BodyReading {
+  bool ok = false;
+  bool too_large = false;
+  FormFields fields;
+  std::string error;
+};
+
+BodyReading ReadMultipart(const httplib::ContentReader& reader,
+                          std::size_t limit) {
+  BodyReading reading;
+  std::size_t total = 0;
+  std::size_t parts = 0;
+  std::string* target = nullptr;
+  reading.ok = reader(
+      [&](const httplib::MultipartFormData& part) {
+        if (++parts > kMaxFormParts) return false;
+        const auto [it, inserted] = reading.fields.emplace(part.name, "");
+        target = inserted ? &it->second : nullptr;
+        return true;
+      },
+      [&](const char* data, std::size_t size) {
+        total += size;
+        if (total > limit) {
+          reading.too_large = true;
+          return false;
+        }
+        if (target) target->append(data, size);
+        return true;
+      });
+  if (!reading.ok && parts > kMaxFormParts) reading.error = "too many form parts";
+  return reading;
+}
+
+BodyReading ReadUrlEncoded(const httplib::ContentReader& reader,
+                           std::size_t limit) {
+  BodyReading reading;
+  std::string body;
+  reading.ok = reader([&](const char* data, std::size_t size) {
+    if (body.size() + size > limit) {
+      reading.too_large = true;
+      return false;
+    }
+    body.append(data, size);
+    return true;
+  });
+  if (!reading.ok) return reading;
+  Expected<FormFields> fields = ParseUrlEncoded(body);
+  if (!fields) {
+    reading.ok = false;
+    reading.error = fields.error();
+    return reading;
+  }
+  reading.fields = std::move(*fields);
+  return reading;
+}
+
+void HandleSubmission(const RouteContext& context, UploadPage page,
+                      const httplib::Request& req, httplib::Response& res,
+                      const httplib::ContentReader& reader) {
+  const UploadSlot slot(*context.upload_slots);
+  if (!slot) {
+    res.set_header("Retry-After", "5");
+    Refuse(res, 429, "A szerver most túlterhelt, próbálja újra később.");
+    return;
+  }
+  BodyReading reading;
+  if (req.is_multipart_form_data()) {
+    reading = ReadMultipart(reader, context.max_body_bytes);
+  } else if (req.get_header_value("Content-Type")
+                 .starts_with("application/x-www-form-urlencoded")) {
+    reading = ReadUrlEncoded(reader, context.max_body_bytes);
+  } else {
+    Refuse(res, 415, "Ismeretlen űrlapkódolás.");
+    return;
+  }
+  if (!reading.ok) {
+    if (reading.too_large || res.status == 413) {
+      Refuse(res, 413, "A feltöltés túl nagy.");
+    } else {
+      Refuse(res, 400, reading.error.empty() ? "Hiányos feltöltés."
+                                             : "Hibás űrlap.");
+    }
+    return;
+  }
+  Expected<Submission> submission = CheckSubmission(page, reading.fields);
+  if (!submission) {
+    Refuse(res, 400, "Hibás űrlap: " + submission.error());
+    return;
+  }
+  const SubmissionRecord record =
+      PrepareSubmission(*submission, *context.content->Current(),
+                        req.remote_addr, LocalTimestamp());
+  const Expected<std::int64_t> saved = context.store->Save(record);
+  if (!saved) {
+    std::fprintf(stderr, "billora-server: storing an upload failed: %s\n",
+                 saved.error().c_str());
+    Refuse(res, 503, "A feltöltés most nem rögzíthető, próbálja újra.");
+    return;
+  }
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(UploadAcceptedPage(page, *saved), kHtmlType);
+}
+
+void AddUploadPage(httplib::Server& server, const RouteContext& context,
+                   std::string_view path, UploadPage page) {
+  const std::string route(path);
+  server.Get(route, [route, page](const httplib::Request&,
+                                  httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(UploadFormPage(page, route), kHtmlType);
+  });
+  server.Post(route, [context, page](const httplib::Request& req,
+                                     httplib::Response& res,
+                                     const httplib::ContentReader& reader) {
+    HandleSubmission(context, page, req, res, reader);
+  });
+}
+
+}  // namespace
+
+void AddUploadRoutes(httplib::Server& server, const RouteContext& context) {
+  AddUploadPage(server, context, kPracticeUploadPath, UploadPage::kPractice);
+  AddUploadPage(server, context, kCompetitionUploadPath,
+                UploadPage::kCompetition);
+  AddUploadPage(server, context, kTestUploadPath, UploadPage::kTest);
+}
+
+}  // namespace billora

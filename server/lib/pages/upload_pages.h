@@ -1,0 +1,24 @@
+#pragma once
+// The upload pages: the form the client fills in, and the answers to a
+// submission. The client finds the confirmation marker in the body text of
+// the answer only when the submission has been stored.
+
+#include <string>
+#include <string_view>
+
+#include "uploads/submission.h"
+
+namespace billora {
+
+inline constexpr std::string_view kConfirmationMarker = "BQ-FELTOLTES-OK";
+
+// The first form of the page has the fields "email", "name" and "message"
+// and posts to `action`.
+std::string UploadFormPage(UploadPage page, std::string_view action);
+
+std::string UploadAcceptedPage(UploadPage page, std::int64_t number);
+
+// Never holds the marker; `reason` is escaped.
+std::string UploadRefusedPage(std::string_view reason);
+
+}  // namespace billora

@@ -1,0 +1,222 @@
+#include "store/store.h"
+
+#include "store/sqlite_statement.h"
+
+namespace billora {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS submissions(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  page TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  email TEXT NOT NULL,
+  name TEXT NOT NULL,
+  message TEXT NOT NULL,
+  remote_address TEXT NOT NULL,
+  received_at TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS results(
+  board TEXT NOT NULL,
+  upload_id TEXT NOT NULL,
+  rank INTEGER NOT NULL,
+  submission_id INTEGER NOT NULL REFERENCES submissions(id),
+  name TEXT NOT NULL,
+  category TEXT NOT NULL,
+  language TEXT NOT NULL,
+  keystrokes INTEGER,
+  errors INTEGER,
+  net_keystrokes INTEGER,
+  speed INTEGER,
+  minutes INTEGER,
+  marks TEXT NOT NULL,
+  uploaded_at TEXT NOT NULL,
+  PRIMARY KEY(board, upload_id));
+CREATE INDEX IF NOT EXISTS results_newest ON results(board, submission_id);
+CREATE TABLE IF NOT EXISTS markers(
+  contestant_id TEXT PRIMARY KEY,
+  text TEXT NOT NULL,
+  submission_id INTEGER NOT NULL REFERENCES submissions(id));
+)sql";
+
+// Every connection: WAL, so that readers never wait for the writer, and a
+// commit that syncs the log, so that a confirmed upload is on disk.
+constexpr const char* kPragmas =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+    "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=10000;";
+
+std::string LastError(sqlite3* db) {
+  return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+Expected<sqlite3*> OpenConnection(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_exec(db, kPragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string error = path + ": " + LastError(db);
+    sqlite3_close(db);
+    return Expected<sqlite3*>::Failure(error);
+  }
+  return db;
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool InsertResult(sqlite3* db, const ResultRecord& result,
+                  std::int64_t submission_id, const std::string& at) {
+  SqliteStatement insert(db, R"sql(
+    INSERT INTO results(board, upload_id, rank, submission_id, name, category,
+        language, keystrokes, errors, net_keystrokes, speed, minutes, marks,
+        uploaded_at)
+      VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)
+    ON CONFLICT(board, upload_id) DO UPDATE SET
+        rank = excluded.rank, submission_id = excluded.submission_id,
+        name = excluded.name, category = excluded.category,
+        language = excluded.language, keystrokes = excluded.keystrokes,
+        errors = excluded.errors, net_keystrokes = excluded.net_keystrokes,
+        speed = excluded.speed, minutes = excluded.minutes,
+        marks = excluded.marks, uploaded_at = excluded.uploaded_at
+      WHERE excluded.rank >= results.rank)sql");
+  insert.Bind(1, result.board);
+  insert.Bind(2, result.upload_id);
+  insert.Bind(3, static_cast<std::int64_t>(result.rank));
+  insert.Bind(4, submission_id);
+  insert.Bind(5, result.name);
+  insert.Bind(6, result.category);
+  insert.Bind(7, result.language);
+  insert.Bind(8, result.keystrokes);
+  insert.Bind(9, result.errors);
+  insert.Bind(10, result.net_keystrokes);
+  insert.Bind(11, result.speed);
+  insert.Bind(12, result.minutes);
+  insert.Bind(13, result.marks);
+  insert.Bind(14, at);
+  return insert.Step() == SQLITE_DONE;
+}
+
+bool InsertMarker(sqlite3* db, const std::string& contestant_id,
+                  const std::string& text, std::int64_t submission_id) {
+  // The first confirmed upload is what counts; later ones keep its marker.
+  SqliteStatement insert(db,
+                         "INSERT OR IGNORE INTO markers(contestant_id, text, "
+                         "submission_id) VALUES(?1, ?2, ?3)");
+  insert.Bind(1, contestant_id);
+  insert.Bind(2, text);
+  insert.Bind(3, submission_id);
+  return insert.Step() == SQLITE_DONE;
+}
+
+}  // namespace
+
+Expected<std::unique_ptr<Store>> Store::Open(const std::string& path) {
+  using Result = Expected<std::unique_ptr<Store>>;
+  Expected<sqlite3*> writer = OpenConnection(path);
+  if (!writer) return Result::Failure(writer.error());
+  if (!Exec(*writer, kSchema)) {
+    const std::string error = path + ": " + LastError(*writer);
+    sqlite3_close(*writer);
+    return Result::Failure(error);
+  }
+  Expected<sqlite3*> reader = OpenConnection(path);
+  if (!reader) {
+    sqlite3_close(*writer);
+    return Result::Failure(reader.error());
+  }
+  return std::unique_ptr<Store>(new Store(*writer, *reader));
+}
+
+Store::Store(sqlite3* writer, sqlite3* reader)
+    : writer_(writer), reader_(reader) {}
+
+Store::~Store() {
+  sqlite3_close(reader_);
+  sqlite3_close(writer_);
+}
+
+Expected<std::int64_t> Store::Save(const SubmissionRecord& submission) {
+  std::lock_guard lock(write_mutex_);
+  auto fail = [&]() {
+    const std::string error = LastError(writer_);
+    Exec(writer_, "ROLLBACK");
+    return Expected<std::int64_t>::Failure(error);
+  };
+  if (!Exec(writer_, "BEGIN IMMEDIATE")) {
+    return Expected<std::int64_t>::Failure(LastError(writer_));
+  }
+  SqliteStatement insert(writer_, R"sql(
+    INSERT INTO submissions(page, kind, email, name, message, remote_address,
+        received_at)
+      VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7))sql");
+  insert.Bind(1, submission.page);
+  insert.Bind(2, submission.kind);
+  insert.Bind(3, submission.email);
+  insert.Bind(4, submission.name);
+  insert.Bind(5, submission.message);
+  insert.Bind(6, submission.remote_address);
+  insert.Bind(7, submission.received_at);
+  if (insert.Step() != SQLITE_DONE) return fail();
+  const std::int64_t id = sqlite3_last_insert_rowid(writer_);
+
+  if (submission.result &&
+      !InsertResult(writer_, *submission.result, id, submission.received_at)) {
+    return fail();
+  }
+  if (submission.marker_id &&
+      !InsertMarker(writer_, *submission.marker_id, submission.marker_text,
+                    id)) {
+    return fail();
+  }
+  if (!Exec(writer_, "COMMIT")) return fail();
+  return id;
+}
+
+std::vector<ResultRow> Store::Results(std::string_view board, int limit) const {
+  std::lock_guard lock(read_mutex_);
+  SqliteStatement select(reader_, R"sql(
+    SELECT upload_id, rank, name, category, language, keystrokes, errors,
+           net_keystrokes, speed, minutes, marks, uploaded_at
+      FROM results WHERE board = ?1
+      ORDER BY submission_id DESC LIMIT ?2)sql");
+  select.Bind(1, board);
+  select.Bind(2, static_cast<std::int64_t>(limit));
+  std::vector<ResultRow> rows;
+  while (select.Step() == SQLITE_ROW) {
+    ResultRow row;
+    row.record.board = std::string(board);
+    row.record.upload_id = select.Text(0);
+    row.record.rank = static_cast<int>(select.Integer(1).value_or(0));
+    row.record.name = select.Text(2);
+    row.record.category = select.Text(3);
+    row.record.language = select.Text(4);
+    row.record.keystrokes = select.Integer(5);
+    row.record.errors = select.Integer(6);
+    row.record.net_keystrokes = select.Integer(7);
+    row.record.speed = select.Integer(8);
+    row.record.minutes = select.Integer(9);
+    row.record.marks = select.Text(10);
+    row.uploaded_at = select.Text(11);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::optional<std::string> Store::Marker(std::string_view contestant_id) const {
+  std::lock_guard lock(read_mutex_);
+  SqliteStatement select(reader_,
+                         "SELECT text FROM markers WHERE contestant_id = ?1");
+  select.Bind(1, contestant_id);
+  if (select.Step() != SQLITE_ROW) return std::nullopt;
+  return select.Text(0);
+}
+
+std::int64_t Store::SubmissionCount() const {
+  std::lock_guard lock(read_mutex_);
+  SqliteStatement select(reader_, "SELECT count(*) FROM submissions");
+  if (select.Step() != SQLITE_ROW) return 0;
+  return select.Integer(0).value_or(0);
+}
+
+}  // namespace billora

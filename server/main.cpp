@@ -1,0 +1,51 @@
+// billora-server: the content and results server of the online practice
+// and competition.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http/billora_server.h"
+#include "http/server_options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto config = billora::ParseServerOptions(args);
+  if (!config) {
+    std::fprintf(stderr, "billora-server: %s\n%s", config.error().c_str(),
+                 billora::kServerUsage);
+    return 2;
+  }
+
+  // Signals are taken by one thread, which stops the server in an orderly
+  // way; every other thread inherits the blocked mask.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  auto server = billora::BilloraServer::Create(*config);
+  if (!server) {
+    std::fprintf(stderr, "billora-server: %s\n", server.error().c_str());
+    return 1;
+  }
+  std::printf("billora-server: listening on %s:%d, public address %s\n",
+              config->host.c_str(), (*server)->port(),
+              (*server)->public_base().c_str());
+  std::fflush(stdout);
+
+  std::thread signal_waiter([&server, stop_signals] {
+    int signal_number = 0;
+    sigwait(&stop_signals, &signal_number);
+    (*server)->Stop();
+  });
+  signal_waiter.detach();
+  const bool served = (*server)->Run();
+  return served ? 0 : 1;
+}

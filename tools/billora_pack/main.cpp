@@ -1,0 +1,47 @@
+// billora-pack: builds, unpacks and checks server packages, scrambles the
+// compiled-in addresses and hashes contestant passwords.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "billora_pack/pack_commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: billora-pack COMMAND ...\n"
+    "  pack TEXT-FILE PACKAGE-FILE      build a package of the text's lines\n"
+    "  unpack PACKAGE-FILE [--kind K]   print the payload lines, check them\n"
+    "  verify PACKAGE-FILE [--kind K]   check only\n"
+    "      K: settings (default), directory, contestants, copytext\n"
+    "  scramble-address ADDRESS         the stored form (\\xNN escapes)\n"
+    "  descramble-address STORED        the plain address\n"
+    "  hash-password                    argon2id string of the password on\n"
+    "                                   standard input (contestants.txt)\n"
+    "  open-member DIRECTORY-PACKAGE ID the member line of ID\n"
+    "exit status: 0 done and sound, 1 not sound or not found, 2 error\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return billora::kPackError;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "pack") return billora::PackCommand(args);
+  if (command == "unpack") return billora::UnpackCommand(args, true);
+  if (command == "verify") return billora::UnpackCommand(args, false);
+  if (command == "scramble-address") {
+    return billora::ScrambleAddressCommand(args);
+  }
+  if (command == "descramble-address") {
+    return billora::DescrambleAddressCommand(args);
+  }
+  if (command == "hash-password") return billora::HashPasswordCommand(args);
+  if (command == "open-member") return billora::OpenMemberCommand(args);
+  std::fputs(kUsage, stderr);
+  return billora::kPackError;
+}
