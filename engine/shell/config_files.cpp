@@ -19,8 +19,7 @@ bool Contains(std::string_view line, std::string_view text) {
 // Splits at CR LF, LF or CR. A line end at the very end does not start
 // another line. With `complete_only`, an unterminated last line (cut by a
 // read failure) is dropped.
-std::vector<std::string> SplitLines(std::string_view text,
-                                    bool complete_only) {
+std::vector<std::string> SplitLines(std::string_view text, bool complete_only) {
   const std::string normalized = NormalizeLineEnds(text);
   std::vector<std::string> lines = SplitParagraphs(normalized);
   // The last paragraph is either empty (the text ended with a line end) or
@@ -36,8 +35,8 @@ ConfigFileText ReadConfigLines(std::string_view path_text) {
   std::ifstream in(NativePath(path_text), std::ios::binary);
   if (!in) {
     result.readable = false;
-    result.error = "cannot open " + Cp1250ToUtf8(path_text) + ": " +
-                   std::strerror(errno);
+    result.error =
+        "cannot open " + Cp1250ToUtf8(path_text) + ": " + std::strerror(errno);
     return result;
   }
   std::string bytes;

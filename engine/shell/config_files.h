@@ -67,8 +67,8 @@ SetupFileResult ReadSetupFile(std::string_view path_text);
 struct StudentFileContent {
   std::optional<std::string> last_work_path;    // line 1
   std::optional<std::string> last_etalon_path;  // line 2
-  std::string sound_line;  // line 3; empty when missing
-  std::string marks_line;  // line 4; empty when missing
+  std::string sound_line;                       // line 3; empty when missing
+  std::string marks_line;                       // line 4; empty when missing
 };
 
 StudentFileContent ParseStudentLines(const std::vector<std::string>& lines);

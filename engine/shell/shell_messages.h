@@ -37,7 +37,8 @@ struct ShellDialogs {
 
 // (A) as an error and (B) as a warning, each followed by the folder.
 inline constexpr char kNoFolderAccessText[] =
-    "\r\nA felhaszn\xE1l\xF3nak nincs hozz\xE1" "f\xE9r\xE9se az al\xE1"
+    "\r\nA felhaszn\xE1l\xF3nak nincs hozz\xE1"
+    "f\xE9r\xE9se az al\xE1"
     "bbi mapp\xE1hoz:\r\n\r\n";
 // (C), followed by the data folder and two line breaks.
 inline constexpr char kNoFoldersPermissionText[] =
@@ -45,24 +46,30 @@ inline constexpr char kNoFoldersPermissionText[] =
     "bbi mapp\xE1khoz:\r\n\r\n";
 // (D), followed by the folder.
 inline constexpr char kFolderMissingText[] =
-    "\r\nAz al\xE1" "bbi mappa nem l\xE9tezik, vagy nem el\xE9rhet\xF5:\r\n\r\n";
+    "\r\nAz al\xE1"
+    "bbi mappa nem l\xE9tezik, vagy nem el\xE9rhet\xF5:\r\n\r\n";
 // (E): the Yes/No question after access errors; Yes ends the program.
 inline constexpr char kSevereAccessErrorsText[] =
-    "\r\nS\xFAlyos hozz\xE1" "f\xE9r\xE9si hib\xE1k miatt javasolt\r\n\r\n"
+    "\r\nS\xFAlyos hozz\xE1"
+    "f\xE9r\xE9si hib\xE1k miatt javasolt\r\n\r\n"
     "a programb\xF3l val\xF3 azonnali kil\xE9p\xE9s!\r\n";
 // (F), after the path of the student settings file.
 inline constexpr char kFileNotAccessibleSuffix[] =
-    " f\xE1jl nem hozz\xE1" "f\xE9rhet\xF5!";
+    " f\xE1jl nem hozz\xE1"
+    "f\xE9rhet\xF5!";
 // The retry question of the reachability check, after the path and CR LF.
 inline constexpr char kNotReachableRetryText[] =
-    "nem el\xE9rhet\xF5. \xDAjabb pr\xF3" "b\xE1lkoz\xE1s?";
+    "nem el\xE9rhet\xF5. \xDAjabb pr\xF3"
+    "b\xE1lkoz\xE1s?";
 
 // Status bar texts after the student folder set-up ("Nics" is how the
 // program has always spelled it).
 inline constexpr char kAccessErrorStatus[] =
-    "Hiba t\xF6rt\xE9nt! Nics hozz\xE1" "f\xE9r\xE9se a Billora mapp\xE1khoz!";
+    "Hiba t\xF6rt\xE9nt! Nics hozz\xE1"
+    "f\xE9r\xE9se a Billora mapp\xE1khoz!";
 inline constexpr char kAccessOkStatus[] =
-    "Hozz\xE1" "f\xE9r\xE9si jogosults\xE1gok rendben";
+    "Hozz\xE1"
+    "f\xE9r\xE9si jogosults\xE1gok rendben";
 
 inline ShellMessage FolderAccessError(std::string_view folder) {  // (A)
   return {MessageKind::kError, kNoFolderAccessText + std::string(folder)};
@@ -72,7 +79,8 @@ inline ShellMessage DataRootAccessWarning(std::string_view data_root) {  // (B)
   return {MessageKind::kWarning, kNoFolderAccessText + std::string(data_root)};
 }
 
-inline ShellMessage DataRootPermissionError(std::string_view data_root) {  // (C)
+inline ShellMessage DataRootPermissionError(
+    std::string_view data_root) {  // (C)
   return {MessageKind::kError,
           kNoFoldersPermissionText + std::string(data_root) + "\r\n\r\n"};
 }

@@ -69,8 +69,8 @@ std::string DailyFileName(int month, int day, std::string_view monogram) {
 
 std::string ExportFilePath(std::string_view data_root,
                            std::string_view short_date) {
-  const std::string_view date = short_date.substr(
-      0, short_date.empty() ? 0 : short_date.size() - 1);
+  const std::string_view date =
+      short_date.substr(0, short_date.empty() ? 0 : short_date.size() - 1);
   return std::string(data_root) + kExportFolderName + kFolderSeparator +
          SafeNameComponent(std::string(date) + kExportFileSuffix);
 }

@@ -32,9 +32,9 @@ std::string WithExtension(std::string_view path_text,
   const size_t slash = path_text.rfind(kFolderSeparator);
   const size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
   const size_t dot = path_text.rfind('.');
-  const size_t stem_end =
-      dot != std::string_view::npos && dot >= name_start ? dot
-                                                         : path_text.size();
+  const size_t stem_end = dot != std::string_view::npos && dot >= name_start
+                              ? dot
+                              : path_text.size();
   return std::string(path_text.substr(0, stem_end)) + std::string(extension);
 }
 

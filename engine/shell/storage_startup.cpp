@@ -24,8 +24,8 @@ std::string ChooseTempFolder(const StorageEnvironment& environment,
 
 bool CreatesDataSubfolders(std::string_view folder) {
   if (folder.size() < 2 || folder[1] != ':') return true;
-  const char drive = static_cast<char>(
-      std::toupper(static_cast<unsigned char>(folder[0])));
+  const char drive =
+      static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
   return drive > 'B';
 }
 
@@ -78,8 +78,7 @@ StartupStorage SelectStartupFolders(const StorageEnvironment& environment,
   layout.export_file = ExportFilePath(layout.data_root, today.short_date);
   layout.work_dialog_folder = layout.program_folder;
 
-  startup.identity =
-      DefaultIdentity(DefaultMonogram(environment.login_name));
+  startup.identity = DefaultIdentity(DefaultMonogram(environment.login_name));
 
   const SetupFileResult setup =
       ReadSetupFile(layout.data_root + kSetupFileName);

@@ -64,12 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a r\xF6vid (1-5 soros) feladatokat ennyiszer kell "
                    "meg\xEDrni: >4"},
                   {3, false}},
-        SetupCase{"space before the digit", {std::string(kShortTaskRepeatsLabel) + " 4"},
+        SetupCase{"space before the digit",
+                  {std::string(kShortTaskRepeatsLabel) + " 4"},
                   {3, false}},
         SetupCase{"empty first line, long names on",
                   {"", LongNames("igen")},
                   {3, true}},
-        SetupCase{"Igen", {Repeats('2'), "x" + LongNames("Igen") + "x"}, {2, true}},
+        SetupCase{
+            "Igen", {Repeats('2'), "x" + LongNames("Igen") + "x"}, {2, true}},
         SetupCase{"IGEN", {"", LongNames("IGEN")}, {3, true}},
         SetupCase{"capital G only", {"", LongNames("iGen")}, {3, false}},
         SetupCase{"nem", {"", LongNames("nem")}, {3, false}},
@@ -171,16 +173,21 @@ TEST_P(ApplySoundLineTest, ChoosesTheKeySound) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ApplySoundLineTest,
     ::testing::Values(
-        SoundCase{"built-in sound", kDefaultSoundWord, false, {"", false, true}},
-        SoundCase{"existing file", "/s/kopp.wav", true,
-                  {"/s/kopp.wav", false, true}},
-        SoundCase{"missing file", "/s/nincs.wav", false,
-                  {"/old.wav", true, true}},
+        SoundCase{
+            "built-in sound", kDefaultSoundWord, false, {"", false, true}},
+        SoundCase{
+            "existing file", "/s/kopp.wav", true, {"/s/kopp.wav", false, true}},
+        SoundCase{
+            "missing file", "/s/nincs.wav", false, {"/old.wav", true, true}},
         SoundCase{"empty line", "", false, {"/old.wav", true, true}},
         SoundCase{"the word in other casing is a path",
-                  "alap\xE9rtelmezett", false, {"/old.wav", true, true}},
-        SoundCase{"path cut to 255 characters", "/" + std::string(300, 's'),
-                  true, {"/" + std::string(254, 's'), false, true}}));
+                  "alap\xE9rtelmezett",
+                  false,
+                  {"/old.wav", true, true}},
+        SoundCase{"path cut to 255 characters",
+                  "/" + std::string(300, 's'),
+                  true,
+                  {"/" + std::string(254, 's'), false, true}}));
 
 TEST(ShowAllMarksFor, OnlyRejtHidesTheMarks) {
   EXPECT_FALSE(ShowAllMarksFor("Rejt"));

@@ -73,8 +73,8 @@ TEST(CheckFileReachable, EachYesStartsThreeFreshAttempts) {
   CountingPause pause;
   ScriptedAnswers answers;
   answers.script = {true, true};
-  EXPECT_FALSE(CheckFileReachable(scratch.Text() + "x.rtf",
-                                  answers.Function(), pause.Function()));
+  EXPECT_FALSE(CheckFileReachable(scratch.Text() + "x.rtf", answers.Function(),
+                                  pause.Function()));
   EXPECT_EQ(answers.asked.size(), 3u);
   EXPECT_EQ(pause.waits.size(), 6u);
 }
@@ -110,8 +110,8 @@ TEST(CheckFileReachable, FolderIsNotAReadableFile) {
   testing::ScratchFolder scratch;
   CountingPause pause;
   ScriptedAnswers answers;
-  EXPECT_FALSE(CheckFileReachable(scratch.Text(), answers.Function(),
-                                  pause.Function()));
+  EXPECT_FALSE(
+      CheckFileReachable(scratch.Text(), answers.Function(), pause.Function()));
   EXPECT_EQ(answers.asked.size(), 1u);
 }
 

@@ -35,9 +35,10 @@ TEST(ShellMessages, AccessMessagesAreExact) {
                           Utf8ToCp1250("\r\nSúlyos hozzáférési hibák miatt "
                                        "javasolt\r\n\r\na programból való "
                                        "azonnali kilépés!\r\n")}));
-  EXPECT_EQ(SettingsFileNotAccessible("/s/TANULO.DAT"),
-            (ShellMessage{MessageKind::kError,
-                          Utf8ToCp1250("/s/TANULO.DAT fájl nem hozzáférhető!")}));
+  EXPECT_EQ(
+      SettingsFileNotAccessible("/s/TANULO.DAT"),
+      (ShellMessage{MessageKind::kError,
+                    Utf8ToCp1250("/s/TANULO.DAT fájl nem hozzáférhető!")}));
 }
 
 TEST(ShellMessages, RetryQuestionAndStatusTextsAreExact) {
@@ -45,9 +46,9 @@ TEST(ShellMessages, RetryQuestionAndStatusTextsAreExact) {
             (ShellMessage{MessageKind::kInformation,
                           Utf8ToCp1250("/x/a.rtf\r\nnem elérhető. Újabb "
                                        "próbálkozás?")}));
-  EXPECT_EQ(AccessStatusText(true),
-            Utf8ToCp1250(
-                "Hiba történt! Nics hozzáférése a Billora mappákhoz!"));
+  EXPECT_EQ(
+      AccessStatusText(true),
+      Utf8ToCp1250("Hiba történt! Nics hozzáférése a Billora mappákhoz!"));
   EXPECT_EQ(AccessStatusText(false),
             Utf8ToCp1250("Hozzáférési jogosultságok rendben"));
 }

@@ -22,21 +22,20 @@ TEST_P(AppDataFolderTest, FollowsTheUsersDataHome) {
   StorageEnvironment environment;
   environment.data_home = GetParam().data_home;
   environment.home = GetParam().home;
-  EXPECT_EQ(AppDataFolder(environment), GetParam().expected)
-      << GetParam().what;
+  EXPECT_EQ(AppDataFolder(environment), GetParam().expected) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Homes, AppDataFolderTest,
-    ::testing::Values(
-        AppDataCase{"data home", "/d/share", "/home/u", "/d/share/billora/"},
-        AppDataCase{"data home with slash", "/d/share/", "/home/u",
-                    "/d/share/billora/"},
-        AppDataCase{"home only", "", "/home/u",
-                    "/home/u/.local/share/billora/"},
-        AppDataCase{"relative data home is ignored", "rel/share", "/home/u",
-                    "/home/u/.local/share/billora/"},
-        AppDataCase{"nothing known", "", "", ""}));
+    ::testing::Values(AppDataCase{"data home", "/d/share", "/home/u",
+                                  "/d/share/billora/"},
+                      AppDataCase{"data home with slash", "/d/share/",
+                                  "/home/u", "/d/share/billora/"},
+                      AppDataCase{"home only", "", "/home/u",
+                                  "/home/u/.local/share/billora/"},
+                      AppDataCase{"relative data home is ignored", "rel/share",
+                                  "/home/u", "/home/u/.local/share/billora/"},
+                      AppDataCase{"nothing known", "", "", ""}));
 
 TEST(StorageEnvironment, PersonalFolderIsHomeOrTheRoot) {
   StorageEnvironment environment;

@@ -1,8 +1,7 @@
 #include "shell/storage_folders.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>

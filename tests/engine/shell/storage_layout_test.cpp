@@ -22,14 +22,14 @@ TEST_P(DefaultMonogramTest, TakesEightCharactersWithUnsafeOnesReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logins, DefaultMonogramTest,
-    ::testing::Values(
-        MonogramCase{"ab.cd ef/gh", "ab_cd_ef"},
-        MonogramCase{"kovacs", "kovacs"},
-        MonogramCase{"a\"*<>?\\|", "a_______"},
-        MonogramCase{"d:x-y_z", "d:x-y_z"},
-        MonogramCase{Utf8ToCp1250("Gábor.Éva"), Utf8ToCp1250("Gábor_Év")},
-        MonogramCase{std::string("ab\0cdefgh", 9), "ab"},
-        MonogramCase{"", ""}));
+    ::testing::Values(MonogramCase{"ab.cd ef/gh", "ab_cd_ef"},
+                      MonogramCase{"kovacs", "kovacs"},
+                      MonogramCase{"a\"*<>?\\|", "a_______"},
+                      MonogramCase{"d:x-y_z", "d:x-y_z"},
+                      MonogramCase{Utf8ToCp1250("Gábor.Éva"),
+                                   Utf8ToCp1250("Gábor_Év")},
+                      MonogramCase{std::string("ab\0cdefgh", 9), "ab"},
+                      MonogramCase{"", ""}));
 
 TEST(StorageLayout, AnonymousIdentityUsesTheDefaultMonogram) {
   const StudentIdentity identity = DefaultIdentity("kovacs");
@@ -76,8 +76,7 @@ TEST(StorageLayout, StudentFoldersAreBuiltFromTheFolderNames) {
 
 TEST(StorageLayout, StudentFoldersCannotLeaveTheirTrees) {
   EXPECT_EQ(StudentFolderFor("/d/", "..", ".."), "/d/DOLGOZAT/__/__/");
-  EXPECT_EQ(UserWorkFolderFor("/t/", "../..", "a\\b"),
-            "/t/Billora/.._../a_b/");
+  EXPECT_EQ(UserWorkFolderFor("/t/", "../..", "a\\b"), "/t/Billora/.._../a_b/");
   EXPECT_EQ(StudentFolderFor("/d/", std::string("9A\0/x", 5), "."),
             "/d/DOLGOZAT/9A__x/_/");
 }

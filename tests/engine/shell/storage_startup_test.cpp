@@ -118,8 +118,8 @@ TEST(ChooseDataRoot, WritableProgramFolderGetsItsSubfolders) {
   EXPECT_EQ(ChooseDataRoot(program, scratch.Text() + "tmp/", recorded.dialogs),
             program + "/");
   EXPECT_TRUE(recorded.shown.empty());
-  for (const char* sub : {"program/ETALON", "program/DOLGOZAT",
-                          "program/EXPORT"}) {
+  for (const char* sub :
+       {"program/ETALON", "program/DOLGOZAT", "program/EXPORT"}) {
     EXPECT_TRUE(fs::is_directory(scratch.path() / sub)) << sub;
   }
   EXPECT_FALSE(scratch.Exists("program/tmptmp"));
@@ -143,11 +143,23 @@ TEST(ChooseDataRoot, SubfolderThatCannotBeMadeAlsoMoves) {
   scratch.Write("program/EXPORT", "a file where the folder should be");
   const std::string temp = scratch.Text() + "tmp/";
   RecordedDialogs recorded;
-  EXPECT_EQ(ChooseDataRoot(scratch.Text() + "program/", temp,
-                           recorded.dialogs),
+  EXPECT_EQ(ChooseDataRoot(scratch.Text() + "program/", temp, recorded.dialogs),
             temp);
   EXPECT_EQ(recorded.shown.size(), 1u);
   EXPECT_EQ(recorded.shown[0].kind, MessageKind::kWarning);
+}
+
+TEST(ChooseDataRoot, FailedWriteTestAloneAlsoMoves) {
+  testing::ScratchFolder scratch;
+  // A probe that cannot be removed fails the write test even for root.
+  scratch.Write("program/tmptmp/keep", "x");
+  const std::string program = scratch.Text() + "program/";
+  const std::string temp = scratch.Text() + "tmp/";
+  RecordedDialogs recorded;
+  EXPECT_EQ(ChooseDataRoot(program, temp, recorded.dialogs), temp);
+  EXPECT_EQ(recorded.shown,
+            std::vector<ShellMessage>{DataRootAccessWarning(program)});
+  EXPECT_TRUE(fs::is_directory(scratch.path() / "program/ETALON"));
 }
 
 TEST(ChooseDataRoot, WithoutTempFolderShowsCAndStays) {
@@ -216,8 +228,9 @@ TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {
   const StartupStorage startup =
       SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   const std::string temp = scratch.Text() + "tmp/";
-  EXPECT_EQ(recorded.shown, std::vector<ShellMessage>{DataRootAccessWarning(
-                                WithTrailingSeparator(environment.program_folder))});
+  EXPECT_EQ(recorded.shown,
+            std::vector<ShellMessage>{DataRootAccessWarning(
+                WithTrailingSeparator(environment.program_folder))});
   EXPECT_EQ(startup.layout.data_root, temp);
   EXPECT_EQ(startup.layout.class_list_file, temp + "Nevsor.txt");
   EXPECT_EQ(startup.setup.short_task_repeats, 2);

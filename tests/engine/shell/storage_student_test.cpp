@@ -98,9 +98,8 @@ TEST_F(StudentFolderSetupTest, FolderThatCannotBeMadeFallsBackAndAsks) {
   const StudentFolderSetup setup = SetUp({"9A", "KovaPete"});
   EXPECT_TRUE(setup.access_error);
   EXPECT_FALSE(setup.quit);
-  EXPECT_EQ(recorded_.shown,
-            std::vector<ShellMessage>{FolderMissingError(
-                layout_.temp_folder + "Billora/9A/KovaPete")});
+  EXPECT_EQ(recorded_.shown, std::vector<ShellMessage>{FolderMissingError(
+                                 layout_.temp_folder + "Billora/9A/KovaPete")});
   EXPECT_EQ(recorded_.asked,
             std::vector<ShellMessage>{SevereAccessErrorsQuestion()});
   EXPECT_EQ(layout_.user_work_folder, layout_.temp_folder);
@@ -108,17 +107,17 @@ TEST_F(StudentFolderSetupTest, FolderThatCannotBeMadeFallsBackAndAsks) {
             scratch_.Text() + "data/DOLGOZAT/9A/KovaPete/");
   // The answer No goes on: the daily files are set in the fallback folder.
   EXPECT_EQ(layout_.daily_file, layout_.temp_folder + "1103KP.RTF");
-  EXPECT_EQ(AccessStatusText(setup.access_error),
-            Utf8ToCp1250("Hiba történt! Nics hozzáférése a Billora mappákhoz!"));
+  EXPECT_EQ(
+      AccessStatusText(setup.access_error),
+      Utf8ToCp1250("Hiba történt! Nics hozzáférése a Billora mappákhoz!"));
 }
 
 TEST_F(StudentFolderSetupTest, SharedFolderFailureFallsBackToTheWorkTree) {
   layout_.data_root = scratch_.BlockedFolder();
   const StudentFolderSetup setup = SetUp({"9A", "KovaPete"});
   EXPECT_TRUE(setup.access_error);
-  EXPECT_EQ(recorded_.shown,
-            std::vector<ShellMessage>{FolderMissingError(
-                layout_.data_root + "DOLGOZAT/9A/KovaPete")});
+  EXPECT_EQ(recorded_.shown, std::vector<ShellMessage>{FolderMissingError(
+                                 layout_.data_root + "DOLGOZAT/9A/KovaPete")});
   EXPECT_EQ(layout_.student_folder, layout_.data_root + "DOLGOZAT/");
 }
 
@@ -175,8 +174,8 @@ TEST_F(StudentFolderSetupTest, UnreadableSettingsFileShowsFAndKeepsValues) {
   const StudentFolderSetup setup = SetUp({"9A", "KovaPete"});
   EXPECT_FALSE(setup.access_error);
   EXPECT_EQ(recorded_.shown,
-            std::vector<ShellMessage>{SettingsFileNotAccessible(
-                scratch_.Text() + StudentFile())});
+            std::vector<ShellMessage>{
+                SettingsFileNotAccessible(scratch_.Text() + StudentFile())});
   EXPECT_EQ(recorded_.shown[0].text,
             scratch_.Text() + StudentFile() +
                 Utf8ToCp1250(" fájl nem hozzáférhető!"));
