@@ -80,8 +80,8 @@ std::string EtalonPathOf(std::string_view rate_row) {
   std::string_view path =
       rate_row.substr(rate_row.find(kEtalonLabel) + kEtalonLabel.size());
   const std::size_t last = path.find_last_not_of(' ');
-  return std::string(path.substr(0, last == std::string_view::npos ? 0
-                                                                   : last + 1));
+  return std::string(
+      path.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
 
 }  // namespace

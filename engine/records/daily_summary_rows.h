@@ -12,7 +12,14 @@
 namespace billora {
 
 // How the view shows a row it appends.
-enum class SummaryRowStyle { kPlain, kBold, kRedBold, kGreen, kBlue, kBlueBold };
+enum class SummaryRowStyle {
+  kPlain,
+  kBold,
+  kRedBold,
+  kGreen,
+  kBlue,
+  kBlueBold
+};
 
 struct SummaryRow {
   std::string text;  // CP1250, no line end

@@ -81,8 +81,8 @@ bool EndsInsideLine(int fd) {
 WriteResult AppendLineDurably(const std::filesystem::path& path,
                               std::string_view line) {
   const bool existed = ::access(path.c_str(), F_OK) == 0;
-  Descriptor fd(::open(path.c_str(),
-                       O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  Descriptor fd(
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
   if (fd.get() < 0) return Fail("cannot open", path, errno);
 
   std::string data;

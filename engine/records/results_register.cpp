@@ -123,8 +123,8 @@ RegisterEntry CapRegisterEntry(RegisterEntry entry) {
 std::string RegisterLine(const RegisterEntry& entry) {
   const RegisterEntry capped = CapRegisterEntry(entry);
   return OneColumn(capped.name) + "\t" + OneColumn(capped.workplace) + "\t" +
-         OneColumn(capped.birth_year) + "\t" + OneColumn(capped.gross) +
-         "\t" + OneColumn(capped.errors) + "\t" + OneColumn(capped.net);
+         OneColumn(capped.birth_year) + "\t" + OneColumn(capped.gross) + "\t" +
+         OneColumn(capped.errors) + "\t" + OneColumn(capped.net);
 }
 
 std::string RegisterExportTitle(const RegisterEntry& entry, bool replaced) {
@@ -136,8 +136,8 @@ std::string RegisterExportTitle(const RegisterEntry& entry, bool replaced) {
 
 std::filesystem::path RegisterPath(const std::filesystem::path& data_root,
                                    std::string_view short_date) {
-  std::string date(short_date.substr(
-      0, short_date.empty() ? 0 : short_date.size() - 1));
+  std::string date(
+      short_date.substr(0, short_date.empty() ? 0 : short_date.size() - 1));
   for (char& c : date) {
     if (c == '/' || c == '\\' || c == ':') c = '-';
   }
@@ -202,8 +202,8 @@ RegisterExportResult ExportRegisterEntry(
   RegisterExportResult result;
   const std::string line = RegisterLine(entry);
   std::optional<WriteResult> written;
-  if (previous && CapRegisterEntry(*previous).name ==
-                      CapRegisterEntry(entry).name) {
+  if (previous &&
+      CapRegisterEntry(*previous).name == CapRegisterEntry(entry).name) {
     written = ReplaceLastLine(path, RegisterLine(*previous), line);
     result.replaced = written.has_value();
   }

@@ -37,9 +37,9 @@ struct RegisterEntry {
 // three-letter extension (cut to 50), "-" for workplace and year of birth,
 // the evaluation's figures and their net keystrokes. When the previous
 // export had the same name, its workplace and year of birth are taken over.
-RegisterEntry PrefillRegisterEntry(std::string_view work_path, int keystrokes,
-                                   int errors,
-                                   const std::optional<RegisterEntry>& previous);
+RegisterEntry PrefillRegisterEntry(
+    std::string_view work_path, int keystrokes, int errors,
+    const std::optional<RegisterEntry>& previous);
 
 // The net field after the gross or error field was edited: gross − 100 ×
 // errors, never below 0 as on the evaluation; nothing when either field is

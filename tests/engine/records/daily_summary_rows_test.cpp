@@ -15,9 +15,9 @@ std::string Utf(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
 TEST(DailySummaryRows, CountRowNamesTheWorksFromAFile) {
   DayTotals totals;
   totals.works = 3;
-  EXPECT_EQ(Utf(DayCountRow(Utf8ToCp1250("Kiss Anna"), totals, DayView::kToday)
-                    .text),
-            "  Kiss Anna mai munkája összesen: 3 feladat");
+  EXPECT_EQ(
+      Utf(DayCountRow(Utf8ToCp1250("Kiss Anna"), totals, DayView::kToday).text),
+      "  Kiss Anna mai munkája összesen: 3 feladat");
   totals.works_from_file = 1;
   const SummaryRow row = DayCountRow("Kiss Anna", totals, DayView::kEarlierDay);
   EXPECT_EQ(Utf(row.text),

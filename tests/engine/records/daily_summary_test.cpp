@@ -81,15 +81,14 @@ std::string Day(const std::vector<std::vector<std::string>>& evaluations) {
 
 // A typed line that starts like a keystroke row, as a student might copy a
 // summary from an etalon.
-const std::vector<std::string> kLookalikeText = {
-    Cp("Leütésszám: 999 darab"), Cp("Hibaszám: 9"), "sima sor"};
+const std::vector<std::string> kLookalikeText = {Cp("Leütésszám: 999 darab"),
+                                                 Cp("Hibaszám: 9"), "sima sor"};
 
 TEST(DailySummary, ReadsATimedAStoredAndAnExerciseWorkBack) {
   const std::string text =
       Day({Evaluation(400, 0, Typed(false), kLookalikeText, 120),
            Evaluation(350, 1, Stored(), {"masik munka"}),
-           Evaluation(250, 2,
-                      Exercise("C:\\Billora\\ETALON\\Fsor1.TXT", "1.2"),
+           Evaluation(250, 2, Exercise("C:\\Billora\\ETALON\\Fsor1.TXT", "1.2"),
                       {"asdf jkl"}, 95)});
 
   const std::vector<DailyEvaluation> evaluations = ReadDailyEvaluations(text);
@@ -190,8 +189,7 @@ TEST(DailySummary, EachSeriesIsNamedOnceInOrderOfFirstExercise) {
        Evaluation(100, 0, Exercise("C:\\E\\Masodik.rtf", "2.2"), {"a"}, 90)});
   const DayTotals totals = SumDay(ReadDailyEvaluations(text));
   EXPECT_EQ(totals.series_exercises, 3);
-  EXPECT_EQ(totals.series_names,
-            (std::vector<std::string>{"Masodik", "Elso"}));
+  EXPECT_EQ(totals.series_names, (std::vector<std::string>{"Masodik", "Elso"}));
 }
 
 TEST(DailySummary, SeriesNameIsTheFileNameWithoutItsExtension) {

@@ -28,9 +28,7 @@ class DurableFileTest : public ::testing::Test {
   void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  std::string Read(const fs::path& path) {
-    return *ReadWholeFile(path).bytes;
-  }
+  std::string Read(const fs::path& path) { return *ReadWholeFile(path).bytes; }
   std::vector<std::string> FolderEntries() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -70,11 +68,12 @@ TEST_P(AppendAfterCrash, NewLineNeverJoinsAFragment) {
 
 INSTANTIATE_TEST_SUITE_P(
     DurableFile, AppendAfterCrash,
-    ::testing::Values(
-        FragmentCase{"CutInsideLine", "whole\r\nhal", "whole\r\nhal\r\nnew\r\n"},
-        FragmentCase{"CutBetweenCrAndLf", "whole\r", "whole\rnew\r\n"},
-        FragmentCase{"Complete", "whole\r\n", "whole\r\nnew\r\n"},
-        FragmentCase{"EmptyFile", "", "new\r\n"}),
+    ::testing::Values(FragmentCase{"CutInsideLine", "whole\r\nhal",
+                                   "whole\r\nhal\r\nnew\r\n"},
+                      FragmentCase{"CutBetweenCrAndLf", "whole\r",
+                                   "whole\rnew\r\n"},
+                      FragmentCase{"Complete", "whole\r\n", "whole\r\nnew\r\n"},
+                      FragmentCase{"EmptyFile", "", "new\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DurableFileTest, AppendIntoMissingFolderFailsReadably) {
@@ -140,13 +139,12 @@ TEST_P(CompleteLinesCase, KeepsOnlyLinesALineEndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     DurableFile, CompleteLinesCase,
-    ::testing::Values(
-        LinesCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        LinesCase{"UnfinishedLastLine", "a\r\nb", {"a"}},
-        LinesCase{"LoneLf", "a\nb\n", {"a", "b"}},
-        LinesCase{"LoneCr", "a\rb\r", {"a", "b"}},
-        LinesCase{"EmptyLines", "\r\n\r\n", {"", ""}},
-        LinesCase{"Nothing", "", {}}),
+    ::testing::Values(LinesCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                      LinesCase{"UnfinishedLastLine", "a\r\nb", {"a"}},
+                      LinesCase{"LoneLf", "a\nb\n", {"a", "b"}},
+                      LinesCase{"LoneCr", "a\rb\r", {"a", "b"}},
+                      LinesCase{"EmptyLines", "\r\n\r\n", {"", ""}},
+                      LinesCase{"Nothing", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

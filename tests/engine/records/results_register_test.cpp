@@ -24,7 +24,7 @@ RegisterEntry Entry(const std::string& name, const std::string& gross = "1200",
 TEST(ResultsRegister, LineHasSixTabSeparatedFieldsCutToTheirCaps) {
   const RegisterEntry entry{std::string(60, 'n'), std::string(55, 'w'),
                             std::string(25, 'y'), "12345678901",
-                            "123456789012", "1234567890123"};
+                            "123456789012",       "1234567890123"};
   EXPECT_EQ(RegisterLine(entry),
             std::string(50, 'n') + "\t" + std::string(50, 'w') + "\t" +
                 std::string(20, 'y') + "\t1234567890\t1234567890\t1234567890");
@@ -40,11 +40,11 @@ TEST(ResultsRegister, PrefillTakesTheNameFromTheWorkFile) {
     const char* path;
     const char* name;
   };
-  for (const Case& c : {Case{"D:\\Dolgozat\\Kiss Anna.rtf", "Kiss Anna"},
-                        Case{"/home/t/Nagy.RTF", "Nagy"},
-                        // No three-letter extension: the whole name stays.
-                        Case{"D:\\Dolgozat\\Toth.docx", "Toth.docx"},
-                        Case{"Szabo", "Szabo"}}) {
+  for (const Case& c :
+       {Case{"D:\\Dolgozat\\Kiss Anna.rtf", "Kiss Anna"},
+        Case{"/home/t/Nagy.RTF", "Nagy"},
+        // No three-letter extension: the whole name stays.
+        Case{"D:\\Dolgozat\\Toth.docx", "Toth.docx"}, Case{"Szabo", "Szabo"}}) {
     EXPECT_EQ(PrefillRegisterEntry(c.path, 1200, 3, std::nullopt).name, c.name)
         << c.path;
   }
@@ -68,7 +68,8 @@ TEST(ResultsRegister, PrefillTakesOverPersonalDataOfTheSameNameOnly) {
   EXPECT_EQ(same.workplace, "Iskola");
   EXPECT_EQ(same.birth_year, "2008");
   EXPECT_EQ(same.gross, "500");
-  const RegisterEntry other = PrefillRegisterEntry("Nagy.rtf", 500, 1, previous);
+  const RegisterEntry other =
+      PrefillRegisterEntry("Nagy.rtf", 500, 1, previous);
   EXPECT_EQ(other.workplace, "-");
   EXPECT_EQ(other.birth_year, "-");
 }
@@ -154,8 +155,9 @@ TEST_F(ResultsRegisterFileTest, ExportsAppendLinesAndTakeSnapshots) {
   ASSERT_TRUE(second.ok());
   EXPECT_TRUE(second.snapshot_error.empty()) << second.snapshot_error;
 
-  const std::string both = "Kiss\tIskola\t2008\t1200\t3\t900\r\n"
-                           "Nagy\tIskola\t2008\t1200\t3\t900\r\n";
+  const std::string both =
+      "Kiss\tIskola\t2008\t1200\t3\t900\r\n"
+      "Nagy\tIskola\t2008\t1200\t3\t900\r\n";
   EXPECT_EQ(Read(path_), both);
   EXPECT_EQ(Read(RegisterSnapshotPath(path_, 9, 5)),
             "Kiss\tIskola\t2008\t1200\t3\t900\r\n");
@@ -174,9 +176,9 @@ TEST_F(ResultsRegisterFileTest, SameNameTwiceLeavesOneLine) {
   EXPECT_TRUE(again.replaced);
   const RegisterLines lines = ReadRegisterLines(path_);
   ASSERT_TRUE(lines.lines);
-  EXPECT_EQ(*lines.lines, (std::vector<std::string>{
-                              "Nagy\tIskola\t2008\t1200\t3\t900",
-                              "Kiss\tIskola\t2008\t1300\t2\t900"}));
+  EXPECT_EQ(*lines.lines,
+            (std::vector<std::string>{"Nagy\tIskola\t2008\t1200\t3\t900",
+                                      "Kiss\tIskola\t2008\t1300\t2\t900"}));
 }
 
 // The replaced line goes only when it is still the last one: a line that
@@ -187,8 +189,8 @@ TEST_F(ResultsRegisterFileTest, ReplacingNeverDropsALineOfAnotherName) {
     std::ofstream(path_, std::ios::binary)
         << "Kiss\tIskola\t2008\t1200\t3\t900\r\nToth\t-\t-\t1\t0\t1\r\n";
   }
-  const RegisterExportResult result = ExportRegisterEntry(
-      path_, Entry("Kiss", "1300"), Entry("Kiss"), 9, 3);
+  const RegisterExportResult result =
+      ExportRegisterEntry(path_, Entry("Kiss", "1300"), Entry("Kiss"), 9, 3);
   ASSERT_TRUE(result.ok());
   EXPECT_FALSE(result.replaced);
   EXPECT_EQ(ReadRegisterLines(path_).lines->size(), 3u);
