@@ -1,0 +1,35 @@
+#pragma once
+// What the status bar tells about the caret while the editor shows an
+// evaluation: the etalon's text under the caret on a row with errors, the
+// running keystroke and error sums on a clean row, nothing elsewhere.
+
+#include <string>
+#include <vector>
+
+#include "measures/evaluation_state.h"
+
+namespace billora {
+
+struct EvaluationCaretText {
+  enum class Kind {
+    kNothing,        // header, first line, closing row or summary
+    kEtalonText,     // a row with errors: what the etalon has there
+    kRunningCounts,  // a clean row: keystrokes and errors up to it
+  };
+  Kind kind = Kind::kNothing;
+  std::string text;  // CP1250
+};
+
+// `lines` are the editor's lines (the evaluation document: header rows,
+// display rows, summary), `caret_line` and `caret_column` 1-based.
+EvaluationCaretText EvaluationCaretStatus(const EvaluationTables& tables,
+                                          const std::vector<std::string>& lines,
+                                          int caret_line, int caret_column);
+
+// The etalon line the display row `row` was compared with: the etalon's text
+// start on the first compared row, one further on every row after, except
+// after a row that showed an extra work line (the same etalon line is tried
+// again). 0 when the row has none.
+int EtalonLineOfRow(const EvaluationTables& tables, int row);
+
+}  // namespace billora
