@@ -30,18 +30,18 @@ Waiter::Waiter(PauseFunction pause, HttpSession* session)
     : pause_(std::move(pause)), session_(session) {}
 
 void Waiter::Pause(int ms) const {
-  if (session_ == nullptr || session_->Idle()) {
-    if (pause_) pause_(ms);
-    return;
-  }
   int left = ms;
-  do {
+  while (session_ != nullptr && !session_->Idle() && left > 0) {
     session_->Poll();
     const int slice = std::min(left, kSliceMs);
     if (pause_) pause_(slice);
     left -= slice;
-  } while (left > 0);
-  session_->Poll();
+    session_->Poll();
+  }
+  // Nothing (more) in flight: the rest of the wait in one piece.
+  if (left > 0 || ms == 0) {
+    if (pause_) pause_(left);
+  }
 }
 
 void Waiter::Yield() const {
