@@ -22,7 +22,8 @@ char32_t DecodeUtf8(std::string_view utf8) {
   if (length == 0 || utf8.size() < length) return 0xFFFD;
   char32_t code_point = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
-    code_point = (code_point << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    code_point =
+        (code_point << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
   }
   return code_point;
 }
@@ -32,8 +33,10 @@ using ReverseTable = std::vector<std::pair<char32_t, char>>;
 ReverseTable BuildReverseTable() {
   ReverseTable table;
   for (int byte = 128; byte < 256; ++byte) {
-    const char32_t code_point = DecodeUtf8(Cp1250ToUtf8(std::string(1, static_cast<char>(byte))));
-    if (code_point != 0xFFFD) table.emplace_back(code_point, static_cast<char>(byte));
+    const char32_t code_point =
+        DecodeUtf8(Cp1250ToUtf8(std::string(1, static_cast<char>(byte))));
+    if (code_point != 0xFFFD)
+      table.emplace_back(code_point, static_cast<char>(byte));
   }
   std::sort(table.begin(), table.end());
   return table;
@@ -44,8 +47,9 @@ ReverseTable BuildReverseTable() {
 char CodePointToCp1250(char32_t code_point) {
   if (code_point < 128) return static_cast<char>(code_point);
   static const ReverseTable kTable = BuildReverseTable();
-  auto it = std::lower_bound(kTable.begin(), kTable.end(), code_point,
-                             [](const auto& entry, char32_t key) { return entry.first < key; });
+  auto it = std::lower_bound(
+      kTable.begin(), kTable.end(), code_point,
+      [](const auto& entry, char32_t key) { return entry.first < key; });
   if (it != kTable.end() && it->first == code_point) return it->second;
   return '?';
 }
@@ -92,7 +96,8 @@ int CharsetCodePage(int charset) {
 }
 
 char CodePageBytes::ToCp1250(int code_page, unsigned char byte) {
-  if (byte < 128 || code_page == kCodePage1250 || code_page == kSymbolCodePage) {
+  if (byte < 128 || code_page == kCodePage1250 ||
+      code_page == kSymbolCodePage) {
     return static_cast<char>(byte);
   }
   return TableFor(code_page)[byte];
@@ -103,7 +108,8 @@ const CodePageBytes::Table& CodePageBytes::TableFor(int code_page) {
   if (found != tables_.end()) return found->second;
   Table& table = tables_[code_page];
   for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<char>(byte);
-  const std::string name = (code_page == 10000 ? "MACINTOSH" : "CP" + std::to_string(code_page));
+  const std::string name =
+      (code_page == 10000 ? "MACINTOSH" : "CP" + std::to_string(code_page));
   iconv_t cd = iconv_open("UTF-8", name.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return table;
   for (int byte = 128; byte < 256; ++byte) {
@@ -117,7 +123,8 @@ const CodePageBytes::Table& CodePageBytes::TableFor(int code_page) {
     const size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
     table[byte] = rc == static_cast<size_t>(-1)
                       ? '?'
-                      : CodePointToCp1250(DecodeUtf8(std::string_view(out, sizeof(out) - out_left)));
+                      : CodePointToCp1250(DecodeUtf8(
+                            std::string_view(out, sizeof(out) - out_left)));
   }
   iconv_close(cd);
   return table;

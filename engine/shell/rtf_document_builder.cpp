@@ -22,9 +22,11 @@ void RtfBodyBuilder::AddText(std::string_view text, const RtfCharState& chars) {
   AppendKept(text, pending_);
 }
 
-void RtfBodyBuilder::EndParagraph(const RtfCharState& chars, const ParagraphFormat& format) {
+void RtfBodyBuilder::EndParagraph(const RtfCharState& chars,
+                                  const ParagraphFormat& format) {
   Flush();
-  if (current_.runs.empty()) current_.runs.push_back({"", Resolve(chars)});
+  if (current_.runs.empty())
+    current_.runs.push_back({"", tables_.Resolve(chars)});
   current_.format = format;
   paragraphs_.push_back(std::move(current_));
   current_ = Paragraph();
@@ -38,24 +40,9 @@ void RtfBodyBuilder::Finish(const ParagraphFormat& format) {
   current_ = Paragraph();
 }
 
-CharFormat RtfBodyBuilder::Resolve(const RtfCharState& chars) const {
-  CharFormat format;
-  auto font = font_names_.find(chars.font == kRtfDefaultFont ? default_font_ : chars.font);
-  if (font == font_names_.end()) font = font_names_.find(default_font_);
-  if (font != font_names_.end() && !font->second.empty()) format.font = font->second;
-  format.half_points = chars.half_points;
-  if (chars.color >= 0 && chars.color < static_cast<int>(colors_.size())) {
-    format.color = colors_[chars.color];
-  }
-  format.bold = chars.bold;
-  format.italic = chars.italic;
-  format.underline = chars.underline;
-  return format;
-}
-
 void RtfBodyBuilder::Flush() {
   if (pending_.empty()) return;
-  AppendText(current_, pending_, Resolve(pending_chars_));
+  AppendText(current_, pending_, tables_.Resolve(pending_chars_));
   pending_.clear();
 }
 

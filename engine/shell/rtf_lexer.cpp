@@ -6,7 +6,9 @@
 namespace billora {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
@@ -41,8 +43,9 @@ RtfToken RtfLexer::Next() {
       continue;
     }
     const size_t start = pos_;
-    while (!AtEnd() && input_[pos_] != '{' && input_[pos_] != '}' && input_[pos_] != '\\' &&
-           input_[pos_] != '\r' && input_[pos_] != '\n') {
+    while (!AtEnd() && input_[pos_] != '{' && input_[pos_] != '}' &&
+           input_[pos_] != '\\' && input_[pos_] != '\r' &&
+           input_[pos_] != '\n') {
       ++pos_;
     }
     RtfToken token = Token(RtfTokenKind::kText);
@@ -77,9 +80,10 @@ RtfToken RtfLexer::ReadControl() {
   RtfToken token = Token(RtfTokenKind::kControlWord);
   const size_t start = pos_;
   while (!AtEnd() && IsLetter(input_[pos_])) ++pos_;
-  if (pos_ - start <= kMaxControlWordLength) token.text = input_.substr(start, pos_ - start);
-  const bool negative = !AtEnd() && input_[pos_] == '-' && pos_ + 1 < input_.size() &&
-                        IsDigit(input_[pos_ + 1]);
+  if (pos_ - start <= kMaxControlWordLength)
+    token.text = input_.substr(start, pos_ - start);
+  const bool negative = !AtEnd() && input_[pos_] == '-' &&
+                        pos_ + 1 < input_.size() && IsDigit(input_[pos_ + 1]);
   if (negative) ++pos_;
   if (!AtEnd() && IsDigit(input_[pos_])) {
     long long value = 0;
@@ -89,11 +93,13 @@ RtfToken RtfLexer::ReadControl() {
     }
     if (negative) value = -value;
     token.has_param = true;
-    token.param = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    token.param =
+        static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
   }
   if (!AtEnd() && input_[pos_] == ' ') ++pos_;
   if (token.text == "bin" && token.has_param && token.param > 0) {
-    pos_ += std::min<size_t>(static_cast<size_t>(token.param), input_.size() - pos_);
+    pos_ += std::min<size_t>(static_cast<size_t>(token.param),
+                             input_.size() - pos_);
   }
   return token;
 }

@@ -2,22 +2,27 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "shell/rtf_code_page.h"
 #include "shell/rtf_document_builder.h"
 #include "shell/rtf_lexer.h"
+#include "shell/rtf_tables.h"
 #include "shell/rtf_words.h"
 
 namespace billora {
 namespace {
 
-enum class Destination : unsigned char { kBody, kHeader, kFontTable, kColorTable, kSkip };
+enum class Destination : unsigned char {
+  kBody,
+  kHeader,
+  kFontTable,
+  kColorTable,
+  kSkip
+};
 
 // What a group carries and gives back when it closes.
 struct GroupState {
@@ -27,24 +32,9 @@ struct GroupState {
   int unicode_skip = 1;  // \ucN: fallback characters after each \uN
 };
 
-struct FontEntry {
-  std::string name;
-  int code_page = 0;  // 0: the document's
-};
-
-bool IsSymbolFontName(std::string_view name) {
-  return name == kSymbolFont || name.starts_with("Wingdings") || name == "Webdings";
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 class RtfReader {
  public:
-  explicit RtfReader(std::string_view bytes) : lexer_(bytes) {}
+  explicit RtfReader(std::string_view bytes) : lexer_(bytes), body_(tables_) {}
 
   RtfReadResult Read() {
     RtfReadResult result;
@@ -58,7 +48,8 @@ class RtfReader {
       const RtfToken token = lexer_.Next();
       if (token.kind == RtfTokenKind::kEnd) break;
       if (!Handle(token)) {
-        result.error = "groups nested deeper than " + std::to_string(kMaxRtfGroupDepth);
+        result.error =
+            "groups nested deeper than " + std::to_string(kMaxRtfGroupDepth);
         return result;
       }
     }
@@ -122,8 +113,9 @@ class RtfReader {
       body_.Finish(closed.paragraph);
       return;
     }
-    if (closed.destination == Destination::kFontTable) CommitFont();
-    if (closed.destination == Destination::kHeader && Top().destination != Destination::kHeader) {
+    if (closed.destination == Destination::kFontTable) tables_.EndFont();
+    if (closed.destination == Destination::kHeader &&
+        Top().destination != Destination::kHeader) {
       header_.Finish();
       if (header_.HasText()) {
         page_header_ = header_.TakeLines();
@@ -141,11 +133,11 @@ class RtfReader {
     }
     switch (Top().destination) {
       case Destination::kFontTable:
-        for (char c : text) FontNameByte(c);
+        for (char c : text) tables_.AddFontNameByte(c);
         return;
       case Destination::kColorTable:
         for (char c : text) {
-          if (c == ';') CommitColor();
+          if (c == ';') tables_.EndColor();
         }
         return;
       default:
@@ -155,14 +147,15 @@ class RtfReader {
     if (code_page == kCodePage1250 || code_page == kSymbolCodePage) {
       Emit(text);
     } else {
-      for (char c : text) Emit(codes_.ToCp1250(code_page, static_cast<unsigned char>(c)));
+      for (char c : text)
+        Emit(codes_.ToCp1250(code_page, static_cast<unsigned char>(c)));
     }
   }
 
   void EmitByte(unsigned char byte) {
     switch (Top().destination) {
       case Destination::kFontTable:
-        FontNameByte(static_cast<char>(byte));
+        tables_.AddFontNameByte(static_cast<char>(byte));
         return;
       case Destination::kColorTable:
         return;
@@ -222,20 +215,19 @@ class RtfReader {
     const RtfWord word = LookUpRtfWord(token.text);
     GroupState& state = Top();
     const int param = token.param;
-    if (state.destination == Destination::kFontTable) return FontTableWord(word, token);
-    if (state.destination == Destination::kColorTable) return ColorTableWord(word, param);
+    if (state.destination == Destination::kFontTable)
+      return FontTableWord(word, token);
+    if (state.destination == Destination::kColorTable)
+      return ColorTableWord(word, param);
     switch (word.kind) {
       case RtfWordKind::kSkipDestination:
         state.destination = Destination::kSkip;
         break;
       case RtfWordKind::kFontTable:
         state.destination = Destination::kFontTable;
-        font_number_.reset();
-        font_name_.clear();
         break;
       case RtfWordKind::kColorTable:
         state.destination = Destination::kColorTable;
-        color_ = RgbColor{};
         break;
       case RtfWordKind::kHeader:
         if (header_done_ || state.destination != Destination::kBody) {
@@ -249,8 +241,7 @@ class RtfReader {
         if (document_code_page_ <= 0) document_code_page_ = kCodePage1250;
         break;
       case RtfWordKind::kDefaultFont:
-        default_font_ = param;
-        body_.SetDefaultFont(param);
+        tables_.SetDefaultFont(param);
         break;
       case RtfWordKind::kChar:
         Emit(static_cast<char>(word.value));
@@ -265,7 +256,7 @@ class RtfReader {
         state.unicode_skip = token.has_param && param >= 0 ? param : 1;
         break;
       case RtfWordKind::kPlain:
-        state.chars = RtfCharState{.font = default_font_};
+        state.chars = RtfCharState{};
         break;
       case RtfWordKind::kParagraphDefault:
         state.paragraph = ParagraphFormat{};
@@ -284,7 +275,8 @@ class RtfReader {
         state.chars.font = param;
         break;
       case RtfWordKind::kFontSize:
-        state.chars.half_points = has_param && param > 0 ? param : kRtfDefaultHalfPoints;
+        state.chars.half_points =
+            has_param && param > 0 ? param : kRtfDefaultHalfPoints;
         break;
       case RtfWordKind::kColor:
         state.chars.color = param;
@@ -323,9 +315,11 @@ class RtfReader {
 
   void Unicode(int param) {
     pending_skip_ = Top().unicode_skip;
-    const char32_t code = static_cast<char32_t>(param < 0 ? param + 65536 : param);
+    const char32_t code =
+        static_cast<char32_t>(param < 0 ? param + 65536 : param);
     if (TextCodePage() == kSymbolCodePage) {
-      if (code >= 0xF000 && code <= 0xF0FF) return Emit(static_cast<char>(code & 0xFF));
+      if (code >= 0xF000 && code <= 0xF0FF)
+        return Emit(static_cast<char>(code & 0xFF));
       if (code < 256) return Emit(static_cast<char>(code));
       // A symbol font's fallback is its own glyph number: read that instead.
       pending_skip_ = 0;
@@ -336,27 +330,21 @@ class RtfReader {
   }
 
   int TextCodePage() const {
-    auto found = fonts_.find(Top().chars.font);
-    if (found == fonts_.end()) found = fonts_.find(default_font_);
-    if (found != fonts_.end() && found->second.code_page != 0) return found->second.code_page;
-    return document_code_page_;
+    const int code_page = tables_.FontCodePage(Top().chars.font);
+    return code_page != 0 ? code_page : document_code_page_;
   }
 
   // Font table: "\fN\fcharsetM Name;" entries, each maybe in its own group.
   void FontTableWord(const RtfWord& word, const RtfToken& token) {
     switch (word.kind) {
       case RtfWordKind::kFont:
-        CommitFont();
-        font_number_ = token.param;
-        font_name_.clear();
-        font_charset_.reset();
-        font_code_page_.reset();
+        tables_.BeginFont(token.param);
         break;
       case RtfWordKind::kFontCharset:
-        font_charset_ = token.param;
+        tables_.SetFontCharset(token.param);
         break;
       case RtfWordKind::kFontCodePage:
-        font_code_page_ = token.param;
+        tables_.SetFontCodePage(token.param);
         break;
       case RtfWordKind::kSkipDestination:
         Top().destination = Destination::kSkip;
@@ -366,66 +354,31 @@ class RtfReader {
     }
   }
 
-  void FontNameByte(char c) {
-    if (c == ';') return CommitFont();
-    if (static_cast<unsigned char>(c) >= 32) font_name_ += c;
-  }
-
-  void CommitFont() {
-    if (!font_number_) return;
-    std::string_view name = Trim(font_name_);
-    const int charset = font_charset_.value_or(1);
-    // Windows names a font's Central European set "<font> CE".
-    if (charset == 238 && name.ends_with(" CE")) name.remove_suffix(3);
-    FontEntry entry{.name = std::string(name)};
-    if (font_code_page_ && *font_code_page_ > 0) {
-      entry.code_page = *font_code_page_;
-    } else {
-      entry.code_page = CharsetCodePage(charset);
-    }
-    // Whatever set a file declares for it, a symbol font's bytes are glyphs.
-    if (IsSymbolFontName(entry.name)) entry.code_page = kSymbolCodePage;
-    body_.SetFontName(*font_number_, entry.name);
-    fonts_[*font_number_] = std::move(entry);
-    font_number_.reset();
-    font_name_.clear();
-  }
-
   // Colour table: ";" ends an entry, the first usually empty (automatic).
   void ColorTableWord(const RtfWord& word, int param) {
     const auto component = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
+    RgbColor& color = tables_.PendingColor();
     switch (word.kind) {
       case RtfWordKind::kRed:
-        color_.red = component;
+        color.red = component;
         break;
       case RtfWordKind::kGreen:
-        color_.green = component;
+        color.green = component;
         break;
       case RtfWordKind::kBlue:
-        color_.blue = component;
+        color.blue = component;
         break;
       default:
         break;
     }
   }
 
-  void CommitColor() {
-    body_.AddColor(color_);
-    color_ = RgbColor{};
-  }
-
   RtfLexer lexer_;
   std::vector<GroupState> stack_;
   int pending_skip_ = 0;  // fallback characters of the last \uN still to skip
   int document_code_page_ = kCodePage1250;
-  int default_font_ = 0;
   CodePageBytes codes_;
-  std::unordered_map<int, FontEntry> fonts_;
-  std::optional<int> font_number_;
-  std::optional<int> font_charset_;
-  std::optional<int> font_code_page_;
-  std::string font_name_;
-  RgbColor color_;
+  RtfTables tables_;
   RtfBodyBuilder body_;
   RtfHeaderBuilder header_;
   bool header_done_ = false;
@@ -434,7 +387,9 @@ class RtfReader {
 
 }  // namespace
 
-RtfReadResult ReadRtf(std::string_view bytes) { return RtfReader(bytes).Read(); }
+RtfReadResult ReadRtf(std::string_view bytes) {
+  return RtfReader(bytes).Read();
+}
 
 RtfTextResult ReadRtfText(std::string_view bytes) {
   RtfReadResult read = ReadRtf(bytes);

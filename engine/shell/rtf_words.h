@@ -6,14 +6,14 @@
 namespace billora {
 
 enum class RtfWordKind {
-  kUnknown,           // stepped over
-  kSkipDestination,   // a group whose content is not text of the document
+  kUnknown,          // stepped over
+  kSkipDestination,  // a group whose content is not text of the document
   kFontTable,
   kColorTable,
   kHeader,
-  kCodePage,          // value: the code page when the word has no parameter
+  kCodePage,  // value: the code page when the word has no parameter
   kDefaultFont,
-  kChar,              // value: the CP1250 byte it stands for
+  kChar,  // value: the CP1250 byte it stands for
   kParagraphEnd,
   kUnicode,
   kUnicodeSkip,
@@ -32,7 +32,7 @@ enum class RtfWordKind {
   kLeftIndent,
   kRightIndent,
   kFirstIndent,
-  kAlign,             // value: an Alignment
+  kAlign,  // value: an Alignment
   kRed,
   kGreen,
   kBlue,

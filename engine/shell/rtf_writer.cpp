@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kCharset1250 = 238;
 constexpr int kSymbolCharset = 2;
+constexpr int kDefaultCharset = 1;
 
 // \plain sets this size; the writer states every other one.
 constexpr int kPlainHalfPoints = 24;
@@ -45,12 +46,14 @@ bool HasWrittenText(const std::string& line) {
 
 template <typename T>
 int IndexOf(const std::vector<T>& items, const T& item) {
-  return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
+  return static_cast<int>(std::find(items.begin(), items.end(), item) -
+                          items.begin());
 }
 
 template <typename T>
 void AddOnce(std::vector<T>& items, const T& item) {
-  if (IndexOf(items, item) == static_cast<int>(items.size())) items.push_back(item);
+  if (IndexOf(items, item) == static_cast<int>(items.size()))
+    items.push_back(item);
 }
 
 class RtfBuilder {
@@ -71,7 +74,8 @@ class RtfBuilder {
     WriteColorTable();
     WriteHeader();
     Word("\\plain");
-    for (const Paragraph& paragraph : document_.paragraphs) WriteParagraph(paragraph);
+    for (const Paragraph& paragraph : document_.paragraphs)
+      WriteParagraph(paragraph);
     out_ += "}";
     out_ += kLineEnd;
     return std::move(out_);
@@ -82,8 +86,13 @@ class RtfBuilder {
     out_ += "{\\fonttbl";
     for (size_t i = 0; i < fonts_.size(); ++i) {
       const bool symbol = fonts_[i] == kSymbolFont;
+      // A reader takes "<font> CE" in the Central European set for the font
+      // itself; such a name keeps its suffix in the document's set.
+      const int charset = symbol                       ? kSymbolCharset
+                          : fonts_[i].ends_with(" CE") ? kDefaultCharset
+                                                       : kCharset1250;
       out_ += "{\\f" + std::to_string(i) + (symbol ? "\\ftech" : "\\fnil") +
-              "\\fcharset" + std::to_string(symbol ? kSymbolCharset : kCharset1250) + " ";
+              "\\fcharset" + std::to_string(charset) + " ";
       AppendEscaped(fonts_[i], out_);
       out_ += ";}";
     }
@@ -95,8 +104,9 @@ class RtfBuilder {
   void WriteColorTable() {
     out_ += "{\\colortbl ;";
     for (const RgbColor& color : colors_) {
-      out_ += "\\red" + std::to_string(color.red) + "\\green" + std::to_string(color.green) +
-              "\\blue" + std::to_string(color.blue) + ";";
+      out_ += "\\red" + std::to_string(color.red) + "\\green" +
+              std::to_string(color.green) + "\\blue" +
+              std::to_string(color.blue) + ";";
     }
     out_ += "}";
     out_ += kLineEnd;
@@ -118,9 +128,12 @@ class RtfBuilder {
   void WriteParagraph(const Paragraph& paragraph) {
     const ParagraphFormat& format = paragraph.format;
     Word("\\pard");
-    if (format.left_indent != 0) Word("\\li" + std::to_string(format.left_indent));
-    if (format.right_indent != 0) Word("\\ri" + std::to_string(format.right_indent));
-    if (format.first_indent != 0) Word("\\fi" + std::to_string(format.first_indent));
+    if (format.left_indent != 0)
+      Word("\\li" + std::to_string(format.left_indent));
+    if (format.right_indent != 0)
+      Word("\\ri" + std::to_string(format.right_indent));
+    if (format.first_indent != 0)
+      Word("\\fi" + std::to_string(format.first_indent));
     switch (format.alignment) {
       case Alignment::kLeft:
         break;
@@ -148,12 +161,14 @@ class RtfBuilder {
   void WriteFormatChange(const CharFormat& format) {
     const int font = IndexOf(fonts_, format.font);
     if (font != font_) Word("\\f" + std::to_string(font));
-    if (format.half_points != half_points_) Word("\\fs" + std::to_string(format.half_points));
+    if (format.half_points != half_points_)
+      Word("\\fs" + std::to_string(format.half_points));
     const int color = IndexOf(colors_, format.color) + 1;
     if (color != color_) Word("\\cf" + std::to_string(color));
     if (format.bold != bold_) Word(format.bold ? "\\b" : "\\b0");
     if (format.italic != italic_) Word(format.italic ? "\\i" : "\\i0");
-    if (format.underline != underline_) Word(format.underline ? "\\ul" : "\\ulnone");
+    if (format.underline != underline_)
+      Word(format.underline ? "\\ul" : "\\ulnone");
     font_ = font;
     half_points_ = format.half_points;
     color_ = color;
@@ -194,6 +209,8 @@ class RtfBuilder {
 
 }  // namespace
 
-std::string WriteRtf(const StyledDocument& document) { return RtfBuilder(document).Build(); }
+std::string WriteRtf(const StyledDocument& document) {
+  return RtfBuilder(document).Build();
+}
 
 }  // namespace billora

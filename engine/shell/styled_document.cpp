@@ -53,7 +53,8 @@ void AppendText(Paragraph& paragraph, std::string_view text,
   runs.push_back({std::string(text), format});
 }
 
-StyledDocument DocumentFromText(std::string_view text, const CharFormat& format) {
+StyledDocument DocumentFromText(std::string_view text,
+                                const CharFormat& format) {
   StyledDocument document;
   for (std::string& line : SplitParagraphs(NormalizeLineEnds(text))) {
     Paragraph paragraph;

@@ -14,7 +14,8 @@ namespace {
 std::vector<std::string> Tokens(std::string_view input) {
   std::vector<std::string> out;
   RtfLexer lexer(input);
-  for (RtfToken token = lexer.Next(); token.kind != RtfTokenKind::kEnd; token = lexer.Next()) {
+  for (RtfToken token = lexer.Next(); token.kind != RtfTokenKind::kEnd;
+       token = lexer.Next()) {
     switch (token.kind) {
       case RtfTokenKind::kGroupOpen:
         out.push_back("{");
@@ -53,7 +54,8 @@ TEST(RtfLexer, SplitsInputIntoTokens) {
   const Case cases[] = {
       {"{\\rtf1\\ansi x}", {"{", "\\rtf1", "\\ansi", "[x]", "}"}},
       {"\\b0\\fi-283 a", {"\\b0", "\\fi-283", "[a]"}},
-      {"\\par  two", {"\\par", "[ two]"}},  // one space ends the word, the next is text
+      {"\\par  two",
+       {"\\par", "[ two]"}},  // one space ends the word, the next is text
       {"\\par-x", {"\\par", "[-x]"}},
       {"\\u337?x", {"\\u337", "[?x]"}},
       {"\\'e9\\'Fa\\'4", {"\\'e9", "\\'fa", "\\'04"}},
@@ -67,7 +69,8 @@ TEST(RtfLexer, SplitsInputIntoTokens) {
 }
 
 TEST(RtfLexer, BinaryDataIsSteppedOverWithItsWord) {
-  EXPECT_EQ(Tokens("{\\bin5 {}\\}'x}y"), (std::vector<std::string>{"{", "\\bin5", "[x]", "}", "[y]"}));
+  EXPECT_EQ(Tokens("{\\bin5 {}\\}'x}y"),
+            (std::vector<std::string>{"{", "\\bin5", "[x]", "}", "[y]"}));
   EXPECT_EQ(Tokens("\\bin999 ab"), (std::vector<std::string>{"\\bin999"}));
   EXPECT_EQ(Tokens("\\bin0 {"), (std::vector<std::string>{"\\bin0", "{"}));
   EXPECT_EQ(Tokens("\\bin-5 {"), (std::vector<std::string>{"\\bin-5", "{"}));
@@ -89,7 +92,8 @@ TEST(RtfLexer, WordLongerThanRtfAllowsHasNoName) {
   RtfLexer fits(fitting);
   EXPECT_EQ(fits.Next().text, longest);
 
-  const std::string input = "\\par" + std::string(kMaxControlWordLength, 'd') + "12 x";
+  const std::string input =
+      "\\par" + std::string(kMaxControlWordLength, 'd') + "12 x";
   RtfLexer lexer(input);
   const RtfToken token = lexer.Next();
   EXPECT_EQ(token.kind, RtfTokenKind::kControlWord);

@@ -17,7 +17,8 @@ namespace billora {
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-  std::ifstream file(std::string(BILLORA_TEST_DATA) + "/rtf/" + name, std::ios::binary);
+  std::ifstream file(std::string(BILLORA_TEST_DATA) + "/rtf/" + name,
+                     std::ios::binary);
   EXPECT_TRUE(file) << name;
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
@@ -34,8 +35,8 @@ std::string TextOf(const std::string& body) {
   return Cp1250ToUtf8(PlainText(ReadOk("{\\rtf1\\ansi " + body + "}")));
 }
 
-CharFormat Format(std::string font, int half_points, RgbColor color, bool bold, bool italic,
-                  bool underline) {
+CharFormat Format(std::string font, int half_points, RgbColor color, bool bold,
+                  bool italic, bool underline) {
   return {std::move(font), half_points, color, bold, italic, underline};
 }
 
@@ -59,12 +60,16 @@ StyledDocument EvaluationLikeDocument() {
   error_count.bold = true;
 
   StyledDocument document;
-  document.page_header = {Utf8ToCp1250("Kiss Péter, Osztály: 9.A"), "Isk:_Billora"};
-  auto add = [&document](std::initializer_list<std::pair<std::string, CharFormat>> runs) {
-    Paragraph paragraph;
-    for (const auto& [text, format] : runs) AppendText(paragraph, Utf8ToCp1250(text), format);
-    document.paragraphs.push_back(std::move(paragraph));
-  };
+  document.page_header = {Utf8ToCp1250("Kiss Péter, Osztály: 9.A"),
+                          "Isk:_Billora"};
+  auto add =
+      [&document](
+          std::initializer_list<std::pair<std::string, CharFormat>> runs) {
+        Paragraph paragraph;
+        for (const auto& [text, format] : runs)
+          AppendText(paragraph, Utf8ToCp1250(text), format);
+        document.paragraphs.push_back(std::move(paragraph));
+      };
   add({{"Kiss Péter   9.A                    2024.03.15 10:20:00", header}});
   add({{"", base}});
   add({{"1>", prefix},
@@ -73,7 +78,9 @@ StyledDocument EvaluationLikeDocument() {
        {"\xC3\x96", star},
        {"rő tükörfúrógép", base},
        {"     22", error_count}});
-  add({{"  ", base}, {"Öt szép szűzlány őrült írót nyúz", base}, {"     54", count}});
+  add({{"  ", base},
+       {"Öt szép szűzlány őrült írót nyúz", base},
+       {"     54", count}});
   add({{"", base}});
   add({{"Leütésszám: 54", header}});
   return document;
@@ -86,23 +93,29 @@ StyledDocument EveryFeatureDocument() {
   const CharFormat fonts[] = {
       CharFormat{},
       Format(kSymbolFont, 20, kBlack, false, false, false),
-      Format("Arial", 32, kRed, true, false, false),
+      Format("Arial CE", 32, kRed, true, false,
+             false),  // a name like Windows' aliases
       Format("Times New Roman", 17, RgbColor{1, 2, 3}, false, true, false),
       Format(Utf8ToCp1250("Betű Ő"), 24, kGreen, false, false, true),
       Format(kProgramFont, 18, kBlue, true, true, true),
   };
-  const Alignment alignments[] = {Alignment::kLeft, Alignment::kCenter, Alignment::kRight,
-                                  Alignment::kJustify};
+  const Alignment alignments[] = {Alignment::kLeft, Alignment::kCenter,
+                                  Alignment::kRight, Alignment::kJustify};
   for (int i = 0; i < 8; ++i) {
     Paragraph paragraph;
-    paragraph.format = {.left_indent = i * 100, .right_indent = (i % 3) * 567,
-                        .first_indent = i % 2 == 0 ? -283 : 0, .alignment = alignments[i % 4]};
+    paragraph.format = {.left_indent = i * 100,
+                        .right_indent = (i % 3) * 567,
+                        .first_indent = i % 2 == 0 ? -283 : 0,
+                        .alignment = alignments[i % 4]};
     if (i == 3) {
-      AppendText(paragraph, "", fonts[5]);  // an empty paragraph in its own format
+      AppendText(paragraph, "",
+                 fonts[5]);  // an empty paragraph in its own format
     } else {
       for (int r = 0; r < 6; ++r) {
         const CharFormat& format = fonts[(i + r) % 6];
-        AppendText(paragraph, Utf8ToCp1250("{Sor " + std::to_string(i) + "}\\\tő,Ű;"), format);
+        AppendText(paragraph,
+                   Utf8ToCp1250("{Sor " + std::to_string(i) + "}\\\tő,Ű;"),
+                   format);
       }
     }
     document.paragraphs.push_back(std::move(paragraph));
@@ -112,7 +125,8 @@ StyledDocument EveryFeatureDocument() {
 
 // Letters and digits right after paragraph words, where no format changes.
 StyledDocument PlainParagraphsDocument() {
-  StyledDocument document = DocumentFromText("abc\r\ndef\r\n123\r\n", CharFormat{});
+  StyledDocument document =
+      DocumentFromText("abc\r\ndef\r\n123\r\n", CharFormat{});
   document.paragraphs[1].format.alignment = Alignment::kCenter;
   document.paragraphs[2].format.left_indent = 5;
   return document;
@@ -124,7 +138,8 @@ TEST(RtfReader, WhatTheWriterWritesReadsBackEqual) {
       EveryFeatureDocument(),
       EvaluationLikeDocument(),
       DocumentFromText("", CharFormat{}),
-      DocumentFromText("\r\n\r\n", Format("Arial", 20, kRed, false, false, false)),
+      DocumentFromText("\r\n\r\n",
+                       Format("Arial", 20, kRed, false, false, false)),
       StyledDocument{},
   };
   for (const StyledDocument& document : documents) {
@@ -157,12 +172,14 @@ TEST(RtfReader, HeaderOfEmptyLinesIsNoHeader) {
 }
 
 TEST(RtfReader, CommittedFileOfTheWriterIsStillWhatItWrites) {
-  EXPECT_EQ(WriteRtf(EvaluationLikeDocument()), ReadFixture("evaluation_written.rtf"));
+  EXPECT_EQ(WriteRtf(EvaluationLikeDocument()),
+            ReadFixture("evaluation_written.rtf"));
 }
 
 TEST(RtfReader, LibreOfficeKeepsTheEvaluationDocument) {
   const std::string rtf = ReadFixture("evaluation_resaved.rtf");
-  ASSERT_NE(rtf.find("\\u61654"), std::string::npos) << "the mark as LibreOffice writes it";
+  ASSERT_NE(rtf.find("\\u61654"), std::string::npos)
+      << "the mark as LibreOffice writes it";
   EXPECT_EQ(ReadOk(rtf), EvaluationLikeDocument());
 
   const RtfTextResult text = ReadRtfText(rtf);
@@ -195,7 +212,8 @@ TEST(RtfReader, LibreOfficeFormattingDocument) {
             "ŐőŰű € „idézet” – vége");
   ASSERT_EQ(document.paragraphs.size(), 10u);
 
-  const CharFormat serif = Format("Liberation Serif", 24, kBlack, false, false, false);
+  const CharFormat serif =
+      Format("Liberation Serif", 24, kBlack, false, false, false);
   const auto with = [&serif](auto change) {
     CharFormat format = serif;
     change(format);
@@ -206,7 +224,8 @@ TEST(RtfReader, LibreOfficeFormattingDocument) {
       {" ", serif},
       {Utf8ToCp1250("dőlt"), with([](CharFormat& f) { f.italic = true; })},
       {" ", serif},
-      {Utf8ToCp1250("aláhúzott"), with([](CharFormat& f) { f.underline = true; })},
+      {Utf8ToCp1250("aláhúzott"),
+       with([](CharFormat& f) { f.underline = true; })},
       {" ", serif},
       {"piros", with([](CharFormat& f) { f.color = kRed; })},
       {" ", serif},
@@ -225,11 +244,14 @@ TEST(RtfReader, LibreOfficeFormattingDocument) {
   EXPECT_EQ(document.paragraphs[0].format, ParagraphFormat{});
   EXPECT_EQ(document.paragraphs[2].format.alignment, Alignment::kCenter);
   EXPECT_EQ(document.paragraphs[3].format,
-            (ParagraphFormat{.left_indent = 567, .right_indent = 1134, .first_indent = -283,
+            (ParagraphFormat{.left_indent = 567,
+                             .right_indent = 1134,
+                             .first_indent = -283,
                              .alignment = Alignment::kJustify}));
   EXPECT_EQ(document.paragraphs[4].format.alignment, Alignment::kRight);
   EXPECT_EQ(document.paragraphs[5].runs, (std::vector<TextRun>{{"", serif}}));
-  EXPECT_EQ(PlainText(document).find(Utf8ToCp1250("Lábléc")), std::string::npos);
+  EXPECT_EQ(PlainText(document).find(Utf8ToCp1250("Lábléc")),
+            std::string::npos);
 }
 
 TEST(RtfReader, LibreOfficePlainTextDocument) {
@@ -238,7 +260,8 @@ TEST(RtfReader, LibreOfficePlainTextDocument) {
   // The text file ends with a line end; its paragraphs do not.
   EXPECT_EQ(Cp1250ToUtf8(PlainText(document)) + "\r\n",
             text.substr(0, text.find('\n')) + "\r\n" +
-                "Második bekezdés: ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP.\r\n\r\nNegyedik, az üres után.\r\n");
+                "Második bekezdés: ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP.\r\n\r\nNegyedik, az "
+                "üres után.\r\n");
   ASSERT_EQ(document.paragraphs.size(), 4u);
   EXPECT_EQ(document.paragraphs[0].runs.size(), 1u);
   EXPECT_EQ(document.paragraphs[0].runs[0].format.font, "Liberation Mono");
@@ -263,26 +286,31 @@ TEST(RtfReader, ForeignConstructsGiveTheirText) {
       {"\\ansicpg1252", "\\ansicpg1252 \\'e9\\'f5\\'8a\\'80", "é?Š€"},
       {"\\ansicpg1251", "\\ansicpg1251 \\'c0a", "?a"},
       {"raw bytes in code page 1250", "\xF5\xFB", "őű"},
-      {"font charsets", "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset238 Arial CE;}}"
-                        "\\f0\\'f5\\f1\\'f5",
+      {"font charsets",
+       "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset238 Arial CE;}}"
+       "\\f0\\'f5\\f1\\'f5",
        "?ő"},
       {"line ends in the file are no text", "a\r\nb\nc\rd", "abcd"},
       {"\\par and \\line", "a\\par b\\line c", "a\r\nb\r\nc"},
       {"backslash before a line end", "a\\\r\nb", "a\r\nb"},
       {"\\page and \\sect do not break", "a\\page b\\sect c", "abc"},
-      {"special characters", "\\tab\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote"
-                             "\\rdblquote\\~\\-\\_",
+      {"special characters",
+       "\\tab\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote"
+       "\\rdblquote\\~\\-\\_",
        "\t—–•‘’“”\u00A0-"},
       {"escaped specials", "\\\\\\{\\}", "\\{}"},
       {"unknown words", "\\foo12 a\\barbaz b\\x-7 c", "abc"},
-      {"ignorable destination", "a{\\*\\generator Writer;}{\\*\\unknown x{y}z}b", "ab"},
+      {"ignorable destination",
+       "a{\\*\\generator Writer;}{\\*\\unknown x{y}z}b", "ab"},
       {"document information", "{\\info{\\title T}{\\author A}}x", "x"},
       {"style sheet", "{\\stylesheet{\\s0 Normal;}{\\s1\\b Heading;}}x", "x"},
       {"picture with binary data", "{\\pict\\bin6 }}{{\\x}a", "a"},
       {"object", "{\\object{\\*\\objdata 0102}{\\result r}}x", "x"},
       {"footer and footnote", "{\\footer F\\par}a{\\footnote N}b", "ab"},
       {"field result without instruction",
-       "{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}{\\field{\\fldinst X}{\\fldrslt 8}}", "78"},
+       "{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}{\\field{\\fldinst "
+       "X}{\\fldrslt 8}}",
+       "78"},
       {"hidden text", "a{\\v hidden}\\v b\\v0 c", "ac"},
       {"control bytes are dropped", "a\x01\\'07\\u8?b\x7F", "ab\x7F"},
       {"text after the document", "a}b{\\rtf1 c", "a"},
@@ -309,22 +337,27 @@ TEST(RtfReader, SymbolFontBytesStayGlyphNumbers) {
       {"Unicode character: the fallback is the glyph", "\\f1\\u8730\\'d6"},
   };
   for (const Case& c : cases) {
-    const StyledDocument document = ReadOk("{\\rtf1\\ansi\\deff0" + table + c.body + "}");
+    const StyledDocument document =
+        ReadOk("{\\rtf1\\ansi\\deff0" + table + c.body + "}");
     ASSERT_EQ(document.paragraphs.size(), 1u) << c.what;
     ASSERT_EQ(document.paragraphs[0].runs.size(), 1u) << c.what;
     EXPECT_EQ(document.paragraphs[0].runs[0].text, "\xD6") << c.what;
-    EXPECT_EQ(document.paragraphs[0].runs[0].format.font, kSymbolFont) << c.what;
+    EXPECT_EQ(document.paragraphs[0].runs[0].format.font, kSymbolFont)
+        << c.what;
     EXPECT_EQ(PlainTextWithStars(document), "*") << c.what;
   }
-  EXPECT_EQ(PlainText(ReadOk("{\\rtf1" + table + "\\f3\\'d6\\f0\\'d6}")), "\xD6\xD6");
+  EXPECT_EQ(PlainText(ReadOk("{\\rtf1" + table + "\\f3\\'d6\\f0\\'d6}")),
+            "\xD6\xD6");
 }
 
 TEST(RtfReader, GroupsKeepAndRestoreTheFormat) {
   const StyledDocument document = ReadOk(
       "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
       "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-      "a{\\b\\i\\ul\\cf1\\fs30\\f0 b{\\plain c}d}e\\b f\\b0\\ulw g\\ulnone\\cf9 h\\cf2\\fs i}");
-  const CharFormat plain = Format(kProgramFont, 24, kBlack, false, false, false);
+      "a{\\b\\i\\ul\\cf1\\fs30\\f0 b{\\plain c}d}e\\b f\\b0\\ulw "
+      "g\\ulnone\\cf9 h\\cf2\\fs i}");
+  const CharFormat plain =
+      Format(kProgramFont, 24, kBlack, false, false, false);
   EXPECT_EQ(document.paragraphs.at(0).runs,
             (std::vector<TextRun>{
                 {"a", plain},
@@ -346,7 +379,8 @@ TEST(RtfReader, TablesAndFontsTheFileLeavesOpen) {
     CharFormat format;
   };
   const Case cases[] = {
-      {"no font table", "{\\rtf1 x}", Format(kProgramFont, 24, kBlack, false, false, false)},
+      {"no font table", "{\\rtf1 x}",
+       Format(kProgramFont, 24, kBlack, false, false, false)},
       {"unknown font number falls back to \\deff",
        "{\\rtf1\\deff3{\\fonttbl{\\f3\\fswiss Arial;}}\\f7 x}",
        Format("Arial", 24, kBlack, false, false, false)},
@@ -354,36 +388,46 @@ TEST(RtfReader, TablesAndFontsTheFileLeavesOpen) {
        "{\\rtf1{\\fonttbl\\f0\\fnil Arial;\\f1\\froman Times;}\\f1 x}",
        Format("Times", 24, kBlack, false, false, false)},
       {"font name around alternative names",
-       "{\\rtf1{\\fonttbl{\\f0\\froman Liberation Serif{\\*\\falt Times New Roman};}}x}",
+       "{\\rtf1{\\fonttbl{\\f0\\froman Liberation Serif{\\*\\falt Times New "
+       "Roman};}}x}",
        Format("Liberation Serif", 24, kBlack, false, false, false)},
       {"colour table without the automatic entry",
        "{\\rtf1{\\colortbl\\red255\\green0\\blue0;}\\cf0 x}",
        Format(kProgramFont, 24, kRed, false, false, false)},
-      {"colour beyond the table", "{\\rtf1{\\colortbl;\\red1\\green1\\blue1;}\\cf5 x}",
+      {"colour beyond the table",
+       "{\\rtf1{\\colortbl;\\red1\\green1\\blue1;}\\cf5 x}",
        Format(kProgramFont, 24, kBlack, false, false, false)},
       {"size without a value", "{\\rtf1\\fs40\\fs x}",
        Format(kProgramFont, 24, kBlack, false, false, false)},
-      {"negative size", "{\\rtf1\\fs-8 x}", Format(kProgramFont, 24, kBlack, false, false, false)},
+      {"negative size", "{\\rtf1\\fs-8 x}",
+       Format(kProgramFont, 24, kBlack, false, false, false)},
   };
   for (const Case& c : cases) {
     const StyledDocument document = ReadOk(c.rtf);
     ASSERT_EQ(document.paragraphs.size(), 1u) << c.what;
-    EXPECT_EQ(document.paragraphs[0].runs, (std::vector<TextRun>{{"x", c.format}})) << c.what;
+    EXPECT_EQ(document.paragraphs[0].runs,
+              (std::vector<TextRun>{{"x", c.format}}))
+        << c.what;
   }
 }
 
 TEST(RtfReader, ParagraphFormatFollowsPardAndGroups) {
   const StyledDocument document = ReadOk(
-      "{\\rtf1\\qc\\li100 a\\par b\\pard\\par {\\qr\\ri50 c\\par}d\\par\\fi-20\\qj e}");
+      "{\\rtf1\\qc\\li100 a\\par b\\pard\\par {\\qr\\ri50 "
+      "c\\par}d\\par\\fi-20\\qj e}");
   ASSERT_EQ(document.paragraphs.size(), 5u);
-  EXPECT_EQ(document.paragraphs[0].format,
-            (ParagraphFormat{.left_indent = 100, .alignment = Alignment::kCenter}));
-  EXPECT_EQ(document.paragraphs[1].format, ParagraphFormat{}) << "\\pard before the \\par";
-  EXPECT_EQ(document.paragraphs[2].format,
-            (ParagraphFormat{.right_indent = 50, .alignment = Alignment::kRight}));
+  EXPECT_EQ(
+      document.paragraphs[0].format,
+      (ParagraphFormat{.left_indent = 100, .alignment = Alignment::kCenter}));
+  EXPECT_EQ(document.paragraphs[1].format, ParagraphFormat{})
+      << "\\pard before the \\par";
+  EXPECT_EQ(
+      document.paragraphs[2].format,
+      (ParagraphFormat{.right_indent = 50, .alignment = Alignment::kRight}));
   EXPECT_EQ(document.paragraphs[3].format, ParagraphFormat{});
-  EXPECT_EQ(document.paragraphs[4].format,
-            (ParagraphFormat{.first_indent = -20, .alignment = Alignment::kJustify}))
+  EXPECT_EQ(
+      document.paragraphs[4].format,
+      (ParagraphFormat{.first_indent = -20, .alignment = Alignment::kJustify}))
       << "text after the last \\par";
 }
 
@@ -396,12 +440,18 @@ TEST(RtfReader, PageHeaderComesFromTheFirstHeaderWithText) {
   const Case cases[] = {
       {"lines", "{\\header \\pard A\\par B\\tab\\'e9\\par}x", {"A", "B\t\xE9"}},
       {"last line without \\par", "{\\header A\\par B}x", {"A", "B"}},
-      {"inner groups and fields", "{\\header {\\b A}{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}x",
+      {"inner groups and fields",
+       "{\\header {\\b A}{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}x",
        {"A1"}},
-      {"page style table is skipped", "{\\*\\pgdsctbl{\\pgdsc0{\\header P\\par}}}{\\header H\\par}x",
+      {"page style table is skipped",
+       "{\\*\\pgdsctbl{\\pgdsc0{\\header P\\par}}}{\\header H\\par}x",
        {"H"}},
-      {"second header is ignored", "{\\header H\\par}{\\headerr R\\par}x", {"H"}},
-      {"header without text gives way", "{\\headerl \\par}{\\headerf F\\par}x", {"F"}},
+      {"second header is ignored",
+       "{\\header H\\par}{\\headerr R\\par}x",
+       {"H"}},
+      {"header without text gives way",
+       "{\\headerl \\par}{\\headerf F\\par}x",
+       {"F"}},
       {"footer is not a header", "{\\footer F\\par}x", {}},
   };
   for (const Case& c : cases) {
@@ -412,13 +462,18 @@ TEST(RtfReader, PageHeaderComesFromTheFirstHeaderWithText) {
 }
 
 TEST(RtfReader, WhatIsNotRtfIsAnError) {
-  const std::string inputs[] = {"",           "{",           "hello",
-                                "{\\rtx1 a}", "\\rtf1",     "{{\\rtf1 a}}",
+  const std::string inputs[] = {"",
+                                "{",
+                                "hello",
+                                "{\\rtx1 a}",
+                                "\\rtf1",
+                                "{{\\rtf1 a}}",
                                 std::string("\0{\\rtf1}", 8)};
   for (const std::string& input : inputs) {
     const RtfReadResult result = ReadRtf(input);
     EXPECT_FALSE(result.ok) << input;
-    EXPECT_NE(result.error.find("not an RTF document"), std::string::npos) << input;
+    EXPECT_NE(result.error.find("not an RTF document"), std::string::npos)
+        << input;
     EXPECT_EQ(result.document, StyledDocument{}) << input;
   }
 }
@@ -440,7 +495,8 @@ TEST(RtfReader, DamagedFilesGiveWhatTheyHold) {
       {"cut in \\bin data", "{\\rtf1 a{\\pict\\bin100 xy", "a"},
       {"cut in the font table", "{\\rtf1{\\fonttbl{\\f0 Ari", ""},
       {"extra closing braces", "{\\rtf1 a}}}}b", "a"},
-      {"huge parameters", "{\\rtf1\\fs99999999999999999999\\li-99999999999999 a\\u99999999999 b}",
+      {"huge parameters",
+       "{\\rtf1\\fs99999999999999999999\\li-99999999999999 a\\u99999999999 b}",
        "a?"},
       {"huge fallback count", "{\\rtf1\\uc2147483647\\u337 abc}d}", "ő"},
   };
@@ -452,14 +508,15 @@ TEST(RtfReader, DamagedFilesGiveWhatTheyHold) {
 }
 
 TEST(RtfReader, DeepNestingIsRefusedWithoutExhaustingTheStack) {
-  const std::string deep = "{\\rtf1 " + std::string(100000, '{') + "x" + std::string(100000, '}');
+  const std::string deep =
+      "{\\rtf1 " + std::string(100000, '{') + "x" + std::string(100000, '}');
   const RtfReadResult refused = ReadRtf(deep);
   EXPECT_FALSE(refused.ok);
   EXPECT_NE(refused.error.find("nested"), std::string::npos) << refused.error;
 
   const int allowed = kMaxRtfGroupDepth - 1;  // below the document's own group
-  const std::string deepest =
-      "{\\rtf1 " + std::string(allowed, '{') + "x" + std::string(allowed, '}') + "}";
+  const std::string deepest = "{\\rtf1 " + std::string(allowed, '{') + "x" +
+                              std::string(allowed, '}') + "}";
   EXPECT_EQ(PlainText(ReadOk(deepest)), "x");
   EXPECT_FALSE(ReadRtf("{\\rtf1 " + std::string(allowed + 1, '{')).ok);
 }
@@ -468,7 +525,8 @@ TEST(RtfReader, GiantControlWordsAndParametersAreSteppedOver) {
   const std::string word(10 * 1024 * 1024, 'q');
   EXPECT_EQ(PlainText(ReadOk("{\\rtf1 a\\" + word + " b}")), "ab");
   // A word longer than RTF allows is not the word its first letters spell.
-  EXPECT_EQ(PlainText(ReadOk("{\\rtf1 a\\par" + std::string(40, 'd') + " b}")), "ab");
+  EXPECT_EQ(PlainText(ReadOk("{\\rtf1 a\\par" + std::string(40, 'd') + " b}")),
+            "ab");
   const std::string digits(10 * 1024 * 1024, '7');
   EXPECT_EQ(PlainText(ReadOk("{\\rtf1 a\\fs" + digits + " b}")), "ab");
 }
@@ -501,7 +559,8 @@ TEST(RtfReader, RandomBytesAfterTheSignatureNeverBreakTheReader) {
     std::string input = "{\\rtf1";
     const int length = static_cast<int>(next() % 200);
     for (int i = 0; i < length; ++i) {
-      input += next() % 2 ? alphabet[next() % alphabet.size()] : static_cast<char>(next());
+      input += next() % 2 ? alphabet[next() % alphabet.size()]
+                          : static_cast<char>(next());
     }
     const RtfReadResult result = ReadRtf(input);
     EXPECT_TRUE(result.ok || !result.error.empty());

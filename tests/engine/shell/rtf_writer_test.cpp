@@ -9,7 +9,8 @@
 namespace billora {
 namespace {
 
-StyledDocument OneRun(const std::string& text, const CharFormat& format = CharFormat{}) {
+StyledDocument OneRun(const std::string& text,
+                      const CharFormat& format = CharFormat{}) {
   StyledDocument document;
   document.paragraphs.resize(1);
   AppendText(document.paragraphs[0], text, format);
@@ -31,7 +32,8 @@ TEST(RtfWriter, SmallDocumentIsWrittenExactly) {
   document.paragraphs[1].format.alignment = Alignment::kCenter;
   EXPECT_EQ(WriteRtf(document),
             "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1038"
-            "{\\fonttbl{\\f0\\fnil\\fcharset238 Courier New;}{\\f1\\ftech\\fcharset2 Symbol;}}\r\n"
+            "{\\fonttbl{\\f0\\fnil\\fcharset238 Courier "
+            "New;}{\\f1\\ftech\\fcharset2 Symbol;}}\r\n"
             "{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
             "\\plain\\pard\\fs20\\cf1 Egy\\cf2\\b  k\\'e9t\\par\r\n"
             "\\pard\\qc\\cf1\\b0\\par\r\n"
@@ -49,17 +51,22 @@ TEST(RtfWriter, TextIsEscapedAndStaysSevenBit) {
       {"a\tb", "a\\tab b"},
       {"\xF5\xFB\xD5\xDB", "\\'f5\\'fb\\'d5\\'db"},
       {"\x80\xFF", "\\'80\\'ff"},
-      {"a\x01\x1F" "b", "ab"},  // no RTF text for control bytes
+      {"a\x01\x1F"
+       "b",
+       "ab"},  // no RTF text for control bytes
       {"\\par", "\\\\par"},
   };
   for (const Case& c : cases) {
     const std::string rtf = WriteRtf(OneRun(c.text));
-    EXPECT_EQ(Body(rtf), "\\plain\\pard\\fs20\\cf1 " + c.written + "\\par\r\n}\r\n") << c.text;
+    EXPECT_EQ(Body(rtf),
+              "\\plain\\pard\\fs20\\cf1 " + c.written + "\\par\r\n}\r\n")
+        << c.text;
     for (unsigned char byte : rtf) EXPECT_LT(byte, 128) << c.text;
   }
 }
 
-TEST(RtfWriter, FontTableStartsWithTheProgramFontAndSymbolThenTheOthersInOrder) {
+TEST(RtfWriter,
+     FontTableStartsWithTheProgramFontAndSymbolThenTheOthersInOrder) {
   CharFormat arial;
   arial.font = "Arial";
   CharFormat times;
@@ -77,7 +84,9 @@ TEST(RtfWriter, FontTableStartsWithTheProgramFontAndSymbolThenTheOthersInOrder) 
                      "{\\f3\\fnil\\fcharset238 Arial;}}"),
             std::string::npos)
       << rtf;
-  EXPECT_NE(Body(rtf).find("\\f2\\fs20\\cf1 a\\f3 b\\f1 \\'d6\\f2 c\\par"), std::string::npos) << rtf;
+  EXPECT_NE(Body(rtf).find("\\f2\\fs20\\cf1 a\\f3 b\\f1 \\'d6\\f2 c\\par"),
+            std::string::npos)
+      << rtf;
 }
 
 TEST(RtfWriter, EveryFormatChangeIsWrittenBothWays) {
@@ -98,8 +107,10 @@ TEST(RtfWriter, EveryFormatChangeIsWrittenBothWays) {
 
 TEST(RtfWriter, ParagraphFormatsAreWrittenAfterPard) {
   StyledDocument document = DocumentFromText("a\r\nb\r\nc", CharFormat{});
-  document.paragraphs[0].format = {.left_indent = 567, .right_indent = 1134,
-                                   .first_indent = -283, .alignment = Alignment::kJustify};
+  document.paragraphs[0].format = {.left_indent = 567,
+                                   .right_indent = 1134,
+                                   .first_indent = -283,
+                                   .alignment = Alignment::kJustify};
   document.paragraphs[1].format.alignment = Alignment::kRight;
   const std::string body = Body(WriteRtf(document));
   EXPECT_EQ(body,
@@ -111,15 +122,17 @@ TEST(RtfWriter, ParagraphFormatsAreWrittenAfterPard) {
 TEST(RtfWriter, PageHeaderLinesGoIntoAHeaderGroup) {
   StyledDocument document = DocumentFromText("x", CharFormat{});
   document.page_header = {"Kiss P\xE9ter", "", "Isk:_{A}"};
-  EXPECT_NE(WriteRtf(document).find("{\\header \\pard\\plain\\f0\\fs20 Kiss P\\'e9ter\\par\r\n"
-                                    "\\par\r\n"
-                                    "Isk:_\\{A\\}\\par\r\n}\r\n\\plain\\pard"),
+  EXPECT_NE(WriteRtf(document).find(
+                "{\\header \\pard\\plain\\f0\\fs20 Kiss P\\'e9ter\\par\r\n"
+                "\\par\r\n"
+                "Isk:_\\{A\\}\\par\r\n}\r\n\\plain\\pard"),
             std::string::npos);
 }
 
 TEST(RtfWriter, HeaderWithoutTextIsLeftOut) {
-  for (const auto& lines : {std::vector<std::string>{}, std::vector<std::string>{""},
-                            std::vector<std::string>{"", "\x01"}}) {
+  for (const auto& lines :
+       {std::vector<std::string>{}, std::vector<std::string>{""},
+        std::vector<std::string>{"", "\x01"}}) {
     StyledDocument document = DocumentFromText("x", CharFormat{});
     document.page_header = lines;
     EXPECT_EQ(WriteRtf(document).find("\\header"), std::string::npos);
@@ -133,7 +146,8 @@ TEST(RtfWriter, EmptyDocumentIsStillAnRtfFile) {
 }
 
 TEST(RtfWriter, TheSameDocumentGivesTheSameBytes) {
-  StyledDocument document = DocumentFromText(Utf8ToCp1250("Árvíz\r\ntűrő"), CharFormat{});
+  StyledDocument document =
+      DocumentFromText(Utf8ToCp1250("Árvíz\r\ntűrő"), CharFormat{});
   CharFormat blue;
   blue.color = kBlue;
   AppendText(document.paragraphs[1], "!", blue);

@@ -45,12 +45,16 @@ TEST(AppendText, TextTakesOverTheEmptyRunOfAnEmptyParagraph) {
   EXPECT_EQ(paragraph.runs[0], (TextRun{"x", Bold()}));
 
   AppendText(paragraph, "", CharFormat{});
-  EXPECT_EQ(paragraph.runs.size(), 1u) << "an empty text adds no run beside text";
+  EXPECT_EQ(paragraph.runs.size(), 1u)
+      << "an empty text adds no run beside text";
 }
 
 TEST(PlainText, JoinsParagraphsWithCrLfAndLeavesThePageHeaderOut) {
-  StyledDocument document = DocumentFromText("egy\r\n\r\nh\xE1rom", CharFormat{});
-  document.page_header = {"fejl\xE9" "c"};
+  StyledDocument document =
+      DocumentFromText("egy\r\n\r\nh\xE1rom", CharFormat{});
+  document.page_header = {
+      "fejl\xE9"
+      "c"};
   AppendText(document.paragraphs[0], " plus", Bold());
   EXPECT_EQ(PlainText(document), "egy plus\r\n\r\nh\xE1rom");
   EXPECT_EQ(PlainText(StyledDocument{}), "");
@@ -86,7 +90,8 @@ TEST(DocumentFromText, OneSingleRunParagraphPerLine) {
     for (size_t i = 0; i < c.paragraphs.size(); ++i) {
       const Paragraph& paragraph = document.paragraphs[i];
       ASSERT_EQ(paragraph.runs.size(), 1u) << c.text;
-      EXPECT_EQ(paragraph.runs[0], (TextRun{c.paragraphs[i], format})) << c.text;
+      EXPECT_EQ(paragraph.runs[0], (TextRun{c.paragraphs[i], format}))
+          << c.text;
       EXPECT_EQ(paragraph.format, ParagraphFormat{});
     }
     EXPECT_TRUE(document.page_header.empty());
