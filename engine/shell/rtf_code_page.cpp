@@ -42,6 +42,31 @@ ReverseTable BuildReverseTable() {
   return table;
 }
 
+// The single-byte code pages RTF files name (\ansicpg, \cpg, \fcharset),
+// except CP1250 itself. Any other number is read as CP1250, so that a file
+// cannot make the reader build a table for every number it invents.
+bool IsConvertedCodePage(int code_page) {
+  switch (code_page) {
+    case 437:
+    case 850:
+    case 852:
+    case 866:
+    case 874:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1255:
+    case 1256:
+    case 1257:
+    case 1258:
+    case 10000:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 char CodePointToCp1250(char32_t code_point) {
@@ -96,10 +121,13 @@ int CharsetCodePage(int charset) {
 }
 
 char CodePageBytes::ToCp1250(int code_page, unsigned char byte) {
-  if (byte < 128 || code_page == kCodePage1250 ||
-      code_page == kSymbolCodePage) {
-    return static_cast<char>(byte);
+  if (byte < 128) return static_cast<char>(byte);
+  // Half of a Far East character: none of them is in CP1250.
+  if (code_page == 932 || code_page == 936 || code_page == 949 ||
+      code_page == 950) {
+    return '?';
   }
+  if (!IsConvertedCodePage(code_page)) return static_cast<char>(byte);
   return TableFor(code_page)[byte];
 }
 

@@ -18,8 +18,9 @@ char CodePointToCp1250(char32_t code_point);
 // the document (\fcharset1 and unknown sets).
 int CharsetCodePage(int charset);
 
-// Byte tables per code page, made on first use. Code pages iconv does not
-// know are read as CP1250; a byte without a CP1250 form becomes '?'.
+// Byte tables per code page, made on first use. A byte without a CP1250 form
+// becomes '?', as do the bytes of Far East text; numbers that name no known
+// code page are read as CP1250.
 class CodePageBytes {
  public:
   char ToCp1250(int code_page, unsigned char byte);

@@ -56,6 +56,7 @@ TEST(CodePageBytes, BytesOfOtherCodePagesAreConverted) {
       {10000, 0x8E, '\xE9'},                     // é in Mac Roman
       {1250, 0xF5, '\xF5'},  {kSymbolCodePage, 0xD6, '\xD6'},
       {99999, 0xF5, '\xF5'},  // unknown: read as CP1250
+      {1, 0xF5, '\xF5'},     {932, 0x82, '?'},
   };
   CodePageBytes bytes;
   for (const Case& c : cases) {
