@@ -1,8 +1,10 @@
 #include "shell/rtf_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace billora {
@@ -44,26 +46,20 @@ bool HasWrittenText(const std::string& line) {
   });
 }
 
-template <typename T>
-int IndexOf(const std::vector<T>& items, const T& item) {
-  return static_cast<int>(std::find(items.begin(), items.end(), item) -
-                          items.begin());
-}
-
-template <typename T>
-void AddOnce(std::vector<T>& items, const T& item) {
-  if (IndexOf(items, item) == static_cast<int>(items.size()))
-    items.push_back(item);
+std::uint32_t ColorKey(const RgbColor& color) {
+  return (std::uint32_t{color.red} << 16) | (std::uint32_t{color.green} << 8) |
+         color.blue;
 }
 
 class RtfBuilder {
  public:
   explicit RtfBuilder(const StyledDocument& document) : document_(document) {
-    fonts_ = {kProgramFont, kSymbolFont};
+    AddFont(kProgramFont);
+    AddFont(kSymbolFont);
     for (const Paragraph& paragraph : document.paragraphs) {
       for (const TextRun& run : paragraph.runs) {
-        AddOnce(fonts_, run.format.font);
-        AddOnce(colors_, run.format.color);
+        AddFont(run.format.font);
+        AddColor(run.format.color);
       }
     }
   }
@@ -82,6 +78,18 @@ class RtfBuilder {
   }
 
  private:
+  void AddFont(const std::string& name) {
+    const int number = static_cast<int>(fonts_.size());
+    if (font_numbers_.emplace(name, number).second) fonts_.push_back(name);
+  }
+
+  void AddColor(const RgbColor& color) {
+    const int number = static_cast<int>(colors_.size()) + 1;
+    if (color_numbers_.emplace(ColorKey(color), number).second) {
+      colors_.push_back(color);
+    }
+  }
+
   void WriteFontTable() {
     out_ += "{\\fonttbl";
     for (size_t i = 0; i < fonts_.size(); ++i) {
@@ -159,11 +167,11 @@ class RtfBuilder {
   // Only what differs from the format in force, so that the file reads like
   // one an editor writes.
   void WriteFormatChange(const CharFormat& format) {
-    const int font = IndexOf(fonts_, format.font);
+    const int font = font_numbers_.at(format.font);
     if (font != font_) Word("\\f" + std::to_string(font));
     if (format.half_points != half_points_)
       Word("\\fs" + std::to_string(format.half_points));
-    const int color = IndexOf(colors_, format.color) + 1;
+    const int color = color_numbers_.at(ColorKey(format.color));
     if (color != color_) Word("\\cf" + std::to_string(color));
     if (format.bold != bold_) Word(format.bold ? "\\b" : "\\b0");
     if (format.italic != italic_) Word(format.italic ? "\\i" : "\\i0");
@@ -194,8 +202,11 @@ class RtfBuilder {
   }
 
   const StyledDocument& document_;
+  // Fonts and colours in the order of first use; colour 0 is the automatic one.
   std::vector<std::string> fonts_;
+  std::unordered_map<std::string, int> font_numbers_;
   std::vector<RgbColor> colors_;
+  std::unordered_map<std::uint32_t, int> color_numbers_;
   std::string out_;
   // The character format in force, as \plain leaves it at first.
   int font_ = 0;
