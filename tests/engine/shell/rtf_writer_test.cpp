@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "text/cp1250.h"
@@ -143,6 +144,24 @@ TEST(RtfWriter, EmptyDocumentIsStillAnRtfFile) {
   const std::string rtf = WriteRtf(StyledDocument{});
   EXPECT_TRUE(rtf.starts_with("{\\rtf1\\ansi\\ansicpg1250\\deff0"));
   EXPECT_TRUE(rtf.ends_with("\\plain}\r\n"));
+}
+
+TEST(RtfWriter, ThousandsOfColoursAndFontsAreNumberedInOnePass) {
+  StyledDocument document;
+  document.paragraphs.resize(1);
+  for (int i = 0; i < 100000; ++i) {
+    CharFormat format;
+    format.color = RgbColor{static_cast<std::uint8_t>(i >> 16),
+                            static_cast<std::uint8_t>(i >> 8),
+                            static_cast<std::uint8_t>(i)};
+    format.font = "F" + std::to_string(i);
+    AppendText(document.paragraphs[0], "x", format);
+  }
+  const std::string rtf = WriteRtf(document);
+  EXPECT_NE(rtf.find("{\\f100001\\fnil\\fcharset238 F99999;}}"),
+            std::string::npos);
+  EXPECT_NE(rtf.find("\\red1\\green134\\blue159;}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\f100001\\cf100000 x\\par"), std::string::npos);
 }
 
 TEST(RtfWriter, TheSameDocumentGivesTheSameBytes) {
