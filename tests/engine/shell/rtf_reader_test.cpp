@@ -391,6 +391,11 @@ TEST(RtfReader, TablesAndFontsTheFileLeavesOpen) {
        "{\\rtf1{\\fonttbl{\\f0\\froman Liberation Serif{\\*\\falt Times New "
        "Roman};}}x}",
        Format("Liberation Serif", 24, kBlack, false, false, false)},
+      {"Central European alias after the real name",
+       "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fmodern\\fprq1"
+       "\\fcharset238{\\*\\fname Courier New;}Courier New CE;}}"
+       "\\viewkind4\\uc1\\pard\\f0\\fs20 x\\par}",
+       Format(kProgramFont, 20, kBlack, false, false, false)},
       {"colour table without the automatic entry",
        "{\\rtf1{\\colortbl\\red255\\green0\\blue0;}\\cf0 x}",
        Format(kProgramFont, 24, kRed, false, false, false)},
