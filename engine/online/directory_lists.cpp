@@ -81,6 +81,7 @@ DirectoryLists SplitDirectory(const std::vector<std::string>& lines) {
   DirectoryLists lists;
   bool after_marker = false;
   bool skip_next = false;
+  bool header_taken = false;
   for (const std::string& line : lines) {
     if (line == kDirectoryMarker) {
       after_marker = true;
@@ -89,6 +90,8 @@ DirectoryLists SplitDirectory(const std::vector<std::string>& lines) {
     }
     if (skip_next) {
       skip_next = false;
+      if (!header_taken) lists.member_list_header = line;
+      header_taken = true;
       continue;
     }
     (after_marker ? lists.member_list : lists.school_list).push_back(line);

@@ -28,6 +28,9 @@ struct OnlineSettings {
 struct DirectoryLists {
   std::vector<std::string> school_list;  // SchoolList: sorted, no repeats
   std::vector<std::string> member_list;  // MemberList: in package order
+  // The line right after the first "***": no member, so it is skipped, but
+  // the server puts the key of the sealed member lines there.
+  std::string member_list_header;
 };
 
 struct OnlineState {

@@ -16,22 +16,24 @@ TEST(DirectoryLists, MarkerSplitsSchoolsFromMembers) {
     Lines lines;
     Lines schools;
     Lines members;
+    std::string header = "";
   };
   const Case cases[] = {
       {"one marker", {"S1", "S3", "S2", "S1", "***", "H", "M1", "M2"},
-       {"S1", "S2", "S3"}, {"M1", "M2"}},
+       {"S1", "S2", "S3"}, {"M1", "M2"}, "H"},
       {"no marker", {"B", "A"}, {"A", "B"}, {}},
       {"several markers",
        {"S", "***", "H1", "M1", "***", "H2", "M2", "***"},
-       {"S"}, {"M1", "M2"}},
-      {"markers in a row", {"S", "***", "***", "X", "M"}, {"S"}, {"M"}},
-      {"marker first", {"***", "H", "M"}, {}, {"M"}},
+       {"S"}, {"M1", "M2"}, "H1"},
+      {"markers in a row", {"S", "***", "***", "X", "M"}, {"S"}, {"M"}, "X"},
+      {"marker first", {"***", "H", "M"}, {}, {"M"}, "H"},
       {"empty", {}, {}, {}},
   };
   for (const Case& c : cases) {
     const DirectoryLists lists = SplitDirectory(c.lines);
     EXPECT_EQ(lists.school_list, c.schools) << c.name;
     EXPECT_EQ(lists.member_list, c.members) << c.name;
+    EXPECT_EQ(lists.member_list_header, c.header) << c.name;
   }
 }
 
