@@ -1,0 +1,177 @@
+#include "records/work_code_decoding.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "records/work_code.h"
+#include "records/work_marker.h"
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Cp(const char* utf8) { return Utf8ToCp1250(utf8); }
+
+// A selection of "Kód: " and the code of `plain`, as the report row ends.
+std::string CodeSelection(const std::string& plain) {
+  return Cp("Kód: ") + EncodeWorkCode(plain) + " ";
+}
+
+TEST(SelectedWorkCode, LabelsTheComputerAndTheUser) {
+  const std::optional<WorkCodeParts> parts =
+      DecodeSelectedWorkCode(CodeSelection("Sz:PC05F:kovacs"));
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(Cp1250ToUtf8(parts->computer), "Számítógép: PC05");
+  EXPECT_EQ(Cp1250ToUtf8(parts->user), "Felhasználó: kovacs");
+}
+
+TEST(SelectedWorkCode, RowEndingInTheCodeWorksWhileTheMarkIsInReach) {
+  const std::string code = CodeSelection("Sz:PC05F:kovacs");
+  // "Kód: " ends at character 40 of the selection.
+  const std::string near = std::string(35, ' ') + code;
+  const std::optional<WorkCodeParts> parts = DecodeSelectedWorkCode(near);
+  ASSERT_TRUE(parts);
+  // Nothing of the code itself is within the 40 characters.
+  EXPECT_EQ(parts->computer, "1212");
+  EXPECT_EQ(parts->user, "");
+
+  const std::string row = Cp("Osztályzat: 5 (jeles)  ") + code;
+  ASSERT_TRUE(DecodeSelectedWorkCode(row));
+  EXPECT_EQ(Cp1250ToUtf8(DecodeSelectedWorkCode(row)->user),
+            "Felhasználó: kovacs");
+
+  EXPECT_FALSE(DecodeSelectedWorkCode(std::string(36, ' ') + code));
+}
+
+TEST(SelectedWorkCode, CodeWithoutTheMarkIsNotDecoded) {
+  EXPECT_FALSE(DecodeSelectedWorkCode(EncodeWorkCode("Sz:PC05F:kovacs")));
+  EXPECT_FALSE(DecodeSelectedWorkCode(""));
+  EXPECT_FALSE(DecodeSelectedWorkCode("Kod: " + EncodeWorkCode("Sz:PCF:a")));
+}
+
+TEST(SelectedWorkCode, EmptyCodeGivesNoNames) {
+  const std::optional<WorkCodeParts> parts =
+      DecodeSelectedWorkCode(CodeSelection(""));
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->computer, "1212");
+  EXPECT_EQ(parts->user, "");
+}
+
+TEST(SelectedWorkCode, LabelsPushALongUserNameOutOfForty) {
+  // 3 + 12 + 2 + 6 characters; the labels add 18 and the text stops at 40.
+  const std::optional<WorkCodeParts> parts =
+      DecodeSelectedWorkCode(CodeSelection("Sz:TEREM22-PC05F:kovacs"));
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(Cp1250ToUtf8(parts->computer), "Számítógép: TEREM22-PC05");
+  EXPECT_EQ(Cp1250ToUtf8(parts->user), "Felhasználó: kovac");
+}
+
+TEST(SelectedWorkCode, NameTooLongForTheUserLabelLeavesNoUserPart) {
+  const std::optional<WorkCodeParts> parts =
+      DecodeSelectedWorkCode(CodeSelection("Sz:ABCDEFGHIJKLMNOPQRSTF:kovacs"));
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->computer.size(), kDecodingTextLength);
+  EXPECT_EQ(Cp1250ToUtf8(parts->computer),
+            "Számítógép: ABCDEFGHIJKLMNOPQRSTFelhaszn");
+  EXPECT_EQ(parts->user, "");
+}
+
+struct CommandCase {
+  const char* name;
+  bool daily_file_exists;
+  bool daily_file_marked;
+  std::string selection;
+  DecodingOutcome outcome;
+  const char* message;  // UTF-8
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodingCommand : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(DecodingCommand, ShowsTheRightMessage) {
+  const CommandCase& c = GetParam();
+  const WorkCodeDecodingResult result = DecodeWorkCodeSelection(
+      c.selection, c.daily_file_exists, c.daily_file_marked);
+  EXPECT_EQ(result.outcome, c.outcome);
+  EXPECT_EQ(Cp1250ToUtf8(result.message), c.message);
+}
+
+const char kSelectWarning[] =
+    "\r\nJelölje ki a \"Kód:...\" kezdetű szövegrészt\r\na tanuló "
+    "munkájában!\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodingCommand,
+    testing::Values(CommandCase{"NoDailyFileShowsNothing", false, false,
+                                CodeSelection("Sz:PC05F:kovacs"),
+                                DecodingOutcome::kNoDailyFile, ""},
+                    CommandCase{"NothingSelected", true, true, "",
+                                DecodingOutcome::kWarning, kSelectWarning},
+                    CommandCase{"CodeWithoutMark", true, true,
+                                EncodeWorkCode("Sz:PC05F:kovacs"),
+                                DecodingOutcome::kWarning, kSelectWarning},
+                    CommandCase{"MarkedDailyFile", true, true,
+                                CodeSelection("Sz:PC05F:kovacs"),
+                                DecodingOutcome::kInformation,
+                                "\r\nSzámítógép: PC05\r\nFelhasználó: kovacs"},
+                    CommandCase{"DailyFileChangedInAWordProcessor", true, false,
+                                CodeSelection("Sz:PC05F:kovacs"),
+                                DecodingOutcome::kWarning,
+                                "Wordben módosítva!\r\n\r\nSzámítógép: PC05\r\n"
+                                "Felhasználó: kovacs"}));
+
+class DailyFileOnDisk : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (fs::temp_directory_path() / "billora-work-code-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    daily_ = dir_ / "0315KP.RTF";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  void WriteDaily() {
+    std::ofstream(daily_, std::ios::binary)
+        << "{\\rtf1\\ansi\\deff0 napi munka}";
+  }
+
+  fs::path dir_;
+  fs::path daily_;
+  const std::string selection_ = CodeSelection("Sz:PC05F:kovacs");
+};
+
+TEST_F(DailyFileOnDisk, MissingFileStopsTheCommand) {
+  EXPECT_EQ(DecodeWorkCodeSelection(selection_, daily_).outcome,
+            DecodingOutcome::kNoDailyFile);
+}
+
+TEST_F(DailyFileOnDisk, MarkedFileGivesInformation) {
+  WriteDaily();
+  MarkWorkFile(daily_);
+  const WorkCodeDecodingResult result =
+      DecodeWorkCodeSelection(selection_, daily_);
+  EXPECT_EQ(result.outcome, DecodingOutcome::kInformation);
+  EXPECT_TRUE(result.message.starts_with("\r\n"));
+}
+
+TEST_F(DailyFileOnDisk, FileSavedWithoutMarkerGivesTheWarning) {
+  WriteDaily();
+  const WorkCodeDecodingResult result =
+      DecodeWorkCodeSelection(selection_, daily_);
+  EXPECT_EQ(result.outcome, DecodingOutcome::kWarning);
+  EXPECT_TRUE(result.message.starts_with(Cp("Wordben módosítva!\r\n\r\n")));
+}
+
+}  // namespace
+}  // namespace billora
