@@ -14,6 +14,7 @@
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
 #include "text/display_lines.h"
+#include "typing/typing_controller.h"
 
 namespace billora {
 namespace {
@@ -37,6 +38,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
+  typing_ = std::make_unique<TypingController>(*this);
 }
 
 TMainForm::~TMainForm() = default;

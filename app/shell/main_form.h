@@ -23,6 +23,7 @@ class QToolBar;
 namespace billora {
 
 class Prompter;
+class TypingController;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -37,6 +38,7 @@ class TMainForm : public QMainWindow {
   QTextEdit* EditorP() const { return editor_p_; }
   Prompter& prompter() const { return *prompter_; }
   ProgramState& state() { return state_; }
+  TypingController& typing() { return *typing_; }
   const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
@@ -69,6 +71,7 @@ class TMainForm : public QMainWindow {
   QSpinBox* font_size_ = nullptr;
   std::map<QString, QAction*> actions_;
   ProgramState state_;
+  std::unique_ptr<TypingController> typing_;  // last: it filters the editor's events
 };
 
 }  // namespace billora

@@ -1,0 +1,60 @@
+#include "typing/editor_guard.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "shell/main_form.h"
+#include "typing/correction_switch.h"
+
+namespace billora {
+
+EditorGuard::EditorGuard(TMainForm& form, CorrectionSwitch& correction_switch)
+    : form_(form), correction_switch_(correction_switch) {}
+
+bool EditorGuard::Teacher() const { return form_.state().teacher_mode; }
+
+void EditorGuard::RichEditChange() {
+  QTextDocument* document = form_.Editor()->document();
+  correction_switch_.ShowModified(document->isModified());
+  if (!Teacher() && (document->isUndoAvailable() || document->isRedoAvailable())) {
+    document->clearUndoRedoStacks();
+  }
+}
+
+void EditorGuard::EditPaste() {
+  if (Teacher()) form_.Editor()->paste();
+}
+
+bool EditorGuard::FilterViewportEvent(QEvent* event) {
+  if (Teacher()) return false;
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      // Not accepted here, a drag goes on to the window (a dropped file).
+      event->ignore();
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+      // The X11 selection is pasted with the middle button.
+      return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<QMenu> EditorGuard::ContextMenu(const QPoint& position) {
+  std::unique_ptr<QMenu> menu(form_.Editor()->createStandardContextMenu(position));
+  if (!Teacher()) {
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String("edit-paste")) action->setEnabled(false);
+    }
+  }
+  return menu;
+}
+
+}  // namespace billora

@@ -1,0 +1,30 @@
+#pragma once
+// Leutesszam, the keystroke-count command (Ctrl+L, ToolButton6): counts the
+// text after the header and the selection, shows both, and leaves the
+// editor's modified state as it found it.
+
+#include <cstddef>
+
+namespace billora {
+
+class CorrectionSwitch;
+class EditorText;
+class TMainForm;
+
+class KeystrokeCommand {
+ public:
+  KeystrokeCommand(TMainForm& form, EditorText& text, CorrectionSwitch& correction_switch);
+
+  void Leutesszam();
+
+ private:
+  // A text changed behind the typing rules is put back from the snapshot.
+  void RestoreSnapshotIfChanged();
+  void ColourHeader(std::size_t header_end);
+
+  TMainForm& form_;
+  EditorText& text_;
+  CorrectionSwitch& correction_switch_;
+};
+
+}  // namespace billora
