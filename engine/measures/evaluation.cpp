@@ -23,7 +23,54 @@ void LoadStoredWork(const StoredWorkAnalysis& work, EvaluationTables& t) {
   t.longest_work_line = std::min(work.longest_line, kMaxLineLength);
 }
 
+// From prepared work lines on: etalon lines, text starts, comparison,
+// error count and prefixes.
+void CompareWithEtalon(EvaluationTables& t, std::string_view etalon_editor_text,
+                       std::string_view etalon_stream, WorkStartHints hints) {
+  t.display_width = DisplayWidthFor(t.longest_work_line);
+  if (t.enter_use) {
+    SplitEtalonByLineBreaks(etalon_editor_text, t);
+  } else {
+    const int first = CutEtalonToWork(etalon_stream, t);
+    if (hints.header_lines < 0) hints.cut_first_line = first;
+  }
+  FinishEtalonLines(t);
+  FindEtalonTextStart(t);
+  FindWorkTextStart(t, hints);
+  AlignAndMark(t);
+  CountLineErrors(t);
+  ApplyRowPrefixes(t);
+}
+
 }  // namespace
+
+Evaluation EvaluateFreshWork(const FreshWorkInput& input) {
+  Evaluation ev;
+  EvaluationTables& t = ev.tables;
+  const int width = std::clamp(input.width, 1, kMaxLineLength);
+  t.etalon_uses_enter = input.etalon_uses_enter;
+  WorkLineOptions options;
+  options.header_lines = input.header_lines;
+  options.header_from_form = input.header_from_form;
+  PrepareWorkLines(DisplayLineTexts(input.editor_text, width), input.editor_text,
+                   options, t);
+  if (input.etalon_stream.empty() && input.etalon_editor_text.empty()) {
+    ev.error = "no etalon";
+    return ev;
+  }
+  WorkStartHints hints;
+  hints.kept_lines = input.kept_lines;
+  hints.header_lines = input.header_lines;
+  CompareWithEtalon(t, input.etalon_editor_text, input.etalon_stream, hints);
+  ScoringContext context = input.scoring;
+  context.fresh_work = true;
+  ev.score = ScoreWork(t, context);
+  ev.keystrokes_per_minute = ev.score.keystrokes_per_minute;
+  ev.first_row = t.work_text_start;
+  ev.last_row = t.row_count;
+  ev.ok = true;
+  return ev;
+}
 
 Evaluation EvaluateStoredWork(std::string_view work_text,
                               std::string_view etalon_text,
@@ -58,23 +105,7 @@ Evaluation EvaluateStoredWork(std::string_view work_text,
     }
   }
   FinishWorkLines(t);
-  t.display_width = DisplayWidthFor(t.longest_work_line);
-
-  int cut_first_line = 0;
-  if (t.enter_use) {
-    SplitEtalonByLineBreaks(etalon.editor_text, t);
-  } else {
-    cut_first_line = CutEtalonToWork(etalon.stream, t);
-  }
-  FinishEtalonLines(t);
-  FindEtalonTextStart(t);
-  WorkStartHints hints;
-  hints.cut_first_line = cut_first_line;
-  FindWorkTextStart(t, hints);
-
-  AlignAndMark(t);
-  CountLineErrors(t);
-  ApplyRowPrefixes(t);
+  CompareWithEtalon(t, etalon.editor_text, etalon.stream, WorkStartHints{});
 
   ScoringContext context;
   context.fresh_work = false;

@@ -45,4 +45,22 @@ Evaluation EvaluateStoredWork(std::string_view work_text,
                               std::string_view etalon_text,
                               const StoredEvaluationOptions& options);
 
+// A work typed just now in the editor, after its header was put in and it
+// was saved: `editor_text` is the editor's CR LF text (display lines at
+// `width`), the etalon is the chosen etalon's analysed editor text and
+// stream (EditorE and the etalon stream).
+struct FreshWorkInput {
+  std::string_view editor_text;
+  int width = kTypingWidth;
+  int header_lines = -1;          // lines of the header put in, -1 unknown
+  bool header_from_form = false;  // the header came from the header form
+  int kept_lines = 0;             // KeptLines
+  std::string_view etalon_editor_text;  // EditorE's text, start mark included
+  std::string_view etalon_stream;
+  bool etalon_uses_enter = false;
+  ScoringContext scoring;         // fresh_work is set by the evaluation
+};
+
+Evaluation EvaluateFreshWork(const FreshWorkInput& input);
+
 }  // namespace billora

@@ -2,6 +2,7 @@
 // line by line (copied with Enter) and one flowing text (a line-keeping copy).
 
 #include "measures/evaluation.h"
+#include "records/etalon_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,40 @@ TEST(Evaluation, WorkWithoutKeystrokesHasNoRateAndNoGrade) {
     EXPECT_FALSE(ev.score.error_rate.has_value());
     EXPECT_FALSE(ev.score.graded);
   }
+}
+
+}  // namespace
+}  // namespace billora
+
+namespace billora {
+namespace {
+
+TEST(FreshWork, TypedWorkWithItsTitleHeaderIsComparedFromItsText) {
+  const std::string etalon_text = ReadFixture("etalon_lines.txt");
+  EtalonSettings settings;
+  settings.plain_text = true;
+  const EtalonAnalysis etalon = AnalyseEtalon(etalon_text, settings);
+  std::vector<std::string> lines = EtalonTextLines("etalon_lines.txt");
+  lines[1] = Replace(lines[1], "gyakorol", "gyakorl");
+  const std::string editor = std::string(kHeader) + "\r\n\r\n\r\n" + JoinCrLf(lines);
+  FreshWorkInput input;
+  input.editor_text = editor;
+  input.header_lines = 1;
+  input.etalon_editor_text = etalon.editor_text;
+  input.etalon_stream = etalon.stream;
+  input.etalon_uses_enter = etalon.uses_enter;
+  input.scoring.work_duration_days = 5.0 / 1440;
+  input.scoring.correction_count = 2;
+  Evaluation ev = EvaluateFreshWork(input);
+  ASSERT_TRUE(ev.ok) << ev.error;
+  EXPECT_TRUE(ev.tables.enter_use);
+  EXPECT_EQ(ev.tables.rows[ev.tables.work_text_start].substr(2, 10),
+            lines[0].substr(0, 10));
+  EXPECT_EQ(ev.tables.total_errors, 1);
+  EXPECT_GT(ev.keystrokes_per_minute, 0);
+  // The grade row tells the corrections of a fresh work.
+  EXPECT_NE(ev.score.summary_rows.back().find("(2 jav"), std::string::npos)
+      << Cp1250ToUtf8(ev.score.summary_rows.back());
 }
 
 }  // namespace
