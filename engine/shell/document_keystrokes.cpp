@@ -1,0 +1,46 @@
+#include "shell/document_keystrokes.h"
+
+#include <cstdio>
+
+#include "measures/header_end.h"
+#include "measures/keystrokes.h"
+#include "text/display_lines.h"
+
+namespace billora {
+namespace {
+
+constexpr unsigned char kEllipsis = 133;
+
+}  // namespace
+
+int OpenedTextKeystrokes(std::string_view text, std::size_t header_end) {
+  int count = 0;
+  bool printable_seen = false;
+  for (std::size_t i = header_end; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 32) {
+      printable_seen = true;
+      // Unlike the plain weight, the currency sign counts here as well.
+      count += 1 + (IsTwoStroke(c) ? 1 : 0) + (c == kEllipsis ? 2 : 0);
+    } else if (c == '\r' && printable_seen) {
+      ++count;
+    }
+  }
+  if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) --count;
+  return count;
+}
+
+std::optional<int> OpenedDocumentKeystrokes(std::string_view text) {
+  if (text.find(kEvaluationCountMark) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return OpenedTextKeystrokes(text, FindHeaderEnd(text, kTypingWidth));
+}
+
+std::string OpenedKeystrokesStatus(int keystrokes) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "Le\xFCt\xE9s: %3d ", keystrokes);
+  return buffer;
+}
+
+}  // namespace billora
