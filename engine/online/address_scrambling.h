@@ -24,8 +24,8 @@ struct ScrambledLiteral {
   std::array<char, N - 1> bytes{};
   consteval explicit ScrambledLiteral(const char (&plain)[N]) {
     for (std::size_t i = 0; i + 1 < N; ++i) {
-      bytes[i] = static_cast<char>(
-          static_cast<unsigned char>(plain[i]) + AddressShift(i));
+      bytes[i] = static_cast<char>(static_cast<unsigned char>(plain[i]) +
+                                   AddressShift(i));
     }
   }
   std::string_view view() const { return {bytes.data(), bytes.size()}; }

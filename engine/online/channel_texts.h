@@ -5,17 +5,23 @@
 namespace billora {
 
 inline constexpr char kConnectingText[] =
-    "Kapcsol\xF3" "d\xE1s az internethez..";
+    "Kapcsol\xF3"
+    "d\xE1s az internethez..";
 inline constexpr char kConnectedText[] =
-    "Kapcsol\xF3" "d\xE1s az internethez sikeres";
+    "Kapcsol\xF3"
+    "d\xE1s az internethez sikeres";
 inline constexpr char kConnectingText4[] =
-    "Kapcsol\xF3" "d\xE1s az internethez....";
+    "Kapcsol\xF3"
+    "d\xE1s az internethez....";
 inline constexpr char kConnectingText6[] =
-    "Kapcsol\xF3" "d\xE1s az internethez......";
+    "Kapcsol\xF3"
+    "d\xE1s az internethez......";
 inline constexpr char kConnectingText8[] =
-    "Kapcsol\xF3" "d\xE1s az internethez........";
+    "Kapcsol\xF3"
+    "d\xE1s az internethez........";
 inline constexpr char kConnectingText10[] =
-    "Kapcsol\xF3" "d\xE1s az internethez..........";
+    "Kapcsol\xF3"
+    "d\xE1s az internethez..........";
 inline constexpr char kCheckConnectionText[] =
     "Ellen\xF5rizze az Internet kapcsolatot!";
 inline constexpr char kNoConnectionMessage[] =
@@ -37,7 +43,6 @@ inline constexpr char kCheckFailedMessage[] =
 
 // Put before the reason when a downloaded package does not inflate; the
 // general error box shows it.
-inline constexpr char kUnpackErrorPrefix[] =
-    "Kicsomagol\xE1si hiba: ";
+inline constexpr char kUnpackErrorPrefix[] = "Kicsomagol\xE1si hiba: ";
 
 }  // namespace billora

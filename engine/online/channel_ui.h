@@ -15,7 +15,7 @@ struct ChannelUi {
   std::function<void(std::string_view)> set_status;  // last status panel
   std::function<void(bool)> set_busy;  // hourglass on / normal cursor
   std::function<void(BoxKind, std::string_view)> show_box;  // OK button
-  std::function<void()> show_editor;   // make the main editor visible
+  std::function<void()> show_editor;  // make the main editor visible
 
   void Status(std::string_view text) const {
     if (set_status) set_status(text);

@@ -9,7 +9,8 @@ bool ContestantAdmitted(const std::vector<std::string>& payload,
   if (sodium_init() < 0) return false;
   const std::string prefix = std::string(id) + " ";
   for (const std::string& line : payload) {
-    if (line.size() <= prefix.size() || line.compare(0, prefix.size(), prefix) != 0) {
+    if (line.size() <= prefix.size() ||
+        line.compare(0, prefix.size(), prefix) != 0) {
       continue;
     }
     const std::string hash = line.substr(prefix.size());

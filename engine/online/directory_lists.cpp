@@ -13,14 +13,24 @@ unsigned char FoldCase(unsigned char c) {
     return static_cast<unsigned char>(c + 32);
   }
   switch (c) {
-    case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F:
+    case 0x8A:
+    case 0x8C:
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:
       return static_cast<unsigned char>(c + 16);
-    case 0xA3: return 0xB3;
-    case 0xA5: return 0xB9;
-    case 0xAA: return 0xBA;
-    case 0xAF: return 0xBF;
-    case 0xBC: return 0xBE;
-    default: return c;
+    case 0xA3:
+      return 0xB3;
+    case 0xA5:
+      return 0xB9;
+    case 0xAA:
+      return 0xBA;
+    case 0xAF:
+      return 0xBF;
+    case 0xBC:
+      return 0xBE;
+    default:
+      return c;
   }
 }
 
@@ -29,14 +39,24 @@ unsigned char FoldCase(unsigned char c) {
 // < p. Case is already folded.
 int PrimaryWeight(unsigned char folded) {
   switch (folded) {
-    case 0xE1: return 2 * 'a';              // á
-    case 0xE9: return 2 * 'e';              // é
-    case 0xED: return 2 * 'i';              // í
-    case 0xF3: return 2 * 'o';              // ó
-    case 0xF6: case 0xF5: return 2 * 'o' + 1;  // ö ő
-    case 0xFA: return 2 * 'u';              // ú
-    case 0xFC: case 0xFB: return 2 * 'u' + 1;  // ü ű
-    default: return 2 * folded;
+    case 0xE1:
+      return 2 * 'a';  // á
+    case 0xE9:
+      return 2 * 'e';  // é
+    case 0xED:
+      return 2 * 'i';  // í
+    case 0xF3:
+      return 2 * 'o';  // ó
+    case 0xF6:
+    case 0xF5:
+      return 2 * 'o' + 1;  // ö ő
+    case 0xFA:
+      return 2 * 'u';  // ú
+    case 0xFC:
+    case 0xFB:
+      return 2 * 'u' + 1;  // ü ű
+    default:
+      return 2 * folded;
   }
 }
 

@@ -64,8 +64,7 @@ bool DownCheck(DownloadChannel& channel, InternetDial& dial,
 
   ui.Busy(true);
   channel.Redial(dial, 100);
-  const std::string directory_address =
-      state.settings.DirectoryAddress() + "2";
+  const std::string directory_address = state.settings.DirectoryAddress() + "2";
   RefreshBeforeDownload(channel, directory_address, kRefreshDirectoryText,
                         kRefreshDirectoryOkText);
   const bool directory_downloaded =

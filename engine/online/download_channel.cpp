@@ -63,9 +63,9 @@ bool DownloadChannel::ConnectInternet(InternetDial& dial) {
     const char* status;
     int wait_ms;
   };
-  for (const Attempt attempt : {Attempt{kConnectingText6, 1000},
-                                Attempt{kConnectingText8, 1000},
-                                Attempt{kConnectingText10, 2500}}) {
+  for (const Attempt attempt :
+       {Attempt{kConnectingText6, 1000}, Attempt{kConnectingText8, 1000},
+        Attempt{kConnectingText10, 2500}}) {
     if (dial.Connected()) break;
     ui_.Status(attempt.status);
     Pause(attempt.wait_ms);

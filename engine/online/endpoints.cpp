@@ -19,8 +19,8 @@ constexpr ScrambledLiteral kStoredMarker("http://127.0.0.1:8077/bq/jelzo/");
 
 StoredEndpoints DefaultEndpoints() {
   return {std::string(kStoredSettings.view()),
-          std::string(kStoredCatalogue.view()),
-          std::string(kStoredText.view()), std::string(kStoredMarker.view())};
+          std::string(kStoredCatalogue.view()), std::string(kStoredText.view()),
+          std::string(kStoredMarker.view())};
 }
 
 Expected<StoredEndpoints> EndpointsForBase(std::string_view base) {

@@ -11,7 +11,8 @@ namespace billora {
 template <typename T>
 class Expected {
  public:
-  Expected(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
+  Expected(T value)
+      : value_(std::move(value)) {}  // NOLINT: implicit on purpose
 
   static Expected Failure(std::string error) {
     Expected result;

@@ -45,7 +45,8 @@ PageEncoding SubmissionEncoding(const HtmlDocument& document,
       wanted.find("cp1250") != std::string_view::npos) {
     return PageEncoding::kCp1250;
   }
-  if (wanted.find("utf-8") != std::string_view::npos) return PageEncoding::kUtf8;
+  if (wanted.find("utf-8") != std::string_view::npos)
+    return PageEncoding::kUtf8;
   return document.encoding;
 }
 

@@ -16,9 +16,9 @@ namespace {
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-    return static_cast<char>(std::tolower(c));
-  });
+  std::transform(
+      lower.begin(), lower.end(), lower.begin(),
+      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower;
 }
 
@@ -38,8 +38,8 @@ std::string CharsetIn(std::string_view text) {
   const std::size_t at = lower.find("charset=");
   if (at == std::string::npos) return "";
   std::size_t start = at + 8;
-  while (start < lower.size() && (lower[start] == '"' || lower[start] == '\'' ||
-                                  lower[start] == ' ')) {
+  while (start < lower.size() &&
+         (lower[start] == '"' || lower[start] == '\'' || lower[start] == ' ')) {
     ++start;
   }
   std::size_t end = start;
@@ -198,7 +198,8 @@ void Visit(const GumboNode* node, int current_form, Walk& walk) {
       form.enctype = Lower(Attribute(element, "enctype"));
       form.accept_charset = Lower(Attribute(element, "accept-charset"));
       current_form = static_cast<int>(walk.forms.size());
-      if (!form.id.empty()) walk.forms_by_id.emplace(form.id, walk.forms.size());
+      if (!form.id.empty())
+        walk.forms_by_id.emplace(form.id, walk.forms.size());
       walk.forms.push_back(std::move(form));
       break;
     }
@@ -212,8 +213,8 @@ void Visit(const GumboNode* node, int current_form, Walk& walk) {
       break;
   }
   for (unsigned i = 0; i < element.children.length; ++i) {
-    Visit(static_cast<const GumboNode*>(element.children.data[i]),
-          current_form, walk);
+    Visit(static_cast<const GumboNode*>(element.children.data[i]), current_form,
+          walk);
   }
 }
 
@@ -242,8 +243,8 @@ HtmlDocument ParseHtmlDocument(std::string_view bytes, std::string_view url,
   const std::string utf8 = document.encoding == PageEncoding::kCp1250
                                ? Cp1250ToUtf8(bytes)
                                : std::string(bytes);
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions,
-                                                 utf8.data(), utf8.size());
+  GumboOutput* output =
+      gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size());
   Walk walk{document.forms, {}, {}, nullptr, {}};
   Visit(output->root, -1, walk);
   // A control's form attribute names its form by id and wins over the form
@@ -257,7 +258,8 @@ HtmlDocument ParseHtmlDocument(std::string_view bytes, std::string_view url,
       auto it = walk.forms_by_id.find(form_attribute->value);
       owner = it == walk.forms_by_id.end() ? -1 : static_cast<int>(it->second);
     }
-    if (owner >= 0) document.forms[owner].controls.push_back(*std::move(control));
+    if (owner >= 0)
+      document.forms[owner].controls.push_back(*std::move(control));
   }
   document.body_text = InnerText(walk.body);
   if (!walk.base_href.empty()) {

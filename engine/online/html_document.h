@@ -24,16 +24,16 @@ struct FormControl {
   std::string value;  // INPUT and TEXTAREA
   bool checked = false;
   bool disabled = false;
-  bool multiple = false;               // SELECT
-  std::vector<SelectOption> options;   // SELECT
+  bool multiple = false;              // SELECT
+  std::vector<SelectOption> options;  // SELECT
 };
 
 struct HtmlForm {
   std::string id;
-  std::string method;          // as written, lower case
-  std::string action;          // as written
-  std::string enctype;         // as written, lower case
-  std::string accept_charset;  // as written, lower case
+  std::string method;                 // as written, lower case
+  std::string action;                 // as written
+  std::string enctype;                // as written, lower case
+  std::string accept_charset;         // as written, lower case
   std::vector<FormControl> controls;  // in document order
 
   // The first control of that name, as a form's item(name) gives it.

@@ -92,7 +92,8 @@ HttpSession::TransferId HttpSession::Start(HttpRequest request,
   if (r.bypass_caches) {
     transfer->headers =
         curl_slist_append(transfer->headers, "Cache-Control: no-cache");
-    transfer->headers = curl_slist_append(transfer->headers, "Pragma: no-cache");
+    transfer->headers =
+        curl_slist_append(transfer->headers, "Pragma: no-cache");
   }
   if (r.post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);

@@ -13,8 +13,8 @@ unsigned char ShiftFor(std::size_t index) { return index == 0 ? 1 : 2; }
 std::string ScrambleLine(std::string_view plain) {
   std::string stored(plain);
   for (std::size_t i = 0; i < stored.size(); ++i) {
-    stored[i] = static_cast<char>(
-        static_cast<unsigned char>(stored[i]) + ShiftFor(i));
+    stored[i] =
+        static_cast<char>(static_cast<unsigned char>(stored[i]) + ShiftFor(i));
   }
   return stored;
 }
@@ -22,8 +22,8 @@ std::string ScrambleLine(std::string_view plain) {
 std::string DescrambleLine(std::string_view stored) {
   std::string plain(stored);
   for (std::size_t i = 0; i < plain.size(); ++i) {
-    plain[i] = static_cast<char>(
-        static_cast<unsigned char>(plain[i]) - ShiftFor(i));
+    plain[i] =
+        static_cast<char>(static_cast<unsigned char>(plain[i]) - ShiftFor(i));
   }
   return plain;
 }

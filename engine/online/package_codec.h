@@ -47,9 +47,8 @@ struct PackageContent {
 PackageContent DecodePackageText(std::string_view inflated);
 
 // Inflates (with the decompression-bomb cap) and reads a package.
-Expected<PackageContent> DecodePackage(std::string_view compressed,
-                                       std::size_t max_inflated =
-                                           kMaxInflatedBytes);
+Expected<PackageContent> DecodePackage(
+    std::string_view compressed, std::size_t max_inflated = kMaxInflatedBytes);
 
 // The inflated text of a package: scrambled payload lines and the check
 // line, each ended by CR LF. A line whose scrambled form would hold a CR or

@@ -13,7 +13,8 @@ namespace {
 
 Expected<std::string> ReadPackageFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Expected<std::string>::Failure("cannot open " + file.string());
+  if (!in)
+    return Expected<std::string>::Failure("cannot open " + file.string());
   return std::string((std::istreambuf_iterator<char>(in)),
                      std::istreambuf_iterator<char>());
 }
@@ -43,8 +44,7 @@ std::filesystem::path UploadReceiptFile(const std::filesystem::path& data_root,
 }
 
 UploadChannel::UploadChannel(DownloadChannel& channel, FormBrowser& browser,
-                             InternetDial& dial,
-                             const OnlineSettings& settings,
+                             InternetDial& dial, const OnlineSettings& settings,
                              UploadEnvironment environment, UploadHooks hooks)
     : channel_(channel),
       browser_(browser),
@@ -110,8 +110,8 @@ bool UploadChannel::SendFile(UploadState& state, std::string_view email,
     return false;
   }
 
-  const std::string probe = ProbeAddress(environment_.catalogue_address,
-                                         state.successful_uploads);
+  const std::string probe =
+      ProbeAddress(environment_.catalogue_address, state.successful_uploads);
   if (!channel_.RefreshCache(probe)) {
     ui.Status(kRefreshFailedText);
     channel_.Pause(2000);
@@ -193,8 +193,7 @@ bool UploadChannel::SendFile(UploadState& state, std::string_view email,
   return true;
 }
 
-bool UploadChannel::SendFile3(std::string_view name,
-                              std::string_view message) {
+bool UploadChannel::SendFile3(std::string_view name, std::string_view message) {
   const ChannelUi& ui = channel_.ui();
   ui.Busy(true);
   IdleTimer(false);

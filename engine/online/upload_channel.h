@@ -40,7 +40,7 @@ struct UploadState {
 };
 
 struct UploadEnvironment {
-  std::string catalogue_address;  // plain CatalogueAddress
+  std::string catalogue_address;    // plain CatalogueAddress
   std::filesystem::path work_file;  // WorkFile: the probe goes to ".tmp"
   std::filesystem::path data_root;  // DataRoot: upload receipts
 };

@@ -32,8 +32,7 @@ Expected<std::string> InflateZlib(std::string_view compressed,
   int code = Z_OK;
   while (code != Z_STREAM_END) {
     if (stream.avail_in == 0 && offset < compressed.size()) {
-      const std::size_t slice =
-          std::min(kMaxSlice, compressed.size() - offset);
+      const std::size_t slice = std::min(kMaxSlice, compressed.size() - offset);
       stream.next_in = reinterpret_cast<Bytef*>(
           const_cast<char*>(compressed.data() + offset));
       stream.avail_in = static_cast<uInt>(slice);
@@ -44,10 +43,10 @@ Expected<std::string> InflateZlib(std::string_view compressed,
     code = inflate(&stream, Z_NO_FLUSH);
     const std::size_t produced = block.size() - stream.avail_out;
     if (code != Z_OK && code != Z_STREAM_END) {
-      std::string error = code == Z_BUF_ERROR
-                              ? std::string("compressed data is truncated")
-                              : "compressed data is broken: " +
-                                    ZlibMessage(stream, code);
+      std::string error =
+          code == Z_BUF_ERROR
+              ? std::string("compressed data is truncated")
+              : "compressed data is broken: " + ZlibMessage(stream, code);
       inflateEnd(&stream);
       return Expected<std::string>::Failure(std::move(error));
     }

@@ -20,9 +20,9 @@ TEST(ContestantList, AdmitsExactlyTheIdAndPasswordOfALine) {
     bool admitted;
   };
   const Case cases[] = {
-      {"AB1234", "jel5x", true},   {"AB1234", "jel5y", false},
-      {"AB1234", "", false},       {"AB123", "jel5x", false},
-      {"ZZ9999", "other", true},   {"ZZ9999", "jel5x", false},
+      {"AB1234", "jel5x", true}, {"AB1234", "jel5y", false},
+      {"AB1234", "", false},     {"AB123", "jel5x", false},
+      {"ZZ9999", "other", true}, {"ZZ9999", "jel5x", false},
       {"", "jel5x", false},
   };
   for (const Case& c : cases) {

@@ -44,14 +44,14 @@ class DownCheckServer {
       }
       res.set_content(*settings_, "application/octet-stream");
     });
-    server_.server().Get("/tagok2", [this](const httplib::Request&,
-                                           httplib::Response& res) {
-      if (!directory_) {
-        res.status = 404;
-        return;
-      }
-      res.set_content(*directory_, "application/octet-stream");
-    });
+    server_.server().Get(
+        "/tagok2", [this](const httplib::Request&, httplib::Response& res) {
+          if (!directory_) {
+            res.status = 404;
+            return;
+          }
+          res.set_content(*directory_, "application/octet-stream");
+        });
     server_.Start();
   }
 
@@ -86,8 +86,8 @@ std::unique_ptr<CheckRun> RunCheck(const std::string& base) {
                         ("billora-check-" + std::to_string(::getpid())) /
                         "Temp.RTF";
   fs::create_directories(work.parent_path());
-  run->result = DownCheck(channel, dial, *EndpointsForBase(base), work,
-                          run->state);
+  run->result =
+      DownCheck(channel, dial, *EndpointsForBase(base), work, run->state);
   fs::remove_all(work.parent_path());
   return run;
 }
@@ -95,8 +95,8 @@ std::unique_ptr<CheckRun> RunCheck(const std::string& base) {
 TEST(DownCheck, FetchesTheSettingsAndTheDirectory) {
   DownCheckServer server;
   server.settings_ = Package(server.Settings(""));
-  server.directory_ = Package(
-      {"S1", "S3", "", "S2", "s1", "***", "H", "M1", "", "M2"});
+  server.directory_ =
+      Package({"S1", "S3", "", "S2", "s1", "***", "H", "M1", "", "M2"});
   auto run = RunCheck(server.Base());
   ASSERT_TRUE(run->result);
   const OnlineSettings& settings = run->state.settings;
@@ -155,7 +155,9 @@ TEST(DownCheck, EachFailureStopsTheProgram) {
        },
        directory},
       {"fewer than six settings", true,
-       [](const DownCheckServer&) { return Package({"a", "b", "c", "d", "+"}); },
+       [](const DownCheckServer&) {
+         return Package({"a", "b", "c", "d", "+"});
+       },
        directory},
       {"directory missing", true,
        [](const DownCheckServer& s) { return Package(s.Settings()); },

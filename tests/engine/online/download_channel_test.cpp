@@ -25,7 +25,9 @@ using testing::LoopbackServer;
 class CountingDial : public InternetDial {
  public:
   explicit CountingDial(int dials_needed) : dials_needed_(dials_needed) {}
-  bool Connected() override { return dials_needed_ >= 0 && dials >= dials_needed_; }
+  bool Connected() override {
+    return dials_needed_ >= 0 && dials >= dials_needed_;
+  }
   void Dial() override {
     if (!Connected()) ++dials;
   }
@@ -87,7 +89,10 @@ TEST(ConnectInternet, EscalatesItsWaitsUntilTheDialComesUp) {
       // Already online: one 200 ms pause, no dialling.
       {0, true, {200}, {kConnectingText, kConnectedText, kConnectedText}},
       {1, true, {200}, {kConnectingText, kConnectedText, kConnectedText}},
-      {2, true, {200, 1000}, {kConnectingText, kConnectingText4, kConnectedText}},
+      {2,
+       true,
+       {200, 1000},
+       {kConnectingText, kConnectingText4, kConnectedText}},
       {4,
        true,
        {200, 1000, 1000, 1000},
@@ -148,28 +153,28 @@ TEST(Redial, HangsUpDialsAndPollsAtMostTenTimes) {
 class ChannelServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_.server().Get("/file", [](const httplib::Request&,
-                                     httplib::Response& res) {
-      res.set_content(std::string("\x00\x01payload\r\n", 11),
-                      "application/octet-stream");
-    });
-    server_.server().Get("/fresh", [this](const httplib::Request& req,
-                                          httplib::Response& res) {
-      fresh_headers_ = req.get_header_value("Cache-Control") + "|" +
-                       req.get_header_value("Pragma") + "|" +
-                       req.get_header_value("User-Agent");
-      res.set_content(std::string(100000, 'x'), "text/plain");
-    });
-    server_.server().Get("/missing", [](const httplib::Request&,
-                                        httplib::Response& res) {
-      res.status = 404;
-      res.set_content("not here", "text/plain");
-    });
-    server_.server().Get("/slow", [](const httplib::Request&,
-                                     httplib::Response& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(900));
-      res.set_content("late", "text/plain");
-    });
+    server_.server().Get(
+        "/file", [](const httplib::Request&, httplib::Response& res) {
+          res.set_content(std::string("\x00\x01payload\r\n", 11),
+                          "application/octet-stream");
+        });
+    server_.server().Get(
+        "/fresh", [this](const httplib::Request& req, httplib::Response& res) {
+          fresh_headers_ = req.get_header_value("Cache-Control") + "|" +
+                           req.get_header_value("Pragma") + "|" +
+                           req.get_header_value("User-Agent");
+          res.set_content(std::string(100000, 'x'), "text/plain");
+        });
+    server_.server().Get("/missing",
+                         [](const httplib::Request&, httplib::Response& res) {
+                           res.status = 404;
+                           res.set_content("not here", "text/plain");
+                         });
+    server_.server().Get(
+        "/slow", [](const httplib::Request&, httplib::Response& res) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(900));
+          res.set_content("late", "text/plain");
+        });
     server_.Start();
   }
 

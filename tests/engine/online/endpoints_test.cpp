@@ -56,7 +56,8 @@ TEST(Endpoints, AnotherBaseComesFromTheOptionOrTheEnvironment) {
       {"billora.example", nullptr, ""},
   };
   for (const Case& c : cases) {
-    Expected<StoredEndpoints> endpoints = ChooseEndpoints(c.option, c.environment);
+    Expected<StoredEndpoints> endpoints =
+        ChooseEndpoints(c.option, c.environment);
     if (c.settings.empty()) {
       EXPECT_FALSE(endpoints) << c.option;
       EXPECT_FALSE(endpoints.error().empty());

@@ -35,20 +35,19 @@ class FormBrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& server = server_.server();
-    server.Get("/pages/upload.html", [](const httplib::Request&,
-                                        httplib::Response& res) {
-      res.set_content(kUploadPage, "text/html; charset=utf-8");
-    });
+    server.Get("/pages/upload.html",
+               [](const httplib::Request&, httplib::Response& res) {
+                 res.set_content(kUploadPage, "text/html; charset=utf-8");
+               });
     server.Get("/pages/latin2.html", [](const httplib::Request&,
                                         httplib::Response& res) {
-      res.set_content(
-          "<form method=post action=take><input name=name></form>",
-          "text/html; charset=windows-1250");
+      res.set_content("<form method=post action=take><input name=name></form>",
+                      "text/html; charset=windows-1250");
     });
-    server.Get("/pages/redirect", [](const httplib::Request&,
-                                     httplib::Response& res) {
-      res.set_redirect("/pages/upload.html");
-    });
+    server.Get("/pages/redirect",
+               [](const httplib::Request&, httplib::Response& res) {
+                 res.set_redirect("/pages/upload.html");
+               });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("<body>Nincs ilyen oldal</body>", "text/html");

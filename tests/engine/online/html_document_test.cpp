@@ -10,7 +10,8 @@ namespace billora {
 namespace {
 
 TEST(HtmlDocument, FormsInOrderWithTheirControls) {
-  HtmlDocument document = ParseHtmlDocument(R"(<!doctype html>
+  HtmlDocument document =
+      ParseHtmlDocument(R"(<!doctype html>
 <html><head><base href="/sub/dir/"></head><body>
 <form id="first" method="POST" action="send.php" enctype="multipart/form-data">
   <input name="email" value="a@b">
@@ -24,7 +25,7 @@ line two</textarea>
 <input name="outside" form="first" value="o">
 <form action="?x=1"><input name="q"></form>
 </body></html>)",
-                                            "http://h:1/page.html", "text/html");
+                        "http://h:1/page.html", "text/html");
   EXPECT_EQ(document.base_url, "http://h:1/sub/dir/");
   ASSERT_EQ(document.forms.size(), 2u);
   HtmlForm& form = document.forms[0];
@@ -89,8 +90,7 @@ TEST(HtmlDocument, InnerTextAsThePageShowsIt) {
       {"<p>One</p><p>Two</p>", "One\n\nTwo"},
       {"<div>A</div><div>B</div>C", "A\nB\nC"},
       {"line<br>next<br><br>after", "line\nnext\n\nafter"},
-      {"<script>var x = 'no';</script>shown<style>p{}</style>",
-       "shown"},
+      {"<script>var x = 'no';</script>shown<style>p{}</style>", "shown"},
       {"<div hidden>secret</div><span style='display: none'>gone</span>kept",
        "kept"},
       {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
@@ -120,8 +120,9 @@ TEST(HtmlDocument, EncodingFromTheHeaderOrTheMetaTag) {
       {"text/html; charset=UTF-8", "<meta charset=windows-1250>",
        PageEncoding::kUtf8},
       {"text/html", "<meta charset=\"Windows-1250\">", PageEncoding::kCp1250},
-      {"", "<meta http-equiv=\"Content-Type\" "
-           "content=\"text/html; charset=cp1250\">",
+      {"",
+       "<meta http-equiv=\"Content-Type\" "
+       "content=\"text/html; charset=cp1250\">",
        PageEncoding::kCp1250},
       {"", "<p>nothing declared</p>", PageEncoding::kUtf8},
   };
@@ -130,9 +131,9 @@ TEST(HtmlDocument, EncodingFromTheHeaderOrTheMetaTag) {
         << c.bytes;
   }
   // A CP1250 page reads as the same text as its UTF-8 twin.
-  const HtmlDocument page = ParseHtmlDocument(
-      "<body>\xC1rv\xEDzt\xFBr\xF5</body>", "http://h/",
-      "text/html; charset=windows-1250");
+  const HtmlDocument page =
+      ParseHtmlDocument("<body>\xC1rv\xEDzt\xFBr\xF5</body>", "http://h/",
+                        "text/html; charset=windows-1250");
   EXPECT_EQ(page.body_text, "Árvíztűrő");
 }
 

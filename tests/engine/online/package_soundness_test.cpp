@@ -34,10 +34,9 @@ TEST(PackageSoundness, EachKindHasItsOwnRule) {
 }
 
 TEST(PackageSoundness, OnlyTheDirectoryDropsEmptyLines) {
-  const PackageContent content = DecodePackageText(*EncodePackageText(
-      {"a", "", "b", ""}));
-  EXPECT_EQ(UsablePayload(PackageKind::kDirectory, content),
-            (Lines{"a", "b"}));
+  const PackageContent content =
+      DecodePackageText(*EncodePackageText({"a", "", "b", ""}));
+  EXPECT_EQ(UsablePayload(PackageKind::kDirectory, content), (Lines{"a", "b"}));
   EXPECT_EQ(UsablePayload(PackageKind::kSettings, content),
             (Lines{"a", "", "b", ""}));
   EXPECT_EQ(UsablePayload(PackageKind::kCopyText, content),

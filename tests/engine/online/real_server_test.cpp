@@ -2,13 +2,12 @@
 // upload and a result upload with its package, over loopback.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -50,10 +49,13 @@ class RealServer {
     fs::copy(BILLORA_SAMPLE_CONTENT, folder / "content",
              fs::copy_options::recursive);
     const fs::path out = folder / "server.out";
-    std::vector<std::string> args = {BILLORA_SERVER_BIN, "--content",
-                                     (folder / "content").string(), "--db",
+    std::vector<std::string> args = {BILLORA_SERVER_BIN,
+                                     "--content",
+                                     (folder / "content").string(),
+                                     "--db",
                                      (folder / "results.db").string(),
-                                     "--listen", "127.0.0.1:0"};
+                                     "--listen",
+                                     "127.0.0.1:0"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -61,8 +63,8 @@ class RealServer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(),
-                    environ) != 0) {
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) !=
+        0) {
       pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -122,8 +124,8 @@ TEST_F(RealServerTest, StartUpCheckThenUploads) {
   ASSERT_TRUE(server_->running());
   const StoredEndpoints endpoints = *EndpointsForBase(server_->Base());
   OnlineState state;
-  ASSERT_TRUE(DownCheck(channel_, dial_, endpoints, folder_ / "work/Temp.RTF",
-                        state));
+  ASSERT_TRUE(
+      DownCheck(channel_, dial_, endpoints, folder_ / "work/Temp.RTF", state));
   EXPECT_TRUE(state.settings.verified);
   EXPECT_FALSE(state.directory.school_list.empty());
   EXPECT_FALSE(state.directory.member_list.empty());
@@ -138,11 +140,12 @@ TEST_F(RealServerTest, StartUpCheckThenUploads) {
       UploadEnvironment{DescrambleAddress(endpoints.catalogue),
                         folder_ / "work/Temp.RTF", folder_ / "work"},
       hooks);
-  EXPECT_TRUE(uploads.SendFile3("Teszt-2.8.2 Kiss \xC1nna",
-                                "Kiss \xC1nna, Bolyai"));
+  EXPECT_TRUE(
+      uploads.SendFile3("Teszt-2.8.2 Kiss \xC1nna", "Kiss \xC1nna, Bolyai"));
 
   std::string text;
-  for (const char* line : {"", "ELOZETES", "munka", "Kiss Anna (GY-12345678)-magyar-A"}) {
+  for (const char* line :
+       {"", "ELOZETES", "munka", "Kiss Anna (GY-12345678)-magyar-A"}) {
     text += ScrambleLine(line) + std::string("\r\n");
   }
   const fs::path package = folder_ / "work/Kiss Anna-GY-12345678.BIN";
@@ -153,7 +156,8 @@ TEST_F(RealServerTest, StartUpCheckThenUploads) {
                                "_Kiss Anna (GY-12345678)-magyar-A", "",
                                package));
   EXPECT_TRUE(uploads.SendFile(upload, kPracticeSenderEmail,
-                               "Kiss Anna (GY-12345678)-magyar-A", "", package));
+                               "Kiss Anna (GY-12345678)-magyar-A", "",
+                               package));
   EXPECT_TRUE(upload.upload_confirmed);
   EXPECT_TRUE(fs::exists(folder_ / "work/GY-12345678.dat"));
 }

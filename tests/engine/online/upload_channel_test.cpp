@@ -50,16 +50,16 @@ class UploadServer {
                  }
                  res.set_content("lista", "text/plain");
                });
-    server.Get(R"(/up/(\w+)\.html)", [this](const httplib::Request& req,
-                                            httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      char page[1024];
-      std::snprintf(page, sizeof page, kFormPage,
-                    page_shows_marker_ ? kConfirmationMarker : "");
-      res.set_content(page_has_form_ ? page : kConfirmationMarker,
-                      "text/html; charset=utf-8");
-      last_page_ = req.matches[1];
-    });
+    server.Get(R"(/up/(\w+)\.html)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                 std::lock_guard lock(mutex_);
+                 char page[1024];
+                 std::snprintf(page, sizeof page, kFormPage,
+                               page_shows_marker_ ? kConfirmationMarker : "");
+                 res.set_content(page_has_form_ ? page : kConfirmationMarker,
+                                 "text/html; charset=utf-8");
+                 last_page_ = req.matches[1];
+               });
     server.Post("/up/take.php", [this](const httplib::Request& req,
                                        httplib::Response& res) {
       std::chrono::milliseconds delay;
@@ -74,8 +74,8 @@ class UploadServer {
       }
       std::this_thread::sleep_for(delay);
       res.set_content(
-          confirm ? std::string("<body><p>  K\xC3\xB6sz\xC3\xB6nj\xC3\xBCk  ")
-                        + kConfirmationMarker + "</p></body>"
+          confirm ? std::string("<body><p>  K\xC3\xB6sz\xC3\xB6nj\xC3\xBCk  ") +
+                        kConfirmationMarker + "</p></body>"
                   : std::string("<body>Hiba</body>"),
           "text/html; charset=utf-8");
     });
@@ -117,7 +117,9 @@ class UploadChannelTest : public ::testing::Test {
     settings_.values[2] = server_.Base() + "up/teszt.html";
     UploadHooks hooks;
     hooks.set_idle_timer = [this](bool on) { idle_timer_.push_back(on); };
-    hooks.editor_text = [] { return std::string("szerkeszt\xF5\r\nsz\xF6veg"); };
+    hooks.editor_text = [] {
+      return std::string("szerkeszt\xF5\r\nsz\xF6veg");
+    };
     hooks.now_text = [] { return std::string("2024.03.15. 9:05:07"); };
     uploads_ = std::make_unique<UploadChannel>(
         channel_, browser_, dial_, settings_,
@@ -215,8 +217,8 @@ TEST_F(UploadChannelTest, TheMessageComesFromTheArgumentTheEditorOrThePackage) {
 
 TEST_F(UploadChannelTest, ALateAnswerIsTakenAtTheSecondReading) {
   server_.answer_delay_ = std::chrono::milliseconds(2000);
-  ASSERT_TRUE(uploads_->SendFile(state_, kPracticeSenderEmail, kNameLine,
-                                 "m", {}));
+  ASSERT_TRUE(
+      uploads_->SendFile(state_, kPracticeSenderEmail, kNameLine, "m", {}));
   EXPECT_TRUE(recorder_.Showed(kUploadOkSecondText));
   EXPECT_FALSE(recorder_.Showed(kUploadOkFirstText));
   EXPECT_TRUE(state_.upload_confirmed);
@@ -230,17 +232,17 @@ TEST_F(UploadChannelTest, AnUnconfirmedUploadFails) {
   };
   // The upload page itself showing the marker must not pass for an answer,
   // not even when it has no form to submit.
-  for (const Case c : {Case{"plain page", false, true},
-                       Case{"marker page", true, true},
-                       Case{"marker page without a form", true, false}}) {
+  for (const Case c :
+       {Case{"plain page", false, true}, Case{"marker page", true, true},
+        Case{"marker page without a form", true, false}}) {
     server_.confirm_ = false;
     server_.page_shows_marker_ = c.page_shows_marker;
     server_.page_has_form_ = c.page_has_form;
     state_.competition_mode = true;
     state_.upload_confirmed = true;
     idle_timer_.clear();
-    EXPECT_FALSE(uploads_->SendFile(state_, kCompetitionSenderEmail,
-                                    kNameLine, "m", {}))
+    EXPECT_FALSE(
+        uploads_->SendFile(state_, kCompetitionSenderEmail, kNameLine, "m", {}))
         << c.name;
     EXPECT_EQ(recorder_.statuses.back(), kUploadFailedText) << c.name;
     EXPECT_FALSE(state_.upload_confirmed) << c.name;
@@ -254,8 +256,8 @@ TEST_F(UploadChannelTest, AnUnconfirmedUploadFails) {
 TEST_F(UploadChannelTest, TheProbeFollowsTheSuccessfulUploads) {
   for (int done = 0; done <= 3; ++done) {
     state_.successful_uploads = done;
-    ASSERT_TRUE(uploads_->SendFile(state_, kPracticeSenderEmail, kNameLine,
-                                   "m", {}));
+    ASSERT_TRUE(
+        uploads_->SendFile(state_, kPracticeSenderEmail, kNameLine, "m", {}));
   }
   // Each probe is fetched twice: the cache refresh and the download.
   EXPECT_EQ(server_.probes(),
@@ -266,14 +268,14 @@ TEST_F(UploadChannelTest, TheProbeFollowsTheSuccessfulUploads) {
 
 TEST_F(UploadChannelTest, NoProbeOrNoPageMeansNoUpload) {
   server_.probe_missing_ = true;
-  EXPECT_FALSE(uploads_->SendFile(state_, kPracticeSenderEmail, kNameLine,
-                                  "m", {}));
+  EXPECT_FALSE(
+      uploads_->SendFile(state_, kPracticeSenderEmail, kNameLine, "m", {}));
   EXPECT_TRUE(recorder_.Showed(kRefreshFailedText));
   EXPECT_EQ(recorder_.LongPauses(2000), (std::vector<int>{2000}));
   server_.probe_missing_ = false;
   settings_.values[0] = testing::DeadAddress() + "up/gyakorlas.html";
-  EXPECT_FALSE(uploads_->SendFile(state_, kPracticeSenderEmail, kNameLine,
-                                  "m", {}));
+  EXPECT_FALSE(
+      uploads_->SendFile(state_, kPracticeSenderEmail, kNameLine, "m", {}));
   EXPECT_TRUE(server_.submissions().empty());
   EXPECT_FALSE(recorder_.busy_changes.back());
 }
@@ -289,16 +291,15 @@ TEST_F(UploadChannelTest, ADeadServerFailsAtOnce) {
 }
 
 TEST_F(UploadChannelTest, TestUpload) {
-  ASSERT_TRUE(uploads_->SendFile3("Teszt-2.8.2 Kiss \xC1nna",
-                                  "Kiss \xC1nna, Iskola"));
+  ASSERT_TRUE(
+      uploads_->SendFile3("Teszt-2.8.2 Kiss \xC1nna", "Kiss \xC1nna, Iskola"));
   const Submission sent = server_.submissions().back();
   EXPECT_EQ(sent.page, "teszt");
   EXPECT_EQ(sent.email, kTestUploadEmail);
   EXPECT_EQ(sent.name, "Teszt-2.8.2 Kiss Anna");
   EXPECT_EQ(sent.message, "Kiss \xC3\x81nna, Iskola");
-  EXPECT_EQ(recorder_.statuses,
-            (Lines{kTestConnectingText, kTestPageLoadedText,
-                   kTestUploadingText, kTestUploadOkText}));
+  EXPECT_EQ(recorder_.statuses, (Lines{kTestConnectingText, kTestPageLoadedText,
+                                       kTestUploadingText, kTestUploadOkText}));
 
   server_.confirm_ = false;
   EXPECT_FALSE(uploads_->SendFile3("n", "m"));

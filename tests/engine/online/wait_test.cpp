@@ -15,8 +15,8 @@ namespace {
 TEST(PauseWithEvents, ProcessesEventsUntilTheTimeIsUp) {
   struct Case {
     int ms;
-    int step;     // ms the tick count moves per look
-    int events;   // times the event loop ran
+    int step;    // ms the tick count moves per look
+    int events;  // times the event loop ran
   };
   const Case cases[] = {{0, 5, 1}, {10, 5, 2}, {11, 5, 3}, {100, 100, 1}};
   for (const Case& c : cases) {
@@ -45,16 +45,18 @@ TEST(Waiter, AnIdleWaitIsOnePause) {
 
 TEST(Waiter, AWaitWithARequestInFlightLetsItFinish) {
   testing::LoopbackServer server;
-  server.server().Get("/x", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("done", "text/plain");
-  });
+  server.server().Get("/x",
+                      [](const httplib::Request&, httplib::Response& res) {
+                        res.set_content("done", "text/plain");
+                      });
   server.Start();
   HttpSession session;
   std::vector<int> pauses;
   Waiter waiter(
       [&](int ms) {
         pauses.push_back(ms);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms > 10 ? 0 : ms));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(ms > 10 ? 0 : ms));
       },
       &session);
   std::string body;
