@@ -1,5 +1,6 @@
 #include "records/series_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
