@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "shell/document_commands.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
 #include "text/display_lines.h"
@@ -39,6 +40,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   BuildToolBar();
   BuildStatusBar();
   typing_ = std::make_unique<TypingController>(*this);
+  documents_ = new DocumentCommands(*this);
 }
 
 TMainForm::~TMainForm() = default;

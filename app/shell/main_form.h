@@ -22,6 +22,7 @@ class QToolBar;
 
 namespace billora {
 
+class DocumentCommands;
 class Prompter;
 class TypingController;
 
@@ -39,6 +40,7 @@ class TMainForm : public QMainWindow {
   Prompter& prompter() const { return *prompter_; }
   ProgramState& state() { return state_; }
   TypingController& typing() { return *typing_; }
+  DocumentCommands& documents() { return *documents_; }
   const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
@@ -72,6 +74,7 @@ class TMainForm : public QMainWindow {
   std::map<QString, QAction*> actions_;
   ProgramState state_;
   std::unique_ptr<TypingController> typing_;  // last: it filters the editor's events
+  DocumentCommands* documents_ = nullptr;     // a child of the window
 };
 
 }  // namespace billora

@@ -1,0 +1,68 @@
+#pragma once
+// What the document commands need from the rest of the window beyond the
+// program state: the paths and choices other parts set (start-up, storage,
+// downloads), and the calls into parts that live elsewhere (key sound,
+// stopwatch, etalon window, evaluation, word processor, clipboard). An
+// empty hook does nothing, so the commands work before those parts exist.
+
+#include <QSize>
+#include <functional>
+#include <string>
+
+namespace billora {
+
+struct DocumentEnvironment {
+  // Paths (CP1250 path texts, folders ending with "/"), set by start-up.
+  std::string work_file;          // WorkFile
+  std::string work_text_file;     // WorkTextFile
+  std::string temp_folder;        // TempFolder
+  std::string user_work_folder;   // UserWorkFolder
+  std::string daily_file;         // DailyFile
+  std::string shared_daily_file;  // SharedDailyFile
+  std::string monogram;           // Monogram
+
+  std::string practice_text_title;  // PracticeTextTitle (download)
+  std::string last_chosen_file;     // LastChosenFile (work/etalon choice)
+  bool idle_end_mode = false;       // idle end of a downloaded text
+
+  std::string editor_font_name = "Courier New";  // EditorFontName
+  int editor_font_size = 12;                     // EditorFontSize
+  // RightIndentBase in points. The typing area wraps at a fixed column
+  // here, which is what the calibrated indent achieves on a rich-edit
+  // control, so no indent is added on top of it.
+  int right_indent_base = 0;
+
+  QSize remembered_size;  // RememberedSize; taken when first shown
+};
+
+struct DocumentHooks {
+  std::function<void()> play_key_sound;  // PlayKeySound
+  // The etalon window's following position and highlight, the unfinished
+  // word of the scoring: what a new document resets beyond the program
+  // state and the spelling marks.
+  std::function<void()> reset_typing;
+  // DurationStart cleared and StopperAlapKep.
+  std::function<void()> reset_stopwatch;
+  // A selection change beyond the toolbar (the etalon window follows a
+  // selection in the evaluation view).
+  std::function<void()> selection_changed;
+  // The word processor converts `source` into the RTF file `target`; true
+  // when it reported success.
+  std::function<bool(const std::string& source, const std::string& target)>
+      convert_to_rtf;
+  // The evaluation of a competition work that is being closed.
+  std::function<void()> start_evaluation;
+  // Timer1 and Timer2 off.
+  std::function<void()> stop_timers;
+  std::function<void()> release_clipboard;
+  // FormClose: the school and member lists.
+  std::function<void()> release_lists;
+  std::function<void()> quit_application;
+  // Pause(ms): waits while the window keeps handling its events.
+  std::function<void(int)> pause;
+};
+
+// Pause as the desktop program does it: an event loop for `ms` milliseconds.
+void PauseWithEvents(int ms);
+
+}  // namespace billora

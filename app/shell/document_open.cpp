@@ -1,0 +1,161 @@
+// The commands that bring a document into the editor: OpenDocument, the open
+// command, a dropped file and the file named on the command line.
+
+#include <QTextDocument>
+#include <QTextEdit>
+#include <filesystem>
+#include <system_error>
+
+#include "records/durable_file.h"
+#include "records/work_marker.h"
+#include "shell/document_commands.h"
+#include "shell/document_keystrokes.h"
+#include "shell/document_reachable.h"
+#include "shell/document_rules.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/rich_text_bridge.h"
+#include "shell/rtf_reader.h"
+#include "shell/storage_paths.h"
+#include "typing/editor_edits.h"
+#include "typing/editor_text.h"
+
+namespace billora {
+namespace {
+
+// The word processor's output, in the temporary folder.
+constexpr char kConvertedFileName[] = "tmp.rtf";
+constexpr int kConvertedWaitSteps = 10;
+constexpr int kConvertedWaitMs = 100;
+
+}  // namespace
+
+bool DocumentCommands::LoadFile(const std::string& path) {
+  const ReadResult read = ReadWholeFile(NativePath(path));
+  if (!read.bytes) return false;
+  const std::string& bytes = *read.bytes;
+  QTextDocument& document = *form_.Editor()->document();
+  if (IsRtfBytes(bytes)) {
+    const RtfReadResult rtf = ReadRtf(bytes);
+    if (rtf.ok) {
+      LoadStyledDocument(rtf.document, document);
+      return true;
+    }
+  }
+  // Plain text (or RTF the reader refused, shown as the text it is) in the
+  // editor's font, so that it keeps its look when saved as RTF.
+  CharFormat format;
+  format.font = environment_.editor_font_name;
+  format.half_points = environment_.editor_font_size * 2;
+  LoadStyledDocument(DocumentFromText(bytes, format), document);
+  return true;
+}
+
+bool DocumentCommands::LoadThroughWordProcessor(const std::string& path) {
+  form_.SetPanelText(2, kWordStartingMode);
+  form_.SetPanelText(1, "");
+  const std::string converted = environment_.temp_folder + kConvertedFileName;
+  std::error_code ignored;
+  std::filesystem::remove(NativePath(converted), ignored);
+  bool loaded = false;
+  if (hooks_.convert_to_rtf && hooks_.convert_to_rtf(path, converted)) {
+    // The word processor may still be writing when it reports success.
+    for (int step = 0; step < kConvertedWaitSteps && !IsExistingFile(converted);
+         ++step) {
+      if (hooks_.pause) hooks_.pause(kConvertedWaitMs);
+    }
+    loaded = LoadFile(converted);
+  } else {
+    form_.prompter().Error(kWordConversionFailedText);
+  }
+  form_.SetPanelText(2, kWordDocumentMode);
+  return loaded;
+}
+
+void DocumentCommands::ShowOpenedKeystrokes(const std::string& path) {
+  if (path == environment_.work_file) return;
+  const std::optional<int> keystrokes =
+      OpenedDocumentKeystrokes(EditorText(form_.Editor()).Text());
+  if (!keystrokes) return;
+  form_.state().current_keystrokes = *keystrokes;
+  form_.SetPanelText(3, OpenedKeystrokesStatus(*keystrokes));
+}
+
+bool DocumentCommands::OpenDocument(const std::string& path, OpenRoute route) {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  editor->clear();
+  form_.SetPanelText(2, "");
+  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+
+  const bool loaded =
+      route == OpenRoute::kWordProcessor && path != environment_.work_file
+          ? LoadThroughWordProcessor(path)
+          : LoadFile(path);
+
+  ShowDocumentTitle(path);
+  CaretToEnd(editor);
+  state.current_keystrokes = 0;
+  ShowOpenedKeystrokes(path);
+
+  state.read_only_view = false;
+  editor->setFocus();
+  CaretToEnd(editor);
+  editor->document()->setModified(false);
+  ShowModified(false);
+  return loaded;
+}
+
+void DocumentCommands::FileOpen() {
+  SetTypingWrap();
+  if (!AskSaveChanges()) return;
+  // A text whose save was cancelled stays: opening would discard it.
+  if (!FileNew()) return;
+
+  OpenDialogRequest request;
+  request.title = kOpenDialogTitle;
+  request.folder = FolderOf(form_.state().last_work_path);
+  request.filter = kOpenDialogFilter;
+  const std::optional<OpenDialogChoice> choice =
+      dialogs_->ChooseFileToOpen(request);
+  if (!choice) return;
+
+  const auto ask_retry = [this](const std::string& question) {
+    Sound();
+    return form_.prompter().Ask(MessageKind::kInformation,
+                                MessageButtons::kYesNo,
+                                question) == Answer::kYes;
+  };
+  if (!CheckDocumentReachable(choice->path, ask_retry, hooks_.pause)) return;
+
+  if (!HasWorkMarker(NativePath(choice->path))) {
+    Sound();
+    form_.prompter().Inform(kNotMadeHereText);
+    return;
+  }
+  OpenDocument(choice->path);
+  QTextEdit* editor = form_.Editor();
+  editor->setReadOnly(choice->read_only);
+  CaretToEnd(editor);
+  QTextCharFormat black;
+  black.setForeground(QColor(Qt::black));
+  editor->mergeCurrentCharFormat(black);
+  editor->document()->setModified(false);
+  ShowModified(false);
+  TakeSnapshot();
+}
+
+void DocumentCommands::FilesDropped(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  if (!AskSaveChanges()) return;
+  OpenDocument(paths.front());
+}
+
+bool DocumentCommands::OpenFromCommandLine(const std::string& path) {
+  if (path.empty() || !IsExistingFile(path)) return false;
+  OpenDocument(path);
+  return true;
+}
+
+}  // namespace billora
