@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
-#include "billora_pack/address_scrambling.h"
 #include "billora_pack/escaped_bytes.h"
 #include "content/member_sealing.h"
+#include "online/address_scrambling.h"
 #include "online/package_codec.h"
 #include "online/package_soundness.h"
 #include "text/cp1250.h"

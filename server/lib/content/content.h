@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "online/online_settings.h"
+
 namespace billora {
 
-inline constexpr int kOnlineSettingCount = 6;
-inline constexpr int kLanguageCount = 3;  // TextLanguage values
+inline constexpr std::size_t kLanguageCount = 3;  // TextLanguage values
 
 struct CopyText {
   std::string source;              // path inside the content folder

@@ -47,16 +47,17 @@ Expected<std::vector<CopyText>> LoadPracticeTexts(const fs::path& folder,
   using Result = Expected<std::vector<CopyText>>;
   const std::string relative = "practice/" + std::string(LanguageFolder(language));
   std::vector<std::string> names;
-  std::error_code error;
-  if (fs::is_directory(folder / relative, error)) {
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(folder / relative, error)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".txt") {
-        names.push_back(entry.path().filename().string());
+  std::error_code ignored;
+  if (fs::is_directory(folder / relative, ignored)) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder / relative, error), end;
+         !error && it != end; it.increment(error)) {
+      if (it->is_regular_file(ignored) && it->path().extension() == ".txt") {
+        names.push_back(it->path().filename().string());
       }
     }
+    if (error) return Result::Failure(relative + ": " + error.message());
   }
-  if (error) return Result::Failure(relative + ": " + error.message());
   std::sort(names.begin(), names.end());
   const std::size_t limit = language == TextLanguage::kHungarian
                                 ? kMaxHungarianPracticeTexts
@@ -100,7 +101,7 @@ ContentResult LoadContent(const fs::path& folder,
   if (!settings_lines) return ContentResult::Failure(settings_lines.error());
   auto settings = ParseSettings(*settings_lines, public_base, "settings.txt");
   if (!settings) return ContentResult::Failure(settings.error());
-  for (int i = 0; i < kOnlineSettingCount; ++i) {
+  for (std::size_t i = 0; i < kOnlineSettingCount; ++i) {
     Expected<std::string> value = ToCp1250Line((*settings)[i]);
     if (!value) {
       return ContentResult::Failure("settings.txt, setting " +

@@ -1,7 +1,5 @@
 #include "http/resource_paths.h"
 
-#include <cstdio>
-
 namespace billora {
 
 char LanguageLetter(TextLanguage language) {
@@ -66,12 +64,7 @@ std::string ContestantListPath() {
 }
 
 std::string CopyTextPath(int number, char letter) {
-  std::string address = std::string(kTextAddressPath) + letter;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02d", number % 100);
-  const std::size_t at = address.size() >= 5 ? address.size() - 5 : 0;
-  address.insert(at, digits);
-  return address;
+  return TextPackageAddress(kTextAddressPath, letter, number);
 }
 
 std::string ReplaceExtension(std::string_view path,

@@ -1,18 +1,22 @@
 #pragma once
 // Where the server offers each resource. The clients' compiled-in addresses
-// point here, and the callers append their fixed suffixes to them, so the
-// paths below are exactly the addresses with those suffixes applied.
+// (online/endpoints.h) point here, and the callers append their fixed
+// suffixes to them, so the paths below are exactly the addresses with those
+// suffixes applied.
 
 #include <string>
 #include <string_view>
 
+#include "online/endpoints.h"
+
 namespace billora {
 
 // The four compiled-in addresses, as paths under the public address.
-inline constexpr std::string_view kSettingsAddressPath = "/bq/";
-inline constexpr std::string_view kCatalogueAddressPath = "/bq/lista.txt";
-inline constexpr std::string_view kTextAddressPath = "/bq/szoveg/t.bin";
-inline constexpr std::string_view kMarkerAddressPath = "/bq/jel/";
+inline const std::string kSettingsAddressPath = std::string("/") + kSettingsPath;
+inline const std::string kCatalogueAddressPath =
+    std::string("/") + kCataloguePath;
+inline const std::string kTextAddressPath = std::string("/") + kTextPath;
+inline const std::string kMarkerAddressPath = std::string("/") + kMarkerPath;
 
 // Default of online setting 6; the directory package is this + "2".
 inline constexpr std::string_view kDirectoryAddressPath = "/bq/nevsor";

@@ -1,16 +1,17 @@
 #pragma once
 // The upload pages: the form the client fills in, and the answers to a
-// submission. The client finds the confirmation marker in the body text of
-// the answer only when the submission has been stored.
+// submission. The confirmation marker stands in the body text of the answer
+// only when the submission has been stored.
 
 #include <string>
 #include <string_view>
 
+#include "online/upload_channel.h"
 #include "uploads/submission.h"
 
 namespace billora {
 
-inline constexpr std::string_view kConfirmationMarker = "BQ-FELTOLTES-OK";
+// kConfirmationMarker (online/upload_channel.h) is what the client looks for.
 
 // The first form of the page has the fields "email", "name" and "message"
 // and posts to `action`.

@@ -1,0 +1,175 @@
+// Input the server must refuse without storing anything and without
+// falling over: malformed, oversized, truncated and flooding requests.
+
+#include <atomic>
+#include <thread>
+
+#include "online/upload_channel.h"
+#include "raw_http.h"
+#include "server_fixture.h"
+#include "work_upload.h"
+
+namespace billora::test {
+namespace {
+
+constexpr const char* kForm = "application/x-www-form-urlencoded";
+
+using BadInput = ServerFixture;
+
+TEST_F(BadInput, MalformedPostsAreRefusedAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    const char* path;
+    const char* content_type;
+    std::string body;
+    int status;
+  };
+  const std::string control = "email=a&name=b%01c&message=x";
+  const Case cases[] = {
+      {"no message field", "/feltoltes/gyakorlas", kForm, "email=a&name=b", 400},
+      {"no fields at all", "/feltoltes/verseny", kForm, "", 400},
+      {"broken escape", "/feltoltes/gyakorlas", kForm,
+       "email=a&name=b&message=%zz", 400},
+      {"escape cut off", "/feltoltes/teszt", kForm, "email=a&name=b&message=%4",
+       400},
+      {"empty name", "/feltoltes/gyakorlas", kForm,
+       "email=a&name=+++&message=x", 400},
+      {"control character in the name", "/feltoltes/gyakorlas", kForm, control,
+       400},
+      {"name too long", "/feltoltes/gyakorlas", kForm,
+       "email=a&message=x&name=" + std::string(300, 'n'), 400},
+      {"not a form", "/feltoltes/gyakorlas", "text/plain",
+       "email=a&name=b&message=x", 415},
+      {"JSON", "/feltoltes/verseny", "application/json",
+       R"({"email":"a","name":"b","message":"x"})", 415},
+      {"oversized", "/feltoltes/verseny", kForm,
+       "email=a&name=b&message=" + std::string(2 * 1024 * 1024, 'x'), 413},
+      {"unknown page", "/feltoltes/egyeb", kForm, "email=a&name=b&message=x",
+       404},
+      {"a package path", "/bq/g.bin", kForm, "email=a&name=b&message=x", 404},
+  };
+  for (const Case& c : cases) {
+    const httplib::Result result =
+        Client().Post(c.path, c.body, c.content_type);
+    ASSERT_TRUE(result) << c.what;
+    EXPECT_EQ(result->status, c.status) << c.what;
+    EXPECT_EQ(result->body.find(kConfirmationMarker), std::string::npos)
+        << c.what;
+  }
+  EXPECT_EQ(SubmissionCount(), 0);
+  EXPECT_TRUE(server_->Running());
+}
+
+TEST_F(BadInput, AnnouncedOversizeIsRefusedBeforeTheBodyArrives) {
+  RawConnection connection(server_->port());
+  ASSERT_TRUE(connection.connected());
+  ASSERT_TRUE(connection.Send(PostHead("/feltoltes/verseny", 500u << 20)));
+  const std::string answer = connection.ReadAll();
+  EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer.substr(0, 80);
+  EXPECT_EQ(SubmissionCount(), 0);
+}
+
+TEST_F(BadInput, TruncatedUploadStoresNothing) {
+  Writing writing;
+  const std::string body =
+      "email=a&name=Kiss+Anna+%28GY-12345678%29-magyar-KOZ&message=" +
+      std::string(5000, 'x');
+  {
+    RawConnection connection(server_->port());
+    ASSERT_TRUE(connection.Send(PostHead("/feltoltes/gyakorlas", body.size()) +
+                                body.substr(0, body.size() / 2)));
+  }  // the connection drops halfway
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(SubmissionCount(), 0);
+  EXPECT_EQ(QueryNumber("SELECT count(*) FROM results"), 0);
+
+  // The same upload whole is taken.
+  const httplib::Result whole =
+      Client().Post("/feltoltes/gyakorlas", body, kForm);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(SubmissionCount(), 1);
+}
+
+class BusyServer : public ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--upload-slots", "1", "--threads", "8"};
+  }
+};
+
+TEST_F(BusyServer, UploadBeyondTheSlotsGetsTooManyRequests) {
+  // A slow client holds the only upload slot with a half-sent body.
+  RawConnection slow(server_->port());
+  ASSERT_TRUE(slow.Send(PostHead("/feltoltes/gyakorlas", 100) + "email=a"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  const std::string body = "email=a&name=b&message=x";
+  const httplib::Result refused =
+      Client().Post("/feltoltes/gyakorlas", body, kForm);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 429);
+  EXPECT_EQ(refused->get_header_value("Retry-After"), "5");
+  // Downloads are not held up by uploads.
+  EXPECT_EQ(Get("/bq/g.bin")->status, 200);
+
+  slow.Close();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const httplib::Result taken =
+      Client().Post("/feltoltes/gyakorlas", body, kForm);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->status, 200);
+  EXPECT_EQ(SubmissionCount(), 1);
+}
+
+TEST_F(BusyServer, FloodIsAnsweredAndEveryConfirmedUploadIsKept) {
+  constexpr int kClients = 40;
+  constexpr int kRequestsEach = 10;
+  std::atomic<int> confirmed{0};
+  std::atomic<int> refused{0};
+  std::atomic<int> downloads{0};
+  std::atomic<int> unexpected{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", server_->port());
+      client.set_read_timeout(20, 0);
+      for (int r = 0; r < kRequestsEach; ++r) {
+        if ((c + r) % 2 == 0) {
+          const httplib::Result got = client.Get("/bq/szoveg61.binf");
+          if (got && got->status == 200) {
+            ++downloads;
+          } else {
+            ++unexpected;
+          }
+          continue;
+        }
+        const std::string body = "email=a&name=Flood+" + std::to_string(c) +
+                                 "-" + std::to_string(r) + "&message=x";
+        const httplib::Result got =
+            client.Post("/feltoltes/verseny", body, kForm);
+        if (!got) {
+          ++unexpected;
+        } else if (got->status == 200 &&
+                   got->body.find(kConfirmationMarker) != std::string::npos) {
+          ++confirmed;
+        } else if (got->status == 429) {
+          ++refused;
+        } else {
+          ++unexpected;
+        }
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+
+  EXPECT_EQ(unexpected.load(), 0);
+  EXPECT_EQ(downloads.load(), kClients * kRequestsEach / 2);
+  EXPECT_EQ(confirmed + refused, kClients * kRequestsEach / 2);
+  EXPECT_GT(confirmed.load(), 0);
+  EXPECT_EQ(SubmissionCount(), confirmed.load());
+  EXPECT_TRUE(server_->Running());
+}
+
+}  // namespace
+}  // namespace billora::test

@@ -1,0 +1,116 @@
+// The organiser's content folder: what loads, and the readable reason for
+// what does not.
+
+#include "content/content_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "server_process.h"
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+using test::TempFolder;
+using test::WriteWholeFile;
+
+constexpr const char* kBase = "http://example.test:8077";
+
+TEST(ContentLoader, SampleContentLoads) {
+  const Expected<Content> content = LoadContent(BILLORA_SAMPLE_CONTENT, kBase);
+  ASSERT_TRUE(content) << content.error();
+  EXPECT_EQ(content->settings[0], std::string(kBase) + "/feltoltes/gyakorlas");
+  EXPECT_EQ(content->directory_package_path, "/bq/nevsor2");
+  EXPECT_EQ(content->practice[0].size(), 12u);
+  EXPECT_EQ(content->practice[1].size(), 3u);
+  EXPECT_EQ(content->practice[2].size(), 3u);
+  for (const auto& competition : content->competition) {
+    EXPECT_TRUE(competition);
+  }
+  EXPECT_EQ(content->members.size(), 3u);
+  EXPECT_EQ(content->contestants.size(), 3u);
+  EXPECT_EQ(content->category_labels.at("FELN"), "Felnőtt");
+  EXPECT_EQ(Cp1250ToUtf8(content->practice[0][1].title), "Őszi séta az erdőben");
+}
+
+TEST(ContentLoader, FaultsNameTheFileAndLine) {
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* error;  // part of the message
+  };
+  const std::string long_line(116, 'a');
+  const Case cases[] = {
+      {"categories.txt", "10;A;Kezdő\n0;B;Haladó\n", "categories.txt, line 2"},
+      {"categories.txt", "100;A;Kezdő\n", "minutes"},
+      {"categories.txt", "10;;Kezdő\n", "must not be empty"},
+      {"categories.txt", "10;A;" + std::string(51, 'x') + "\n", "50 characters"},
+      {"categories.txt", "# nothing\n", "no category"},
+      {"members.txt", "PK1;Kiss;;-;Iskola;A\n", "10 characters"},
+      {"members.txt", "PK00000001;Kiss;;-;Iskola\n", "members.txt, line 1"},
+      {"members.txt", "PK00000001;A;;-;I;X\nPK00000001;B;;-;I;X\n",
+       "occurs twice"},
+      {"contestants.txt", "VA1234 alma5\n", "never in the clear"},
+      {"contestants.txt", "VA12345 $argon2id$v=19$x\n", "6-character ID"},
+      {"schools.txt", "Iskola\n***\n", "schools.txt, line 2"},
+      {"settings.txt", "unknown_key = 1\n", "unknown setting"},
+      {"settings.txt", "no equals sign\n", "key = value"},
+      {"version.txt", "", "version.txt"},
+      {"practice/magyar/01-reggeli-piac.txt", "Cím\n*" + long_line + "\n",
+       "01-reggeli-piac.txt, line 2: longer than 115"},
+      {"practice/magyar/01-reggeli-piac.txt", "Cím\nnincs csillag\n",
+       "no line starts with \"*\""},
+      {"practice/magyar/01-reggeli-piac.txt", "*Cím nélkül\n",
+       "the first line must be the title"},
+      {"practice/magyar/01-reggeli-piac.txt", "Cím\n*Ez € jó, de ez ☃ nem\n",
+       "code page 1250 cannot hold"},
+      {"practice/angol/01-a-walk-by-the-river.txt", "Title\n*Tab\there\n",
+       "control character"},
+      {"competition/nemet.txt", std::string("Titel\n*\xFF\xFE\n"),
+       "is not UTF-8"},
+  };
+  for (const Case& c : cases) {
+    TempFolder temp;
+    const auto content = test::CopySampleContent(temp.path());
+    WriteWholeFile(content / c.file, c.text);
+    const Expected<Content> loaded = LoadContent(content, kBase);
+    ASSERT_FALSE(loaded) << c.file << ": " << c.text;
+    EXPECT_NE(loaded.error().find(c.error), std::string::npos)
+        << loaded.error();
+  }
+}
+
+TEST(ContentLoader, HungarianPracticeNumbersStopBeforeTheCompetitionTexts) {
+  TempFolder temp;
+  const auto content = test::CopySampleContent(temp.path());
+  for (int n = 13; n <= 41; ++n) {
+    WriteWholeFile(content / "practice/magyar" / ("x" + std::to_string(n) + ".txt"),
+                   "Cím\n*Szöveg\n");
+  }
+  const Expected<Content> loaded = LoadContent(content, kBase);
+  ASSERT_FALSE(loaded);
+  EXPECT_NE(loaded.error().find("more than 40"), std::string::npos);
+  std::filesystem::remove(content / "practice/magyar/x41.txt");
+  EXPECT_TRUE(LoadContent(content, kBase));
+}
+
+TEST(ContentLoader, OptionalFilesMayBeMissing) {
+  TempFolder temp;
+  const auto content = test::CopySampleContent(temp.path());
+  for (const char* file : {"settings.txt", "schools.txt", "members.txt",
+                           "contestants.txt", "competition/angol.txt"}) {
+    std::filesystem::remove(content / file);
+  }
+  std::filesystem::remove_all(content / "practice/nemet");
+  const Expected<Content> loaded = LoadContent(content, kBase);
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(loaded->settings[4], "+");
+  EXPECT_TRUE(loaded->members.empty());
+  EXPECT_FALSE(loaded->competition[1]);
+  EXPECT_TRUE(loaded->practice[2].empty());
+  std::filesystem::remove(content / "categories.txt");
+  EXPECT_FALSE(LoadContent(content, kBase));
+}
+
+}  // namespace
+}  // namespace billora
