@@ -91,11 +91,11 @@ void DocumentCommands::CopyStoredWork(const std::string& chosen) {
   // Copies beside the saved evaluation; one that fails costs nothing more.
   if (!environment_.temp_folder.empty() && IsExistingFile(converted)) {
     CopyFileDurably(NativePath(converted),
-                    NativePath(folder + "_" + FileNameOf(chosen)));
+                    NativePath(folder + "_" + PathFileName(chosen)));
   }
   const std::string& work = form_.state().last_work_path;
   if (!work.empty() && IsExistingFile(work)) {
-    CopyFileDurably(NativePath(work), NativePath(folder + FileNameOf(work)));
+    CopyFileDurably(NativePath(work), NativePath(folder + PathFileName(work)));
   }
 }
 

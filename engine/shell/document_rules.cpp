@@ -48,7 +48,7 @@ std::string EvaluationSaveProposal(std::string_view last_chosen_file) {
 
 std::string WithDefaultExtension(std::string_view path,
                                  std::string_view extension) {
-  const std::string name = FileNameOf(path);
+  const std::string name = PathFileName(path);
   if (name.empty() || name.find('.') != std::string::npos) {
     return std::string(path);
   }

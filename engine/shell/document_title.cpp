@@ -9,7 +9,7 @@ bool Contains(std::string_view text, std::string_view part) {
 
 }  // namespace
 
-std::string FileNameOf(std::string_view path) {
+std::string PathFileName(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? path
                                                      : path.substr(slash + 1));
@@ -30,7 +30,7 @@ std::optional<std::string> DocumentTitle(std::string_view path,
     if (path == context.work_file) return std::nullopt;
     const std::string_view owner =
         context.teacher_mode ? kApplicationTitle : context.title_name;
-    return FileNameOf(path) + " - " + std::string(owner);
+    return PathFileName(path) + " - " + std::string(owner);
   }
   const std::string prefix = context.practice_text_title.empty()
                                  ? std::string("VERSENY")

@@ -26,7 +26,7 @@ struct TitleContext {
 };
 
 // The file name of a path text, after its last "/" or "\".
-std::string FileNameOf(std::string_view path);
+std::string PathFileName(std::string_view path);
 
 // "Névtelen" or "Nevtelen" appears in the path.
 bool IsAnonymousPath(std::string_view path);
