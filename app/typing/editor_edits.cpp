@@ -1,6 +1,8 @@
 #include "typing/editor_edits.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -24,18 +26,58 @@ void RefillEditor(QTextEdit* editor, std::string_view cp1250_text) {
   editor->setTextCursor(cursor);
 }
 
+namespace {
+
+bool LooksSo(const QTextCharFormat& format, const Stretch& stretch) {
+  // Text never coloured is shown black.
+  const QColor color = format.hasProperty(QTextFormat::ForegroundBrush)
+                           ? format.foreground().color()
+                           : QColor(Qt::black);
+  return format.fontItalic() == stretch.italic && color == stretch.color;
+}
+
+// Whether every character of the stretch already has its look.
+bool HasLook(QTextDocument* document, const Stretch& stretch) {
+  for (QTextBlock block = document->findBlock(stretch.from);
+       block.isValid() && block.position() < stretch.to; block = block.next()) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int start = fragment.position();
+      const int end = start + fragment.length();
+      if (end <= stretch.from || start >= stretch.to) continue;
+      if (!LooksSo(fragment.charFormat(), stretch)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void FormatStretches(QTextEdit* editor, const std::vector<Stretch>& stretches) {
+  QTextDocument* document = editor->document();
+  const int end = document->characterCount() - 1;
+  QTextCursor cursor(document);
+  bool editing = false;
+  for (Stretch stretch : stretches) {
+    stretch.from = std::clamp(stretch.from, 0, end);
+    stretch.to = std::clamp(stretch.to, 0, end);
+    if (stretch.from >= stretch.to || HasLook(document, stretch)) continue;
+    if (!editing) {
+      cursor.beginEditBlock();
+      editing = true;
+    }
+    cursor.setPosition(stretch.from);
+    cursor.setPosition(stretch.to, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(stretch.color);
+    format.setFontItalic(stretch.italic);
+    cursor.mergeCharFormat(format);
+  }
+  if (editing) cursor.endEditBlock();
+}
+
 void FormatStretch(QTextEdit* editor, int from, int to, const QColor& color, bool italic) {
-  QTextCursor cursor(editor->document());
-  const int end = editor->document()->characterCount() - 1;
-  from = std::clamp(from, 0, end);
-  to = std::clamp(to, 0, end);
-  if (from >= to) return;
-  cursor.setPosition(from);
-  cursor.setPosition(to, QTextCursor::KeepAnchor);
-  QTextCharFormat format;
-  format.setForeground(color);
-  format.setFontItalic(italic);
-  cursor.mergeCharFormat(format);
+  FormatStretches(editor, {Stretch{from, to, color, italic}});
 }
 
 void CaretToEnd(QTextEdit* editor) {
@@ -55,7 +97,9 @@ void CaretToEndPlain(QTextEdit* editor) {
 
 void CaretTo(QTextEdit* editor, int position) {
   QTextCursor cursor = editor->textCursor();
-  cursor.setPosition(std::clamp(position, 0, editor->document()->characterCount() - 1));
+  position = std::clamp(position, 0, editor->document()->characterCount() - 1);
+  if (!cursor.hasSelection() && cursor.position() == position) return;
+  cursor.setPosition(position);
   editor->setTextCursor(cursor);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <string_view>
+#include <vector>
 
 class QTextEdit;
 
@@ -14,8 +15,18 @@ namespace billora {
 // black, leaving the caret at the end.
 void RefillEditor(QTextEdit* editor, std::string_view cp1250_text);
 
-// Colours editor positions [from, to) and sets or clears italic there,
-// without moving the caret.
+// Editor positions [from, to) in a colour, italic or not.
+struct Stretch {
+  int from = 0;
+  int to = 0;
+  QColor color;
+  bool italic = false;
+};
+
+// Formats the stretches in one edit, without moving the caret. A stretch
+// that already looks so is left alone: every change of a long paragraph's
+// format costs the editor a new layout of it.
+void FormatStretches(QTextEdit* editor, const std::vector<Stretch>& stretches);
 void FormatStretch(QTextEdit* editor, int from, int to, const QColor& color, bool italic);
 
 // The caret to the end of the text.

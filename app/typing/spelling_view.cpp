@@ -101,23 +101,18 @@ void SpellingView::RecheckLineSpelling(int line, int column) {
   const LineSpan span = lines[line];
   const std::string line_text = text_.Text().substr(span.start, span.length);
   // Positions first: colouring changes the document and so the cached text.
-  struct Colouring {
-    int from;
-    int to;
-    bool unknown;
-  };
-  std::vector<Colouring> colourings;
+  std::vector<Stretch> stretches;
   std::vector<LineWord> unknown;
   for (LineWord& word : LineWords(line_text)) {
     const std::size_t begin = span.start + word.column;
     if (IsKnownWord(word.text)) {
       if (recheck_ || marks_.AnyIn(line, word.column, word.length)) {
-        colourings.push_back(
-            {text_.PositionOf(begin), text_.PositionOf(begin + word.length), false});
+        stretches.push_back({text_.PositionOf(begin), text_.PositionOf(begin + word.length),
+                             kKnownColor, false});
       }
     } else if (word.marked_length > 0) {
-      colourings.push_back(
-          {text_.PositionOf(begin), text_.PositionOf(begin + word.marked_length), true});
+      stretches.push_back({text_.PositionOf(begin),
+                           text_.PositionOf(begin + word.marked_length), kUnknownColor, true});
       unknown.push_back(std::move(word));
     }
   }
@@ -128,10 +123,7 @@ void SpellingView::RecheckLineSpelling(int line, int column) {
   const int caret = text_.PositionOf(
       span.start + std::min<std::size_t>(static_cast<std::size_t>(std::max(column, 0)), span.length));
   QTextEdit* editor = text_.editor();
-  for (const Colouring& colouring : colourings) {
-    FormatStretch(editor, colouring.from, colouring.to,
-                  colouring.unknown ? kUnknownColor : kKnownColor, colouring.unknown);
-  }
+  FormatStretches(editor, stretches);
   CaretTo(editor, caret);
 }
 
