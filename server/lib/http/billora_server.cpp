@@ -1,6 +1,8 @@
 #include "http/billora_server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cstdio>
@@ -20,6 +22,15 @@ namespace {
 constexpr int kListenBacklog = 1024;
 constexpr time_t kReadTimeoutSeconds = 10;
 constexpr std::size_t kKeepAliveRequests = 100;
+
+// Accepted connections inherit these. httplib writes the head and the body
+// of an answer separately; with Nagle's algorithm the body would wait for
+// the client's delayed ACK, some 40 ms per answer.
+void SetListeningOptions(int sock) {
+  int yes = 1;
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+}
 
 void LogRequest(const httplib::Request& req, const httplib::Response& res) {
   if (req.method == "POST" || res.status >= 400) {
@@ -48,8 +59,7 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   // Not httplib's SO_REUSEPORT: a second server must not share the port.
   int listening_socket = -1;
   http.set_socket_options([&listening_socket](int sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    SetListeningOptions(sock);
     listening_socket = sock;
   });
   const ServerConfig& cfg = server->config_;
@@ -63,10 +73,7 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
                            std::to_string(cfg.port));
   }
   if (listening_socket >= 0) ::listen(listening_socket, kListenBacklog);
-  http.set_socket_options([](int sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  http.set_socket_options(SetListeningOptions);
 
   server->public_base_ =
       !cfg.public_base.empty()

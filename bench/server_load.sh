@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Load benchmark of billora-server, on loopback only and bounded in time:
+#  1. 200 concurrent clients download the competition package (wrk), from
+#     billora-server and, in the same run, from nginx serving the same file
+#     on another loopback port;
+#  2. a burst of full result uploads (default 2000) through the practice
+#     upload page, then the uploads counted in the database.
+#
+# usage: bench/server_load.sh [BUILD_DIR]   (default: build)
+# Environment: SECONDS_EACH (wrk duration, default 10), CONNECTIONS (200),
+#   UPLOADS (2000), UPLOAD_CLIENTS (32), SERVER_THREADS (256).
+# Needs wrk, nginx and sqlite3 (scripts/install-deps.sh installs them) and
+# the build's billora-server and billora-upload-burst.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+seconds_each="${SECONDS_EACH:-10}"
+connections="${CONNECTIONS:-200}"
+uploads="${UPLOADS:-2000}"
+upload_clients="${UPLOAD_CLIENTS:-32}"
+server_threads="${SERVER_THREADS:-256}"
+server_bin="$build/server/billora-server"
+burst_bin="$build/server/billora-upload-burst"
+
+for tool in wrk nginx sqlite3 curl; do
+  command -v "$tool" >/dev/null || { echo "server_load: $tool is missing" >&2; exit 2; }
+done
+for bin in "$server_bin" "$burst_bin"; do
+  [ -x "$bin" ] || { echo "server_load: build $bin first" >&2; exit 2; }
+done
+(( seconds_each >= 1 && seconds_each <= 60 )) || { echo "SECONDS_EACH: 1..60" >&2; exit 2; }
+(( uploads >= 1 && uploads <= 20000 )) || { echo "UPLOADS: 1..20000" >&2; exit 2; }
+
+work="$(mktemp -d /tmp/billora-load-XXXXXX)"
+server_pid=""
+nginx_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A loopback port nothing listens on.
+free_port() {
+  local port
+  for _ in $(seq 1 50); do
+    port=$((20000 + RANDOM % 30000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return
+    fi
+  done
+  echo "server_load: no free port" >&2
+  exit 2
+}
+
+# --- billora-server on the sample content
+cp -r "$root/server/sample-content" "$work/content"
+"$server_bin" --content "$work/content" --db "$work/results.db" \
+  --listen 127.0.0.1:0 --threads "$server_threads" \
+  >"$work/server.out" 2>"$work/server.err" &
+server_pid=$!
+server_port=""
+for _ in $(seq 1 200); do
+  server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/server.out")"
+  [ -n "$server_port" ] && break
+  sleep 0.05
+done
+[ -n "$server_port" ] || { cat "$work/server.err" >&2; exit 1; }
+package_path="/bq/szoveg61.binf"
+
+# --- nginx serving the very same bytes
+mkdir -p "$work/www/bq" "$work/nginx"
+curl -sf "http://127.0.0.1:$server_port$package_path" -o "$work/www$package_path"
+chmod -R a+rX "$work"
+nginx_port="$(free_port)"
+cat >"$work/nginx/nginx.conf" <<CONF
+worker_processes auto;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log warn;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx/body;
+  proxy_temp_path $work/nginx/proxy;
+  fastcgi_temp_path $work/nginx/fastcgi;
+  uwsgi_temp_path $work/nginx/uwsgi;
+  scgi_temp_path $work/nginx/scgi;
+  default_type application/octet-stream;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    root $work/www;
+  }
+}
+CONF
+nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' \
+  2>"$work/nginx/stderr" &
+nginx_pid=$!
+for _ in $(seq 1 100); do
+  curl -sf "http://127.0.0.1:$nginx_port$package_path" -o /dev/null && break
+  sleep 0.05
+done
+cmp -s <(curl -sf "http://127.0.0.1:$nginx_port$package_path") \
+       "$work/www$package_path" ||
+  { echo "server_load: nginx does not serve the package" >&2; cat "$work/nginx/stderr" >&2; exit 1; }
+
+package_bytes="$(stat -c %s "$work/www$package_path")"
+echo "=== Competition package download: $connections connections, ${seconds_each}s each, $package_bytes bytes"
+declare -A rps latency errors
+for target in billora-server:$server_port nginx:$nginx_port; do
+  name="${target%%:*}"
+  port="${target##*:}"
+  wrk -t2 -c"$connections" -d"${seconds_each}s" --timeout 5s --latency \
+    "http://127.0.0.1:$port$package_path" >"$work/wrk-$name.txt"
+  rps[$name]="$(awk '/^Requests\/sec/ {print $2}' "$work/wrk-$name.txt")"
+  latency[$name]="$(awk '/^ +50%/ {p50=$2} /^ +99%/ {p99=$2} END {print "p50 " p50 ", p99 " p99}' "$work/wrk-$name.txt")"
+  errors[$name]="$(awk '/Socket errors|Non-2xx/ {sub(/^ +/, ""); printf "%s; ", $0}' "$work/wrk-$name.txt")"
+  printf '  %-15s %10s req/s   latency %s   %s\n' "$name" "${rps[$name]}" \
+    "${latency[$name]}" "${errors[$name]:-no errors}"
+done
+awk -v a="${rps[billora-server]}" -v b="${rps[nginx]}" \
+  'BEGIN { if (b > 0) printf "  billora-server / nginx: %.2f\n", a / b }'
+
+echo "=== Upload burst: $uploads full uploads, $upload_clients clients at once"
+before="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions')"
+burst_status=0
+"$burst_bin" --port "$server_port" --count "$uploads" \
+  --concurrency "$upload_clients" --deadline 300 | sed 's/^/  /' || burst_status=$?
+after="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions')"
+rows="$(sqlite3 "$work/results.db" "SELECT count(*) FROM results WHERE board = 'practice'")"
+echo "  in the database: $((after - before)) new submissions, $rows practice result rows"
+if [ "$((after - before))" -ne "$uploads" ] || [ "$burst_status" -ne 0 ]; then
+  echo "server_load: FAILED, not every upload was confirmed and stored" >&2
+  exit 1
+fi
+echo "server_load: done"
