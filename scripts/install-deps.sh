@@ -12,6 +12,7 @@ PACKAGES=(
   pkg-config
   libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
   qt6-base-dev fonts-liberation
+  libsqlite3-dev sqlite3 nginx-light wrk
 )
 
 missing=()
