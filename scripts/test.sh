@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Billora twice and runs every test: an optimised build with debug
-# information in build/, then an AddressSanitizer + UBSan build in
-# build-asan/. Exits non-zero when any step fails.
+# information in build/, then an AddressSanitizer + UBSan build of the engine,
+# the tools and the server (where outside input is parsed) in build-asan/.
+# Exits non-zero when any step fails.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,7 +38,7 @@ stage "release" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   stage "sanitizers" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBILLORA_SANITIZE=ON -DBILLORA_BUILD_BENCH=OFF
+    -DBILLORA_SANITIZE=ON -DBILLORA_BUILD_BENCH=OFF -DBILLORA_BUILD_APP=OFF
 
 echo
 echo "=== Summary"
