@@ -1,8 +1,10 @@
-// Member lines that only the member's ID opens.
+// Member lines that only the member's ID opens, and the keys kept for them.
 
 #include "content/member_sealing.h"
 
 #include <gtest/gtest.h>
+
+#include "content/member_keyring.h"
 
 namespace billora {
 namespace {
@@ -60,6 +62,24 @@ TEST(MemberSealing, HeaderLineRoundTripAndLimits) {
         std::string("BQM1;") + salt + ";x;67108864"}) {
     EXPECT_FALSE(ParseMemberHeaderLine(bad)) << bad;
   }
+}
+
+TEST(MemberKeyring, EachIdIsDerivedOnceUnderTheDirectorysSalt) {
+  MemberKeyring keyring(FastSealing());
+  const std::vector<std::string> ids = {"PK00000001", "PK00000002",
+                                        "PK00000003", "PK00000001",
+                                        "PK00000004", "PK00000005"};
+  ASSERT_FALSE(keyring.Prepare(ids));
+  for (const std::string& id : ids) {
+    EXPECT_EQ(keyring.Key(id).tag,
+              DeriveMemberKey(keyring.sealing(), id)->tag)
+        << id;
+  }
+  const std::string first_tag = keyring.Key("PK00000001").tag;
+  ASSERT_FALSE(keyring.Prepare({"PK00000001", "PK00000006"}));
+  EXPECT_EQ(keyring.Key("PK00000001").tag, first_tag);
+  EXPECT_EQ(keyring.Key("PK00000006").tag,
+            DeriveMemberKey(keyring.sealing(), "PK00000006")->tag);
 }
 
 }  // namespace

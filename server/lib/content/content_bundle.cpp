@@ -1,6 +1,6 @@
 #include "content/content_bundle.h"
 
-#include "content/member_sealing.h"
+#include "content/member_keyring.h"
 #include "http/resource_paths.h"
 #include "online/package_codec.h"
 
@@ -21,23 +21,26 @@ std::string PlainList(const std::vector<std::string>& lines) {
   return text;
 }
 
-Expected<std::vector<std::string>> DirectoryLines(const Content& content) {
+Expected<std::vector<std::string>> DirectoryLines(const Content& content,
+                                                  MemberKeyring& keyring) {
   std::vector<std::string> lines = content.schools;
   if (content.members.empty()) return lines;
-  const MemberSealing sealing = NewMemberSealing();
+  std::vector<std::string> ids;
+  for (const MemberEntry& member : content.members) ids.push_back(member.id);
+  if (const auto error = keyring.Prepare(ids)) {
+    return Expected<std::vector<std::string>>::Failure(*error);
+  }
   lines.push_back("***");
-  lines.push_back(MemberHeaderLine(sealing));
+  lines.push_back(MemberHeaderLine(keyring.sealing()));
   for (const MemberEntry& member : content.members) {
-    Expected<MemberKey> key = DeriveMemberKey(sealing, member.id);
-    if (!key) return Expected<std::vector<std::string>>::Failure(key.error());
-    lines.push_back(SealMemberLine(*key, member.fields));
+    lines.push_back(SealMemberLine(keyring.Key(member.id), member.fields));
   }
   return lines;
 }
 
 }  // namespace
 
-BundleResult BuildBundle(const Content& content) {
+BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
   ContentBundle bundle;
   auto add_package = [&](const std::string& path,
                          const std::vector<std::string>& lines,
@@ -58,7 +61,7 @@ BundleResult BuildBundle(const Content& content) {
       "settings");
   if (!error.empty()) return BundleResult::Failure(error);
 
-  Expected<std::vector<std::string>> directory = DirectoryLines(content);
+  Expected<std::vector<std::string>> directory = DirectoryLines(content, keyring);
   if (!directory) return BundleResult::Failure(directory.error());
   error = add_package(content.directory_package_path, *directory, "directory");
   if (!error.empty()) return BundleResult::Failure(error);

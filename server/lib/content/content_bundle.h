@@ -25,8 +25,11 @@ struct ContentBundle {
 inline constexpr std::string_view kPackageType = "application/octet-stream";
 inline constexpr std::string_view kListType = "text/plain; charset=windows-1250";
 
-// Builds every resource; member lines are sealed with a fresh salt
-// (member_sealing.h), which takes a moment per member.
-Expected<ContentBundle> BuildBundle(const Content& content);
+class MemberKeyring;
+
+// Builds every resource; member lines are sealed with the keyring's keys
+// (member_sealing.h), which derives the keys of new members first.
+Expected<ContentBundle> BuildBundle(const Content& content,
+                                    MemberKeyring& keyring);
 
 }  // namespace billora

@@ -49,7 +49,7 @@ std::optional<std::string> ContentSource::Rebuild(std::string fingerprint) {
   fingerprint_ = std::move(fingerprint);
   Expected<Content> content = LoadContent(folder_, public_base_);
   if (!content) return content.error();
-  Expected<ContentBundle> bundle = BuildBundle(*content);
+  Expected<ContentBundle> bundle = BuildBundle(*content, keyring_);
   if (!bundle) return bundle.error();
   auto built = std::make_shared<const ContentBundle>(std::move(*bundle));
   std::lock_guard lock(mutex_);

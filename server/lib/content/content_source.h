@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/content_bundle.h"
+#include "content/member_keyring.h"
 
 namespace billora {
 
@@ -21,7 +22,8 @@ class ContentSource {
   std::optional<std::string> Load();
 
   // Reloads when a file of the folder was added, removed or changed since
-  // the last load. Gives the reason when the new content was refused.
+  // the last load. Gives the reason when the new content was refused. Load
+  // and reload run on one thread at a time.
   std::optional<std::string> ReloadIfChanged();
 
   std::shared_ptr<const ContentBundle> Current() const;
@@ -33,6 +35,7 @@ class ContentSource {
   const std::filesystem::path folder_;
   const std::string public_base_;
   std::string fingerprint_;  // of the last attempt, good or bad
+  MemberKeyring keyring_;
   mutable std::mutex mutex_;
   std::shared_ptr<const ContentBundle> current_;
 };
