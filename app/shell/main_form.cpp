@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "measures/evaluation_command.h"
 #include "shell/document_commands.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -41,6 +42,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   BuildStatusBar();
   typing_ = std::make_unique<TypingController>(*this);
   documents_ = new DocumentCommands(*this);
+  evaluation_ = std::make_unique<EvaluationCommand>(*this);
 }
 
 TMainForm::~TMainForm() = default;

@@ -23,6 +23,7 @@ class QToolBar;
 namespace billora {
 
 class DocumentCommands;
+class EvaluationCommand;
 class Prompter;
 class TypingController;
 
@@ -41,6 +42,7 @@ class TMainForm : public QMainWindow {
   ProgramState& state() { return state_; }
   TypingController& typing() { return *typing_; }
   DocumentCommands& documents() { return *documents_; }
+  EvaluationCommand& evaluation() { return *evaluation_; }
   const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
@@ -75,6 +77,7 @@ class TMainForm : public QMainWindow {
   ProgramState state_;
   std::unique_ptr<TypingController> typing_;  // last: it filters the editor's events
   DocumentCommands* documents_ = nullptr;     // a child of the window
+  std::unique_ptr<EvaluationCommand> evaluation_;  // before typing_ goes
 };
 
 }  // namespace billora

@@ -6,8 +6,11 @@
 #include <QElapsedTimer>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "records/etalon_analysis.h"
 
 namespace billora {
 
@@ -56,6 +59,10 @@ struct ProgramState {
 
   // Live spelling check.
   std::vector<std::string> etalon_words;  // EtalonWords (CP1250, at most 10000)
+
+  // The chosen etalon as the evaluation compares against it (EditorE's
+  // text, the etalon stream, its enter-use); set by the etalon choice.
+  std::optional<EtalonAnalysis> etalon;
 };
 
 }  // namespace billora

@@ -69,12 +69,6 @@ std::string FileNameOf(std::string_view path) {
   return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
 }
 
-std::string FolderOf(std::string_view path) {
-  const std::size_t at = LastSeparator(path);
-  return at == std::string_view::npos ? std::string()
-                                      : std::string(path.substr(0, at + 1));
-}
-
 bool SamePath(std::string_view a, std::string_view b) {
   return Normalised(a) == Normalised(b);
 }

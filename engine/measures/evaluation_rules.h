@@ -59,8 +59,6 @@ std::string StoredWorkStatus(int keystrokes, int errors, int net_keystrokes);
 
 // The part after the last "/" or "\".
 std::string FileNameOf(std::string_view path);
-// The part up to and including the last "/" or "\"; "" without one.
-std::string FolderOf(std::string_view path);
 
 // Two spellings of one path ("a/./b" and "a/b", "\" and "/").
 bool SamePath(std::string_view a, std::string_view b);

@@ -81,8 +81,6 @@ TEST(EvaluationRules, TextsAndPathParts) {
   EXPECT_EQ(FileNameOf("C:\\DOLGOZAT\\munka.rtf"), "munka.rtf");
   EXPECT_EQ(FileNameOf("/tmp/Temp.RTF"), "Temp.RTF");
   EXPECT_EQ(FileNameOf("Temp.RTF"), "Temp.RTF");
-  EXPECT_EQ(FolderOf("/tmp/Billora/Temp.RTF"), "/tmp/Billora/");
-  EXPECT_EQ(FolderOf("Temp.RTF"), "");
   EXPECT_TRUE(SamePath("C:\\ETALON\\a.txt", "C:/ETALON/a.txt"));
   EXPECT_FALSE(SamePath("/a/b.txt", "/a/c.txt"));
 }

@@ -1,0 +1,45 @@
+#include "measures/daily_record.h"
+
+#include <QAction>
+#include <QTextEdit>
+
+#include "measures/evaluation_environment.h"
+#include "records/durable_file.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/rich_text_bridge.h"
+#include "shell/rtf_reader.h"
+#include "shell/storage_paths.h"
+
+namespace billora {
+namespace {
+
+void ShowDailyDocument(TMainForm& form, const std::string& daily_file) {
+  ReadResult bytes = ReadWholeFile(NativePath(daily_file));
+  if (!bytes.bytes) return;
+  RtfReadResult read = ReadRtf(*bytes.bytes);
+  if (read.ok) LoadStyledDocument(read.document, *form.EditorP()->document());
+}
+
+}  // namespace
+
+DailyAppend RecordDailyEvaluation(TMainForm& form, const EvaluationEnvironment& environment,
+                                  const StyledDocument& evaluation) {
+  const StorageLayout& layout = environment.layout;
+  if (layout.daily_file.empty()) return {};
+  const std::string shared = layout.shared_daily_file;
+  DailyAppend append =
+      AppendToDailyFile(evaluation, NativePath(layout.daily_file),
+                        shared.empty() ? std::filesystem::path() : NativePath(shared),
+                        layout.student_folder);
+  if (!append.saved.ok()) {
+    form.prompter().Warn(SharedCopyWarning(layout.user_work_folder));
+    return append;
+  }
+  ShowDailyDocument(form, layout.daily_file);
+  if (QAction* item = form.ActionNamed(QStringLiteral("MaiMunka"))) item->setEnabled(true);
+  if (!append.shared_copy_ok) form.prompter().Warn(append.warning);
+  return append;
+}
+
+}  // namespace billora

@@ -1,0 +1,354 @@
+#include "measures/evaluation_command.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <cctype>
+
+#include "measures/daily_record.h"
+#include "measures/date_time_text.h"
+#include "measures/evaluation_correction.h"
+#include "measures/evaluation_document.h"
+#include "measures/evaluation_messages.h"
+#include "measures/evaluation_rules.h"
+#include "measures/evaluation_view.h"
+#include "measures/marked_save.h"
+#include "measures/work_finishing.h"
+#include "measures/work_lines.h"
+#include "records/durable_file.h"
+#include "records/work_code.h"
+#include "records/work_marker.h"
+#include "shell/document_rules.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/rtf_reader.h"
+#include "shell/storage_paths.h"
+#include "text/cp1250.h"
+#include "text/lines.h"
+#include "typing/typing_controller.h"
+
+namespace billora {
+namespace {
+
+constexpr double kMsPerDay = 24.0 * 60 * 60 * 1000;
+
+// The hourglass for as long as a step runs.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+template <typename Hook, typename... Args>
+void Run(const Hook& hook, Args&&... args) {
+  if (hook) hook(std::forward<Args>(args)...);
+}
+
+bool IsPlainTextFile(const std::string& path) {
+  std::string extension = FileNameOf(path);
+  const std::size_t dot = extension.rfind('.');
+  extension = dot == std::string::npos ? std::string() : extension.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return extension == ".TXT";
+}
+
+// A stored work as the comparison reads it: the text of the file, the
+// program's own RTF or plain text. Empty when the file cannot be read.
+std::string StoredWorkText(const std::string& path) {
+  if (path.empty()) return {};
+  ReadResult file = ReadWholeFile(NativePath(path));
+  if (!file.bytes) return {};
+  if (IsRtfBytes(*file.bytes)) {
+    RtfTextResult text = ReadRtfText(*file.bytes);
+    return text.ok ? text.text : std::string();
+  }
+  return NormalizeLineEnds(DecodeTextFile(*file.bytes));
+}
+
+}  // namespace
+
+EvaluationCommand::EvaluationCommand(TMainForm& form) : form_(form) {
+  hooks_.exit_program = [] { QCoreApplication::quit(); };
+  environment_.computer_name = FromQString(QSysInfo::machineHostName());
+  environment_.user_name = FromQString(qEnvironmentVariable("USER"));
+  if (QAction* item = form.ActionNamed(QStringLiteral("JavtsMenuItem"))) {
+    connect(item, &QAction::triggered, this, &EvaluationCommand::JavitasClick);
+  }
+  correction_ = std::make_unique<EvaluationCorrection>(form, *this);
+}
+
+EvaluationCommand::~EvaluationCommand() { Forget(); }
+
+const Evaluation* EvaluationCommand::last_evaluation() const {
+  return shown_ ? &shown_->evaluation : nullptr;
+}
+
+void EvaluationCommand::JavitasClick() {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  QTextCursor cursor = editor->textCursor();
+  cursor.clearSelection();
+  editor->setTextCursor(cursor);
+  form_.SetPanelText(2, "");
+
+  QAction* item = form_.ActionNamed(QStringLiteral("JavtsMenuItem"));
+  EvaluationGateInput input;
+  input.timed_writing = state.timed_armed;
+  input.command_enabled = item == nullptr || item->isEnabled();
+  input.etalon_chosen = state.etalon_chosen;
+  input.stored_work = state.stored_work_loaded;
+  input.teacher_mode = state.teacher_mode;
+  input.work_path = state.last_work_path;
+  input.etalon_path = state.last_etalon_path;
+  const EvaluationGate gate = CheckEvaluationGate(input);
+  if (gate == EvaluationGate::kTimedWritingTooEarly) {
+    RefuseTimedWriting();
+    return;
+  }
+  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+  if (gate == EvaluationGate::kNotReady) {
+    WarningSound();
+    WarningSound();
+    return;
+  }
+  if (item != nullptr &&
+      !StaysAvailableAfterEvaluation(state.stored_work_loaded, state.teacher_mode)) {
+    item->setEnabled(false);
+  }
+  Run(hooks_.hide_etalon_window);
+  if (QAction* spelling = form_.ActionNamed(QStringLiteral("SpellingItem"))) {
+    spelling->setEnabled(false);
+  }
+  if (gate == EvaluationGate::kSameFile) {
+    form_.prompter().Warn(
+        SameFileRefusal(FileNameOf(state.last_work_path), FileNameOf(state.last_etalon_path)));
+    return;
+  }
+  Evaluate();
+}
+
+// The clock ended a timed writing before the command became available: what
+// was typed is kept in the work file, and the writing is called off.
+void EvaluationCommand::RefuseTimedWriting() {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  WarningSound();
+  WarningSound();
+  Run(hooks_.hide_etalon_window);
+  const std::string text = DocumentText(*editor->document());
+  form_.prompter().Error(TooEarlyRefusalText(text.size()));
+  if (!text.empty()) {
+    const std::string& path = environment_.layout.work_file;
+    if (SaveMarkedEditor(*editor->document(), path).ok()) {
+      form_.prompter().Inform(BackupSavedMessage(path));
+    } else {
+      form_.prompter().Error(BackupFailedMessage(path));
+    }
+  }
+  state.timed_armed = false;
+  state.timing_running = false;
+  Run(hooks_.stopwatch_resting);
+  Run(hooks_.close_document);
+  editor->clear();
+}
+
+void EvaluationCommand::Evaluate() {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  Forget();
+  const bool fresh = FinishesWork(state.stored_work_loaded, editor->document()->isModified());
+  bool cancelled = false;
+  Evaluation evaluation;
+  bool correction_device = true;
+  {
+    BusyCursor busy;
+    if (fresh) {
+      editor->hide();
+      if (QAction* view = form_.ActionNamed(QStringLiteral("DMegnezItem"))) view->setEnabled(true);
+      const FinishedWork work = WorkFinisher(form_, environment_, hooks_).Finish();
+      if (work.program_ended) {
+        editor->show();
+        return;
+      }
+      correction_device = state.correction_keys_on;
+      evaluation = EvaluateFresh(work);
+      state.work_start_time = QDateTime();
+      state.work_start_tick = -1;
+      state.timing_running = false;
+      Run(hooks_.stopwatch_resting);
+    } else {
+      evaluation = EvaluateStored(cancelled);
+    }
+  }
+  // What a scored work uses up.
+  state.timed_armed = false;
+  state.kept_lines = 0;
+  state.correction_count = 0;
+  Run(hooks_.clear_minute_records);
+
+  if (!evaluation.ok || evaluation.score.unusable) {
+    if (!cancelled) form_.prompter().Inform(kUnusableWorkMessage);
+    if (QAction* view = form_.ActionNamed(QStringLiteral("DMegnezItem"))) view->setEnabled(true);
+    editor->show();
+    return;
+  }
+  state.current_keystrokes = evaluation.score.keystrokes;
+  shown_.emplace(ShownEvaluation{std::move(evaluation), correction_device, !fresh});
+  Show(fresh);
+  if (!state.teacher_mode) RecordDaily();
+  if (state.task_series_mode && hooks_.task_series && !hooks_.task_series(shown_->evaluation)) {
+    return;
+  }
+  Finish();
+}
+
+Evaluation EvaluationCommand::EvaluateFresh(const FinishedWork& work) {
+  const ProgramState& state = form_.state();
+  FreshWorkInput input;
+  input.editor_text = work.text;
+  input.width = kTypingWidth;
+  input.header_lines = HeaderLineCount(work.header);
+  input.header_from_form = work.header.form == HeaderForm::kHeaderLines;
+  input.kept_lines = state.kept_lines;
+  if (state.etalon) {
+    input.etalon_editor_text = state.etalon->editor_text;
+    input.etalon_stream = state.etalon->stream;
+    input.etalon_uses_enter = state.etalon->uses_enter;
+  }
+  input.scoring = FreshScoring(work.backup_copy_name);
+  return EvaluateFreshWork(input);
+}
+
+ScoringContext EvaluationCommand::FreshScoring(const std::string& backup_copy_name) const {
+  const ProgramState& state = form_.state();
+  ScoringContext context;
+  if (state.work_start_tick >= 0 && state.elapsed_ms > 0) {
+    context.work_duration_days = state.elapsed_ms / kMsPerDay;
+  }
+  context.timed_writing = state.timed_armed;
+  if (hooks_.time_limit_days) context.time_limit_days = hooks_.time_limit_days();
+  context.correction_device = state.correction_keys_on;
+  context.correction_count = state.correction_count;
+  if (hooks_.minute_records) context.minutes = hooks_.minute_records();
+  context.competition = state.competition_mode;
+  context.online_text = state.online_text;
+  context.teacher_mode = state.teacher_mode;
+  context.work_code =
+      EncodeWorkCode(WorkCodeText(environment_.computer_name, environment_.user_name));
+  context.task_series = state.task_series_mode;
+  context.backup_copy_name = backup_copy_name;
+  context.default_folder = environment_.layout.work_dialog_folder;
+  context.etalon_path = state.last_etalon_path;
+  context.etalon_saved_at = FileDateTimeText(state.last_etalon_path);
+  context.downloaded_at = environment_.downloaded_at;
+  return context;
+}
+
+Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
+  const ProgramState& state = form_.state();
+  StoredEvaluationOptions options;
+  options.width = kTypingWidth;
+  options.correction_device = true;
+  options.short_task_repeats = environment_.short_task_repeats;
+  options.etalon_plain_text = IsPlainTextFile(state.last_etalon_path);
+  options.work_path = state.last_work_path;
+  options.etalon_path = state.last_etalon_path;
+  options.work_saved_at = FileDateTimeText(state.last_work_path);
+  options.etalon_saved_at = FileDateTimeText(state.last_etalon_path);
+  options.default_folder = environment_.layout.work_dialog_folder;
+  std::string refused;
+  options.ask = [this, &refused](std::string_view question) {
+    const bool yes = form_.prompter().Confirm(std::string(question));
+    if (!yes) refused = question;
+    return yes;
+  };
+  std::string work_text = StoredWorkText(state.last_work_path);
+  if (work_text.empty()) work_text = DocumentText(*form_.Editor()->document());
+  const std::string etalon_text = state.etalon ? state.etalon->scan.text : std::string();
+  Evaluation evaluation = EvaluateStoredWork(work_text, etalon_text, options);
+  // Only a No to the enter-use mismatch ends the evaluation without a result.
+  cancelled = !evaluation.ok && refused == kEnterUseMismatchQuestion;
+  return evaluation;
+}
+
+void EvaluationCommand::Show(bool fresh) {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  const Evaluation& evaluation = shown_->evaluation;
+  {
+    BusyCursor busy;
+    editor->hide();
+    // The reset of a new document switches the command off; a stored work
+    // and a teacher keep it.
+    QAction* item = form_.ActionNamed(QStringLiteral("JavtsMenuItem"));
+    const bool enabled = item != nullptr && item->isEnabled();
+    Run(hooks_.new_document_reset);
+    if (item != nullptr) item->setEnabled(enabled);
+    state.correction_count = 0;
+    state.read_only_view = true;
+    Run(hooks_.show_document_title, fresh ? environment_.layout.work_file : state.last_work_path);
+    document_ =
+        BuildEvaluationDocument(evaluation.tables, evaluation.score, environment_.program_font);
+    ShowEvaluationDocument(document_, *editor);
+  }
+  editor->show();
+  editor->setFocus();
+  form_.SetPanelText(2, kEvaluationViewMode);
+  if (fresh) {
+    environment_.layout.work_file = environment_.layout.work_dialog_folder + kAnonymousFileName;
+    Run(hooks_.work_file_renamed, environment_.layout.work_file);
+  }
+  form_.typing().SetEvaluationTables(&evaluation.tables);
+  form_.typing().UpdateStatusCounters();
+  if (!fresh) {
+    const ScoreResult& score = evaluation.score;
+    form_.SetPanelText(3, StoredWorkStatus(score.keystrokes, evaluation.tables.total_errors,
+                                           score.net_keystrokes));
+  }
+}
+
+void EvaluationCommand::RecordDaily() {
+  const DailyAppend append = RecordDailyEvaluation(form_, environment_, document_);
+  daily_start_ = append.daily_start;
+  daily_end_ = append.daily_end;
+}
+
+// The end of an evaluation: the online steps, then the etalon is used up
+// and, outside a competition, the next copy text is offered.
+void EvaluationCommand::Finish() {
+  ProgramState& state = form_.state();
+  Run(hooks_.online_steps, shown_->evaluation);
+  state.etalon_chosen = false;
+  auto enable = [this](const char* name, bool enabled) {
+    if (QAction* item = form_.ActionNamed(QString::fromLatin1(name))) item->setEnabled(enabled);
+  };
+  enable("EtlMegnzItem", false);
+  enable("DMegnezItem", false);
+  Run(hooks_.stopwatch_measuring);
+  if (!state.competition_mode) {
+    enable("EDLL", true);
+    enable("KijelMenuItem", false);
+    state.evaluation_copy_count = 0;
+    Run(hooks_.start_download);
+  }
+}
+
+void EvaluationCommand::WarningSound() { Run(hooks_.play_warning_sound); }
+
+// The status counters must not read the tables of an evaluation that is
+// being replaced.
+void EvaluationCommand::Forget() {
+  form_.typing().SetEvaluationTables(nullptr);
+  shown_.reset();
+}
+
+}  // namespace billora

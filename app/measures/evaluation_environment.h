@@ -1,0 +1,77 @@
+#pragma once
+// What the evaluation command needs beyond the program state: the folders
+// and the student that start-up and the student choice set, the header
+// lines of a downloaded text, and the calls into parts that live elsewhere
+// (sounds, stopwatch, etalon window, document commands, task series,
+// upload). An empty hook does nothing, so the command works before those
+// parts are wired to it.
+
+#include <QDateTime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "measures/scoring.h"
+#include "shell/storage_layout.h"
+#include "shell/styled_document.h"
+
+namespace billora {
+
+struct Evaluation;
+
+struct EvaluationEnvironment {
+  // WorkFile, UserWorkFolder, StudentFolder, DailyFile, SharedDailyFile and
+  // the work dialog's folder (DefaultFolder). An empty WorkFile leaves the
+  // work unsaved; an empty DailyFile leaves the day's file alone.
+  StorageLayout layout;
+  StudentIdentity identity;  // Monogram
+  // FejlecMemo: the header lines of a downloaded text; the evaluation adds
+  // the end time to them.
+  std::vector<std::string> header_form;
+  std::string downloaded_at;  // the download time of a copy text
+  // The work code names the machine and the user a work was typed on.
+  std::string computer_name;
+  std::string user_name;
+  std::string program_font = kProgramFont;
+  int short_task_repeats = 3;  // ShortTaskRepeats of the setup file
+};
+
+struct EvaluationHooks {
+  std::function<void()> play_warning_sound;
+  std::function<void()> hide_etalon_window;
+
+  // The stopwatch: a timed writing's minute records and preset length, the
+  // records used up, the resting face (start time cleared) and the
+  // measuring face with its settings locked.
+  std::function<std::vector<MinuteRecord>()> minute_records;
+  std::function<void()> clear_minute_records;
+  std::function<double()> time_limit_days;
+  std::function<void()> stopwatch_resting;
+  std::function<void()> stopwatch_measuring;
+
+  // Document commands: closing the document after a refused timed writing,
+  // the new-document reset before the evaluation is shown, the title rule,
+  // and WorkFile renamed once the fresh work is evaluated.
+  std::function<void()> close_document;
+  std::function<void()> new_document_reset;
+  std::function<void(const std::string& path)> show_document_title;
+  std::function<void(const std::string& path)> work_file_renamed;
+
+  // Yes to "Kilépés a programból". Without a hook the application quits.
+  std::function<void()> exit_program;
+
+  // A running task series takes over after the daily file: its record and
+  // its dialog. False when the dialog ended the run (daily summary or
+  // cancel), so nothing after it happens.
+  std::function<bool(const Evaluation& evaluation)> task_series;
+  // The online steps at the end of every evaluation: the question whether
+  // to upload a practice, the upload of a downloaded text and the clean-up
+  // of its temporary files.
+  std::function<void(const Evaluation& evaluation)> online_steps;
+  // Outside a competition the next copy-text download opens.
+  std::function<void()> start_download;
+
+  std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+
+}  // namespace billora

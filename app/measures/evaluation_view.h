@@ -1,0 +1,23 @@
+#pragma once
+// The evaluation document in an editor: one row per line (the rows never
+// wrap, so a line number is a row number for the status counters and the
+// correction), read-only, the caret at the start.
+
+#include <string>
+#include <vector>
+
+#include "shell/styled_document.h"
+
+class QTextDocument;
+class QTextEdit;
+
+namespace billora {
+
+void ShowEvaluationDocument(const StyledDocument& document, QTextEdit& editor);
+
+// The document's lines (paragraphs), CP1250.
+std::vector<std::string> DocumentLines(const QTextDocument& document);
+// Its text with CR LF between the lines.
+std::string DocumentText(const QTextDocument& document);
+
+}  // namespace billora

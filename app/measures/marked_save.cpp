@@ -1,0 +1,29 @@
+#include "measures/marked_save.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "records/evaluation_files.h"
+#include "shell/rich_text_bridge.h"
+#include "shell/storage_paths.h"
+
+namespace billora {
+namespace {
+
+bool Writable(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return true;
+  std::ofstream probe(path, std::ios::binary | std::ios::app);
+  return probe.good();
+}
+
+}  // namespace
+
+WriteResult SaveMarkedEditor(const QTextDocument& document, const std::string& path) {
+  if (path.empty()) return {"no file name"};
+  const std::filesystem::path native = NativePath(path);
+  if (!Writable(native)) return {"the file cannot be written"};
+  return SaveMarkedDocument(ToStyledDocument(document), native);
+}
+
+}  // namespace billora
