@@ -31,6 +31,11 @@ const HtmlDocument* FormBrowser::document() const {
   return has_document_ ? &document_ : nullptr;
 }
 
+void FormBrowser::Stop() {
+  if (transfer_ != 0) session_.Cancel(transfer_);
+  transfer_ = 0;
+}
+
 void FormBrowser::Navigate(std::string_view url) {
   HttpRequest request;
   request.url = std::string(url);

@@ -24,6 +24,9 @@ class FormBrowser {
   // Starts loading the page; clears the page-loaded flag.
   void Navigate(std::string_view url);
 
+  // Gives up the page being loaded; the current document stays.
+  void Stop();
+
   // Set when a page has arrived (whatever its HTTP status, as a browser
   // shows an error page too); cleared by each navigation.
   bool page_loaded() const { return page_loaded_; }

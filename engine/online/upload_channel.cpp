@@ -64,6 +64,8 @@ bool UploadChannel::WaitForPage(std::string_view address) {
     if (browser_.navigation_failed()) return false;
     channel_.Pause(100);
   }
+  // A page that comes later must not turn up in the middle of the next step.
+  if (!browser_.page_loaded()) browser_.Stop();
   return browser_.page_loaded();
 }
 

@@ -48,6 +48,11 @@ class FormBrowserTest : public ::testing::Test {
                [](const httplib::Request&, httplib::Response& res) {
                  res.set_redirect("/pages/upload.html");
                });
+    server.Get("/pages/slow",
+               [](const httplib::Request&, httplib::Response& res) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                 res.set_content("<body>late</body>", "text/html");
+               });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("<body>Nincs ilyen oldal</body>", "text/html");
@@ -189,6 +194,14 @@ TEST_F(FormBrowserTest, PageLoadedFlagFollowsEachNavigation) {
   EXPECT_FALSE(WaitForPage(browser));
   EXPECT_TRUE(browser.navigation_failed());
   EXPECT_FALSE(browser.last_error().empty());
+  EXPECT_EQ(browser.BodyInnerText(), "Nincs ilyen oldal");
+  // A page given up on never arrives.
+  browser.Navigate(Url("pages/slow"));
+  waiter_.Pause(50);
+  browser.Stop();
+  EXPECT_FALSE(browser.loading());
+  waiter_.Pause(400);
+  EXPECT_FALSE(browser.page_loaded());
   EXPECT_EQ(browser.BodyInnerText(), "Nincs ilyen oldal");
   // Only web addresses are loaded.
   browser.Navigate("file:///etc/passwd");
