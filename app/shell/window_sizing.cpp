@@ -1,6 +1,7 @@
 #include "shell/window_sizing.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -20,6 +21,11 @@ constexpr int kTextSideMargin = 2;
 WindowSizing::WindowSizing(TMainForm& form, DocumentEnvironment& environment,
                            QObject* parent)
     : QObject(parent), form_(form), environment_(environment) {
+  // The rules, not the widgets' minimum sizes, decide how small the window
+  // may get: the strip of a shrunk window is lower than its menus and bars.
+  if (QLayout* layout = form.layout()) {
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+  }
   form.installEventFilter(this);
   LayOutEditors();
 }

@@ -1,6 +1,7 @@
 #include "shell/document_keystrokes.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "measures/header_end.h"
 #include "measures/keystrokes.h"
@@ -34,7 +35,11 @@ std::optional<int> OpenedDocumentKeystrokes(std::string_view text) {
   if (text.find(kEvaluationCountMark) != std::string_view::npos) {
     return std::nullopt;
   }
-  return OpenedTextKeystrokes(text, FindHeaderEnd(text, kTypingWidth));
+  // The editor's line list ends with the last line holding text: the empty
+  // line after a final line break is no blank line of a header.
+  std::vector<std::string> lines = DisplayLineTexts(text, kTypingWidth);
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  return OpenedTextKeystrokes(text, FindHeaderEnd(lines, text));
 }
 
 std::string OpenedKeystrokesStatus(int keystrokes) {

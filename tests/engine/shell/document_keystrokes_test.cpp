@@ -37,6 +37,13 @@ TEST(OpenedDocumentKeystrokes, SkipsTheHeaderOfAWork) {
   EXPECT_EQ(OpenedDocumentKeystrokes("ab cd"), 5);
 }
 
+TEST(OpenedDocumentKeystrokes, AFinalLineBreakMakesNoHeader) {
+  // 9 + Enter + 12 + Enter, less the last line end.
+  EXPECT_EQ(OpenedDocumentKeystrokes("Els\xF5 sor\r\nM\xE1sodik sor\r\n"), 22);
+  // A real blank line still ends a header.
+  EXPECT_EQ(OpenedDocumentKeystrokes("Fej\r\n\r\n\r\nab\r\n"), 2);
+}
+
 TEST(OpenedDocumentKeystrokes, LeavesAnEvaluationDocumentUncounted) {
   EXPECT_EQ(OpenedDocumentKeystrokes("ab\r\n  Le\xFCt\xE9ssz\xE1m:  12"),
             std::nullopt);
