@@ -1,11 +1,13 @@
 #include "typing/editor_text.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 #include <climits>
 
 #include "shell/qt_text.h"
+#include "text/display_lines.h"
 
 namespace billora {
 
@@ -20,39 +22,111 @@ int EditorText::WrapWidth() const {
   return INT_MAX;
 }
 
+EditorText::Paragraph EditorText::Convert(const QTextBlock& block) const {
+  QString text = block.text();
+  // As the editor's plain text has them: a line break inside the paragraph
+  // is a line end, a no-break space a space.
+  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+  text.replace(QChar::Nbsp, QLatin1Char(' '));
+  Paragraph paragraph;
+  paragraph.text = FromQString(text);
+  paragraph.length = block.length() - 1;
+  Wrap(paragraph);
+  return paragraph;
+}
+
+void EditorText::Wrap(Paragraph& paragraph) const {
+  paragraph.lines = WrapText(paragraph.text, wrap_width_);
+}
+
+void EditorText::ContentsChanged(int position, int /*removed*/, int added) {
+  if (all_stale_ || !editor_) return;
+  joined_stale_ = true;
+  QTextDocument* document = editor_->document();
+  const int old_count = static_cast<int>(paragraphs_.size());
+  const int count = document->blockCount();
+  const int last_position = document->characterCount() - 1;
+  const QTextBlock first_block = document->findBlock(std::clamp(position, 0, last_position));
+  const QTextBlock last_block =
+      document->findBlock(std::clamp(position + added, 0, last_position));
+  const int first = first_block.blockNumber();
+  const int last = last_block.blockNumber();
+  // Blocks after the change are the old ones moved along.
+  const int old_last = last - (count - old_count);
+  if (!first_block.isValid() || !last_block.isValid() || last < first ||
+      old_last < first - 1 || old_last >= old_count) {
+    all_stale_ = true;
+    return;
+  }
+  std::vector<Paragraph> fresh;
+  fresh.reserve(last - first + 1);
+  for (QTextBlock block = first_block; block.isValid() && block.blockNumber() <= last;
+       block = block.next()) {
+    fresh.push_back(Convert(block));
+  }
+  paragraphs_.erase(paragraphs_.begin() + first, paragraphs_.begin() + old_last + 1);
+  paragraphs_.insert(paragraphs_.begin() + first, std::make_move_iterator(fresh.begin()),
+                     std::make_move_iterator(fresh.end()));
+}
+
 void EditorText::Refresh() {
   if (!editor_) return;
   QTextDocument* document = editor_->document();
-  if (document != seen_document_) {
+  if (document != document_) {
     // A new document (or the first look): follow its changes from now on.
     QObject::disconnect(change_connection_);
-    change_connection_ = QObject::connect(document, &QTextDocument::contentsChange,
-                                          [this](int, int, int) { ++generation_; });
-    seen_document_ = document;
-    seen_generation_ = ~0ull;
+    change_connection_ = QObject::connect(
+        document, &QTextDocument::contentsChange,
+        [this](int position, int removed, int added) { ContentsChanged(position, removed, added); });
+    document_ = document;
+    all_stale_ = true;
   }
   const int width = WrapWidth();
-  const int revision = document->revision();
-  const int characters = document->characterCount();
-  if (generation_ == seen_generation_ && revision == seen_revision_ &&
-      characters == seen_characters_ && width == seen_width_) {
-    return;
+  if (width != wrap_width_) {
+    wrap_width_ = width;
+    for (Paragraph& paragraph : paragraphs_) Wrap(paragraph);
+    joined_stale_ = true;
   }
-  seen_generation_ = generation_;
-  seen_revision_ = revision;
-  seen_characters_ = characters;
-  seen_width_ = width;
+  if (!all_stale_ && static_cast<int>(paragraphs_.size()) != document->blockCount()) {
+    all_stale_ = true;
+  }
+  if (all_stale_) {
+    paragraphs_.clear();
+    paragraphs_.reserve(document->blockCount());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      paragraphs_.push_back(Convert(block));
+    }
+    all_stale_ = false;
+    joined_stale_ = true;
+  }
+  if (!joined_stale_) return;
+  joined_stale_ = false;
 
-  QString plain = document->toPlainText();
-  plain.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  text_ = FromQString(plain);
-  lines_ = DisplayLineSpans(text_, width);
+  text_.clear();
+  lines_.clear();
   line_positions_.clear();
-  line_positions_.reserve(lines_.size());
   int position = 0;
-  for (const LineSpan& line : lines_) {
-    line_positions_.push_back(position);
-    position += static_cast<int>(line.length) + (line.ends_paragraph ? 1 : 0);
+  for (std::size_t p = 0; p < paragraphs_.size(); ++p) {
+    const Paragraph& paragraph = paragraphs_[p];
+    const bool last_paragraph = p + 1 == paragraphs_.size();
+    std::size_t offset = text_.size();
+    for (std::size_t i = 0; i < paragraph.lines.size(); ++i) {
+      const DisplayLine& line = paragraph.lines[i];
+      const bool ends = line.ends_paragraph || (i + 1 == paragraph.lines.size() && !last_paragraph);
+      lines_.push_back({offset, line.text.size(), ends});
+      line_positions_.push_back(position);
+      offset += line.text.size() + (ends ? 2 : 0);
+      position += static_cast<int>(line.text.size()) + (ends ? 1 : 0);
+    }
+    text_ += paragraph.text;
+    if (!last_paragraph) text_ += "\r\n";
+  }
+  // Should a change have slipped past, the lengths no longer add up.
+  int length = static_cast<int>(paragraphs_.size()) - 1;
+  for (const Paragraph& paragraph : paragraphs_) length += paragraph.length;
+  if (length != document->characterCount() - 1) {
+    all_stale_ = true;
+    Refresh();
   }
 }
 

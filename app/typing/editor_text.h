@@ -1,7 +1,8 @@
 #pragma once
 // The editor as the typing rules see it: its text in CP1250 with CR LF line
-// ends, its display lines, and the caret as an offset into that text. The
-// text is converted once per change of the document, not once per question.
+// ends, its display lines, and the caret as an offset into that text. Each
+// paragraph is converted and wrapped once per change of that paragraph, so a
+// keystroke costs the one paragraph it touches, not the whole work.
 
 #include <QMetaObject>
 #include <QPointer>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "text/display_lines.h"
 #include "typing/caret_lines.h"
 
+class QTextBlock;
 class QTextEdit;
 
 namespace billora {
@@ -44,16 +47,25 @@ class EditorText {
   int WrapWidth() const;
 
  private:
+  // One paragraph (text block) of the editor.
+  struct Paragraph {
+    std::string text;  // CP1250; a line break inside the block as CR LF
+    int length = 0;    // editor positions, without the block's separator
+    std::vector<DisplayLine> lines;  // wrapped at wrap_width_
+  };
+
+  Paragraph Convert(const QTextBlock& block) const;
+  void Wrap(Paragraph& paragraph) const;
+  void ContentsChanged(int position, int removed, int added);
   void Refresh();
 
   QPointer<QTextEdit> editor_;
   QMetaObject::Connection change_connection_;
-  unsigned long long generation_ = 0;  // bumped on every document change
-  unsigned long long seen_generation_ = ~0ull;
-  int seen_revision_ = -1;
-  int seen_characters_ = -1;
-  const void* seen_document_ = nullptr;
-  int seen_width_ = 0;
+  const void* document_ = nullptr;
+  int wrap_width_ = 0;
+  bool all_stale_ = true;     // every paragraph must be converted again
+  bool joined_stale_ = true;  // text_ and lines_ must be built again
+  std::vector<Paragraph> paragraphs_;
   std::string text_;
   std::vector<LineSpan> lines_;
   std::vector<int> line_positions_;  // editor position of each line's start

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "shell/main_form.h"
@@ -38,6 +39,9 @@ TypingController::TypingController(TMainForm& form)
   editor->installEventFilter(this);
   editor->viewport()->installEventFilter(this);
   connect(editor, &QTextEdit::textChanged, this, [this] { guard_->RichEditChange(); });
+  // The mark also follows a command that clears the flag by itself.
+  connect(editor->document(), &QTextDocument::modificationChanged, this,
+          [this](bool modified) { correction_switch_->ShowModified(modified); });
   connect(editor, &QTextEdit::cursorPositionChanged, this, &TypingController::UpdateStatusCounters);
   connect(editor, &QTextEdit::selectionChanged, this, &TypingController::UpdateStatusCounters);
   if (QAction* item = form.ActionNamed(QStringLiteral("Leutmenu"))) {
