@@ -43,9 +43,9 @@ struct DocumentHooks {
   std::function<void()> reset_typing;
   // DurationStart cleared and StopperAlapKep.
   std::function<void()> reset_stopwatch;
-  // A selection change beyond the toolbar (the etalon window follows a
-  // selection in the evaluation view).
-  std::function<void()> selection_changed;
+  // A selection of more than 3 characters in the evaluation view, with an
+  // etalon chosen: the etalon window shows the lines that belong to it.
+  std::function<void()> show_etalon_at_selection;
   // The word processor converts `source` into the RTF file `target`; true
   // when it reported success.
   std::function<bool(const std::string& source, const std::string& target)>

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "shell/document_hooks.h"
+#include "shell/document_rules.h"
 #include "shell/main_form.h"
 
 namespace billora {
@@ -19,6 +20,9 @@ namespace {
 constexpr int kLeftTag = 0;
 constexpr int kRightTag = 1;
 constexpr int kCenterTag = 2;
+
+// A longer selection in the evaluation view is a place to compare.
+constexpr int kEtalonSelectionMin = 3;
 
 Qt::Alignment AlignmentOfTag(int tag) {
   switch (tag) {
@@ -206,7 +210,11 @@ void FormattingControls::SelectionChange() {
   if (align_[tag]) align_[tag]->setChecked(true);
   if (bullets_) bullets_->setChecked(cursor.currentList() != nullptr);
   refreshing_ = false;
-  if (hooks_.selection_changed) hooks_.selection_changed();
+  if (hooks_.show_etalon_at_selection && form_.state().etalon_chosen &&
+      cursor.selectionEnd() - cursor.selectionStart() > kEtalonSelectionMin &&
+      form_.PanelText(2) == kEvaluationViewMode) {
+    hooks_.show_etalon_at_selection();
+  }
 }
 
 }  // namespace billora

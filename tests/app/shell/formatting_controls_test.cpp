@@ -186,6 +186,35 @@ class FormattingControlsTest : public QObject {
     QVERIFY(!window.form().ActionNamed("BoldButton")->isChecked());
   }
 
+  void EtalonWindowFollowsALongSelectionInTheEvaluationView_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("etalon");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("four characters") << "Javítás" << true << 4 << true;
+    QTest::newRow("three characters") << "Javítás" << true << 3 << false;
+    QTest::newRow("no etalon") << "Javítás" << false << 4 << false;
+    QTest::newRow("typing") << "" << true << 4 << false;
+  }
+
+  void EtalonWindowFollowsALongSelectionInTheEvaluationView() {
+    QFETCH(QString, mode);
+    QFETCH(bool, etalon);
+    QFETCH(int, selected);
+    QFETCH(bool, shown);
+    Window window;
+    window.PutText("Alma Korte");
+    window.form().SetPanelText(2, FromQString(mode));
+    window.state().etalon_chosen = etalon;
+    int showings = 0;
+    window.commands().hooks().show_etalon_at_selection = [&] { ++showings; };
+    QTextCursor cursor = window.editor()->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(selected, QTextCursor::KeepAnchor);
+    window.editor()->setTextCursor(cursor);
+    QCOMPARE(showings > 0, shown);
+  }
+
   void ToolbarFormatsSurviveASave() {
     Window window;
     SelectSecondWord(window);
