@@ -1,28 +1,9 @@
 #include "records/etalon_stream.h"
 
 #include "text/lines.h"
+#include "text/typography.h"
 
 namespace billora {
-
-namespace {
-
-char PlainForm(unsigned char c) {
-  switch (c) {
-    case 132:  // low double quote
-    case 147:  // left double quote
-    case 148:  // right double quote
-      return '"';
-    case 150:  // en dash
-    case 151:  // em dash
-      return '-';
-    case 146:  // right single quote
-      return '\'';
-    default:
-      return static_cast<char>(c);
-  }
-}
-
-}  // namespace
 
 std::string BuildEtalonStream(std::string_view editor_text) {
   std::string stream;
@@ -56,7 +37,7 @@ std::string BuildEtalonStream(std::string_view editor_text) {
     }
     const unsigned char c = static_cast<unsigned char>(t[i]);
     if (c < 32) continue;
-    stream += PlainForm(c);
+    stream += static_cast<char>(PlainTypedChar(c));
   }
 
   if (!stream.empty() && stream.back() == pilcrow) stream.pop_back();
