@@ -23,6 +23,7 @@
 #include "records/durable_file.h"
 #include "records/work_code.h"
 #include "records/work_marker.h"
+#include "shell/document_commands.h"
 #include "shell/document_rules.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
@@ -83,7 +84,23 @@ EvaluationCommand::EvaluationCommand(TMainForm& form) : form_(form) {
   if (QAction* item = form.ActionNamed(QStringLiteral("JavtsMenuItem"))) {
     connect(item, &QAction::triggered, this, &EvaluationCommand::JavitasClick);
   }
+  ConnectDocumentCommands();
   correction_ = std::make_unique<EvaluationCorrection>(form, *this);
+}
+
+// The document commands of the window: the reset of a new document before
+// the evaluation is shown, the title rule, the work file they know, and the
+// evaluation of a competition work that is being closed.
+void EvaluationCommand::ConnectDocumentCommands() {
+  DocumentCommands& documents = form_.documents();
+  hooks_.new_document_reset = [&documents] { documents.FileNew(); };
+  hooks_.show_document_title = [&documents](const std::string& path) {
+    documents.ShowDocumentTitle(path);
+  };
+  hooks_.work_file_renamed = [&documents](const std::string& path) {
+    documents.environment().work_file = path;
+  };
+  documents.hooks().start_evaluation = [this] { JavitasClick(); };
 }
 
 EvaluationCommand::~EvaluationCommand() { Forget(); }
@@ -201,9 +218,9 @@ void EvaluationCommand::Evaluate() {
     editor->show();
     return;
   }
-  state.current_keystrokes = evaluation.score.keystrokes;
   shown_.emplace(ShownEvaluation{std::move(evaluation), correction_device, !fresh});
   Show(fresh);
+  state.current_keystrokes = shown_->evaluation.score.keystrokes;
   if (!state.teacher_mode) RecordDaily();
   if (state.task_series_mode && hooks_.task_series && !hooks_.task_series(shown_->evaluation)) {
     return;

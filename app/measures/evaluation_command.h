@@ -51,6 +51,7 @@ class EvaluationCommand : public QObject {
   int daily_end() const { return daily_end_; }
 
  private:
+  void ConnectDocumentCommands();
   void RefuseTimedWriting();
   void Evaluate();
   Evaluation EvaluateFresh(const FinishedWork& work);

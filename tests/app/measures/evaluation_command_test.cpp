@@ -208,6 +208,7 @@ class EvaluationCommandTest : public QObject {
                  std::to_string(expected.tables.total_errors) + " - " +
                  std::to_string(expected.score.net_keystrokes));
     QCOMPARE(station.form().PanelText(2), Cp("Javítás"));
+    QVERIFY(station.form().windowTitle().startsWith(QStringLiteral("munka.rtf")));
     // Compared as it is: no work file, no backup copy; the day's file grows.
     QVERIFY(!Exists(station.layout().work_file));
     QVERIFY(!Exists(station.layout().user_work_folder + "KA_1.rtf"));
