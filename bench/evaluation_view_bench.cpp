@@ -25,8 +25,9 @@ namespace {
 
 constexpr int kLines = 431;  // with the header, closing and summary rows: 440
 
-const std::vector<std::string> kWords = {"alma",   "korte", "szilva", "meggy",   "dio",
-                                         "barack", "eper",  "malna",  "ribizli", "szolo"};
+const std::vector<std::string> kWords = {"alma",    "korte",  "szilva", "meggy",
+                                         "dio",     "barack", "eper",   "malna",
+                                         "ribizli", "szolo"};
 
 std::vector<std::string> EtalonLines() {
   std::vector<std::string> lines;
@@ -49,7 +50,8 @@ Evaluation FullLengthEvaluation() {
   StoredEvaluationOptions options;
   options.enter_use = true;
   return EvaluateStoredWork(
-      "Kiss Anna 9.A                         2026.12.13 10:00\r\n\r\n" + JoinCrLf(work) + "\r\n",
+      "Kiss Anna 9.A                         2026.12.13 10:00\r\n\r\n" +
+          JoinCrLf(work) + "\r\n",
       "Gyakorlat\r\n\r\n" + JoinCrLf(etalon) + "\r\n", options);
 }
 
@@ -94,7 +96,8 @@ BENCHMARK(BM_ShowEvaluationDocument)
 }  // namespace billora
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -23,21 +23,23 @@ void ShowDailyDocument(TMainForm& form, const std::string& daily_file) {
 
 }  // namespace
 
-DailyAppend RecordDailyEvaluation(TMainForm& form, const EvaluationEnvironment& environment,
+DailyAppend RecordDailyEvaluation(TMainForm& form,
+                                  const EvaluationEnvironment& environment,
                                   const StyledDocument& evaluation) {
   const StorageLayout& layout = environment.layout;
   if (layout.daily_file.empty()) return {};
   const std::string shared = layout.shared_daily_file;
-  DailyAppend append =
-      AppendToDailyFile(evaluation, NativePath(layout.daily_file),
-                        shared.empty() ? std::filesystem::path() : NativePath(shared),
-                        layout.student_folder);
+  DailyAppend append = AppendToDailyFile(
+      evaluation, NativePath(layout.daily_file),
+      shared.empty() ? std::filesystem::path() : NativePath(shared),
+      layout.student_folder);
   if (!append.saved.ok()) {
     form.prompter().Warn(SharedCopyWarning(layout.user_work_folder));
     return append;
   }
   ShowDailyDocument(form, layout.daily_file);
-  if (QAction* item = form.ActionNamed(QStringLiteral("MaiMunka"))) item->setEnabled(true);
+  if (QAction* item = form.ActionNamed(QStringLiteral("MaiMunka")))
+    item->setEnabled(true);
   if (!append.shared_copy_ok) form.prompter().Warn(append.warning);
   return append;
 }

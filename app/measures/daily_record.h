@@ -13,7 +13,8 @@ struct EvaluationEnvironment;
 
 // Positions of this evaluation in the day's document (DailyStart and
 // DailyEnd); both 0 when no daily file is kept.
-DailyAppend RecordDailyEvaluation(TMainForm& form, const EvaluationEnvironment& environment,
+DailyAppend RecordDailyEvaluation(TMainForm& form,
+                                  const EvaluationEnvironment& environment,
                                   const StyledDocument& evaluation);
 
 }  // namespace billora

@@ -9,8 +9,10 @@ namespace billora {
 
 std::string DateTimeText(const QDateTime& when) {
   if (!when.isValid()) return {};
-  const QString date = QLocale::system().toString(when.date(), QLocale::ShortFormat);
-  return FromQString(date + QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss")));
+  const QString date =
+      QLocale::system().toString(when.date(), QLocale::ShortFormat);
+  return FromQString(date + QLatin1Char(' ') +
+                     when.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 std::string FileDateTimeText(const std::string& path) {

@@ -57,8 +57,9 @@ bool IsPlainTextFile(const std::string& path) {
   std::string extension = FileNameOf(path);
   const std::size_t dot = extension.rfind('.');
   extension = dot == std::string::npos ? std::string() : extension.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(
+      extension.begin(), extension.end(), extension.begin(),
+      [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return extension == ".TXT";
 }
 
@@ -137,8 +138,8 @@ void EvaluationCommand::JavitasClick() {
     WarningSound();
     return;
   }
-  if (item != nullptr &&
-      !StaysAvailableAfterEvaluation(state.stored_work_loaded, state.teacher_mode)) {
+  if (item != nullptr && !StaysAvailableAfterEvaluation(
+                             state.stored_work_loaded, state.teacher_mode)) {
     item->setEnabled(false);
   }
   Run(hooks_.hide_etalon_window);
@@ -146,8 +147,8 @@ void EvaluationCommand::JavitasClick() {
     spelling->setEnabled(false);
   }
   if (gate == EvaluationGate::kSameFile) {
-    form_.prompter().Warn(
-        SameFileRefusal(FileNameOf(state.last_work_path), FileNameOf(state.last_etalon_path)));
+    form_.prompter().Warn(SameFileRefusal(FileNameOf(state.last_work_path),
+                                          FileNameOf(state.last_etalon_path)));
     return;
   }
   Evaluate();
@@ -182,7 +183,8 @@ void EvaluationCommand::Evaluate() {
   ProgramState& state = form_.state();
   QTextEdit* editor = form_.Editor();
   Forget();
-  const bool fresh = FinishesWork(state.stored_work_loaded, editor->document()->isModified());
+  const bool fresh =
+      FinishesWork(state.stored_work_loaded, editor->document()->isModified());
   bool cancelled = false;
   Evaluation evaluation;
   bool correction_device = true;
@@ -190,8 +192,10 @@ void EvaluationCommand::Evaluate() {
     BusyCursor busy;
     if (fresh) {
       editor->hide();
-      if (QAction* view = form_.ActionNamed(QStringLiteral("DMegnezItem"))) view->setEnabled(true);
-      const FinishedWork work = WorkFinisher(form_, environment_, hooks_).Finish();
+      if (QAction* view = form_.ActionNamed(QStringLiteral("DMegnezItem")))
+        view->setEnabled(true);
+      const FinishedWork work =
+          WorkFinisher(form_, environment_, hooks_).Finish();
       if (work.program_ended) {
         editor->show();
         return;
@@ -214,15 +218,18 @@ void EvaluationCommand::Evaluate() {
 
   if (!evaluation.ok || evaluation.score.unusable) {
     if (!cancelled) form_.prompter().Inform(kUnusableWorkMessage);
-    if (QAction* view = form_.ActionNamed(QStringLiteral("DMegnezItem"))) view->setEnabled(true);
+    if (QAction* view = form_.ActionNamed(QStringLiteral("DMegnezItem")))
+      view->setEnabled(true);
     editor->show();
     return;
   }
-  shown_.emplace(ShownEvaluation{std::move(evaluation), correction_device, !fresh});
+  shown_.emplace(
+      ShownEvaluation{std::move(evaluation), correction_device, !fresh});
   Show(fresh);
   state.current_keystrokes = shown_->evaluation.score.keystrokes;
   if (!state.teacher_mode) RecordDaily();
-  if (state.task_series_mode && hooks_.task_series && !hooks_.task_series(shown_->evaluation)) {
+  if (state.task_series_mode && hooks_.task_series &&
+      !hooks_.task_series(shown_->evaluation)) {
     return;
   }
   Finish();
@@ -245,22 +252,24 @@ Evaluation EvaluationCommand::EvaluateFresh(const FinishedWork& work) {
   return EvaluateFreshWork(input);
 }
 
-ScoringContext EvaluationCommand::FreshScoring(const std::string& backup_copy_name) const {
+ScoringContext EvaluationCommand::FreshScoring(
+    const std::string& backup_copy_name) const {
   const ProgramState& state = form_.state();
   ScoringContext context;
   if (state.work_start_tick >= 0 && state.elapsed_ms > 0) {
     context.work_duration_days = state.elapsed_ms / kMsPerDay;
   }
   context.timed_writing = state.timed_armed;
-  if (hooks_.time_limit_days) context.time_limit_days = hooks_.time_limit_days();
+  if (hooks_.time_limit_days)
+    context.time_limit_days = hooks_.time_limit_days();
   context.correction_device = state.correction_keys_on;
   context.correction_count = state.correction_count;
   if (hooks_.minute_records) context.minutes = hooks_.minute_records();
   context.competition = state.competition_mode;
   context.online_text = state.online_text;
   context.teacher_mode = state.teacher_mode;
-  context.work_code =
-      EncodeWorkCode(WorkCodeText(environment_.computer_name, environment_.user_name));
+  context.work_code = EncodeWorkCode(
+      WorkCodeText(environment_.computer_name, environment_.user_name));
   context.task_series = state.task_series_mode;
   context.backup_copy_name = backup_copy_name;
   context.default_folder = environment_.layout.work_dialog_folder;
@@ -290,7 +299,8 @@ Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
   };
   std::string work_text = StoredWorkText(state.last_work_path);
   if (work_text.empty()) work_text = DocumentText(*form_.Editor()->document());
-  const std::string etalon_text = state.etalon ? state.etalon->scan.text : std::string();
+  const std::string etalon_text =
+      state.etalon ? state.etalon->scan.text : std::string();
   Evaluation evaluation = EvaluateStoredWork(work_text, etalon_text, options);
   // Only a No to the enter-use mismatch ends the evaluation without a result.
   cancelled = !evaluation.ok && refused == kEnterUseMismatchQuestion;
@@ -312,29 +322,33 @@ void EvaluationCommand::Show(bool fresh) {
     if (item != nullptr) item->setEnabled(enabled);
     state.correction_count = 0;
     state.read_only_view = true;
-    Run(hooks_.show_document_title, fresh ? environment_.layout.work_file : state.last_work_path);
-    document_ =
-        BuildEvaluationDocument(evaluation.tables, evaluation.score, environment_.program_font);
+    Run(hooks_.show_document_title,
+        fresh ? environment_.layout.work_file : state.last_work_path);
+    document_ = BuildEvaluationDocument(evaluation.tables, evaluation.score,
+                                        environment_.program_font);
     ShowEvaluationDocument(document_, *editor);
   }
   editor->show();
   editor->setFocus();
   form_.SetPanelText(2, kEvaluationViewMode);
   if (fresh) {
-    environment_.layout.work_file = environment_.layout.work_dialog_folder + kAnonymousFileName;
+    environment_.layout.work_file =
+        environment_.layout.work_dialog_folder + kAnonymousFileName;
     Run(hooks_.work_file_renamed, environment_.layout.work_file);
   }
   form_.typing().SetEvaluationTables(&evaluation.tables);
   form_.typing().UpdateStatusCounters();
   if (!fresh) {
     const ScoreResult& score = evaluation.score;
-    form_.SetPanelText(3, StoredWorkStatus(score.keystrokes, evaluation.tables.total_errors,
-                                           score.net_keystrokes));
+    form_.SetPanelText(
+        3, StoredWorkStatus(score.keystrokes, evaluation.tables.total_errors,
+                            score.net_keystrokes));
   }
 }
 
 void EvaluationCommand::RecordDaily() {
-  const DailyAppend append = RecordDailyEvaluation(form_, environment_, document_);
+  const DailyAppend append =
+      RecordDailyEvaluation(form_, environment_, document_);
   daily_start_ = append.daily_start;
   daily_end_ = append.daily_end;
 }
@@ -346,7 +360,8 @@ void EvaluationCommand::Finish() {
   Run(hooks_.online_steps, shown_->evaluation);
   state.etalon_chosen = false;
   auto enable = [this](const char* name, bool enabled) {
-    if (QAction* item = form_.ActionNamed(QString::fromLatin1(name))) item->setEnabled(enabled);
+    if (QAction* item = form_.ActionNamed(QString::fromLatin1(name)))
+      item->setEnabled(enabled);
   };
   enable("EtlMegnzItem", false);
   enable("DMegnezItem", false);

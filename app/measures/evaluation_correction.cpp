@@ -24,9 +24,11 @@ QColor Green() { return QColor(kGreen.red, kGreen.green, kGreen.blue); }
 
 }  // namespace
 
-EvaluationCorrection::EvaluationCorrection(TMainForm& form, EvaluationCommand& command)
+EvaluationCorrection::EvaluationCorrection(TMainForm& form,
+                                           EvaluationCommand& command)
     : form_(form), command_(command) {
-  ask_ = [this](int row_number, const std::string& old_errors) -> std::optional<std::string> {
+  ask_ = [this](int row_number,
+                const std::string& old_errors) -> std::optional<std::string> {
     THibaForm dialog(row_number, old_errors, &form_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.NewLineErrors();
@@ -51,7 +53,8 @@ bool EvaluationCorrection::eventFilter(QObject* watched, QEvent* event) {
     swallow_context_menu_ = false;
     return true;
   }
-  if (event->type() == QEvent::MouseButtonPress && watched == editor->viewport()) {
+  if (event->type() == QEvent::MouseButtonPress &&
+      watched == editor->viewport()) {
     return OnMouseDown1(static_cast<QMouseEvent*>(event)->button());
   }
   return false;
@@ -60,8 +63,8 @@ bool EvaluationCorrection::eventFilter(QObject* watched, QEvent* event) {
 bool EvaluationCorrection::OnMouseDown1(Qt::MouseButton button) {
   const QTextCursor cursor = form_.Editor()->textCursor();
   const int length = cursor.selectionEnd() - cursor.selectionStart();
-  if (button != Qt::RightButton || form_.PanelText(2) != kEvaluationViewMode || length < 1 ||
-      length > kLongestSelection || command_.shown() == nullptr) {
+  if (button != Qt::RightButton || form_.PanelText(2) != kEvaluationViewMode ||
+      length < 1 || length > kLongestSelection || command_.shown() == nullptr) {
     return false;
   }
   swallow_context_menu_ = true;
@@ -84,7 +87,8 @@ void EvaluationCorrection::Correct() {
     editor->setTextCursor(cursor);
     return;
   }
-  const CorrectionBlock block = FindCorrectionBlock(DocumentLines(*editor->document()));
+  const CorrectionBlock block =
+      FindCorrectionBlock(DocumentLines(*editor->document()));
   CorrectionInput input;
   input.line = line;
   input.old_errors = ShownLineErrors(FromQString(cursor.selectedText()));
@@ -98,7 +102,8 @@ void EvaluationCorrection::Correct() {
   MoveToNextRow(line, block);
 }
 
-void EvaluationCorrection::Apply(int start, int length, const CorrectionInput& input,
+void EvaluationCorrection::Apply(int start, int length,
+                                 const CorrectionInput& input,
                                  const CorrectionBlock& block) {
   QTextDocument& document = *form_.Editor()->document();
   QTextCursor edit(&document);
@@ -110,17 +115,20 @@ void EvaluationCorrection::Apply(int start, int length, const CorrectionInput& i
   prefix.setFontWeight(QFont::Normal);
   edit.insertText(ToQString(CorrectedPrefix(input.new_errors)), prefix);
 
-  const SummaryReplacement plan = PlanCorrectedSummary(DocumentLines(document), input);
-  const int colour_from = block.line < document.blockCount()
-                              ? document.findBlockByNumber(block.line).position()
-                              : document.characterCount() - 1;
+  const SummaryReplacement plan =
+      PlanCorrectedSummary(DocumentLines(document), input);
+  const int colour_from =
+      block.line < document.blockCount()
+          ? document.findBlockByNumber(block.line).position()
+          : document.characterCount() - 1;
   if (plan.remove_first >= 0) {
     const QTextBlock first = document.findBlockByNumber(plan.remove_first);
     const QTextBlock last = document.findBlockByNumber(plan.remove_last);
     // The lines go with the line break before them, so nothing is left of
     // them, not even an empty line.
     edit.setPosition(std::max(first.position() - 1, 0));
-    edit.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    edit.setPosition(last.position() + last.length() - 1,
+                     QTextCursor::KeepAnchor);
     edit.removeSelectedText();
   }
   edit.movePosition(QTextCursor::End);
@@ -129,7 +137,8 @@ void EvaluationCorrection::Apply(int start, int length, const CorrectionInput& i
     edit.insertText(ToQString(added));
   }
   edit.setPosition(colour_from);
-  edit.setPosition(std::min(colour_from + kCorrectionColourLength, document.characterCount() - 1),
+  edit.setPosition(std::min(colour_from + kCorrectionColourLength,
+                            document.characterCount() - 1),
                    QTextCursor::KeepAnchor);
   QTextCharFormat green;
   green.setForeground(Green());
@@ -139,11 +148,13 @@ void EvaluationCorrection::Apply(int start, int length, const CorrectionInput& i
   form_.Editor()->moveCursor(QTextCursor::End);
 }
 
-void EvaluationCorrection::MoveToNextRow(int line, const CorrectionBlock& block) {
+void EvaluationCorrection::MoveToNextRow(int line,
+                                         const CorrectionBlock& block) {
   QTextEdit* editor = form_.Editor();
   QTextDocument& document = *editor->document();
   QTextCursor cursor = editor->textCursor();
-  if (std::optional<int> next = NextRowToCorrect(DocumentLines(document), line, block.offset)) {
+  if (std::optional<int> next =
+          NextRowToCorrect(DocumentLines(document), line, block.offset)) {
     const int at = document.findBlockByNumber(*next).position();
     cursor.setPosition(at);
     cursor.setPosition(at + kLongestSelection, QTextCursor::KeepAnchor);

@@ -26,8 +26,8 @@ class EvaluationCorrection : public QObject {
 
   // Asks for a row's new count: the 1-based row number and the count shown;
   // nothing when cancelled. THibaForm unless replaced.
-  using AskLineErrors =
-      std::function<std::optional<std::string>(int row_number, const std::string& old_errors)>;
+  using AskLineErrors = std::function<std::optional<std::string>(
+      int row_number, const std::string& old_errors)>;
   void SetAsk(AskLineErrors ask) { ask_ = std::move(ask); }
 
   // The editor's mouse press; true when it was the correction's.

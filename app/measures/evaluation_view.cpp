@@ -28,7 +28,8 @@ void ShowEvaluationDocument(const StyledDocument& document, QTextEdit& editor) {
 std::vector<std::string> DocumentLines(const QTextDocument& document) {
   std::vector<std::string> lines;
   lines.reserve(document.blockCount());
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = document.begin(); block.isValid();
+       block = block.next()) {
     lines.push_back(FromQString(block.text()));
   }
   return lines;
@@ -39,4 +40,3 @@ std::string DocumentText(const QTextDocument& document) {
 }
 
 }  // namespace billora
-

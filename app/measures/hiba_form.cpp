@@ -19,10 +19,12 @@ constexpr int kMaxLineErrors = 9;
 
 }  // namespace
 
-THibaForm::THibaForm(int row_number, const std::string& old_errors, QWidget* parent)
+THibaForm::THibaForm(int row_number, const std::string& old_errors,
+                     QWidget* parent)
     : QDialog(parent), old_errors_(old_errors) {
   setObjectName(QStringLiteral("THibaForm"));
-  setWindowTitle(ToQString("Hiba korrekci\xF3 - " + std::to_string(row_number) + ". sor"));
+  setWindowTitle(
+      ToQString("Hiba korrekci\xF3 - " + std::to_string(row_number) + ". sor"));
   label1_ = new QLabel(QStringLiteral("Hiba"), this);
   label1_->setObjectName(QStringLiteral("Label1"));
   label1_->setStyleSheet(QStringLiteral("color: red;"));
@@ -60,7 +62,9 @@ THibaForm::THibaForm(int row_number, const std::string& old_errors, QWidget* par
   connect(bit_btn2_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::string THibaForm::NewLineErrors() const { return FromQString(eh_out_->text()); }
+std::string THibaForm::NewLineErrors() const {
+  return FromQString(eh_out_->text());
+}
 
 // The teacher starts on "Mégse", so an Enter pressed by mistake changes
 // nothing.

@@ -18,7 +18,8 @@ class THibaForm : public QDialog {
 
  public:
   // `row_number` is 1-based; `old_errors` the count shown so far.
-  THibaForm(int row_number, const std::string& old_errors, QWidget* parent = nullptr);
+  THibaForm(int row_number, const std::string& old_errors,
+            QWidget* parent = nullptr);
 
   std::string OldLineErrors() const { return old_errors_; }
   // EHout's text.

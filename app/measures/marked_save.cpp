@@ -19,7 +19,8 @@ bool Writable(const std::filesystem::path& path) {
 
 }  // namespace
 
-WriteResult SaveMarkedEditor(const QTextDocument& document, const std::string& path) {
+WriteResult SaveMarkedEditor(const QTextDocument& document,
+                             const std::string& path) {
   if (path.empty()) return {"no file name"};
   const std::filesystem::path native = NativePath(path);
   if (!Writable(native)) return {"the file cannot be written"};

@@ -73,9 +73,9 @@ bool WorkFinisher::SaveWork() {
   const std::string& path = environment_.layout.work_file;
   for (;;) {
     if (SaveMarkedEditor(*form_.Editor()->document(), path).ok()) return true;
-    const Answer answer =
-        form_.prompter().Ask(MessageKind::kError, MessageButtons::kYesCancel,
-                             WriteAccessErrorQuestion(WithTrailingSeparator(FolderOf(path))));
+    const Answer answer = form_.prompter().Ask(
+        MessageKind::kError, MessageButtons::kYesCancel,
+        WriteAccessErrorQuestion(WithTrailingSeparator(FolderOf(path))));
     if (answer == Answer::kYes) {
       if (hooks_.exit_program) hooks_.exit_program();
       return false;
@@ -86,12 +86,14 @@ bool WorkFinisher::SaveWork() {
 void WorkFinisher::SaveBackupCopy(FinishedWork& work) {
   ProgramState& state = form_.state();
   state.evaluation_copy_count += 1;
-  work.backup_copy_name =
-      EvaluationCopyName(WorkMonogram(state.teacher_mode, environment_.identity.monogram),
-                         state.evaluation_copy_count);
+  work.backup_copy_name = EvaluationCopyName(
+      WorkMonogram(state.teacher_mode, environment_.identity.monogram),
+      state.evaluation_copy_count);
   const std::string& folder = environment_.layout.user_work_folder;
   if (folder.empty()) return;
-  if (!SaveMarkedEditor(*form_.Editor()->document(), folder + work.backup_copy_name).ok()) {
+  if (!SaveMarkedEditor(*form_.Editor()->document(),
+                        folder + work.backup_copy_name)
+           .ok()) {
     form_.prompter().Warn(SharedCopyWarning(folder));
   }
 }

@@ -18,12 +18,12 @@ inline constexpr char kReloadedWorkMode[] = "RTF";
 inline constexpr std::size_t kKeptWorkMinLength = 30;
 
 struct EvaluationGateInput {
-  bool timed_writing = false;   // TimedArmed: a timed writing is under way
-  bool command_enabled = true;  // JavtsMenuItem
-  bool etalon_chosen = false;   // EtalonChosen
-  bool stored_work = false;     // StoredWorkLoaded
-  bool teacher_mode = false;    // TeacherMode
-  std::string_view work_path;   // LastWorkPath
+  bool timed_writing = false;    // TimedArmed: a timed writing is under way
+  bool command_enabled = true;   // JavtsMenuItem
+  bool etalon_chosen = false;    // EtalonChosen
+  bool stored_work = false;      // StoredWorkLoaded
+  bool teacher_mode = false;     // TeacherMode
+  std::string_view work_path;    // LastWorkPath
   std::string_view etalon_path;  // LastEtalonPath
 };
 

@@ -57,9 +57,7 @@ std::string ShownLineErrors(std::string_view selection) {
   return std::string(1, selection.front());
 }
 
-bool HasErrorPrefix(std::string_view line) {
-  return line.find('>') == 1;
-}
+bool HasErrorPrefix(std::string_view line) { return line.find('>') == 1; }
 
 CorrectionBlock FindCorrectionBlock(const std::vector<std::string>& lines) {
   CorrectionBlock block;
@@ -111,7 +109,8 @@ SummaryReplacement PlanCorrectedSummary(const std::vector<std::string>& lines,
   } else {
     plan.appended.emplace_back();
   }
-  std::vector<std::string> summary = CorrectedSummaryLines(input, plan.total_errors);
+  std::vector<std::string> summary =
+      CorrectedSummaryLines(input, plan.total_errors);
   plan.appended.insert(plan.appended.end(), summary.begin(), summary.end());
   return plan;
 }

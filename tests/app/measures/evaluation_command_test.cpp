@@ -21,9 +21,12 @@ using namespace evaluation_test;
 
 namespace {
 
-const char kUnusable[] = "          Javíthatatlan!\r\n\r\nMegfelelő dolgozatot és etalont jelölt ki?";
+const char kUnusable[] =
+    "          Javíthatatlan!\r\n\r\nMegfelelő dolgozatot és etalont jelölt "
+    "ki?";
 const char kTooFew[] =
-    "\r\nA kevés leütésszám miatt a munka nem javítható!\r\nA feladatot újra ki kell jelölni!\r\n";
+    "\r\nA kevés leütésszám miatt a munka nem javítható!\r\nA feladatot újra "
+    "ki kell jelölni!\r\n";
 const char kNoAccess[] =
     "\r\nHozzáférési jogosultság hiányzik, vagy egyéb hiba történt!\r\n"
     "Célszerű a megírtakat elmenteni!\r\n";
@@ -31,7 +34,8 @@ const char kNoAccess[] =
 QColor Rgb(RgbColor c) { return QColor(c.red, c.green, c.blue); }
 
 std::vector<std::string> OneErrorWork() {
-  return WorkWithErrorOn(EtalonTextLines(Station::kEtalon), 1, "gyakorol", "gyakorl");
+  return WorkWithErrorOn(EtalonTextLines(Station::kEtalon), 1, "gyakorol",
+                         "gyakorl");
 }
 
 bool Enabled(TMainForm& form, const char* name) {
@@ -81,7 +85,8 @@ class EvaluationCommandTest : public QObject {
     QCOMPARE(station.FormatAt(row, 0).foreground().color(), Rgb(kRed));
     QVERIFY(station.FormatAt(row, 0).fontWeight() >= QFont::Bold);
     int marked = -1;
-    for (int c = 2; c < static_cast<int>(lines[row].size()) && marked < 0; ++c) {
+    for (int c = 2; c < static_cast<int>(lines[row].size()) && marked < 0;
+         ++c) {
       if (station.FormatAt(row, c).fontUnderline()) marked = c;
     }
     QVERIFY(marked > 0);
@@ -94,7 +99,8 @@ class EvaluationCommandTest : public QObject {
     QVERIFY(lines[clean].starts_with("  "));
     QCOMPARE(station.FormatAt(clean, 2).foreground().color(), Rgb(kBlack));
     const int clean_last = static_cast<int>(lines[clean].size()) - 1;
-    QCOMPARE(station.FormatAt(clean, clean_last).foreground().color(), Rgb(kGreen));
+    QCOMPARE(station.FormatAt(clean, clean_last).foreground().color(),
+             Rgb(kGreen));
     QVERIFY(station.FormatAt(clean, clean_last).fontWeight() < QFont::Bold);
 
     // The summary, blue italic, names the backup copy; the work code ends it.
@@ -121,20 +127,24 @@ class EvaluationCommandTest : public QObject {
     QVERIFY(saved.text.find(Cp("Leütésszám:")) == std::string::npos);
     QVERIFY(ReadRtfText(ReadBytes(backup)).text == saved.text);
     // EditorD keeps the work as it was compared.
-    QVERIFY(station.form().EditorD()->toPlainText().contains(QStringLiteral("gyakorl,")));
+    QVERIFY(station.form().EditorD()->toPlainText().contains(
+        QStringLiteral("gyakorl,")));
 
     const std::string daily = ReadBytes(station.layout().daily_file);
     QVERIFY(HasWorkMarkerBytes(daily));
     QCOMPARE(ReadBytes(station.layout().shared_daily_file), daily);
-    QVERIFY(ReadRtfText(daily).text.find(Cp("  Leütésszám:")) != std::string::npos);
+    QVERIFY(ReadRtfText(daily).text.find(Cp("  Leütésszám:")) !=
+            std::string::npos);
     QCOMPARE(station.command().daily_start(), 0);
     QCOMPARE(station.command().daily_end(),
              station.editor()->document()->characterCount() - 2);
-    QCOMPARE(station.form().EditorP()->toPlainText(), station.editor()->toPlainText());
+    QCOMPARE(station.form().EditorP()->toPlainText(),
+             station.editor()->toPlainText());
     QVERIFY(Enabled(station.form(), "MaiMunka"));
 
     // WorkFile moves on, so the next save of the view asks for a name.
-    QCOMPARE(station.layout().work_file, station.Root() + Cp("DOLGOZAT/Névtelen"));
+    QCOMPARE(station.layout().work_file,
+             station.Root() + Cp("DOLGOZAT/Névtelen"));
   }
 
   void SecondEvaluationOfAFreshWorkIsImpossible() {
@@ -174,7 +184,8 @@ class EvaluationCommandTest : public QObject {
     // Three short lines of words the etalon does not have.
     station.TypeWork({Cp("Ez az ok."), Cp("Mi is jó."), Cp("Te se baj.")});
     station.command().JavitasClick();
-    QCOMPARE(station.prompter().texts(), std::vector<std::string>{Cp(kUnusable)});
+    QCOMPARE(station.prompter().texts(),
+             std::vector<std::string>{Cp(kUnusable)});
     QCOMPARE(station.prompter().shown()[0].kind, MessageKind::kInformation);
     QVERIFY(station.command().last_evaluation() == nullptr);
     QVERIFY(station.form().PanelText(2) != Cp("Javítás"));
@@ -190,8 +201,8 @@ class EvaluationCommandTest : public QObject {
     const std::vector<std::string> lines =
         WorkWithErrorOn(EtalonTextLines(Station::kEtalon), 3, "fárad", "farad");
     const std::string text =
-        Cp("Kiss Anna 9.A                         2026.12.12 10:00") + "\r\n\r\n" +
-        JoinCrLf(lines) + "\r\n";
+        Cp("Kiss Anna 9.A                         2026.12.12 10:00") +
+        "\r\n\r\n" + JoinCrLf(lines) + "\r\n";
     station.StoreWork("munka.rtf", text);
     station.command().JavitasClick();
 
@@ -208,14 +219,15 @@ class EvaluationCommandTest : public QObject {
                  std::to_string(expected.tables.total_errors) + " - " +
                  std::to_string(expected.score.net_keystrokes));
     QCOMPARE(station.form().PanelText(2), Cp("Javítás"));
-    QVERIFY(station.form().windowTitle().startsWith(QStringLiteral("munka.rtf")));
+    QVERIFY(
+        station.form().windowTitle().startsWith(QStringLiteral("munka.rtf")));
     // Compared as it is: no work file, no backup copy; the day's file grows.
     QVERIFY(!Exists(station.layout().work_file));
     QVERIFY(!Exists(station.layout().user_work_folder + "KA_1.rtf"));
     QVERIFY(Exists(station.layout().daily_file));
     QVERIFY(station.LineStarting(Cp("  Hibaszám:")) > 0);
-    QVERIFY(station.Lines()[station.LineStarting(Cp("  Hibaszám:"))].find("Dolgozat mentve:") !=
-            std::string::npos);
+    QVERIFY(station.Lines()[station.LineStarting(Cp("  Hibaszám:"))].find(
+                "Dolgozat mentve:") != std::string::npos);
     QVERIFY(Enabled(station.form(), "JavtsMenuItem"));
   }
 
@@ -237,15 +249,16 @@ class EvaluationCommandTest : public QObject {
         lines.push_back(line);
       }
     }
-    station.StoreWork("soronkent.rtf",
-                      Cp("Kiss Anna 9.A") + "\r\n\r\n" + JoinCrLf(lines) + "\r\n");
+    station.StoreWork("soronkent.rtf", Cp("Kiss Anna 9.A") + "\r\n\r\n" +
+                                           JoinCrLf(lines) + "\r\n");
     station.prompter().Queue(yes ? Answer::kYes : Answer::kNo);
     station.command().JavitasClick();
 
     QVERIFY(!station.prompter().shown().empty());
     QCOMPARE(station.prompter().shown()[0].kind, MessageKind::kConfirmation);
     QCOMPARE(station.prompter().shown()[0].buttons, MessageButtons::kYesNo);
-    QCOMPARE(station.prompter().shown()[0].text, std::string(kEnterUseMismatchQuestion));
+    QCOMPARE(station.prompter().shown()[0].text,
+             std::string(kEnterUseMismatchQuestion));
     if (yes) {
       QVERIFY(station.command().last_evaluation() != nullptr);
       QVERIFY(!station.command().last_evaluation()->tables.enter_use);
@@ -285,7 +298,9 @@ class EvaluationCommandTest : public QObject {
     Station station;
     station.TypeWork(OneErrorWork());
     station.state().etalon_chosen = etalon_chosen;
-    station.form().ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(enabled);
+    station.form()
+        .ActionNamed(QStringLiteral("JavtsMenuItem"))
+        ->setEnabled(enabled);
     station.command().JavitasClick();
     QCOMPARE(station.warning_sounds(), 2);
     QCOMPARE(station.prompter().texts(), std::vector<std::string>{});
@@ -296,9 +311,10 @@ class EvaluationCommandTest : public QObject {
   void TimedWritingEndedTooEarlyKeepsWhatWasTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("29 characters") << QString(29, QLatin1Char('a')) << QString::fromUtf8(kTooFew);
-    QTest::newRow("30 characters") << QString(30, QLatin1Char('a'))
-                                   << QString::fromUtf8(kNoAccess);
+    QTest::newRow("29 characters")
+        << QString(29, QLatin1Char('a')) << QString::fromUtf8(kTooFew);
+    QTest::newRow("30 characters")
+        << QString(30, QLatin1Char('a')) << QString::fromUtf8(kNoAccess);
   }
 
   void TimedWritingEndedTooEarlyKeepsWhatWasTyped() {
@@ -309,15 +325,17 @@ class EvaluationCommandTest : public QObject {
     station.command().hooks().close_document = [&closed] { ++closed; };
     station.editor()->setPlainText(typed);
     station.state().timed_armed = true;
-    station.form().ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(false);
+    station.form()
+        .ActionNamed(QStringLiteral("JavtsMenuItem"))
+        ->setEnabled(false);
     station.command().JavitasClick();
 
     const std::string work_file = station.layout().work_file;
     QCOMPARE(station.prompter().texts(),
-             (std::vector<std::string>{
-                 FromQString(refusal),
-                 Cp("\r\nA program biztonsági mentést végzett az alábbi fájlba:\r\n\r\n") +
-                     work_file + "\r\n"}));
+             (std::vector<std::string>{FromQString(refusal),
+                                       Cp("\r\nA program biztonsági mentést "
+                                          "végzett az alábbi fájlba:\r\n\r\n") +
+                                           work_file + "\r\n"}));
     QCOMPARE(station.prompter().shown()[0].kind, MessageKind::kError);
     QCOMPARE(station.prompter().shown()[1].kind, MessageKind::kInformation);
     QCOMPARE(ReadRtfText(ReadBytes(work_file)).text, FromQString(typed));
@@ -330,13 +348,17 @@ class EvaluationCommandTest : public QObject {
   void TimedWritingBackupThatFailsIsReported() {
     Station station;
     Block(station.Root() + "blocked");
-    station.command().environment().layout.work_file = station.Root() + "blocked/Temp.RTF";
+    station.command().environment().layout.work_file =
+        station.Root() + "blocked/Temp.RTF";
     station.editor()->setPlainText(QStringLiteral("alma"));
     station.state().timed_armed = true;
-    station.form().ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(false);
+    station.form()
+        .ActionNamed(QStringLiteral("JavtsMenuItem"))
+        ->setEnabled(false);
     station.command().JavitasClick();
     QCOMPARE(station.prompter().texts().back(),
-             Cp("\r\nA program nem tudott biztonsági mentést végezni az alábbi fájlba:\r\n\r\n") +
+             Cp("\r\nA program nem tudott biztonsági mentést végezni az alábbi "
+                "fájlba:\r\n\r\n") +
                  station.Root() + "blocked/Temp.RTF\r\n");
     QCOMPARE(station.prompter().shown().back().kind, MessageKind::kError);
   }
@@ -362,8 +384,9 @@ class EvaluationCommandTest : public QObject {
     QCOMPARE(station.prompter().shown()[0].kind, MessageKind::kError);
     QCOMPARE(station.prompter().shown()[0].buttons, MessageButtons::kYesCancel);
     QCOMPARE(station.prompter().shown()[0].text,
-             Cp("Hozzáférési hiba.\r\nA program nem tud írni az alábbi könyvtárba:\r\n") + folder +
-                 Cp("\r\n\r\nKilépés a programból"));
+             Cp("Hozzáférési hiba.\r\nA program nem tud írni az alábbi "
+                "könyvtárba:\r\n") +
+                 folder + Cp("\r\n\r\nKilépés a programból"));
     QVERIFY(HasWorkMarker(std::filesystem::path(Utf8(folder + "Temp.RTF"))));
     QCOMPARE(station.form().PanelText(2), Cp("Javítás"));
     QCOMPARE(station.exits(), 0);
@@ -372,7 +395,8 @@ class EvaluationCommandTest : public QObject {
   void YesToTheWriteErrorEndsTheProgram() {
     Station station;
     Block(station.Root() + "tmp");
-    station.command().environment().layout.work_file = station.Root() + "tmp/Temp.RTF";
+    station.command().environment().layout.work_file =
+        station.Root() + "tmp/Temp.RTF";
     station.prompter().Queue(Answer::kYes);
     station.TypeWork(OneErrorWork());
     station.command().JavitasClick();
@@ -397,20 +421,25 @@ class EvaluationCommandTest : public QObject {
     station.TypeWork(OneErrorWork());
     station.command().JavitasClick();
     const int first_end = station.command().daily_end();
-    std::filesystem::remove(Utf8(station.layout().user_work_folder + "KA_1.rtf"));
+    std::filesystem::remove(
+        Utf8(station.layout().user_work_folder + "KA_1.rtf"));
 
     // The next work: an etalon chosen again, the command available again.
     station.ChooseEtalon(Station::kEtalon);
-    station.command().environment().layout.work_file = station.Root() + "Temp.RTF";
+    station.command().environment().layout.work_file =
+        station.Root() + "Temp.RTF";
     station.state().read_only_view = false;
     station.editor()->setReadOnly(false);
-    station.form().ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(true);
+    station.form()
+        .ActionNamed(QStringLiteral("JavtsMenuItem"))
+        ->setEnabled(true);
     station.TypeWork(EtalonTextLines(Station::kEtalon));
     station.command().JavitasClick();
 
     QVERIFY(Exists(station.layout().user_work_folder + FromQString(second)));
     QCOMPARE(station.command().daily_start(), first_end + 2);
-    const std::string daily = ReadRtfText(ReadBytes(station.layout().daily_file)).text;
+    const std::string daily =
+        ReadRtfText(ReadBytes(station.layout().daily_file)).text;
     QVERIFY(daily.find(Cp("  Hibaszám:        1")) != std::string::npos);
     QVERIFY(daily.find(Cp("  Hibaszám:        0")) != std::string::npos);
   }
@@ -422,8 +451,9 @@ class EvaluationCommandTest : public QObject {
     station.TypeWork(OneErrorWork());
     station.command().JavitasClick();
     QCOMPARE(station.prompter().texts(),
-             std::vector<std::string>{Cp("\r\nEredménytelen mentés az alábbi mappába:\r\n\r\n") +
-                                      student_folder});
+             std::vector<std::string>{
+                 Cp("\r\nEredménytelen mentés az alábbi mappába:\r\n\r\n") +
+                 student_folder});
     QCOMPARE(station.prompter().shown()[0].kind, MessageKind::kWarning);
     QVERIFY(Exists(station.layout().daily_file));
     QCOMPARE(station.form().PanelText(2), Cp("Javítás"));
@@ -432,12 +462,15 @@ class EvaluationCommandTest : public QObject {
   void DownloadedTextGetsItsHeaderLinesAndTheEndTime() {
     Station station;
     station.state().online_mode = true;
-    station.command().environment().header_form = {Cp("Kiss Anna, Osztály: 9.A"),
-                                                  Cp("Letöltés időpontja: 2026.12.13 9:55:00")};
-    station.state().work_end_time = QDateTime(QDate(2026, 12, 13), QTime(10, 1, 2));
+    station.command().environment().header_form = {
+        Cp("Kiss Anna, Osztály: 9.A"),
+        Cp("Letöltés időpontja: 2026.12.13 9:55:00")};
+    station.state().work_end_time =
+        QDateTime(QDate(2026, 12, 13), QTime(10, 1, 2));
     station.TypeWork(OneErrorWork());
     station.command().JavitasClick();
-    const std::vector<std::string>& header = station.command().environment().header_form;
+    const std::vector<std::string>& header =
+        station.command().environment().header_form;
     QCOMPARE(header.size(), size_t{3});
     QVERIFY(header[2].starts_with("Dolgozat befejezve: "));
     QVERIFY(header[2].ends_with("10:01:02"));

@@ -2,6 +2,8 @@
 // selected error prefix, THibaForm, the corrected summary and the move to
 // the next row with errors.
 
+#include "measures/evaluation_correction.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -12,7 +14,6 @@
 #include <QTimer>
 
 #include "evaluation_test_support.h"
-#include "measures/evaluation_correction.h"
 #include "measures/hiba_form.h"
 
 namespace billora {
@@ -23,8 +24,8 @@ namespace {
 
 // Errors on two rows: one word on the second and one on the fourth line.
 void EvaluateTwoErrorWork(Station& station) {
-  std::vector<std::string> work =
-      WorkWithErrorOn(EtalonTextLines(Station::kEtalon), 1, "gyakorol", "gyakorl");
+  std::vector<std::string> work = WorkWithErrorOn(
+      EtalonTextLines(Station::kEtalon), 1, "gyakorol", "gyakorl");
   work = WorkWithErrorOn(work, 3, Cp("fárad"), "farad");
   station.TypeWork(work);
   station.command().JavitasClick();
@@ -38,7 +39,8 @@ void Select(Station& station, int line, int column, int length) {
 }
 
 void RightPress(Station& station) {
-  QTest::mousePress(station.editor()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mousePress(station.editor()->viewport(), Qt::RightButton, {},
+                    QPoint(5, 5));
 }
 
 struct DialogSeen {
@@ -85,26 +87,34 @@ class EvaluationCorrectionTest : public QObject {
     DialogSeen seen;
     AnswerDialog(0, seen);
     RightPress(station);
-    QCOMPARE(seen.title, QString::fromUtf8("Hiba korrekció - %1. sor").arg(first + 1));
+    QCOMPARE(seen.title,
+             QString::fromUtf8("Hiba korrekció - %1. sor").arg(first + 1));
     QCOMPARE(seen.shown, QStringLiteral("1"));
 
     std::vector<std::string> lines = station.Lines();
     QVERIFY(lines[first].starts_with("0>"));
-    QCOMPARE(station.FormatAt(first, 0).foreground().color(), QColor(0, 128, 0));
+    QCOMPARE(station.FormatAt(first, 0).foreground().color(),
+             QColor(0, 128, 0));
     QVERIFY(station.FormatAt(first, 0).fontWeight() < QFont::Bold);
     QCOMPARE(static_cast<int>(lines.size()), original_lines + 1 + 8);
     QCOMPARE(lines[original_lines], "");
-    QCOMPARE(lines[original_lines + 1],
-             Cp("  Hibaszám javítva a ") + std::to_string(first + 1) + ". sorban: 1 helyett 0");
+    QCOMPARE(lines[original_lines + 1], Cp("  Hibaszám javítva a ") +
+                                            std::to_string(first + 1) +
+                                            ". sorban: 1 helyett 0");
     QCOMPARE(lines[original_lines + 4], Cp("  Hibaszám:        1"));
-    QVERIFY(lines[original_lines + 7].ends_with(Cp("  (Javítószerkezet nélkül)")));
-    QCOMPARE(station.FormatAt(original_lines + 2, 4).foreground().color(), QColor(0, 128, 0));
+    QVERIFY(
+        lines[original_lines + 7].ends_with(Cp("  (Javítószerkezet nélkül)")));
+    QCOMPARE(station.FormatAt(original_lines + 2, 4).foreground().color(),
+             QColor(0, 128, 0));
     QCOMPARE(station.command().last_evaluation()->tables.total_errors, 1);
     // The next row with errors is selected for the next right click.
     const int second = station.LineStarting("1>");
     QVERIFY(second > first);
     QTextCursor cursor = station.editor()->textCursor();
-    QCOMPARE(station.editor()->document()->findBlock(cursor.selectionStart()).blockNumber(),
+    QCOMPARE(station.editor()
+                 ->document()
+                 ->findBlock(cursor.selectionStart())
+                 .blockNumber(),
              second);
     QCOMPARE(cursor.selectedText(), QStringLiteral("1>"));
 
@@ -116,7 +126,9 @@ class EvaluationCorrectionTest : public QObject {
         popup->close();
       }
     });
-    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent context(
+        QContextMenuEvent::Mouse, QPoint(5, 5),
+        station.editor()->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(station.editor()->viewport(), &context);
     QTest::qWait(60);
     QVERIFY(!menu);
@@ -127,13 +139,15 @@ class EvaluationCorrectionTest : public QObject {
     QCOMPARE(Count(lines, Cp("  *** JAVÍTOTT ÉRTÉKELÉS ***")), 1);
     QCOMPARE(Count(lines, Cp("  Hibaszám:        0")), 1);
     QCOMPARE(static_cast<int>(lines.size()), original_lines + 1 + 9);
-    QVERIFY(lines[original_lines + 2].starts_with(
-        Cp("  Hibaszám javítva a ") + std::to_string(second + 1) + ". sorban: 1 helyett 0"));
+    QVERIFY(lines[original_lines + 2].starts_with(Cp("  Hibaszám javítva a ") +
+                                                  std::to_string(second + 1) +
+                                                  ". sorban: 1 helyett 0"));
     QCOMPARE(lines.back(), "            ******");
     // No row with errors is left: the caret steps back from the end.
     cursor = station.editor()->textCursor();
     QVERIFY(!cursor.hasSelection());
-    QCOMPARE(cursor.position(), station.editor()->document()->characterCount() - 2);
+    QCOMPARE(cursor.position(),
+             station.editor()->document()->characterCount() - 2);
   }
 
   void BlankPrefixOpensWithZeroAndCancelChangesNothing() {
@@ -142,10 +156,11 @@ class EvaluationCorrectionTest : public QObject {
     const int first = station.LineStarting("1>");
     const QString before = station.editor()->toPlainText();
     std::vector<std::string> asked;
-    station.command().correction().SetAsk([&asked](int row, const std::string& old) {
-      asked.push_back(std::to_string(row) + ":" + old);
-      return std::optional<std::string>();
-    });
+    station.command().correction().SetAsk(
+        [&asked](int row, const std::string& old) {
+          asked.push_back(std::to_string(row) + ":" + old);
+          return std::optional<std::string>();
+        });
     Select(station, first - 1, 0, 2);
     RightPress(station);
     QCOMPARE(asked, std::vector<std::string>{std::to_string(first) + ":0"});
@@ -160,12 +175,16 @@ class EvaluationCorrectionTest : public QObject {
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("view");
     QTest::addColumn<bool>("cleared");
-    QTest::newRow("inside the row: the selection goes") << int(Qt::RightButton) << 3 << 2 << true
-                                                        << true;
-    QTest::newRow("three characters") << int(Qt::RightButton) << 0 << 3 << true << false;
-    QTest::newRow("nothing selected") << int(Qt::RightButton) << 0 << 0 << true << false;
-    QTest::newRow("left button") << int(Qt::LeftButton) << 0 << 2 << true << false;
-    QTest::newRow("not the evaluation view") << int(Qt::RightButton) << 0 << 2 << false << false;
+    QTest::newRow("inside the row: the selection goes")
+        << int(Qt::RightButton) << 3 << 2 << true << true;
+    QTest::newRow("three characters")
+        << int(Qt::RightButton) << 0 << 3 << true << false;
+    QTest::newRow("nothing selected")
+        << int(Qt::RightButton) << 0 << 0 << true << false;
+    QTest::newRow("left button")
+        << int(Qt::LeftButton) << 0 << 2 << true << false;
+    QTest::newRow("not the evaluation view")
+        << int(Qt::RightButton) << 0 << 2 << false << false;
   }
 
   void OnlyARightPressOnASelectedPrefixCorrects() {
@@ -184,7 +203,8 @@ class EvaluationCorrectionTest : public QObject {
     if (!view) station.form().SetPanelText(2, "Dolgozat");
     const QString before = station.editor()->toPlainText();
     Select(station, station.LineStarting("1>"), column, length);
-    const bool used = station.command().correction().OnMouseDown1(Qt::MouseButton(button));
+    const bool used =
+        station.command().correction().OnMouseDown1(Qt::MouseButton(button));
     QCOMPARE(asked, 0);
     QCOMPARE(station.editor()->toPlainText(), before);
     QCOMPARE(used, cleared);

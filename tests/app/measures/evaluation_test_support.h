@@ -35,7 +35,9 @@ namespace billora::evaluation_test {
 
 // CP1250 from UTF-8 source text.
 inline std::string Cp(const char* utf8) { return Utf8ToCp1250(utf8); }
-inline std::string Utf8(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
+inline std::string Utf8(const std::string& cp1250) {
+  return Cp1250ToUtf8(cp1250);
+}
 
 // Records every message; answers from a queue, or from a handler that may
 // also change the world before it answers.
@@ -47,7 +49,8 @@ class RecordingPrompter : public Prompter {
     std::string text;
   };
 
-  Answer Ask(MessageKind kind, MessageButtons buttons, const std::string& text) override {
+  Answer Ask(MessageKind kind, MessageButtons buttons,
+             const std::string& text) override {
     shown_.push_back({kind, buttons, text});
     if (handler) return handler(shown_.back());
     if (!answers_.empty()) {
@@ -74,7 +77,8 @@ class RecordingPrompter : public Prompter {
 };
 
 inline std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(BILLORA_TEST_DATA) + "/comparison/" + name, std::ios::binary);
+  std::ifstream in(std::string(BILLORA_TEST_DATA) + "/comparison/" + name,
+                   std::ios::binary);
   std::stringstream content;
   content << in.rdbuf();
   return NormalizeLineEnds(DecodeTextFile(content.str()));
@@ -153,8 +157,9 @@ class Station {
   // A work just typed: the editor holds its lines, the clock ran for
   // `minutes`.
   void TypeWork(const std::vector<std::string>& lines, double minutes = 5) {
-    editor()->setPlainText(ToQString(JoinCrLf(lines)).replace(QStringLiteral("\r\n"),
-                                                               QStringLiteral("\n")));
+    editor()->setPlainText(
+        ToQString(JoinCrLf(lines))
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     editor()->document()->setModified(true);
     ProgramState& state = form_->state();
     state.work_start_tick = 0;
@@ -163,12 +168,14 @@ class Station {
   }
 
   // A work chosen from a file for evaluation, shown in the editor.
-  std::string StoreWork(const std::string& name, const std::string& cp1250_text) {
+  std::string StoreWork(const std::string& name,
+                        const std::string& cp1250_text) {
     const std::string path = Root() + "DOLGOZAT/" + name;
     SaveMarkedDocument(DocumentFromText(cp1250_text, CharFormat{}),
                        std::filesystem::path(Utf8(path)));
-    editor()->setPlainText(ToQString(cp1250_text).replace(QStringLiteral("\r\n"),
-                                                          QStringLiteral("\n")));
+    editor()->setPlainText(
+        ToQString(cp1250_text)
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     editor()->document()->setModified(false);
     ProgramState& state = form_->state();
     state.stored_work_loaded = true;
@@ -210,8 +217,10 @@ class Station {
 };
 
 // The etalon's lines with a misspelt word on line `index`.
-inline std::vector<std::string> WorkWithErrorOn(std::vector<std::string> lines, size_t index,
-                                                const std::string& from, const std::string& to) {
+inline std::vector<std::string> WorkWithErrorOn(std::vector<std::string> lines,
+                                                size_t index,
+                                                const std::string& from,
+                                                const std::string& to) {
   std::string& line = lines[index];
   const size_t at = line.find(from);
   if (at != std::string::npos) line.replace(at, from.size(), to);

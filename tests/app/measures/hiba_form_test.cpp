@@ -1,12 +1,13 @@
 // THibaForm: the dialog in which a teacher overrules a row's error count.
 
+#include "measures/hiba_form.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
-#include "measures/hiba_form.h"
 #include "shell/qt_text.h"
 
 namespace billora {
@@ -24,8 +25,10 @@ class HibaFormTest : public QObject {
     QCOMPARE(form.findChild<QSpinBox*>("EHout")->value(), 3);
     QCOMPARE(form.findChild<QSpinBox*>("EHout")->minimum(), 0);
     QCOMPARE(form.findChild<QLabel*>("Label1")->text(), QStringLiteral("Hiba"));
-    QCOMPARE(form.findChild<QLabel*>("Label2")->text(), QString::fromUtf8("Helyesbítve"));
-    QCOMPARE(form.findChild<QPushButton*>("BitBtn2")->text(), QString::fromUtf8("Mégse"));
+    QCOMPARE(form.findChild<QLabel*>("Label2")->text(),
+             QString::fromUtf8("Helyesbítve"));
+    QCOMPARE(form.findChild<QPushButton*>("BitBtn2")->text(),
+             QString::fromUtf8("Mégse"));
     QCOMPARE(form.focusWidget(), form.findChild<QPushButton*>("BitBtn2"));
     QCOMPARE(form.NewLineErrors(), "3");
   }

@@ -72,7 +72,8 @@ TEST(EvaluationRules, HeaderLinesOfEachForm) {
   header.form = HeaderForm::kTitleLine;
   EXPECT_EQ(HeaderLineCount(header), 1);
   header.form = HeaderForm::kHeaderLines;
-  header.header_lines = {"Kiss Anna", "Isk:_Petofi", "Dolgozat befejezve: 10:00"};
+  header.header_lines = {"Kiss Anna", "Isk:_Petofi",
+                         "Dolgozat befejezve: 10:00"};
   EXPECT_EQ(HeaderLineCount(header), 3);
 }
 

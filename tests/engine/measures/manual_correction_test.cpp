@@ -33,7 +33,8 @@ std::vector<std::string> Document() {
   };
 }
 
-CorrectionInput Input(int line, const char* old_errors, const char* new_errors) {
+CorrectionInput Input(int line, const char* old_errors,
+                      const char* new_errors) {
   CorrectionInput input;
   input.line = line;
   input.old_errors = old_errors;
@@ -69,7 +70,8 @@ TEST(ManualCorrection, TotalSumsThePrefixesOfRowsLongerThanTheirPrefix) {
 TEST(ManualCorrection, SettingAThreeRowToOneGivesTheSummaryForThreeErrors) {
   std::vector<std::string> lines = Document();
   lines[3].replace(0, 2, CorrectedPrefix("1"));
-  const SummaryReplacement plan = PlanCorrectedSummary(lines, Input(3, "3", "1"));
+  const SummaryReplacement plan =
+      PlanCorrectedSummary(lines, Input(3, "3", "1"));
   EXPECT_EQ(plan.total_errors, 3);
   EXPECT_EQ(plan.remove_first, -1);
   const std::vector<std::string> expected = {
@@ -89,9 +91,11 @@ TEST(ManualCorrection, SettingAThreeRowToOneGivesTheSummaryForThreeErrors) {
 TEST(ManualCorrection, SecondCorrectionReplacesTheSummaryAndKeepsBothNotes) {
   std::vector<std::string> lines = Document();
   lines[3].replace(0, 2, CorrectedPrefix("1"));
-  lines = ApplySummaryReplacement(lines, PlanCorrectedSummary(lines, Input(3, "3", "1")));
+  lines = ApplySummaryReplacement(
+      lines, PlanCorrectedSummary(lines, Input(3, "3", "1")));
   lines[5].replace(0, 2, CorrectedPrefix("0"));
-  const SummaryReplacement plan = PlanCorrectedSummary(lines, Input(5, "2", "0"));
+  const SummaryReplacement plan =
+      PlanCorrectedSummary(lines, Input(5, "2", "0"));
   EXPECT_EQ(plan.total_errors, 1);
   lines = ApplySummaryReplacement(lines, plan);
 
