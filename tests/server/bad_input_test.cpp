@@ -26,7 +26,8 @@ TEST_F(BadInput, MalformedPostsAreRefusedAndNothingIsStored) {
   };
   const std::string control = "email=a&name=b%01c&message=x";
   const Case cases[] = {
-      {"no message field", "/feltoltes/gyakorlas", kForm, "email=a&name=b", 400},
+      {"no message field", "/feltoltes/gyakorlas", kForm, "email=a&name=b",
+       400},
       {"no fields at all", "/feltoltes/verseny", kForm, "", 400},
       {"broken escape", "/feltoltes/gyakorlas", kForm,
        "email=a&name=b&message=%zz", 400},

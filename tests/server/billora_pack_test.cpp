@@ -26,7 +26,8 @@ class BilloraPack : public testing::Test {
 };
 
 TEST_F(BilloraPack, PackThenUnpackGivesTheLinesBackAndTheCheckMatches) {
-  test::WriteWholeFile(Path("text.txt"), "Cím\r\n\r\n*Árvíztűrő tükörfúrógép\nabc\n");
+  test::WriteWholeFile(Path("text.txt"),
+                       "Cím\r\n\r\n*Árvíztűrő tükörfúrógép\nabc\n");
   ASSERT_EQ(Run({"pack", Path("text.txt"), Path("text.bin")}).exit_code, 0);
 
   const Expected<PackageContent> decoded =
@@ -58,10 +59,10 @@ TEST_F(BilloraPack, VerifyJudgesEachKindByItsOwnRule) {
     int exit_code;
   };
   const Case cases[] = {
-      {"nan.bin", "settings", 1},    {"nan.bin", "directory", 1},
-      {"nan.bin", "contestants", 0}, {"nan.bin", "copytext", 0},
-      {"wrong.bin", "settings", 1},  {"wrong.bin", "directory", 0},
-      {"wrong.bin", "copytext", 1},  {"broken.bin", "copytext", 2},
+      {"nan.bin", "settings", 1},     {"nan.bin", "directory", 1},
+      {"nan.bin", "contestants", 0},  {"nan.bin", "copytext", 0},
+      {"wrong.bin", "settings", 1},   {"wrong.bin", "directory", 0},
+      {"wrong.bin", "copytext", 1},   {"broken.bin", "copytext", 2},
       {"missing.bin", "settings", 2}, {"nan.bin", "unknown", 2},
   };
   for (const Case& c : cases) {
@@ -95,9 +96,8 @@ TEST_F(BilloraPack, HashPasswordGivesAnArgon2idStringTheClientVerifies) {
   EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
   ASSERT_GE(sodium_init(), 0);
   const std::string cp1250 = Utf8ToCp1250("körte");
-  EXPECT_EQ(crypto_pwhash_str_verify(hash.c_str(), cp1250.data(),
-                                     cp1250.size()),
-            0);
+  EXPECT_EQ(
+      crypto_pwhash_str_verify(hash.c_str(), cp1250.data(), cp1250.size()), 0);
   EXPECT_NE(crypto_pwhash_str_verify(hash.c_str(), "korte", 5), 0);
 }
 

@@ -30,7 +30,8 @@ TEST(ContentLoader, SampleContentLoads) {
   EXPECT_EQ(content->members.size(), 3u);
   EXPECT_EQ(content->contestants.size(), 3u);
   EXPECT_EQ(content->category_labels.at("FELN"), "Felnőtt");
-  EXPECT_EQ(Cp1250ToUtf8(content->practice[0][1].title), "Őszi séta az erdőben");
+  EXPECT_EQ(Cp1250ToUtf8(content->practice[0][1].title),
+            "Őszi séta az erdőben");
 }
 
 TEST(ContentLoader, FaultsNameTheFileAndLine) {
@@ -44,7 +45,8 @@ TEST(ContentLoader, FaultsNameTheFileAndLine) {
       {"categories.txt", "10;A;Kezdő\n0;B;Haladó\n", "categories.txt, line 2"},
       {"categories.txt", "100;A;Kezdő\n", "minutes"},
       {"categories.txt", "10;;Kezdő\n", "must not be empty"},
-      {"categories.txt", "10;A;" + std::string(51, 'x') + "\n", "50 characters"},
+      {"categories.txt", "10;A;" + std::string(51, 'x') + "\n",
+       "50 characters"},
       {"categories.txt", "# nothing\n", "no category"},
       {"members.txt", "PK1;Kiss;;-;Iskola;A\n", "10 characters"},
       {"members.txt", "PK00000001;Kiss;;-;Iskola\n", "members.txt, line 1"},
@@ -84,8 +86,9 @@ TEST(ContentLoader, HungarianPracticeNumbersStopBeforeTheCompetitionTexts) {
   TempFolder temp;
   const auto content = test::CopySampleContent(temp.path());
   for (int n = 13; n <= 41; ++n) {
-    WriteWholeFile(content / "practice/magyar" / ("x" + std::to_string(n) + ".txt"),
-                   "Cím\n*Szöveg\n");
+    WriteWholeFile(
+        content / "practice/magyar" / ("x" + std::to_string(n) + ".txt"),
+        "Cím\n*Szöveg\n");
   }
   const Expected<Content> loaded = LoadContent(content, kBase);
   ASSERT_FALSE(loaded);

@@ -31,10 +31,12 @@ using ContentPackages = ServerFixture;
 TEST_F(ContentPackages, SettingsNameThisServersUploadPagesAndDirectory) {
   const PackageContent settings = DownloadPackage("/bq/g.bin");
   ASSERT_TRUE(IsSoundPackage(PackageKind::kSettings, settings));
-  const std::vector<std::string> expected = {
-      Base() + "/feltoltes/gyakorlas", Base() + "/feltoltes/verseny",
-      Base() + "/feltoltes/teszt",     "-",
-      "+",                             Base() + "/bq/nevsor"};
+  const std::vector<std::string> expected = {Base() + "/feltoltes/gyakorlas",
+                                             Base() + "/feltoltes/verseny",
+                                             Base() + "/feltoltes/teszt",
+                                             "-",
+                                             "+",
+                                             Base() + "/bq/nevsor"};
   EXPECT_EQ(settings.payload, expected);
 
   for (int page = 0; page < 3; ++page) {
@@ -54,15 +56,15 @@ TEST_F(ContentPackages, DirectoryListsSchoolsAndSealedMembers) {
   const DirectoryLists lists =
       SplitDirectory(UsablePayload(PackageKind::kDirectory, package));
   EXPECT_EQ(lists.school_list.size(), 5u);
-  EXPECT_TRUE(std::is_sorted(lists.school_list.begin(),
-                             lists.school_list.end(), SchoolNameLess));
+  EXPECT_TRUE(std::is_sorted(lists.school_list.begin(), lists.school_list.end(),
+                             SchoolNameLess));
   ASSERT_EQ(lists.member_list.size(), 3u);
 
   // The IDs and the personal fields are nowhere in the package in the clear.
   std::string all_payload;
   for (const std::string& line : package.payload) all_payload += line + "\n";
-  for (const char* secret : {"PK00000001", "PK00000002", "Tóth Réka",
-                             "Varga Ildikó", "Nagykoru"}) {
+  for (const char* secret :
+       {"PK00000001", "PK00000002", "Tóth Réka", "Varga Ildikó", "Nagykoru"}) {
     EXPECT_EQ(all_payload.find(Utf8ToCp1250(secret)), std::string::npos)
         << secret;
   }
@@ -79,8 +81,11 @@ TEST_F(ContentPackages, DirectoryListsSchoolsAndSealedMembers) {
     const char* fields;  // empty: no line opens
   };
   const Case cases[] = {
-      {"PK00000002", "Nagy Bálint;Nagykoru;-;Petőfi Sándor Szakgimnázium, Győr;FELN"},
-      {"PK00000003", "Fekete Lili;;Horváth Judit;Kőrösi Csoma Sándor Általános Iskola, Pécs;"},
+      {"PK00000002",
+       "Nagy Bálint;Nagykoru;-;Petőfi Sándor Szakgimnázium, Győr;FELN"},
+      {"PK00000003",
+       "Fekete Lili;;Horváth Judit;Kőrösi Csoma Sándor Általános Iskola, "
+       "Pécs;"},
       {"PK0000000", ""},   // a prefix of a registered ID
       {"PK00000009", ""},  // not registered
   };
@@ -89,7 +94,8 @@ TEST_F(ContentPackages, DirectoryListsSchoolsAndSealedMembers) {
     ASSERT_TRUE(key);
     std::optional<std::string> opened;
     for (const std::string& line : lists.member_list) {
-      if (line.rfind(key->tag + ";", 0) == 0) opened = OpenMemberLine(*key, line);
+      if (line.rfind(key->tag + ";", 0) == 0)
+        opened = OpenMemberLine(*key, line);
     }
     if (*c.fields == '\0') {
       EXPECT_FALSE(opened) << c.id;
@@ -114,7 +120,8 @@ TEST_F(ContentPackages, PlainListsAreTheContentFilesInCp1250) {
        {"2.8", "A telepített program verziója:", "A legfrissebb verzió:"}},
       {"/bq/lista.txtaa",
        {"A Walk by the River", "Office Memo", "The Lighthouse Keeper"}},
-      {"/bq/lista.txtnn", {"Ein Morgen am Markt", "Der Brief", "Die Werkstatt"}},
+      {"/bq/lista.txtnn",
+       {"Ein Morgen am Markt", "Der Brief", "Die Werkstatt"}},
   };
   for (const Case& c : cases) {
     const httplib::Result result = Get(c.path);
@@ -137,13 +144,15 @@ TEST_F(ContentPackages, EveryListedPracticeTextAndEachCompetitionTextUnpacks) {
   for (const Language& language : {Language{"/bq/lista.txtff", 'f', 12, 61},
                                    Language{"/bq/lista.txtaa", 'a', 3, 41},
                                    Language{"/bq/lista.txtnn", 'n', 3, 51}}) {
-    const std::vector<std::string> titles = PlainLines(Get(language.list)->body);
+    const std::vector<std::string> titles =
+        PlainLines(Get(language.list)->body);
     ASSERT_EQ(titles.size(), language.count) << language.list;
     std::vector<int> numbers;
     for (std::size_t n = 1; n <= titles.size(); ++n) numbers.push_back(n);
     numbers.push_back(language.competition);
     for (const int number : numbers) {
-      const char letter = number == language.competition ? 'f' : language.letter;
+      const char letter =
+          number == language.competition ? 'f' : language.letter;
       const std::string path =
           "/" + TextPackageAddress(kTextPath, letter, number);
       const PackageContent text = DownloadPackage(path);
@@ -162,8 +171,9 @@ TEST_F(ContentPackages, EveryListedPracticeTextAndEachCompetitionTextUnpacks) {
       }
     }
     // The number after the last title is not there.
-    const std::string beyond = "/" + TextPackageAddress(
-        kTextPath, language.letter, static_cast<int>(language.count) + 1);
+    const std::string beyond =
+        "/" + TextPackageAddress(kTextPath, language.letter,
+                                 static_cast<int>(language.count) + 1);
     EXPECT_EQ(Get(beyond)->status, 404) << beyond;
   }
 }
@@ -226,7 +236,8 @@ TEST_F(ContentReload, EditedContentIsServedAndBrokenContentIsNot) {
 
   // Minutes of 0 would end the client's list: the edit is refused and the
   // last good list stays in service.
-  WriteWholeFile(content_ / "categories.txt", "10;A;Kezdő\n0;B;Haladó\n1;C;X\n");
+  WriteWholeFile(content_ / "categories.txt",
+                 "10;A;Kezdő\n0;B;Haladó\n1;C;X\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   EXPECT_EQ(category_list().size(), 2u);
   EXPECT_NE(server_->ErrorOutput().find("categories.txt, line 2"),

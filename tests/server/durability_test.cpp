@@ -18,14 +18,14 @@ TEST_F(Durability, ConfirmedUploadsSurviveAKillAndARestart) {
   competition.upload_id = "VC0007";
   competition.competition = true;
   competition.category = "PROF";
-  ASSERT_TRUE(SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
-                               NameField("", practice),
-                               Message(practice, false))
-                  .page.body_text.find(kConfirmationMarker) != std::string::npos);
-  ASSERT_TRUE(SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail,
-                               NameField("", competition),
-                               Message(competition, false))
-                  .page.body_text.find(kConfirmationMarker) != std::string::npos);
+  ASSERT_TRUE(
+      SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                       NameField("", practice), Message(practice, false))
+          .page.body_text.find(kConfirmationMarker) != std::string::npos);
+  ASSERT_TRUE(
+      SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail,
+                       NameField("", competition), Message(competition, false))
+          .page.body_text.find(kConfirmationMarker) != std::string::npos);
 
   server_->Kill();
   ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
@@ -43,10 +43,10 @@ TEST_F(Durability, ConfirmedUploadsSurviveAKillAndARestart) {
 
   // After the restart uploads go on where they left off.
   practice.upload_id = "GY-22222222";
-  ASSERT_TRUE(SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
-                               NameField("", practice),
-                               Message(practice, false))
-                  .page.body_text.find(kConfirmationMarker) != std::string::npos);
+  ASSERT_TRUE(
+      SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                       NameField("", practice), Message(practice, false))
+          .page.body_text.find(kConfirmationMarker) != std::string::npos);
   EXPECT_EQ(QueryNumber("SELECT max(id) FROM submissions"), 3);
 
   // A stop by signal is orderly.

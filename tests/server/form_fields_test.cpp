@@ -16,7 +16,8 @@ TEST(FormFields, UrlEncodedBodies) {
     FormFields fields;
   };
   const Case cases[] = {
-      {"email=a%40b.hu&name=Kiss+Anna&message=1%0D%0A2", true,
+      {"email=a%40b.hu&name=Kiss+Anna&message=1%0D%0A2",
+       true,
        {{"email", "a@b.hu"}, {"name", "Kiss Anna"}, {"message", "1\r\n2"}}},
       {"a=1&a=2&&b", true, {{"a", "1"}, {"b", ""}}},
       {"name=%C5%91%F5", true, {{"name", "\xC5\x91\xF5"}}},
@@ -42,7 +43,8 @@ TEST(FormFields, TextIsUtf8OrTheClientsCodePage) {
 }
 
 TEST(Submission, FieldsAreCheckedBeforeAnythingIsKept) {
-  const FormFields good = {{"email", "a"}, {"name", "Kiss"}, {"message", "x\r\n\ty"}};
+  const FormFields good = {
+      {"email", "a"}, {"name", "Kiss"}, {"message", "x\r\n\ty"}};
   EXPECT_TRUE(CheckSubmission(UploadPage::kPractice, good));
 
   struct Case {
@@ -53,9 +55,16 @@ TEST(Submission, FieldsAreCheckedBeforeAnythingIsKept) {
       {"no email", {{"name", "Kiss"}, {"message", ""}}},
       {"blank name", {{"email", ""}, {"name", "  "}, {"message", ""}}},
       {"tab in name", {{"email", ""}, {"name", "K\tiss"}, {"message", ""}}},
-      {"NUL in message", {{"email", ""}, {"name", "K"}, {"message", std::string("a\0b", 3)}}},
-      {"long email", {{"email", std::string(kMaxEmailBytes + 1, 'e')}, {"name", "K"}, {"message", ""}}},
-      {"long message", {{"email", ""}, {"name", "K"}, {"message", std::string(kMaxMessageBytes + 1, 'm')}}},
+      {"NUL in message",
+       {{"email", ""}, {"name", "K"}, {"message", std::string("a\0b", 3)}}},
+      {"long email",
+       {{"email", std::string(kMaxEmailBytes + 1, 'e')},
+        {"name", "K"},
+        {"message", ""}}},
+      {"long message",
+       {{"email", ""},
+        {"name", "K"},
+        {"message", std::string(kMaxMessageBytes + 1, 'm')}}},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(CheckSubmission(UploadPage::kCompetition, c.fields)) << c.what;

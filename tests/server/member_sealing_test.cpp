@@ -71,8 +71,7 @@ TEST(MemberKeyring, EachIdIsDerivedOnceUnderTheDirectorysSalt) {
                                         "PK00000004", "PK00000005"};
   ASSERT_FALSE(keyring.Prepare(ids));
   for (const std::string& id : ids) {
-    EXPECT_EQ(keyring.Key(id).tag,
-              DeriveMemberKey(keyring.sealing(), id)->tag)
+    EXPECT_EQ(keyring.Key(id).tag, DeriveMemberKey(keyring.sealing(), id)->tag)
         << id;
   }
   const std::string first_tag = keyring.Key("PK00000001").tag;

@@ -31,9 +31,8 @@ class RawConnection {
   bool connected() const { return fd_ >= 0; }
 
   bool Send(const std::string& bytes) {
-    return fd_ >= 0 &&
-           send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
+    return fd_ >= 0 && send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+                           static_cast<ssize_t>(bytes.size());
   }
 
   // Everything the server sends until it closes (or 10 s pass).

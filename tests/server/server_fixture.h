@@ -66,15 +66,13 @@ class ServerFixture : public testing::Test {
   // Loads an upload page, fills its first form as the client does and
   // submits it; the answer page as the client reads it.
   FormAnswer SubmitUploadForm(const std::string& page_path,
-                              const std::string& email,
-                              const std::string& name,
+                              const std::string& email, const std::string& name,
                               const std::string& message) const {
     FormAnswer answer;
     const httplib::Result page = Get(page_path);
     if (!page || page->status != 200) return answer;
-    HtmlDocument document =
-        ParseHtmlDocument(page->body, Base() + page_path,
-                          page->get_header_value("Content-Type"));
+    HtmlDocument document = ParseHtmlDocument(
+        page->body, Base() + page_path, page->get_header_value("Content-Type"));
     if (document.forms.empty()) return answer;
     HtmlForm& form = document.forms[0];
     for (const auto& [field, value] :
@@ -88,8 +86,8 @@ class ServerFixture : public testing::Test {
     const std::string prefix = Base();
     if (request->url.rfind(prefix, 0) != 0) return answer;
     const httplib::Result result =
-        Client().Post(request->url.substr(prefix.size()).c_str(),
-                      request->body, request->content_type.c_str());
+        Client().Post(request->url.substr(prefix.size()).c_str(), request->body,
+                      request->content_type.c_str());
     if (!result) return answer;
     answer.status = result->status;
     answer.page = ParseHtmlDocument(result->body, request->url,

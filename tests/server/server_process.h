@@ -74,13 +74,9 @@ class ServerProcess {
     ++starts_;
     out_path_ = scratch_ / ("server-" + std::to_string(starts_) + ".out");
     err_path_ = scratch_ / ("server-" + std::to_string(starts_) + ".err");
-    std::vector<std::string> args = {BILLORA_SERVER_BIN,
-                                     "--content",
-                                     content_.string(),
-                                     "--db",
-                                     database_.string(),
-                                     "--listen",
-                                     "127.0.0.1:0"};
+    std::vector<std::string> args = {
+        BILLORA_SERVER_BIN, "--content", content_.string(), "--db",
+        database_.string(), "--listen",  "127.0.0.1:0"};
     args.insert(args.end(), extra_args_.begin(), extra_args_.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -90,14 +86,12 @@ class ServerProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null",
                                      O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
-                                     out_path_.c_str(),
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path_.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                     err_path_.c_str(),
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path_.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr,
-                                    argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
       pid_ = -1;

@@ -46,7 +46,8 @@ TEST_F(Uploads, TestUploadIsConfirmedAndStoredWithoutAResult) {
   EXPECT_EQ(SubmissionCount(), 1);
   EXPECT_EQ(QueryNumber("SELECT count(*) FROM submissions WHERE page='test' "
                         "AND kind='test' AND name='Teszt-2.8.2 Arvizturo "
-                        "Tukorfurogep' AND message='" + summary + "'"),
+                        "Tukorfurogep' AND message='" +
+                        summary + "'"),
             1);
   EXPECT_EQ(QueryNumber("SELECT count(*) FROM results"), 0);
 }
@@ -54,29 +55,31 @@ TEST_F(Uploads, TestUploadIsConfirmedAndStoredWithoutAResult) {
 TEST_F(Uploads, ShortThenFullPracticeUploadGiveOneRowWithTheFigures) {
   Writing writing;
   writing.student = "Őri Ödön";
-  const FormAnswer short_answer = SubmitUploadForm(
-      "/feltoltes/gyakorlas", kPracticeSenderEmail, NameField("_", writing),
-      Message(writing, true));
+  const FormAnswer short_answer =
+      SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                       NameField("_", writing), Message(writing, true));
   ASSERT_TRUE(Confirmed(short_answer));
-  const FormAnswer full_answer = SubmitUploadForm(
-      "/feltoltes/gyakorlas", kPracticeSenderEmail, NameField("", writing),
-      Message(writing, false));
+  const FormAnswer full_answer =
+      SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                       NameField("", writing), Message(writing, false));
   ASSERT_TRUE(Confirmed(full_answer));
 
   EXPECT_EQ(QueryNumber("SELECT count(*) FROM submissions WHERE "
                         "page='practice' AND kind='short'"),
             1);
-  EXPECT_EQ(QueryNumber("SELECT length(CAST(message AS BLOB)) FROM submissions WHERE "
-                        "kind='full'"),
-            static_cast<long long>(Message(writing, false).size()));
+  EXPECT_EQ(
+      QueryNumber("SELECT length(CAST(message AS BLOB)) FROM submissions WHERE "
+                  "kind='full'"),
+      static_cast<long long>(Message(writing, false).size()));
   // The full upload's message is the whole package, stored as sent.
   const httplib::Result board = Get("/eredmenyek/gyakorlas");
   ASSERT_TRUE(board);
-  const HtmlDocument page =
-      ParseHtmlDocument(board->body, Base(), board->get_header_value("Content-Type"));
+  const HtmlDocument page = ParseHtmlDocument(
+      board->body, Base(), board->get_header_value("Content-Type"));
   // Name with its accents (from the package), category label, language,
   // keystrokes, errors, net keystrokes, speed, minutes.
-  EXPECT_NE(page.body_text.find("Őri Ödön"), std::string::npos) << page.body_text;
+  EXPECT_NE(page.body_text.find("Őri Ödön"), std::string::npos)
+      << page.body_text;
   for (const char* cell : {"Középiskola", "magyar", "1534", "1234", "153"}) {
     EXPECT_NE(page.body_text.find(cell), std::string::npos) << cell;
   }
@@ -99,9 +102,9 @@ TEST_F(Uploads, ResultsBoardShowsTheNewestFirstAndEscapesNames) {
   second.student = "Második \"Dóra\" & <script>alert(1)</script>";
   second.upload_id = "GY-00000002";
   for (const Writing& w : {first, second}) {
-    ASSERT_TRUE(Confirmed(SubmitUploadForm("/feltoltes/gyakorlas",
-                                           kPracticeSenderEmail,
-                                           NameField("", w), Message(w, false))));
+    ASSERT_TRUE(
+        Confirmed(SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                                   NameField("", w), Message(w, false))));
   }
   const std::string html = Get("/eredmenyek/gyakorlas")->body;
   EXPECT_EQ(html.find("<script>"), std::string::npos);
@@ -121,9 +124,9 @@ TEST_F(Uploads, CompetitionUploadWritesTheContestantsMarker) {
   writing.marks = "L";
   EXPECT_EQ(Get("/bq/jelzo/VA1234.txt")->status, 404);
 
-  const FormAnswer answer = SubmitUploadForm(
-      "/feltoltes/verseny", kCompetitionSenderEmail, NameField("", writing),
-      Message(writing, false));
+  const FormAnswer answer =
+      SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail,
+                       NameField("", writing), Message(writing, false));
   ASSERT_TRUE(Confirmed(answer));
 
   const httplib::Result marker = Get("/bq/jelzo/VA1234.txt");
@@ -163,10 +166,9 @@ TEST_F(Uploads, ManualUploadAndMultipartAndCp1250BodiesAreAccepted) {
   Writing writing;
   writing.student = "Kézi Feltöltő";
   writing.upload_id = "GY-87654321";
-  ASSERT_TRUE(Confirmed(SubmitUploadForm("/feltoltes/gyakorlas",
-                                         kManualUploadEmail,
-                                         NameField("-", writing),
-                                         Message(writing, false))));
+  ASSERT_TRUE(Confirmed(
+      SubmitUploadForm("/feltoltes/gyakorlas", kManualUploadEmail,
+                       NameField("-", writing), Message(writing, false))));
   EXPECT_EQ(QueryNumber("SELECT count(*) FROM submissions WHERE "
                         "kind='manual'"),
             1);

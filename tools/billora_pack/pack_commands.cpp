@@ -85,8 +85,9 @@ int UnpackCommand(const std::vector<std::string>& args, bool print_payload) {
   if (args.size() == 3 && args[1] == "--kind") {
     if (!ParseKind(args[2], kind)) return Fail("unknown kind " + args[2]);
   } else if (args.size() != 1) {
-    return Fail("wants PACKAGE-FILE [--kind settings|directory|contestants|"
-                "copytext]");
+    return Fail(
+        "wants PACKAGE-FILE [--kind settings|directory|contestants|"
+        "copytext]");
   }
   const Expected<PackageContent> content = ReadPackage(args[0]);
   if (!content) return Fail(content.error());
@@ -158,8 +159,7 @@ int OpenMemberCommand(const std::vector<std::string>& args) {
   const std::optional<MemberSealing> sealing =
       ParseMemberHeaderLine(lines[marker + 1]);
   if (!sealing) return Fail("the member header line is not readable");
-  const std::string id =
-      IsValidUtf8(args[1]) ? Utf8ToCp1250(args[1]) : args[1];
+  const std::string id = IsValidUtf8(args[1]) ? Utf8ToCp1250(args[1]) : args[1];
   const Expected<MemberKey> key = DeriveMemberKey(*sealing, id);
   if (!key) return Fail(key.error());
   for (std::size_t i = marker + 2; i < lines.size(); ++i) {

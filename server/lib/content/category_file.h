@@ -17,8 +17,8 @@ inline constexpr std::size_t kMaxCategories = 17;
 inline constexpr std::size_t kMaxCategoryFieldLength = 50;
 
 struct CategoryList {
-  std::vector<std::string> lines;              // CP1250, as served
-  std::map<std::string, std::string> labels;   // code to label, UTF-8
+  std::vector<std::string> lines;             // CP1250, as served
+  std::map<std::string, std::string> labels;  // code to label, UTF-8
 };
 
 Expected<CategoryList> ParseCategories(const std::vector<NumberedLine>& entries,

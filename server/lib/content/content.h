@@ -35,10 +35,10 @@ struct Content {
   std::array<std::string, kOnlineSettingCount> settings;
   // Path of the directory package on this server ("/bq/nevsor2").
   std::string directory_package_path;
-  std::vector<std::string> category_lines;              // as served, CP1250
-  std::map<std::string, std::string> category_labels;   // code to label, UTF-8
-  std::vector<std::string> version_lines;               // 3 lines, CP1250
-  std::vector<std::string> schools;                     // CP1250
+  std::vector<std::string> category_lines;             // as served, CP1250
+  std::map<std::string, std::string> category_labels;  // code to label, UTF-8
+  std::vector<std::string> version_lines;              // 3 lines, CP1250
+  std::vector<std::string> schools;                    // CP1250
   std::vector<MemberEntry> members;
   std::vector<ContestantEntry> contestants;
   std::array<std::vector<CopyText>, kLanguageCount> practice;

@@ -55,13 +55,15 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
     bundle.resources[path] = {PlainList(lines), std::string(kListType)};
   };
 
-  std::string error = add_package(
-      SettingsPackagePath(),
-      std::vector<std::string>(content.settings.begin(), content.settings.end()),
-      "settings");
+  std::string error =
+      add_package(SettingsPackagePath(),
+                  std::vector<std::string>(content.settings.begin(),
+                                           content.settings.end()),
+                  "settings");
   if (!error.empty()) return BundleResult::Failure(error);
 
-  Expected<std::vector<std::string>> directory = DirectoryLines(content, keyring);
+  Expected<std::vector<std::string>> directory =
+      DirectoryLines(content, keyring);
   if (!directory) return BundleResult::Failure(directory.error());
   error = add_package(content.directory_package_path, *directory, "directory");
   if (!error.empty()) return BundleResult::Failure(error);

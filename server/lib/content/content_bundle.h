@@ -17,13 +17,14 @@ struct Resource {
 };
 
 struct ContentBundle {
-  std::map<std::string, Resource> resources;            // by request path
-  std::map<std::string, std::string> category_labels;   // code to label, UTF-8
+  std::map<std::string, Resource> resources;           // by request path
+  std::map<std::string, std::string> category_labels;  // code to label, UTF-8
   std::set<std::string> contestant_ids;
 };
 
 inline constexpr std::string_view kPackageType = "application/octet-stream";
-inline constexpr std::string_view kListType = "text/plain; charset=windows-1250";
+inline constexpr std::string_view kListType =
+    "text/plain; charset=windows-1250";
 
 class MemberKeyring;
 

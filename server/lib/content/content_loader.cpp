@@ -45,7 +45,8 @@ Expected<CopyText> LoadCopyText(const fs::path& folder,
 Expected<std::vector<CopyText>> LoadPracticeTexts(const fs::path& folder,
                                                   TextLanguage language) {
   using Result = Expected<std::vector<CopyText>>;
-  const std::string relative = "practice/" + std::string(LanguageFolder(language));
+  const std::string relative =
+      "practice/" + std::string(LanguageFolder(language));
   std::vector<std::string> names;
   std::error_code ignored;
   if (fs::is_directory(folder / relative, ignored)) {
@@ -140,13 +141,15 @@ ContentResult LoadContent(const fs::path& folder,
   }
   content.version_lines.resize(3);
 
-  Expected<std::vector<NumberedLine>> schools = OptionalList(folder, "schools.txt");
+  Expected<std::vector<NumberedLine>> schools =
+      OptionalList(folder, "schools.txt");
   if (!schools) return ContentResult::Failure(schools.error());
   auto school_list = ParseSchools(*schools, "schools.txt");
   if (!school_list) return ContentResult::Failure(school_list.error());
   content.schools = *school_list;
 
-  Expected<std::vector<NumberedLine>> members = OptionalList(folder, "members.txt");
+  Expected<std::vector<NumberedLine>> members =
+      OptionalList(folder, "members.txt");
   if (!members) return ContentResult::Failure(members.error());
   auto member_list = ParseMembers(*members, "members.txt");
   if (!member_list) return ContentResult::Failure(member_list.error());

@@ -8,8 +8,8 @@ Expected<CopyText> ParseCopyText(const std::vector<NumberedLine>& lines,
                                  std::string_view shown) {
   using Result = Expected<CopyText>;
   std::size_t count = lines.size();
-  while (count > 0 && lines[count - 1].text.find_first_not_of(" \t") ==
-                          std::string::npos) {
+  while (count > 0 &&
+         lines[count - 1].text.find_first_not_of(" \t") == std::string::npos) {
     --count;
   }
   if (count == 0) return Result::Failure(std::string(shown) + ": empty");

@@ -69,8 +69,8 @@ std::optional<MemberSealing> ParseMemberHeaderLine(std::string_view line) {
   const std::size_t second = line.find(';', first + 1);
   if (second == std::string_view::npos) return std::nullopt;
   const auto salt = FromHex(line.substr(0, first));
-  const auto ops = Number<unsigned long long>(
-      line.substr(first + 1, second - first - 1));
+  const auto ops =
+      Number<unsigned long long>(line.substr(first + 1, second - first - 1));
   const auto mem = Number<std::size_t>(line.substr(second + 1));
   if (!salt || salt->size() != kMemberSaltBytes || !ops || !mem ||
       *ops < crypto_pwhash_OPSLIMIT_MIN || *ops > kMaxMemberOpslimit ||
@@ -107,10 +107,9 @@ std::string SealMemberLine(const MemberKey& key, std::string_view fields) {
                                     crypto_secretbox_MACBYTES + fields.size());
   unsigned char* nonce = sealed.data();
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(
-      sealed.data() + crypto_secretbox_NONCEBYTES,
-      reinterpret_cast<const unsigned char*>(fields.data()), fields.size(),
-      nonce, key.key.data());
+  crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(fields.data()),
+                        fields.size(), nonce, key.key.data());
   return key.tag + ";" + Hex(sealed.data(), sealed.size());
 }
 
@@ -122,18 +121,18 @@ std::optional<std::string> OpenMemberLine(const MemberKey& key,
     return std::nullopt;
   }
   const auto sealed = FromHex(sealed_line.substr(key.tag.size() + 1));
-  if (!sealed || sealed->size() < crypto_secretbox_NONCEBYTES +
-                                      crypto_secretbox_MACBYTES) {
+  if (!sealed || sealed->size() <
+                     crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
     return std::nullopt;
   }
-  std::string fields(sealed->size() - crypto_secretbox_NONCEBYTES -
-                         crypto_secretbox_MACBYTES,
-                     '\0');
+  std::string fields(
+      sealed->size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES,
+      '\0');
   if (crypto_secretbox_open_easy(
           reinterpret_cast<unsigned char*>(fields.data()),
           sealed->data() + crypto_secretbox_NONCEBYTES,
-          sealed->size() - crypto_secretbox_NONCEBYTES,
-          sealed->data(), key.key.data()) != 0) {
+          sealed->size() - crypto_secretbox_NONCEBYTES, sealed->data(),
+          key.key.data()) != 0) {
     return std::nullopt;
   }
   return fields;

@@ -13,11 +13,12 @@ Expected<std::vector<std::string>> ParseSchools(
   std::vector<std::string> schools;
   for (const NumberedLine& entry : entries) {
     if (entry.text == "***") {
-      return Result::Failure(LineError(shown, entry.number,
-                                       "\"***\" cannot be a school"));
+      return Result::Failure(
+          LineError(shown, entry.number, "\"***\" cannot be a school"));
     }
     const Expected<std::string> line = ToCp1250Line(entry.text);
-    if (!line) return Result::Failure(LineError(shown, entry.number, line.error()));
+    if (!line)
+      return Result::Failure(LineError(shown, entry.number, line.error()));
     schools.push_back(*line);
   }
   return schools;
@@ -39,8 +40,7 @@ Expected<std::vector<MemberEntry>> ParseMembers(
       return fail("the member ID must have 10 characters, followed by \";\"");
     }
     if (std::count(line->begin(), line->end(), ';') < 5) {
-      return fail(
-          "expected ID;name;Nagykoru or empty;teacher;school;category");
+      return fail("expected ID;name;Nagykoru or empty;teacher;school;category");
     }
     MemberEntry member;
     member.id = line->substr(0, separator);
@@ -48,7 +48,8 @@ Expected<std::vector<MemberEntry>> ParseMembers(
     if (member.id.find(' ') != std::string::npos) {
       return fail("the member ID must not contain spaces");
     }
-    if (!seen.insert(member.id).second) return fail("this member ID occurs twice");
+    if (!seen.insert(member.id).second)
+      return fail("this member ID occurs twice");
     members.push_back(std::move(member));
   }
   return members;
@@ -74,7 +75,8 @@ Expected<std::vector<ContestantEntry>> ParseContestants(
     if (!id || id->size() != kContestantIdLength) {
       return fail("the ID must be 6 plain characters");
     }
-    if (!contestant.password_hash.starts_with(crypto_pwhash_argon2id_STRPREFIX) ||
+    if (!contestant.password_hash.starts_with(
+            crypto_pwhash_argon2id_STRPREFIX) ||
         contestant.password_hash.size() >= crypto_pwhash_STRBYTES ||
         contestant.password_hash.find(' ') != std::string::npos) {
       return fail(

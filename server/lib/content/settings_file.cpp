@@ -6,8 +6,9 @@ namespace billora {
 namespace {
 
 constexpr std::array<std::string_view, kOnlineSettingCount> kKeys = {
-    "practice_upload_page", "competition_upload_page", "test_upload_page",
-    "setting_4",            "test_upload_switch",      "directory_address"};
+    "practice_upload_page", "competition_upload_page",
+    "test_upload_page",     "setting_4",
+    "test_upload_switch",   "directory_address"};
 
 std::string Trim(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -51,7 +52,8 @@ Expected<std::array<std::string, kOnlineSettingCount>> ParseSettings(
       return Result::Failure(
           LineError(shown, entry.number, "expected \"key = value\""));
     }
-    const std::string key = Trim(std::string_view(entry.text).substr(0, equals));
+    const std::string key =
+        Trim(std::string_view(entry.text).substr(0, equals));
     const std::string value =
         Trim(std::string_view(entry.text).substr(equals + 1));
     std::size_t index = 0;

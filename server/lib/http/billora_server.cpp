@@ -79,8 +79,8 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
       !cfg.public_base.empty()
           ? cfg.public_base
           : "http://" + cfg.host + ":" + std::to_string(server->port_);
-  server->content_ = std::make_unique<ContentSource>(cfg.content_folder,
-                                                     server->public_base_);
+  server->content_ =
+      std::make_unique<ContentSource>(cfg.content_folder, server->public_base_);
   if (const auto error = server->content_->Load()) {
     return Result::Failure("content: " + *error);
   }
@@ -108,14 +108,14 @@ void BilloraServer::RegisterRoutes() {
       });
   http.set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request& req, httplib::Response& res) {
-    if (!res.body.empty() || req.path.starts_with(kMarkerAddressPath)) {
-      return httplib::Server::HandlerResponse::Unhandled;
-    }
-    const std::string text = "HTTP " + std::to_string(res.status);
-    res.set_content(HtmlPage(text, "<h1>" + text + "</h1>"),
-                    "text/html; charset=utf-8");
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+        if (!res.body.empty() || req.path.starts_with(kMarkerAddressPath)) {
+          return httplib::Server::HandlerResponse::Unhandled;
+        }
+        const std::string text = "HTTP " + std::to_string(res.status);
+        res.set_content(HtmlPage(text, "<h1>" + text + "</h1>"),
+                        "text/html; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+      }));
 
   RouteContext context;
   context.content = content_.get();

@@ -71,9 +71,8 @@ std::string ReplaceExtension(std::string_view path,
                              std::string_view extension) {
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
-  const bool has_extension =
-      dot != std::string_view::npos &&
-      (slash == std::string_view::npos || dot > slash);
+  const bool has_extension = dot != std::string_view::npos &&
+                             (slash == std::string_view::npos || dot > slash);
   std::string result(has_extension ? path.substr(0, dot) : path);
   result += extension;
   return result;

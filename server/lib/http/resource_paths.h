@@ -12,7 +12,8 @@
 namespace billora {
 
 // The four compiled-in addresses, as paths under the public address.
-inline const std::string kSettingsAddressPath = std::string("/") + kSettingsPath;
+inline const std::string kSettingsAddressPath =
+    std::string("/") + kSettingsPath;
 inline const std::string kCatalogueAddressPath =
     std::string("/") + kCataloguePath;
 inline const std::string kTextAddressPath = std::string("/") + kTextPath;
@@ -22,8 +23,7 @@ inline const std::string kMarkerAddressPath = std::string("/") + kMarkerPath;
 inline constexpr std::string_view kDirectoryAddressPath = "/bq/nevsor";
 
 inline constexpr std::string_view kPracticeUploadPath = "/feltoltes/gyakorlas";
-inline constexpr std::string_view kCompetitionUploadPath =
-    "/feltoltes/verseny";
+inline constexpr std::string_view kCompetitionUploadPath = "/feltoltes/verseny";
 inline constexpr std::string_view kTestUploadPath = "/feltoltes/teszt";
 inline constexpr std::string_view kPracticeResultsPath =
     "/eredmenyek/gyakorlas";
@@ -40,12 +40,12 @@ std::string_view LanguageFolder(TextLanguage language);  // magyar, angol, nemet
 // Competition texts have fixed numbers and always the letter "f".
 int CompetitionTextNumber(TextLanguage language);  // 61, 41, 51
 
-std::string SettingsPackagePath();   // kSettingsAddressPath + "g.bin"
+std::string SettingsPackagePath();  // kSettingsAddressPath + "g.bin"
 std::string DirectoryPackagePath(std::string_view directory_address_path);
-std::string CategoryListPath();      // + "27"
-std::string VersionFilePath();       // + "270"
+std::string CategoryListPath();                       // + "27"
+std::string VersionFilePath();                        // + "270"
 std::string PracticeListPath(TextLanguage language);  // + "ff"/"aa"/"nn"
-std::string ContestantListPath();    // extension replaced by ".dat27"
+std::string ContestantListPath();  // extension replaced by ".dat27"
 
 // The text address with the language letter appended and the two-digit
 // number inserted before the last five characters, as the client builds it.

@@ -21,32 +21,32 @@ void NoCaching(httplib::Response& res) {
 void AddResourceRoutes(httplib::Server& server, const RouteContext& context) {
   const std::string marker_pattern =
       std::string(kMarkerAddressPath) + "(.+)\\.txt";
-  server.Get(marker_pattern, [context](const httplib::Request& req,
-                                       httplib::Response& res) {
-    NoCaching(res);
-    const std::optional<std::string> marker =
-        context.store->Marker(req.matches[1].str());
-    if (!marker) {
-      // Empty, so that even a client that keeps an error body sees no
-      // marker (5 bytes or fewer).
-      res.status = 404;
-      return;
-    }
-    res.set_content(Utf8ToCp1250(*marker), std::string(kListType));
-  });
+  server.Get(marker_pattern,
+             [context](const httplib::Request& req, httplib::Response& res) {
+               NoCaching(res);
+               const std::optional<std::string> marker =
+                   context.store->Marker(req.matches[1].str());
+               if (!marker) {
+                 // Empty, so that even a client that keeps an error body sees
+                 // no marker (5 bytes or fewer).
+                 res.status = 404;
+                 return;
+               }
+               res.set_content(Utf8ToCp1250(*marker), std::string(kListType));
+             });
 
-  server.Get(".*", [context](const httplib::Request& req,
-                             httplib::Response& res) {
-    const std::shared_ptr<const ContentBundle> bundle =
-        context.content->Current();
-    const auto found = bundle->resources.find(req.path);
-    if (found == bundle->resources.end()) {
-      res.status = 404;
-      return;
-    }
-    NoCaching(res);
-    res.set_content(found->second.body, found->second.content_type);
-  });
+  server.Get(".*",
+             [context](const httplib::Request& req, httplib::Response& res) {
+               const std::shared_ptr<const ContentBundle> bundle =
+                   context.content->Current();
+               const auto found = bundle->resources.find(req.path);
+               if (found == bundle->resources.end()) {
+                 res.status = 404;
+                 return;
+               }
+               NoCaching(res);
+               res.set_content(found->second.body, found->second.content_type);
+             });
 }
 
 }  // namespace billora

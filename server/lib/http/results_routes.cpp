@@ -13,13 +13,13 @@ constexpr const char* kHtmlType = "text/html; charset=utf-8";
 
 void AddBoard(httplib::Server& server, const RouteContext& context,
               std::string_view path, UploadPage board) {
-  server.Get(std::string(path), [context, board](const httplib::Request&,
-                                                 httplib::Response& res) {
-    const std::vector<ResultRow> rows =
-        context.store->Results(PageName(board), kResultsPageRows);
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(ResultsPage(board, rows), kHtmlType);
-  });
+  server.Get(std::string(path),
+             [context, board](const httplib::Request&, httplib::Response& res) {
+               const std::vector<ResultRow> rows =
+                   context.store->Results(PageName(board), kResultsPageRows);
+               res.set_header("Cache-Control", "no-store");
+               res.set_content(ResultsPage(board, rows), kHtmlType);
+             });
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ bool ParseNumber(const std::string& text, T min, T max, T& out) {
   T value{};
   const auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() ||
-      value < min || value > max) {
+  if (error != std::errc() || end != text.data() + text.size() || value < min ||
+      value > max) {
     return false;
   }
   out = value;
@@ -20,7 +20,8 @@ bool ParseNumber(const std::string& text, T min, T max, T& out) {
 
 }  // namespace
 
-Expected<ServerConfig> ParseServerOptions(const std::vector<std::string>& args) {
+Expected<ServerConfig> ParseServerOptions(
+    const std::vector<std::string>& args) {
   using Result = Expected<ServerConfig>;
   ServerConfig config;
   bool have_listen = false;

@@ -11,7 +11,8 @@ namespace billora {
 
 inline constexpr const char* kServerUsage =
     "usage: billora-server --content DIR --db FILE --listen HOST:PORT\n"
-    "                      [--public-url URL] [--threads N] [--upload-slots N]\n"
+    "                      [--public-url URL] [--threads N] [--upload-slots "
+    "N]\n"
     "                      [--max-body BYTES]\n"
     "  PORT 0 takes any free port; the address taken is printed on start.\n"
     "  --public-url is the address clients use (default http://HOST:PORT).\n";

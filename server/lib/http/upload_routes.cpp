@@ -56,7 +56,8 @@ BodyReading ReadMultipart(const httplib::ContentReader& reader,
         if (target) target->append(data, size);
         return true;
       });
-  if (!reading.ok && parts > kMaxFormParts) reading.error = "too many form parts";
+  if (!reading.ok && parts > kMaxFormParts)
+    reading.error = "too many form parts";
   return reading;
 }
 
@@ -106,8 +107,8 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
     if (reading.too_large || res.status == 413) {
       Refuse(res, 413, "A feltöltés túl nagy.");
     } else {
-      Refuse(res, 400, reading.error.empty() ? "Hiányos feltöltés."
-                                             : "Hibás űrlap.");
+      Refuse(res, 400,
+             reading.error.empty() ? "Hiányos feltöltés." : "Hibás űrlap.");
     }
     return;
   }
@@ -133,11 +134,11 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
 void AddUploadPage(httplib::Server& server, const RouteContext& context,
                    std::string_view path, UploadPage page) {
   const std::string route(path);
-  server.Get(route, [route, page](const httplib::Request&,
-                                  httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(UploadFormPage(page, route), kHtmlType);
-  });
+  server.Get(route,
+             [route, page](const httplib::Request&, httplib::Response& res) {
+               res.set_header("Cache-Control", "no-store");
+               res.set_content(UploadFormPage(page, route), kHtmlType);
+             });
   server.Post(route, [context, page](const httplib::Request& req,
                                      httplib::Response& res,
                                      const httplib::ContentReader& reader) {

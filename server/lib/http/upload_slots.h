@@ -28,7 +28,8 @@ class UploadSlots {
 // Holds one slot for a scope, if one was free.
 class UploadSlot {
  public:
-  explicit UploadSlot(UploadSlots& slots) : slots_(slots), taken_(slots.TryTake()) {}
+  explicit UploadSlot(UploadSlots& slots)
+      : slots_(slots), taken_(slots.TryTake()) {}
   ~UploadSlot() {
     if (taken_) slots_.Give();
   }

@@ -36,15 +36,14 @@ std::string UploadFormPage(UploadPage page, std::string_view action) {
 std::string UploadAcceptedPage(UploadPage page, std::int64_t number) {
   std::string body = "<h1>" + HtmlEscape(PageTitle(page)) + "</h1>\n<p>";
   body += std::string(kConfirmationMarker);
-  body += "</p>\n<p>A feltöltés rögzítve, sorszáma: " +
-          std::to_string(number) + ".</p>";
+  body += "</p>\n<p>A feltöltés rögzítve, sorszáma: " + std::to_string(number) +
+          ".</p>";
   return HtmlPage(PageTitle(page), body);
 }
 
 std::string UploadRefusedPage(std::string_view reason) {
-  return HtmlPage("Sikertelen feltöltés",
-                  "<h1>Sikertelen feltöltés</h1>\n<p>" + HtmlEscape(reason) +
-                      "</p>");
+  return HtmlPage("Sikertelen feltöltés", "<h1>Sikertelen feltöltés</h1>\n<p>" +
+                                              HtmlEscape(reason) + "</p>");
 }
 
 }  // namespace billora

@@ -21,7 +21,8 @@ void SqliteStatement::Bind(int index, std::int64_t value) {
   sqlite3_bind_int64(statement_, index, value);
 }
 
-void SqliteStatement::Bind(int index, const std::optional<std::int64_t>& value) {
+void SqliteStatement::Bind(int index,
+                           const std::optional<std::int64_t>& value) {
   if (value) {
     Bind(index, *value);
   } else {

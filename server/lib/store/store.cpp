@@ -51,8 +51,8 @@ std::string LastError(sqlite3* db) {
 Expected<sqlite3*> OpenConnection(const std::string& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-          SQLITE_OK ||
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) != SQLITE_OK ||
       sqlite3_exec(db, kPragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
     const std::string error = path + ": " + LastError(db);
     sqlite3_close(db);
@@ -164,9 +164,8 @@ Expected<std::int64_t> Store::Save(const SubmissionRecord& submission) {
       !InsertResult(writer_, *submission.result, id, submission.received_at)) {
     return fail();
   }
-  if (submission.marker_id &&
-      !InsertMarker(writer_, *submission.marker_id, submission.marker_text,
-                    id)) {
+  if (submission.marker_id && !InsertMarker(writer_, *submission.marker_id,
+                                            submission.marker_text, id)) {
     return fail();
   }
   if (!Exec(writer_, "COMMIT")) return fail();

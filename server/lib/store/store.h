@@ -20,12 +20,12 @@
 namespace billora {
 
 struct ResultRecord {
-  std::string board;      // "practice" or "competition"
+  std::string board;  // "practice" or "competition"
   std::string upload_id;
-  int rank = 0;           // a higher rank (full over short) replaces a lower
+  int rank = 0;  // a higher rank (full over short) replaces a lower
   std::string name;
-  std::string category;   // label, UTF-8
-  std::string language;   // magyar, angol, nemet
+  std::string category;  // label, UTF-8
+  std::string language;  // magyar, angol, nemet
   std::optional<std::int64_t> keystrokes;
   std::optional<std::int64_t> errors;
   std::optional<std::int64_t> net_keystrokes;

@@ -47,9 +47,9 @@ Expected<FormFields> ParseUrlEncoded(std::string_view body) {
     if (!pair.empty()) {
       const std::size_t equals = pair.find('=');
       const auto name = Unescape(pair.substr(0, equals));
-      const auto value = Unescape(equals == std::string_view::npos
-                                      ? std::string_view()
-                                      : pair.substr(equals + 1));
+      const auto value =
+          Unescape(equals == std::string_view::npos ? std::string_view()
+                                                    : pair.substr(equals + 1));
       if (!name || !value) {
         return Expected<FormFields>::Failure("malformed %-escape in the form");
       }

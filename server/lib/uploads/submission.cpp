@@ -26,7 +26,8 @@ std::string_view PageName(UploadPage page) {
   return "practice";
 }
 
-Expected<Submission> CheckSubmission(UploadPage page, const FormFields& fields) {
+Expected<Submission> CheckSubmission(UploadPage page,
+                                     const FormFields& fields) {
   using Result = Expected<Submission>;
   const auto email = fields.find("email");
   const auto name = fields.find("name");
@@ -48,7 +49,8 @@ Expected<Submission> CheckSubmission(UploadPage page, const FormFields& fields) 
   if (submission.name.find_first_not_of(' ') == std::string::npos) {
     return Result::Failure("the name is empty");
   }
-  if (HasControl(submission.email, false) || HasControl(submission.name, false) ||
+  if (HasControl(submission.email, false) ||
+      HasControl(submission.name, false) ||
       HasControl(submission.message, true)) {
     return Result::Failure("a field holds control characters");
   }

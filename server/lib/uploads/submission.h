@@ -13,7 +13,8 @@ namespace billora {
 
 enum class UploadPage { kPractice, kCompetition, kTest };
 
-std::string_view PageName(UploadPage page);  // "practice", "competition", "test"
+std::string_view PageName(
+    UploadPage page);  // "practice", "competition", "test"
 
 // A full work package is two copies of at most 440 lines of 115
 // characters and its header lines: well under the message limit.
