@@ -1,6 +1,6 @@
 #include "shell/document_reachable.h"
 
-// Kept apart from the prompter's header: both declare the message kinds.
+// App code passes plain callbacks; the engine check speaks ShellMessage.
 #include "shell/file_reachable.h"
 
 namespace billora {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell_messages.h"  // MessageKind, shared with the engine's messages
+
 class QWidget;
 
 namespace billora {
 
-enum class MessageKind { kWarning, kError, kInformation, kConfirmation };
 enum class MessageButtons { kOk, kYesNo, kYesCancel, kYesNoCancel };
 enum class Answer { kOk, kYes, kNo, kCancel };
 
