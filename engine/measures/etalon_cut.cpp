@@ -12,6 +12,7 @@ namespace billora {
 namespace {
 
 constexpr char kUnmatchableLine[] = "fffffffffffff";
+constexpr int kTolerantSearchSpan = 2000;
 
 bool IsPilcrow(unsigned char c) { return c == kPilcrow; }
 
@@ -150,7 +151,11 @@ class StreamCutter {
     }
     const int k = std::min<int>(21, line.size());
     const int needed = std::max(k - 2, 3);
-    for (int p = from; p <= n_; ++p) {
+    // The tolerant search looks a few dozen lines ahead only: a typist does
+    // not leave out more than that, and a work that copies another text
+    // would otherwise scan the whole etalon once for every line.
+    const int last = std::min(n_, from + kTolerantSearchSpan);
+    for (int p = from; p <= last; ++p) {
       if (CountResyncMatches(s_.substr(p - 1, k + 8), line, k) >= needed) {
         if (At(s_, p) == ' ' && line[0] != ' ') {
           ++p;
