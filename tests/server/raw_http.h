@@ -35,9 +35,10 @@ class RawConnection {
                            static_cast<ssize_t>(bytes.size());
   }
 
-  // Everything the server sends until it closes (or 10 s pass).
+  // Everything the server sends until it closes (or 30 s pass: longer than
+  // the server's own read timeout, so its answer to a stalled body arrives).
   std::string ReadAll() {
-    timeval timeout{10, 0};
+    timeval timeout{30, 0};
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     std::string answer;
     char buffer[4096];
