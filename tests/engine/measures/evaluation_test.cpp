@@ -267,10 +267,11 @@ TEST(Evaluation, EmptyWorkIsAnError) {
 TEST(Evaluation, WorkWithoutKeystrokesHasNoRateAndNoGrade) {
   StoredEvaluationOptions options;
   Evaluation ev = EvaluateStoredWork("   \r\n\r\n", "*Valami sz\xF6veg\r\n", options);
-  if (ev.ok) {
-    EXPECT_FALSE(ev.score.error_rate.has_value());
-    EXPECT_FALSE(ev.score.graded);
-  }
+  ASSERT_TRUE(ev.ok) << ev.error;
+  EXPECT_EQ(ev.score.keystrokes, 0);
+  EXPECT_FALSE(ev.score.error_rate.has_value());
+  EXPECT_FALSE(ev.score.graded);
+  EXPECT_FALSE(ev.score.unusable);
 }
 
 }  // namespace
