@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "comparison_fixtures.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -35,21 +37,8 @@ constexpr char kHeader[] =
     "Nagy Bence 10.B                        2026.03.02 09:15";
 constexpr char kPilcrowChar = static_cast<char>(kPilcrow);
 
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(BILLORA_TEST_DATA) + "/comparison/" + name,
-                   std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return NormalizeLineEnds(DecodeTextFile(content.str()));
-}
-
-// The fixture's text lines, below its title and the empty line.
-std::vector<std::string> FixtureTextLines(const std::string& name) {
-  std::vector<std::string> lines = SplitParagraphs(ReadFixture(name));
-  lines.erase(lines.begin(), lines.begin() + 2);
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
+using test::FixtureTextLines;
+using test::ReadFixture;
 
 std::string WorkText(const std::vector<std::string>& lines) {
   return std::string(kHeader) + "\r\n\r\n" + JoinCrLf(lines) + "\r\n";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "comparison_fixtures.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,21 +21,8 @@ namespace {
 
 const char kHeader[] = "Kiss Anna 9.A                         2026.12.12 10:00";
 
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(BILLORA_TEST_DATA) + "/comparison/" + name,
-                   std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return NormalizeLineEnds(DecodeTextFile(content.str()));
-}
-
-// The text lines of an etalon fixture (after its title and blank line).
-std::vector<std::string> EtalonTextLines(const std::string& name) {
-  std::vector<std::string> lines = SplitParagraphs(ReadFixture(name));
-  lines.erase(lines.begin(), lines.begin() + 2);
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
+using test::FixtureTextLines;
+using test::ReadFixture;
 
 std::string U(const char* utf8) { return Utf8ToCp1250(utf8); }
 
@@ -71,7 +60,7 @@ std::vector<int> Kinds(const Evaluation& ev) {
 
 class EnterUseWork : public ::testing::Test {
  protected:
-  std::vector<std::string> etalon_ = EtalonTextLines("etalon_lines.txt");
+  std::vector<std::string> etalon_ = FixtureTextLines("etalon_lines.txt");
 };
 
 TEST_F(EnterUseWork, IdenticalWorkHasNoMarksAndNoErrors) {
@@ -196,7 +185,7 @@ TEST_F(EnterUseWork, EllipsisTypedForThreeDotsIsNoError) {
 }
 
 TEST(EnterUseRunOn, LineRunOnIntoTheNextEtalonLineIsOneErrorAndKeepsTheRestAligned) {
-  std::vector<std::string> work = EtalonTextLines("etalon_short_lines.txt");
+  std::vector<std::string> work = FixtureTextLines("etalon_short_lines.txt");
   // Lines 3 and 4 typed as one: no Enter between them.
   work[2] = work[2] + " " + work[3];
   work.erase(work.begin() + 3);
@@ -212,7 +201,7 @@ TEST(EnterUseRunOn, LineRunOnIntoTheNextEtalonLineIsOneErrorAndKeepsTheRestAlign
 
 class LineKeepingCopy : public ::testing::Test {
  protected:
-  std::vector<std::string> paragraphs_ = EtalonTextLines("etalon_flowing.txt");
+  std::vector<std::string> paragraphs_ = FixtureTextLines("etalon_flowing.txt");
 };
 
 TEST_F(LineKeepingCopy, TypoInAMultiLineEtalonIsFoundOnItsDisplayLine) {
@@ -285,7 +274,7 @@ TEST(FreshWork, TypedWorkWithItsTitleHeaderIsComparedFromItsText) {
   EtalonSettings settings;
   settings.plain_text = true;
   const EtalonAnalysis etalon = AnalyseEtalon(etalon_text, settings);
-  std::vector<std::string> lines = EtalonTextLines("etalon_lines.txt");
+  std::vector<std::string> lines = FixtureTextLines("etalon_lines.txt");
   lines[1] = Replace(lines[1], "gyakorol", "gyakorl");
   const std::string editor = std::string(kHeader) + "\r\n\r\n\r\n" + JoinCrLf(lines);
   FreshWorkInput input;
