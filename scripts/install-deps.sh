@@ -11,7 +11,7 @@ PACKAGES=(
   libbenchmark-dev
   pkg-config
   libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
-  qt6-base-dev fonts-liberation
+  qt6-base-dev qt6-multimedia-dev fonts-liberation
   libsqlite3-dev sqlite3 nginx-light wrk
 )
 
