@@ -17,6 +17,7 @@
 #include "shell/qt_text.h"
 #include "text/display_lines.h"
 #include "typing/typing_controller.h"
+#include "typing/writing_aids.h"
 
 namespace billora {
 namespace {
@@ -43,6 +44,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   typing_ = std::make_unique<TypingController>(*this);
   documents_ = new DocumentCommands(*this);
   evaluation_ = std::make_unique<EvaluationCommand>(*this);
+  aids_ = std::make_unique<WritingAids>(*this);
 }
 
 TMainForm::~TMainForm() = default;

@@ -26,6 +26,7 @@ class DocumentCommands;
 class EvaluationCommand;
 class Prompter;
 class TypingController;
+class WritingAids;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -43,6 +44,7 @@ class TMainForm : public QMainWindow {
   TypingController& typing() { return *typing_; }
   DocumentCommands& documents() { return *documents_; }
   EvaluationCommand& evaluation() { return *evaluation_; }
+  WritingAids& aids() { return *aids_; }
   const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
@@ -78,6 +80,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TypingController> typing_;  // last: it filters the editor's events
   DocumentCommands* documents_ = nullptr;     // a child of the window
   std::unique_ptr<EvaluationCommand> evaluation_;  // before typing_ goes
+  std::unique_ptr<WritingAids> aids_;  // plugs into typing_, goes first
 };
 
 }  // namespace billora
