@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "content/member_sealing.h"
+#include "online/member_sealing.h"
 #include "online/directory_lists.h"
 #include "online/endpoints.h"
 #include "online/package_soundness.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/member_sealing.h"
+#include "online/member_sealing.h"
 #include "online/expected.h"
 
 namespace billora {

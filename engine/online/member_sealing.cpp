@@ -1,7 +1,8 @@
-#include "content/member_sealing.h"
+#include "online/member_sealing.h"
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -41,6 +42,15 @@ std::optional<T> Number(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+// The text up to the next ";", which `rest` then loses with the ";".
+std::string_view TakeField(std::string_view& rest) {
+  const std::size_t end = rest.find(';');
+  const std::string_view field = rest.substr(0, end);
+  rest =
+      end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  return field;
 }
 
 }  // namespace
@@ -136,6 +146,47 @@ std::optional<std::string> OpenMemberLine(const MemberKey& key,
     return std::nullopt;
   }
   return fields;
+}
+
+Expected<std::optional<std::string>> FindMemberLine(
+    const DirectoryLists& directory, std::string_view typed_id) {
+  using Result = Expected<std::optional<std::string>>;
+  if (directory.member_list.empty()) return Result(std::nullopt);
+  const std::string prefix = std::string(typed_id) + ";";
+  if (!directory.member_list_header.starts_with(kMemberHeaderPrefix)) {
+    for (const std::string& line : directory.member_list) {
+      if (line.starts_with(prefix)) return Result(line);
+    }
+    return Result(std::nullopt);
+  }
+  const std::optional<MemberSealing> sealing =
+      ParseMemberHeaderLine(directory.member_list_header);
+  if (!sealing) {
+    return Result::Failure(
+        "the member header of the directory is not readable");
+  }
+  const Expected<MemberKey> key = DeriveMemberKey(*sealing, typed_id);
+  if (!key) return Result::Failure(key.error());
+  for (const std::string& line : directory.member_list) {
+    if (std::optional<std::string> fields = OpenMemberLine(*key, line)) {
+      return Result(prefix + *fields);
+    }
+  }
+  return Result(std::nullopt);
+}
+
+MemberFields SplitMemberLine(std::string_view line) {
+  MemberFields member;
+  member.adult = line.find(";Nagykoru;") != std::string_view::npos;
+  std::string_view rest = line;
+  member.id = TakeField(rest);
+  member.name = TakeField(rest);
+  TakeField(rest);
+  member.teacher = TakeField(rest);
+  if (member.teacher == "-") member.teacher.clear();
+  member.school = TakeField(rest);
+  member.category = rest.empty() ? "teszt" : std::string(rest);
+  return member;
 }
 
 }  // namespace billora

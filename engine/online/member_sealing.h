@@ -1,0 +1,91 @@
+#pragma once
+// Member lines of the directory package without the member IDs in the
+// clear. The ID is the members' sign-in credential, so each line is keyed by
+// a tag derived from the ID and carries its fields encrypted under a key
+// derived from the same ID: only someone who types the ID finds and reads
+// the line. The server seals the lines; the sign-in opens the one that
+// belongs to the ID the member types.
+//
+// Directory layout after the "***" marker:
+//   the header line   "BQM1;" salt (32 hex) ";" opslimit ";" memlimit
+//   member lines      tag (32 hex) ";" nonce (48 hex) + secretbox (hex)
+// Derivation: argon2id13 (crypto_pwhash) of the ID's CP1250 bytes with the
+// header's salt and limits, 48 bytes: bytes 0-15 are the tag, bytes 16-47
+// the XSalsa20-Poly1305 key (crypto_secretbox_easy). The plaintext is the
+// member line after "ID;" in CP1250, so ID + ";" + plaintext is the line
+// the sign-in reads.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "online/expected.h"
+#include "online/online_settings.h"
+
+namespace billora {
+
+inline constexpr std::string_view kMemberHeaderPrefix = "BQM1;";
+inline constexpr std::size_t kMemberSaltBytes = 16;
+inline constexpr std::size_t kMemberTagBytes = 16;
+
+// A header asking for more than this would make every sign-in a denial of
+// service on the member's machine.
+inline constexpr unsigned long long kMaxMemberOpslimit = 10;
+inline constexpr std::size_t kMaxMemberMemlimit = 256u * 1024u * 1024u;
+
+struct MemberSealing {
+  std::array<unsigned char, kMemberSaltBytes> salt{};
+  unsigned long long opslimit = 0;
+  std::size_t memlimit = 0;
+};
+
+// A fresh random salt and libsodium's interactive limits.
+MemberSealing NewMemberSealing();
+
+std::string MemberHeaderLine(const MemberSealing& sealing);
+// Nothing for another header or limits outside the ones above.
+std::optional<MemberSealing> ParseMemberHeaderLine(std::string_view line);
+
+struct MemberKey {
+  std::string tag;  // 32 lowercase hex digits
+  std::array<unsigned char, 32> key{};
+};
+
+// The derivation is deliberately slow (argon2id), as member IDs are short.
+Expected<MemberKey> DeriveMemberKey(const MemberSealing& sealing,
+                                    std::string_view member_id);
+
+std::string SealMemberLine(const MemberKey& key, std::string_view fields);
+
+// The fields of the sealed line that belongs to `key`, or nothing when the
+// line is another member's or has been altered.
+std::optional<std::string> OpenMemberLine(const MemberKey& key,
+                                          std::string_view sealed_line);
+
+// The member line of `typed_id` in the clear, "ID;" + the registered
+// fields, as the sign-in reads it. Sealed lines are opened with the key of
+// the typed ID (one slow derivation per call); a directory whose header
+// line is not a member header lists its members openly, and the first line
+// that begins with the ID and ";" is the member's. Nothing when no line
+// belongs to the ID (a wrong ID, a prefix of one, an altered line); an
+// error when the member header cannot be read or the key not derived.
+Expected<std::optional<std::string>> FindMemberLine(
+    const DirectoryLists& directory, std::string_view typed_id);
+
+// A member line split into the fields the sign-in shows: ID, name,
+// a skipped field, teacher, school and the rest of the line as category.
+struct MemberFields {
+  std::string id;
+  std::string name;
+  bool adult = false;   // the line holds ";Nagykoru;"
+  std::string teacher;  // empty when registered as "-"
+  std::string school;
+  std::string category;  // "teszt" when registered empty
+};
+
+// Missing fields come out empty (the category "teszt").
+MemberFields SplitMemberLine(std::string_view line);
+
+}  // namespace billora
