@@ -1,0 +1,90 @@
+#include "records/class_list.h"
+
+#include <algorithm>
+
+namespace billora {
+
+std::vector<std::string> ClassListLines(const std::vector<std::string>& file_lines) {
+  std::vector<std::string> lines;
+  for (const std::string& line : file_lines) {
+    if (line.empty() || line == " ") continue;
+    if (lines.size() == kMaxClassListLines) break;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::optional<std::string> ClassOfLine(std::string_view line) {
+  if (line.empty() || line.front() != '-') return std::nullopt;
+  std::string_view name = line.substr(1);
+  if (!name.empty() && (name.back() == '-' || name.back() == ' ')) name.remove_suffix(1);
+  return std::string(name);
+}
+
+std::vector<std::string> ClassNames(const std::vector<std::string>& lines) {
+  std::vector<std::string> classes;
+  for (const std::string& line : lines) {
+    if (classes.size() == kMaxClasses) break;
+    if (auto name = ClassOfLine(line)) classes.push_back(*name);
+  }
+  return classes;
+}
+
+ClassStudent StudentOfLine(std::string_view line) {
+  ClassStudent student;
+  const size_t comma = line.find(',');
+  student.name = std::string(line.substr(0, comma));
+  if (comma == std::string_view::npos) return student;
+  std::string_view monogram = line.substr(comma + 1);
+  if (!monogram.empty() && monogram.front() == ' ') monogram.remove_prefix(1);
+  if (!monogram.empty() && monogram.back() == ' ') monogram.remove_suffix(1);
+  student.monogram = std::string(monogram.substr(0, 3));
+  return student;
+}
+
+std::vector<ClassStudent> StudentsOfClass(const std::vector<std::string>& lines,
+                                          std::string_view class_name) {
+  const std::string marker = "-" + std::string(class_name) + "-";
+  auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(marker) != std::string::npos;
+  });
+  std::vector<ClassStudent> students;
+  if (it == lines.end()) return students;
+  for (++it; it != lines.end() && it->find('-') == std::string::npos; ++it) {
+    students.push_back(StudentOfLine(*it));
+  }
+  return students;
+}
+
+std::optional<std::string> AcceptedMonogram(std::string_view typed) {
+  if (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  for (int i = 0; i < 2 && !typed.empty() && typed.back() == ' '; ++i) typed.remove_suffix(1);
+  if (typed.size() < 2 || typed.size() > 3) return std::nullopt;
+  return std::string(typed);
+}
+
+std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
+                                        std::string_view class_name,
+                                        bool class_listed,
+                                        std::string_view student_name,
+                                        std::string_view monogram) {
+  const std::string student_line =
+      std::string(student_name) + ", " + std::string(monogram);
+  if (class_listed) {
+    auto class_line = std::find_if(file_lines.begin(), file_lines.end(),
+                                   [&](const std::string& line) {
+                                     auto name = ClassOfLine(line);
+                                     return name && *name == class_name;
+                                   });
+    if (class_line != file_lines.end()) {
+      file_lines.insert(class_line + 1, student_line);
+      return file_lines;
+    }
+  }
+  file_lines.push_back("-" + std::string(class_name) + "-");
+  file_lines.push_back(student_line);
+  file_lines.push_back("");
+  return file_lines;
+}
+
+}  // namespace billora

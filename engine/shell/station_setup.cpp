@@ -1,0 +1,78 @@
+#include "shell/station_setup.h"
+
+#include <sodium.h>
+
+#include "shell/config_files.h"
+
+namespace billora {
+namespace {
+
+bool StartsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
+}
+
+// The setup file's first two lines as a new installation writes them.
+const std::string kDefaultSetupLines[2] = {
+    std::string(kShortTaskRepeatsLabel) + std::to_string(kDefaultShortTaskRepeats),
+    std::string(kLongNamesLabel) + "nem"};
+
+}  // namespace
+
+StationSetup ParseStationSetup(const std::vector<std::string>& lines) {
+  StationSetup setup;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (StartsWith(line, kClassroomStartLabel)) {
+      const std::string_view value = line.substr(std::string_view(kClassroomStartLabel).size());
+      setup.classroom_start = value == "igen" || value == "Igen" || value == "IGEN";
+    } else if (StartsWith(line, kTeacherPasswordLabel)) {
+      setup.teacher_password_hash =
+          std::string(line.substr(std::string_view(kTeacherPasswordLabel).size()));
+    }
+  }
+  return setup;
+}
+
+std::vector<std::string> WithStationSetup(std::vector<std::string> lines,
+                                          const StationSetup& setup) {
+  for (size_t i = lines.size(); i < 2; ++i) lines.push_back(kDefaultSetupLines[i]);
+  const std::string classroom =
+      std::string(kClassroomStartLabel) + (setup.classroom_start ? "igen" : "nem");
+  const std::string password = kTeacherPasswordLabel + setup.teacher_password_hash;
+  bool classroom_done = false;
+  bool password_done = false;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    if (StartsWith(lines[i], kClassroomStartLabel)) {
+      lines[i] = classroom;
+      classroom_done = true;
+    } else if (StartsWith(lines[i], kTeacherPasswordLabel)) {
+      lines[i] = password;
+      password_done = true;
+    }
+  }
+  if (!classroom_done) lines.push_back(classroom);
+  if (!password_done) lines.push_back(password);
+  return lines;
+}
+
+std::string HashTeacherPassword(std::string_view password) {
+  if (sodium_init() < 0) return {};
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str_alg(hash, password.data(), password.size(),
+                            crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                            crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    return {};
+  }
+  return hash;
+}
+
+bool TeacherPasswordMatches(std::string_view hash, std::string_view password) {
+  if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
+  if (sodium_init() < 0) return false;
+  const std::string terminated(hash);
+  return crypto_pwhash_str_verify(terminated.c_str(), password.data(),
+                                  password.size()) == 0;
+}
+
+}  // namespace billora

@@ -1,0 +1,57 @@
+#include "shell/station_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/config_files.h"
+
+namespace billora {
+namespace {
+
+TEST(StationSetup, ReadsTheStationLinesAfterTheFirstTwo) {
+  const std::string classroom = std::string(kClassroomStartLabel) + "igen";
+  const std::string password = std::string(kTeacherPasswordLabel) + "$argon2id$v=19$x";
+  EXPECT_EQ(ParseStationSetup({"a", "b", classroom, password}),
+            (StationSetup{true, "$argon2id$v=19$x"}));
+  // Lines 1 and 2 belong to the installation settings.
+  EXPECT_EQ(ParseStationSetup({classroom, password}), StationSetup{});
+  EXPECT_FALSE(ParseStationSetup({"a", "b", std::string(kClassroomStartLabel) + "nem"})
+                   .classroom_start);
+  EXPECT_TRUE(ParseStationSetup({"a", "b", std::string(kClassroomStartLabel) + "IGEN"})
+                  .classroom_start);
+}
+
+TEST(StationSetup, WritingKeepsTheInstallationLines) {
+  const std::vector<std::string> original = {
+      std::string(kShortTaskRepeatsLabel) + "5", std::string(kLongNamesLabel) + "igen"};
+  const StationSetup setup{true, "HASH"};
+  const std::vector<std::string> written = WithStationSetup(original, setup);
+  ASSERT_EQ(written.size(), 4u);
+  EXPECT_EQ(written[0], original[0]);
+  EXPECT_EQ(written[1], original[1]);
+  EXPECT_EQ(ParseStationSetup(written), setup);
+  EXPECT_EQ(ParseSetupLines(written).short_task_repeats, 5);
+  // Written again: replaced in place, not appended.
+  const std::vector<std::string> again = WithStationSetup(written, StationSetup{false, "H2"});
+  EXPECT_EQ(again.size(), 4u);
+  EXPECT_EQ(ParseStationSetup(again), (StationSetup{false, "H2"}));
+  // A new file gets the installation defaults.
+  const std::vector<std::string> fresh = WithStationSetup({}, setup);
+  EXPECT_EQ(ParseSetupLines(fresh), SetupSettings{});
+  EXPECT_EQ(ParseStationSetup(fresh), setup);
+}
+
+TEST(StationSetup, PasswordIsKeptOnlyAsASaltedHash) {
+  const std::string hash = HashTeacherPassword("tan\xE1r-2026");
+  ASSERT_FALSE(hash.empty());
+  EXPECT_EQ(hash.find("tan\xE1r"), std::string::npos);
+  EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
+  EXPECT_NE(HashTeacherPassword("tan\xE1r-2026"), hash);  // salted
+  EXPECT_TRUE(TeacherPasswordMatches(hash, "tan\xE1r-2026"));
+  EXPECT_FALSE(TeacherPasswordMatches(hash, "tanar-2026"));
+  EXPECT_FALSE(TeacherPasswordMatches(hash, ""));
+  EXPECT_FALSE(TeacherPasswordMatches("", ""));
+  EXPECT_FALSE(TeacherPasswordMatches("not a hash", "x"));
+}
+
+}  // namespace
+}  // namespace billora
