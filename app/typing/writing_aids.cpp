@@ -1,11 +1,152 @@
 #include "typing/writing_aids.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "measures/evaluation_command.h"
+#include "shell/document_commands.h"
 #include "shell/main_form.h"
+#include "typing/clock_window.h"
+#include "typing/editor_text.h"
+#include "typing/etalon_window_control.h"
+#include "typing/rhythm.h"
+#include "typing/sound_player.h"
+#include "typing/stopwatch_controller.h"
+#include "typing/typing_controller.h"
 
 namespace billora {
+namespace {
 
-WritingAids::WritingAids(TMainForm& form) : form_(form) {}
+constexpr int kIdleEndMs = 30000;
+// The clock window sits right of the toolbar's start, clear of the menus.
+constexpr int kClockWindowTop = 3;
+constexpr int kClockWindowShift = 350;
 
-WritingAids::~WritingAids() = default;
+// A hook someone else may have filled keeps running before ours.
+void Chain(std::function<void()>& hook, std::function<void()> added) {
+  if (!hook) {
+    hook = std::move(added);
+    return;
+  }
+  hook = [first = std::move(hook), added = std::move(added)] {
+    first();
+    added();
+  };
+}
+
+}  // namespace
+
+WritingAids::WritingAids(TMainForm& form) : form_(form) {
+  timer1_ = new QTimer(&form);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(kDefaultRhythmIntervalMs);
+  timer2_ = new QTimer(&form);
+  timer2_->setObjectName(QStringLiteral("Timer2"));
+  timer2_->setInterval(kIdleEndMs);
+  editor_text_ = std::make_unique<EditorText>(form.Editor());
+  sounds_ = std::make_unique<SoundPlayer>(form, *timer1_);
+  etalon_window_ = std::make_unique<EtalonWindowControl>(form, *editor_text_);
+  stopwatch_ = std::make_unique<StopwatchController>(form, *editor_text_, *etalon_window_,
+                                                     *sounds_, clock_, *timer2_);
+  PlugIntoTyping();
+  PlugIntoDocuments();
+  PlugIntoEvaluation();
+  connect(timer1_, &QTimer::timeout, this, &WritingAids::Timer1Timer);
+  timer1_->start();
+  form.installEventFilter(this);
+}
+
+WritingAids::~WritingAids() {
+  form_.removeEventFilter(this);
+  TypingHooks& hooks = form_.typing().hooks();
+  hooks.play_key_sound = nullptr;
+  hooks.hide_etalon_window = nullptr;
+  hooks.follow_etalon = nullptr;
+  hooks.flash_etalon_window = nullptr;
+  hooks.show_stopwatch_running = nullptr;
+  // The document commands and the evaluation outlive the aids.
+  DocumentHooks& documents = form_.documents().hooks();
+  for (auto* hook : {&documents.play_key_sound, &documents.reset_typing, &documents.reset_stopwatch,
+                     &documents.show_etalon_at_selection, &documents.stop_timers}) {
+    *hook = nullptr;
+  }
+  EvaluationHooks& evaluation = form_.evaluation().hooks();
+  for (auto* hook : {&evaluation.play_warning_sound, &evaluation.hide_etalon_window,
+                     &evaluation.clear_minute_records, &evaluation.stopwatch_resting,
+                     &evaluation.stopwatch_measuring}) {
+    *hook = nullptr;
+  }
+  evaluation.minute_records = nullptr;
+  evaluation.time_limit_days = nullptr;
+}
+
+void WritingAids::SetClock(TypingClock clock) {
+  form_.typing().SetClock(clock);
+  clock_ = std::move(clock);
+}
+
+void WritingAids::PlugIntoTyping() {
+  TypingHooks& hooks = form_.typing().hooks();
+  hooks.play_key_sound = [this] {
+    if (sounds_->sound_mode() == kSoundOnKeys) sounds_->PlayKeySound();
+  };
+  hooks.hide_etalon_window = [this] { etalon_window_->Hide(); };
+  hooks.follow_etalon = [this](unsigned char c) { etalon_window_->Follow(c); };
+  hooks.flash_etalon_window = [this] { etalon_window_->Flash(); };
+  hooks.show_stopwatch_running = [this] {
+    stopwatch_->StopperMerKep();
+    stopwatch_->StopperChangeDisable();
+  };
+}
+
+void WritingAids::PlugIntoDocuments() {
+  DocumentHooks& hooks = form_.documents().hooks();
+  hooks.play_key_sound = [this] { sounds_->PlayKeySound(); };
+  Chain(hooks.reset_typing, [this] { etalon_window_->Reset(); });
+  hooks.reset_stopwatch = [this] {
+    stopwatch_->ClearDurationStart();
+    stopwatch_->StopperAlapKep();
+  };
+  hooks.show_etalon_at_selection = [this] { etalon_window_->ShowTabla(); };
+  Chain(hooks.stop_timers, [this] {
+    timer1_->stop();
+    timer2_->stop();
+  });
+}
+
+void WritingAids::PlugIntoEvaluation() {
+  EvaluationHooks& hooks = form_.evaluation().hooks();
+  hooks.play_warning_sound = [this] { sounds_->PlayKeySound(); };
+  hooks.hide_etalon_window = [this] { etalon_window_->Hide(); };
+  hooks.minute_records = [this] { return stopwatch_->state().minute_records.Recorded(); };
+  hooks.clear_minute_records = [this] { stopwatch_->state().minute_records.Clear(); };
+  hooks.time_limit_days = [this] { return stopwatch_->state().time_limit_days; };
+  hooks.stopwatch_resting = [this] { stopwatch_->StopperAlapKep(); };
+  hooks.stopwatch_measuring = [this] {
+    stopwatch_->StopperMerKep();
+    stopwatch_->StopperChangeDisable();
+  };
+}
+
+void WritingAids::Timer1Timer() {
+  if (form_.documents().environment().idle_end_mode && !timer2_->isActive()) timer2_->start();
+  etalon_window_->Tick();
+  sounds_->RhythmTick();
+}
+
+// The clock window comes up with the main window and stays for the run.
+bool WritingAids::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &form_ && event->type() == QEvent::Show && !clock_window_placed_) {
+    clock_window_placed_ = true;
+    TVidd& clock = stopwatch_->clock_window();
+    clock.adjustSize();
+    clock.move(clock.ClockLabel()->width() + kClockWindowShift, kClockWindowTop);
+    clock.show();
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 }  // namespace billora

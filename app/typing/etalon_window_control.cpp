@@ -1,0 +1,203 @@
+#include "typing/etalon_window_control.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+#include "shell/document_commands.h"
+#include "shell/document_rules.h"
+#include "shell/main_form.h"
+#include "shell/qt_text.h"
+#include "typing/editor_text.h"
+#include "typing/etalon_window.h"
+
+namespace billora {
+namespace {
+
+constexpr int kCreatedTop = 225;
+constexpr int kCreatedLeft = 1;
+constexpr int kWindowHeight = 150;
+// Below the screen's work area when the window does not move.
+constexpr int kBottomGap = 30;
+// Kept lines push the window down this much each, while it stays this far
+// above the main window's bottom.
+constexpr int kKeptLineShift = 14;
+constexpr int kKeptLineMargin = 15;
+
+int WorkAreaHeight() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().height() : 768;
+}
+
+}  // namespace
+
+EtalonWindowControl::EtalonWindowControl(TMainForm& form, EditorText& editor_text)
+    : form_(form), editor_text_(editor_text) {
+  auto_mozgat_ = form.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"));
+  if (auto_mozgat_ != nullptr) {
+    connect(auto_mozgat_, &QCheckBox::clicked, this, &EtalonWindowControl::AutoMozgatClick);
+  }
+  if (QAction* tabla = form.ActionNamed(QStringLiteral("TablaAuto"))) {
+    connect(tabla, &QAction::triggered, this, &EtalonWindowControl::TablaAutoClick);
+  }
+  // MutatItemClick: the item toggles itself; ShowAllMarks is its check mark,
+  // read at the next refill.
+  mutat_item_ = form.ActionNamed(QStringLiteral("MutatItem"));
+}
+
+EtalonWindowControl::~EtalonWindowControl() { delete window_; }
+
+void EtalonWindowControl::Create() {
+  window_ = new TTablaForm(&form_, form_.Editor());
+  const int font_size = form_.documents().environment().editor_font_size;
+  QFont font = window_->MemoT()->font();
+  if (font_size > 0) font.setPointSize(font_size);
+  window_->MemoT()->setFont(font);
+  window_->resize(std::max(100, form_.width() - 2), kWindowHeight);
+  const bool moving = auto_mozgat_ == nullptr || auto_mozgat_->isChecked();
+  const int top = moving ? kCreatedTop : WorkAreaHeight() - window_->height() - kBottomGap;
+  window_->move(kCreatedLeft, top);
+  home_top_ = top;
+  window_->line_clicked = [this](int line) { LineClicked(line); };
+  connect(window_, &TTablaForm::shown, this, &EtalonWindowControl::HighlightCurrent);
+}
+
+void EtalonWindowControl::ShowTabla() {
+  ProgramState& state = form_.state();
+  if (!state.etalon_chosen) return;
+  if (window_ != nullptr && window_->isVisible()) {
+    if (!settings_.line_follow) window_->RemoveHighlight();
+    return;
+  }
+  if (window_ == nullptr) Create();
+
+  EtalonDisplayInput input;
+  if (state.etalon) {
+    input.lines = state.etalon->display_lines;
+    input.uses_enter = state.etalon->uses_enter;
+  }
+  input.etalon_path = state.last_etalon_path;
+  input.task_series = state.task_series_mode;
+  input.exercise_label = settings_.exercise_label;
+  input.show_all_marks = mutat_item_ == nullptr || mutat_item_->isChecked();
+  display_ = RefillEtalonDisplay(input);
+  window_->Fill(display_);
+  follower_.Refilled();
+
+  window_->show();
+  state.etalon_window_shown = true;
+  window_->move(window_->x(), home_top_);
+  if (state.kept_lines > 0) {
+    const int top = home_top_ + state.kept_lines * kKeptLineShift;
+    if (top + window_->height() <= form_.geometry().bottom() - kKeptLineMargin) {
+      window_->move(window_->x(), top);
+    }
+  }
+  window_->setWindowTitle(ToQString(display_.caption));
+  HighlightCurrent();
+  if (!settings_.line_follow) window_->RemoveHighlight();
+  form_.Editor()->setFocus();
+}
+
+void EtalonWindowControl::TablaAutoClick(bool checked) {
+  if (checked) {
+    ShowTabla();
+  } else {
+    Hide();
+  }
+}
+
+void EtalonWindowControl::AutoMozgatClick() {
+  if (window_ != nullptr && auto_mozgat_ != nullptr && auto_mozgat_->isChecked()) {
+    HighlightCurrent();
+    MoveTop(MovingWindowTop(form_.state().current_keystrokes, true));
+  }
+  form_.Editor()->setFocus();
+}
+
+void EtalonWindowControl::HighlightCurrent() {
+  if (window_ != nullptr) window_->HighlightLine(follower_.current_line());
+}
+
+void EtalonWindowControl::MoveTop(std::optional<int> top) {
+  if (!top || window_ == nullptr) return;
+  if (auto_mozgat_ != nullptr && !auto_mozgat_->isChecked()) return;
+  window_->move(window_->x(), *top);
+}
+
+FollowSettings EtalonWindowControl::Following() const {
+  const ProgramState& state = form_.state();
+  FollowSettings following;
+  following.uses_enter = state.etalon && state.etalon->uses_enter;
+  following.line_follow = settings_.line_follow;
+  following.highlight_on = settings_.highlight_on;
+  following.correction_keys_on = state.correction_keys_on;
+  following.text_offset = settings_.text_offset;
+  following.kept_lines = state.kept_lines;
+  return following;
+}
+
+void EtalonWindowControl::Follow(unsigned char c) {
+  const ProgramState& state = form_.state();
+  if (!state.etalon_window_shown || window_ == nullptr) return;
+  const FollowSettings following = Following();
+  int caret_line = 0;
+  std::string text;
+  if (c != '\r' && follower_.CaretFollowing(following)) {
+    caret_line = editor_text_.Caret().line;
+    text = editor_text_.Text();
+  }
+  ApplyStep(follower_.Follow(display_, following, state.current_keystrokes, c, caret_line, text));
+}
+
+void EtalonWindowControl::ApplyStep(const FollowStep& step) {
+  for (const FollowOp& op : step.ops) {
+    switch (op.kind) {
+      case FollowOp::Kind::kHighlight:
+        window_->HighlightLine(op.line);
+        break;
+      case FollowOp::Kind::kSelect:
+        window_->Select(op.selection);
+        break;
+      case FollowOp::Kind::kRemoveHighlight:
+        window_->RemoveHighlight();
+        break;
+    }
+  }
+  MoveTop(step.top);
+}
+
+void EtalonWindowControl::Flash() {
+  if (window_ != nullptr) window_->SetFlash(true);
+}
+
+void EtalonWindowControl::Tick() {
+  if (window_ != nullptr && window_->isVisible() && window_->flashing()) window_->SetFlash(false);
+}
+
+void EtalonWindowControl::Hide() {
+  if (window_ != nullptr && window_->isVisible()) window_->hide();
+}
+
+void EtalonWindowControl::Reset() {
+  follower_.Reset();
+  if (form_.state().etalon_window_shown) HighlightCurrent();
+}
+
+void EtalonWindowControl::LineClicked(int line) {
+  if (window_ == nullptr) return;
+  window_->HighlightLine(line);
+  if (form_.PanelText(2) == kEvaluationViewMode) window_->RemoveHighlight();
+}
+
+void EtalonWindowControl::ShowAtEtalonLine(int line) {
+  ShowTabla();
+  if (window_ == nullptr || !window_->isVisible()) return;
+  window_->HighlightLine(std::min(line + 3, display_.shown() - 1));
+  window_->HighlightLine(std::max(0, line - 1));
+}
+
+}  // namespace billora

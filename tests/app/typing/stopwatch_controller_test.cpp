@@ -1,0 +1,317 @@
+// The stopwatch of the main window driven by real keystrokes and a clock the
+// test moves on: arming, the clock window, minute records, time-up with its
+// notice and the evaluation, kept text, switching off and the idle end.
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "../measures/evaluation_test_support.h"
+#include "measures/evaluation_command.h"
+#include "shell/document_commands.h"
+#include "shell/document_rules.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "typing/clock_window.h"
+#include "typing/stopwatch_controller.h"
+#include "typing/time_up_form.h"
+#include "typing/writing_aids.h"
+#include "typing_test_support.h"
+
+namespace billora {
+
+using namespace typing_test;
+
+namespace {
+
+// A monotonic tick and a wall clock that move only when told.
+struct FakeClock {
+  qint64 tick = 1000000;
+  QDateTime now = QDateTime(QDate(2024, 3, 12), QTime(9, 15, 0));
+
+  void Attach(TMainForm& form) {
+    TypingClock clock;
+    clock.tick_ms = [this] { return tick; };
+    clock.now = [this] { return now; };
+    form.aids().SetClock(clock);
+  }
+  void Advance(qint64 ms) {
+    tick += ms;
+    now = now.addMSecs(ms);
+  }
+};
+
+StopwatchController& Stopwatch(TMainForm& form) { return form.aids().stopwatch(); }
+
+QAction* MenuItem(TMainForm& form, const char* name) {
+  return Stopwatch(form).PopupMenu2()->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QString Label1(TMainForm& form) { return form.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+
+QString ClockLabel(TMainForm& form) { return Stopwatch(form).clock_window().ClockLabel()->text(); }
+
+// Moves the clock on and lets the clock window tick once.
+void TickAfter(TMainForm& form, FakeClock& clock, qint64 ms) {
+  clock.Advance(ms);
+  Stopwatch(form).OnTimerLabel();
+}
+
+}  // namespace
+
+class StopwatchControllerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void ArmingShowsTheDurationAndWaitsForTheFirstKey() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    FakeClock clock;
+    clock.Attach(form);
+    MenuItem(form, "N2perc1")->trigger();
+    QVERIFY(form.state().timed_armed);
+    QVERIFY(!form.state().timing_running);
+    QCOMPARE(Label1(form), QStringLiteral(" 2 perc"));
+    QCOMPARE(Stopwatch(form).image(), int(StopwatchController::kRunningImage));
+    QVERIFY(MenuItem(form, "N2perc1")->isChecked());
+    QVERIFY(!MenuItem(form, "Item10")->isChecked());
+    // Not started: the clock window shows the time of day.
+    TickAfter(form, clock, 20000);
+    QCOMPARE(ClockLabel(form), QStringLiteral("09:15:20"));
+
+    QTest::keyClicks(form.Editor(), QStringLiteral("Alma"));
+    QVERIFY(form.state().timing_running);
+    QVERIFY(!MenuItem(form, "Kikapcsol1")->isEnabled());
+    QVERIFY(!MenuItem(form, "N5perc1")->isEnabled());
+    TickAfter(form, clock, 0);
+    QCOMPARE(ClockLabel(form), QStringLiteral("00:00"));
+    // A duration chosen while the clock runs changes nothing.
+    Stopwatch(form).PercClick(5);
+    QCOMPARE(Label1(form), QStringLiteral(" 2 perc"));
+  }
+
+  // Without an etalon the evaluation refuses the work; what it was handed
+  // is checked at the notice.
+  void TwoMinuteWritingRunsOut() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    FakeClock clock;
+    clock.Attach(form);
+    QString notice;
+    bool editor_locked = false;
+    std::vector<MinuteRecordSlot> records;
+    Stopwatch(form).show_notice = [&](TTForm& form_shown) {
+      notice = form_shown.Label1()->text();
+      editor_locked = form.Editor()->isReadOnly();
+      for (int minute = 1; minute <= 4; ++minute) {
+        records.push_back(Stopwatch(form).state().minute_records.at(minute));
+      }
+    };
+    MenuItem(form, "N2perc1")->trigger();
+    TickAfter(form, clock, 20000);
+    QTest::keyClicks(form.Editor(), QStringLiteral("Alma"));
+    TickAfter(form, clock, 59700);  // 0.995 minutes
+    QCOMPARE(ClockLabel(form), QStringLiteral("00:59"));
+    QVERIFY(Stopwatch(form).state().minute_records.filled(1));
+    QCOMPARE(Stopwatch(form).state().minute_records.at(1).text_length, 4);
+    QCOMPARE(Stopwatch(form).state().minute_records.at(1).time_text,
+             std::string("09:16:19 - 09:16:19"));
+
+    QTest::keyClicks(form.Editor(), QStringLiteral(" fa"));
+    TickAfter(form, clock, 60000);
+    QVERIFY(form.state().timing_running);
+    QVERIFY(notice.isEmpty());
+    QTest::keyClicks(form.Editor(), QStringLiteral("k"));
+    TickAfter(form, clock, 1000);  // 02:00.7
+    QCOMPARE(notice, QStringLiteral("A(z) 2 perc letelt."));
+    QVERIFY(editor_locked);
+    QVERIFY(!form.state().timing_running);
+    QCOMPARE(form.state().elapsed_ms, qint64(120700));
+    QCOMPARE(int(records.size()), 4);
+    QCOMPARE(records[1].text_length, 7);
+    QVERIFY(records[2].filled);
+    QCOMPARE(records[2].time_text, std::string());  // the time-up record
+    QCOMPARE(records[2].text_length, 8);
+    QVERIFY(!records[3].filled);
+    // The evaluation ran: the too-early refusal ends the timed writing.
+    QVERIFY(!prompter.shown().empty());
+    QCOMPARE(prompter.shown().front().kind, MessageKind::kError);
+    QVERIFY(!form.state().timed_armed);
+    QCOMPARE(Stopwatch(form).image(), int(StopwatchController::kIdleImage));
+  }
+
+  void TimeUpEvaluatesTheTypedWork() {
+    evaluation_test::Station station;
+    TMainForm& form = station.form();
+    FakeClock clock;
+    clock.Attach(form);
+    QString notice;
+    Stopwatch(form).show_notice = [&](TTForm& shown) { notice = shown.Label1()->text(); };
+    MenuItem(form, "N2perc1")->trigger();
+    const std::vector<std::string> lines =
+        evaluation_test::EtalonTextLines(evaluation_test::Station::kEtalon);
+    Type(form, evaluation_test::Utf8(lines[0]).c_str());
+    Enter(form);
+    TickAfter(form, clock, 61000);
+    QVERIFY(Stopwatch(form).state().minute_records.filled(1));
+    Type(form, evaluation_test::Utf8(lines[1]).c_str());
+    Enter(form);
+    TickAfter(form, clock, 61000);
+    QCOMPARE(notice, QStringLiteral("A(z) 2 perc letelt."));
+    QCOMPARE(form.PanelText(2), std::string(kEvaluationViewMode));
+    QVERIFY(form.state().read_only_view);
+    QVERIFY(!form.state().timed_armed);
+    // The evaluation used the records up.
+    QCOMPARE(Stopwatch(form).state().minute_records.FirstUnfilled(), 1);
+  }
+
+  void KeptTextStandsAboveTheNewWork() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    FakeClock clock;
+    clock.Attach(form);
+    Type(form, "egy\rketto\rharom");
+    prompter.Queue(Answer::kNo);
+    MenuItem(form, "N5perc1")->trigger();
+    QCOMPARE(int(prompter.shown().size()), 1);
+    QCOMPARE(prompter.shown()[0].text,
+             Cp("\r\nIdőmérés indítása a megírtak eldobásával?\r\n"));
+    QCOMPARE(form.state().kept_lines, 3);
+    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Egy\nketto\nharom"));
+    QCOMPARE(form.EditorD()->toPlainText(), QStringLiteral("Egy\nketto\nharom"));
+    QVERIFY(form.state().timed_armed);
+
+    Enter(form);
+    Type(form, "uj");
+    TickAfter(form, clock, 60000);
+    // Only what was typed after arming counts: CR LF and two letters.
+    QCOMPARE(Stopwatch(form).state().minute_records.at(1).text_length, 4);
+  }
+
+  void DiscardingTheTypedText() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    Type(form, "egy\rketto");
+    prompter.Queue(Answer::kYes);
+    MenuItem(form, "N3perc1")->trigger();
+    QCOMPARE(form.state().kept_lines, 0);
+    QVERIFY(form.Editor()->toPlainText().isEmpty());
+    QCOMPARE(Label1(form), QStringLiteral(" 3 perc"));
+  }
+
+  void SwitchingOffAsksWhileRunning() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    FakeClock clock;
+    clock.Attach(form);
+    MenuItem(form, "N2perc1")->trigger();
+    QTest::keyClicks(form.Editor(), QStringLiteral("Alma"));
+    prompter.Queue(Answer::kNo);
+    Stopwatch(form).StopperKI();
+    QCOMPARE(prompter.shown().back().text, Cp("\r\nIdőmérés leállítása, megírtak eldobása?\r\n"));
+    QVERIFY(form.state().timing_running);
+    QVERIFY(form.state().timed_armed);
+    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Alma"));
+
+    prompter.Queue(Answer::kYes);
+    Stopwatch(form).StopperKI();
+    QVERIFY(!form.state().timing_running);
+    QVERIFY(!form.state().timed_armed);
+    QVERIFY(form.Editor()->toPlainText().isEmpty());
+    QCOMPARE(Label1(form), QStringLiteral(" "));
+    QVERIFY(MenuItem(form, "Item10")->isChecked());
+    QVERIFY(!MenuItem(form, "N2perc1")->isChecked());
+    QCOMPARE(LimitMinutes(Stopwatch(form).state().time_limit_days), 10);
+    TickAfter(form, clock, 1000);
+    QCOMPARE(ClockLabel(form), QStringLiteral("09:15:01"));
+  }
+
+  void NewDocumentLooksIdleButStaysArmed() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    MenuItem(form, "N4perc1")->trigger();
+    form.documents().FileNew();
+    QCOMPARE(Label1(form), QStringLiteral(" "));
+    QCOMPARE(Stopwatch(form).image(), int(StopwatchController::kIdleImage));
+    QVERIFY(form.state().timed_armed);
+    QTest::keyClicks(form.Editor(), QStringLiteral("a"));
+    QVERIFY(form.state().timing_running);
+    QCOMPARE(Label1(form), QStringLiteral(" 4 perc"));
+  }
+
+  void IdleEndOfACompetitionWork() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    form.show();
+    Stopwatch(form).Timer2Timer();
+    QVERIFY(form.state().irregularity_marks.empty());
+    QVERIFY(!form.state().closing);
+
+    form.state().competition_mode = true;
+    int warnings = 0;
+    form.evaluation().hooks().play_warning_sound = [&] { ++warnings; };
+    form.ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(true);
+    Stopwatch(form).Timer2Timer();  // the evaluation is tried (and refused: no etalon)
+    QCOMPARE(form.state().irregularity_marks, std::string("L"));
+    QCOMPARE(warnings, 2);
+    QVERIFY(!form.state().closing);
+
+    form.ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(false);
+    Stopwatch(form).Timer2Timer();
+    QCOMPARE(form.state().irregularity_marks, std::string("LL"));
+    QVERIFY(form.state().closing);  // nothing to evaluate: the window closes
+  }
+
+  void IdleTimerIsArmedEverySecondInIdleEndMode() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    form.aids().Timer1Timer();
+    QVERIFY(!form.aids().timer2().isActive());
+    form.documents().environment().idle_end_mode = true;
+    form.aids().Timer1Timer();
+    QVERIFY(form.aids().timer2().isActive());
+    QCOMPARE(form.aids().timer2().interval(), 30000);
+    QTest::keyClicks(form.Editor(), QStringLiteral("a"));  // a keystroke stops it
+    QVERIFY(!form.aids().timer2().isActive());
+  }
+
+  void NoticeClosesItselfAfterThePauseAndItsTimer() {
+    QWidget main;
+    main.resize(600, 400);
+    TTForm notice(&main, 3, 30, 60);
+    QCOMPARE(notice.Label1()->text(), QStringLiteral("A(z) 3 perc letelt."));
+    QCOMPARE(notice.windowTitle(), QStringLiteral(" Billora_Doda"));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer guard;  // a notice that never closes fails instead of hanging
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &notice, &QDialog::reject);
+    guard.start(3000);
+    QCOMPARE(notice.exec(), int(QDialog::Accepted));
+    QVERIFY(elapsed.elapsed() >= 90);
+  }
+
+  void MenuCommandPopsTheDurationsUp() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    form.show();
+    form.ActionNamed(QStringLiteral("StopperMenuItem"))->trigger();
+    QMenu* menu = Stopwatch(form).PopupMenu2();
+    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000));
+    QCOMPARE(menu->actions().size(), 10);
+    QCOMPARE(menu->actions()[7]->text(), QStringLiteral("1&0 perc"));
+    QCOMPARE(menu->actions()[7]->data().toInt(), 10);
+    menu->hide();
+  }
+};
+
+}  // namespace billora
+
+QTEST_MAIN(billora::StopwatchControllerTest)
+#include "stopwatch_controller_test.moc"
