@@ -1,10 +1,21 @@
 #include <QApplication>
+#include <QCoreApplication>
 
 #include "shell/main_form.h"
+#include "shell/qt_text.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Billora_Doda"));
   billora::TMainForm form;
+  auto* startup = new billora::Startup(
+      form, billora::RealStartupOptions(
+                billora::FromQString(QCoreApplication::applicationDirPath()) + "/"));
+  QObject::connect(startup, &billora::Startup::Ended, &app,
+                   [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+  if (!startup->FormCreate()) return 1;
   form.show();
+  startup->FormShow();
   return app.exec();
 }

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "measures/evaluation_command.h"
+#include "online/server_pages.h"
 #include "shell/document_commands.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -45,6 +46,15 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   documents_ = new DocumentCommands(*this);
   evaluation_ = std::make_unique<EvaluationCommand>(*this);
   aids_ = std::make_unique<WritingAids>(*this);
+  ConnectResultsPages();
+}
+
+void TMainForm::ConnectResultsPages() {
+  // The results pages live on the content server and open in the browser.
+  connect(ActionNamed(QStringLiteral("GyakItem")), &QAction::triggered, this,
+          [] { OpenServerPage(kPracticeResultsPage); });
+  connect(ActionNamed(QStringLiteral("VersenyItem")), &QAction::triggered, this,
+          [] { OpenServerPage(kCompetitionResultsPage); });
 }
 
 TMainForm::~TMainForm() = default;

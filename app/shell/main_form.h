@@ -59,6 +59,7 @@ class TMainForm : public QMainWindow {
   void BuildStatusBar();
   void BuildMenus();
   void BuildToolBar();
+  void ConnectResultsPages();
   QAction* AddAction(QMenu* menu, const char* name, const char* caption_utf8,
                      const QKeySequence& shortcut = {});
 

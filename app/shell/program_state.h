@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "records/etalon_analysis.h"
+#include "shell/startup_values.h"
 
 namespace billora {
 
@@ -63,6 +64,9 @@ struct ProgramState {
   // The chosen etalon as the evaluation compares against it (EditorE's
   // text, the etalon stream, its enter-use); set by the etalon choice.
   std::optional<EtalonAnalysis> etalon;
+
+  // The machine, the folders and the student as start-up set them.
+  StartupValues startup;
 };
 
 }  // namespace billora

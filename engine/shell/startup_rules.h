@@ -13,7 +13,6 @@
 
 namespace billora {
 
-inline constexpr char kProgramTitle[] = "Billora_Doda";
 inline constexpr char kEditorFontName[] = "Courier New";
 
 inline constexpr char kNoWordProcessorText[] =

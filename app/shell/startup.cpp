@@ -1,0 +1,437 @@
+#include "shell/startup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QSysInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "measures/evaluation_command.h"
+#include "records/durable_file.h"
+#include "records/evaluation_files.h"
+#include "records/recovery_copy.h"
+#include "records/work_marker.h"
+#include "records/work_names.h"
+#include "shell/about_box.h"
+#include "shell/config_files.h"
+#include "shell/document_title.h"
+#include "shell/document_commands.h"
+#include "shell/main_form.h"
+#include "shell/password_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/recovery_keeper.h"
+#include "shell/rich_text_bridge.h"
+#include "shell/rtf_reader.h"
+#include "shell/startup_rules.h"
+#include "shell/station_setup.h"
+#include "shell/storage_paths.h"
+#include "shell/storage_startup.h"
+#include "shell/storage_student.h"
+#include "shell/users_form.h"
+#include "typing/typing_controller.h"
+
+#include <QLineEdit>
+
+namespace billora {
+namespace {
+
+constexpr char kTeacherTitle[] = " Billora - 2.8.2";
+constexpr char kTeacherKeysHint[] =
+    "Jav\xEDt\xF3"
+    "billenty\xFBk \xE9s v\xE1g\xF3lap m\xFBk\xF6"
+    "dik| Jav\xEDt\xF3"
+    "billenty\xFBk ki- \xE9s bekapcsol\xE1sa";
+constexpr char kTeacherToolsOnText[] = "\r\nTan\xE1ri eszk\xF6zt\xE1r bekapcsolva";
+constexpr char kLockFileName[] = "billora.lock";
+
+ShellDialogs DialogsOf(Prompter& prompter) {
+  ShellDialogs dialogs;
+  dialogs.show = [&prompter](const ShellMessage& message) {
+    prompter.Ask(message.kind, MessageButtons::kOk, message.text);
+  };
+  dialogs.ask = [&prompter](const ShellMessage& message) {
+    return prompter.Ask(message.kind, MessageButtons::kYesNo, message.text) == Answer::kYes;
+  };
+  return dialogs;
+}
+
+StorageDate Today() {
+  const QDate today = QDate::currentDate();
+  StorageDate date;
+  date.month = today.month();
+  date.day = today.day();
+  date.short_date = FromQString(QLocale::system().toString(today, QLocale::ShortFormat));
+  return date;
+}
+
+bool LoadRtfFile(const std::string& path, QTextEdit& target) {
+  const ReadResult bytes = ReadWholeFile(NativePath(path));
+  if (!bytes.bytes) return false;
+  const RtfReadResult document = ReadRtf(*bytes.bytes);
+  if (!document.ok) return false;
+  LoadStyledDocument(document.document, *target.document());
+  return true;
+}
+
+}  // namespace
+
+StartupOptions RealStartupOptions(const std::string& executable_folder) {
+  StartupOptions options;
+  options.storage = ReadStorageEnvironment(executable_folder);
+  options.today = Today();
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) options.command_line_file = FromQString(arguments.at(1));
+  return options;
+}
+
+Startup::Startup(TMainForm& form, StartupOptions options)
+    : QObject(&form), form_(form), options_(std::move(options)) {}
+
+Startup::~Startup() = default;
+
+void Startup::Enable(const char* action, bool enabled) {
+  if (QAction* item = form_.ActionNamed(QString::fromLatin1(action))) item->setEnabled(enabled);
+}
+
+void Startup::Show(const std::string& text, int kind) {
+  form_.prompter().Ask(static_cast<MessageKind>(kind), MessageButtons::kOk, text);
+}
+
+void Startup::End() {
+  ended_ = true;
+  emit Ended();
+}
+
+bool Startup::FormCreate() {
+  ProgramState& state = form_.state();
+  StartupValues& values = state.startup;
+  const StartupPlatform& platform = options_.platform;
+  Prompter& prompter = form_.prompter();
+
+  // The window in the middle of the work area; the font size by the screen.
+  const QRect area = platform.work_area();
+  values.work_area_width = area.right() + 1;
+  values.work_area_height = area.bottom() + 1;
+  values.screen_dpi = platform.screen_dpi();
+  values.colour_depth = platform.colour_depth();
+  values.editor_font_size = EditorFontSizeFor(values.work_area_width, values.screen_dpi);
+  form_.move(area.center() - form_.rect().center());
+
+  // Folders, paths, the anonymous identity and the setup file.
+  const StartupStorage storage =
+      SelectStartupFolders(options_.storage, options_.today, DialogsOf(prompter));
+  values.layout = storage.layout;
+  values.identity = storage.identity;
+  values.setup = storage.setup;
+  values.station = ParseStationSetup(
+      ReadConfigLines(values.layout.data_root + kSetupFileName).lines);
+  Enable("WordItem", false);
+  Enable("CodeItem", false);
+  form_.setWindowTitle(ToQString(kAnonymousWindowTitle));
+
+  // The typing font.
+  QFont font(ToQString(values.editor_font_name));
+  font.setStyleHint(QFont::Monospace);
+  font.setPointSize(values.editor_font_size);
+  form_.Editor()->setFont(font);
+  form_.Editor()->setCurrentFont(font);
+  Enable("DMegnezItem", false);
+  Enable("JavtsMenuItem", false);
+  Enable("EtlMegnzItem", false);
+
+  values.word_present = platform.word_processor_present();
+  if (!values.word_present) prompter.Warn(kNoWordProcessorText);
+  values.system_name = SystemNameFor(FromQString(platform.os_name()));
+  if (DpiAdviceNeeded(values.screen_dpi)) prompter.Warn(kDpiAdviceText);
+
+  // A classroom station starts with the identification instead of online.
+  state.online_mode = !values.station.classroom_start;
+
+  if (auto advice = ScreenAdvice(values.work_area_width, values.colour_depth)) {
+    Show(advice->text, static_cast<int>(advice->kind));
+    prompter.Warn(kLeaveAndSetUpText);
+    const QRect again = platform.work_area();
+    values.work_area_width = again.right() + 1;
+    values.colour_depth = platform.colour_depth();
+    if (ScreenBelowMinimum(values.work_area_width, values.colour_depth)) {
+      prompter.Warn(kScreenBelowMinimumText);
+      End();
+      return false;
+    }
+  }
+  const QRect kept = platform.work_area();
+  values.work_area_width = kept.right() + 1;
+  values.work_area_height = kept.bottom() + 1;
+
+  const std::string language = FromQString(platform.language_name());
+  if (!LanguageAccepted(language)) {
+    const ShellMessage error = LanguageError(language);
+    Show(error.text, static_cast<int>(error.kind));
+  }
+  values.default_printer_name = DefaultPrinterNameFor(FromQString(platform.default_printer()));
+  ApplyToCommands();
+  return true;
+}
+
+void Startup::FormShow(bool post) {
+  form_.typing().UpdateStatusCounters();
+  form_.setAcceptDrops(true);
+  form_.typing().ShowModified(form_.Editor()->document()->isModified());
+  form_.Editor()->setFocus();
+  form_.documents().environment().remembered_size = form_.size();
+  if (!options_.command_line_file.empty()) {
+    form_.documents().OpenFromCommandLine(options_.command_line_file);
+  }
+  if (post) {
+    QTimer::singleShot(0, this, [this] {
+      if (Continuation()) emit Ready();
+    });
+  }
+}
+
+void Startup::CheckKeyboardLayout() {
+  const QString layout = options_.platform.keyboard_layout();
+  if (layout.isEmpty()) return;
+  const std::string name = XkbLayoutLanguageName(FromQString(layout));
+  if (name == kHungarianLayoutName) return;
+  if (form_.prompter().Confirm(KeyboardLayoutQuestion(name))) {
+    options_.platform.switch_to_hungarian();
+  }
+}
+
+bool Startup::AskConsent() {
+  TAboutBox box(form_.state(), form_.prompter(), options_.platform.date_time_text, &form_);
+  if (options_.run_consent) {
+    options_.run_consent(box);
+  } else {
+    box.exec();
+  }
+  if (box.ConsentGiven()) return true;
+  form_.prompter().Error(kNoConsentText);
+  return false;
+}
+
+void Startup::TeacherToolsOff() {
+  for (const char* item : {"WordItem", "CodeItem", "LtsItem", "SzotagItem", "StatItem", "EredmItem"}) {
+    Enable(item, false);
+  }
+  ProgramState& state = form_.state();
+  state.teacher_mode = false;
+  StudentIdentity& identity = state.startup.identity;
+  if (identity.student_name == kDefaultTitleName || identity.student_name == kDefaultStudentName) {
+    identity.monogram = identity.default_monogram;
+  }
+}
+
+void Startup::SwitchTeacherModeOn() {
+  ProgramState& state = form_.state();
+  for (const char* item : {"WordItem", "CodeItem", "LtsItem", "SzotagItem", "StatItem", "EredmItem"}) {
+    Enable(item, true);
+  }
+  Enable("EDLL", false);
+  if (!state.correction_keys_on) form_.typing().JavBilClick();
+  form_.prompter().Inform(kTeacherToolsOnText);
+  state.teacher_mode = true;
+  if (QAction* button = form_.findChild<QAction*>(QStringLiteral("ToolButton5"))) {
+    const QString hint = ToQString(kTeacherKeysHint);
+    button->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+    button->setStatusTip(hint.section(QLatin1Char('|'), 1));
+    button->setEnabled(false);
+  }
+  Enable("SetJavBillItem", false);
+  Enable("NevsorItem", true);
+  Enable("TanuloSelect", true);
+  if (QAction* button = form_.findChild<QAction*>(QStringLiteral("ToolButton8"))) {
+    button->setVisible(true);
+  }
+  StudentIdentity& identity = state.startup.identity;
+  identity.student_name = identity.default_monogram;
+  identity.monogram = std::string(kTeacherMonogram);
+  identity.title_name = kTeacherTitle;
+  state.student_name = identity.student_name;
+  state.title_name = identity.title_name;
+  form_.setWindowTitle(ToQString(kTeacherTitle));
+}
+
+void Startup::ChooseUser() {
+  ProgramState& state = form_.state();
+  StartupValues& values = state.startup;
+  int result = QDialog::Rejected;
+  if (!state.online_mode) {
+    form_.SetPanelText(3, "");
+    TUsersForm users(form_.prompter(), values.layout, values.setup.long_names_enabled,
+                     values.word_present, &form_);
+    result = options_.run_users ? options_.run_users(users) : users.exec();
+    if (result == QDialog::Accepted) {
+      values.identity.student_class = users.identity().student_class;
+      values.identity.student_name = users.identity().student_name;
+      values.identity.title_name = users.identity().title_name;
+      values.identity.monogram = users.identity().monogram;
+      state.student_name = values.identity.student_name;
+      state.title_name = values.identity.title_name;
+      form_.setWindowTitle(ToQString(values.identity.title_name));
+    }
+  }
+  if (!values.word_present) {
+    result = QDialog::Rejected;
+    state.teacher_mode = false;
+    Enable("KijelMenuItem", false);
+    Enable("BetoltMenuItem", false);
+  }
+  if (result == TUsersForm::kTeacherResult) {
+    std::optional<std::string> password;
+    if (options_.ask_teacher_password) {
+      password = options_.ask_teacher_password();
+    } else {
+      TPasswordForm dialog(&form_);
+      if (dialog.exec() == QDialog::Accepted) password = FromQString(dialog.PasswordEdit()->text());
+    }
+    if (password && TeacherPasswordMatches(values.station.teacher_password_hash, *password)) {
+      SwitchTeacherModeOn();
+      return;
+    }
+  }
+  TeacherToolsOff();
+}
+
+bool Startup::HoldSingleInstance() {
+  if (form_.state().teacher_mode) return true;
+  std::string folder = options_.lock_folder;
+  if (folder.empty()) folder = form_.state().startup.layout.temp_folder;
+  if (folder.empty()) {
+    folder = FromQString(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)) + "/";
+  }
+  instance_lock_ = std::make_unique<QLockFile>(ToQString(folder + kLockFileName));
+  instance_lock_->setStaleLockTime(0);  // a crashed copy's lock is taken over by its pid
+  if (instance_lock_->tryLock(0)) return true;
+  form_.prompter().Warn(kSecondCopyText);
+  instance_lock_.reset();
+  return false;
+}
+
+bool Startup::SetUpStudent() {
+  ProgramState& state = form_.state();
+  StartupValues& values = state.startup;
+  StudentFolderNames names;
+  names.class_folder = ClassFolderName(values.identity.student_class);
+  names.student_folder =
+      StudentFolderName(values.identity.student_name, values.setup.long_names_enabled);
+  const StudentFolderSetup setup =
+      SetUpStudentFolders(names, values.identity.monogram, options_.today,
+                          DialogsOf(form_.prompter()), values.layout, values.student);
+  values.access_error = setup.access_error;
+  return !setup.quit;
+}
+
+void Startup::LoadTodaysResults() {
+  ProgramState& state = form_.state();
+  if (state.teacher_mode) return;
+  const StorageLayout& layout = state.startup.layout;
+  QTextEdit* results = form_.EditorP();
+  if (IsExistingFile(layout.shared_daily_file) &&
+      HasWorkMarker(NativePath(layout.shared_daily_file)) &&
+      LoadRtfFile(layout.shared_daily_file, *results)) {
+    Enable("MaiMunka", true);
+    return;
+  }
+  if (IsExistingFile(layout.daily_file) && HasWorkMarker(NativePath(layout.daily_file)) &&
+      LoadRtfFile(layout.daily_file, *results)) {
+    Enable("MaiMunka", true);
+    if (layout.shared_daily_file.empty() ||
+        !CopyFileDurably(NativePath(layout.daily_file), NativePath(layout.shared_daily_file)).ok()) {
+      form_.prompter().Error(SharedCopyWarning(layout.student_folder));
+    }
+  }
+}
+
+void Startup::ApplyToCommands() {
+  const StartupValues& values = form_.state().startup;
+  DocumentEnvironment& documents = form_.documents().environment();
+  documents.work_file = values.layout.work_file;
+  documents.work_text_file = values.layout.work_text_file;
+  documents.temp_folder = values.layout.temp_folder;
+  documents.user_work_folder = values.layout.user_work_folder;
+  documents.daily_file = values.layout.daily_file;
+  documents.shared_daily_file = values.layout.shared_daily_file;
+  documents.monogram = values.identity.monogram;
+  documents.editor_font_name = values.editor_font_name;
+  documents.editor_font_size = values.editor_font_size;
+
+  EvaluationEnvironment& evaluation = form_.evaluation().environment();
+  evaluation.layout = values.layout;
+  evaluation.identity = values.identity;
+  evaluation.short_task_repeats = values.setup.short_task_repeats;
+  evaluation.computer_name = FromQString(QSysInfo::machineHostName());
+  evaluation.user_name = options_.storage.login_name;
+}
+
+void Startup::OfferRecoveredWork() {
+  const std::string path = RecoveryFilePath(form_.state().startup.layout.temp_folder);
+  if (path.empty()) return;
+  recovery_ = new RecoveryKeeper(form_, path);
+  recovery_->OfferRecoveredWork();
+  recovery_->Start();
+}
+
+bool Startup::Continuation() {
+  ProgramState& state = form_.state();
+  StartupValues& values = state.startup;
+  if (QAction* button = form_.findChild<QAction*>(QStringLiteral("ToolButton8"))) {
+    button->setVisible(false);
+  }
+  CheckKeyboardLayout();
+  form_.documents().environment().remembered_size = form_.size();
+  if (values.work_area_height < 730) {
+    if (auto* follow = form_.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"))) {
+      follow->setChecked(false);
+    }
+  }
+  const QStringList fonts = options_.platform.font_families();
+  const bool font_found = std::any_of(fonts.begin(), fonts.end(), [&](const QString& family) {
+    return family.contains(ToQString(values.editor_font_name));
+  });
+  if (!font_found) form_.prompter().Inform(kNoEditorFontText);
+
+  if (!AskConsent()) {
+    End();
+    return false;
+  }
+  if (values.layout.temp_folder != values.layout.data_root) {
+    form_.SetPanelText(3, values.layout.data_root);
+  }
+  // The typing area wraps at the engine's typing width: the calibrated
+  // right indent is that fixed column.
+  values.identity.title_name = kDefaultTitleName;
+  values.identity.student_name = kDefaultStudentName;
+  values.identity.student_class = kDefaultStudentClass;
+  state.title_name = values.identity.title_name;
+  state.student_name = values.identity.student_name;
+  Enable("NevsorItem", false);
+  Enable("TanuloSelect", false);
+
+  ChooseUser();
+  if (!HoldSingleInstance()) {
+    End();
+    return false;
+  }
+  if (!SetUpStudent()) {
+    End();
+    return false;
+  }
+  form_.Editor()->document()->setModified(false);
+  form_.typing().ShowModified(false);
+  LoadTodaysResults();
+  ApplyToCommands();
+  OfferRecoveredWork();
+  form_.Editor()->setFocus();
+  form_.SetPanelText(3, std::string(AccessStatusText(values.access_error)));
+  return true;
+}
+
+}  // namespace billora

@@ -1,0 +1,163 @@
+#include "shell/users_form.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "records/class_list.h"
+#include "records/durable_file.h"
+#include "records/work_names.h"
+#include "shell/config_files.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/storage_folders.h"
+#include "shell/storage_paths.h"
+#include "text/lines.h"
+
+namespace billora {
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QComboBox* EditableBox(const char* name, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  return box;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout, bool long_names,
+                       bool word_present, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), layout_(layout), long_names_(long_names) {
+  setObjectName(QStringLiteral("TUsersForm"));
+  setWindowTitle(Utf8("Bejelentkezés, azonosítás"));
+  classes_ = EditableBox("OsztCBox", this);
+  users_ = EditableBox("UsersCBox", this);
+  monograms_ = EditableBox("MNCBox", this);
+  title_ = new QLineEdit(this);
+  title_->setObjectName(QStringLiteral("Edit2"));
+  title_->setReadOnly(true);
+
+  auto* form = new QFormLayout;
+  form->addRow(Utf8("Osztály:"), classes_);
+  form->addRow(Utf8("Név:"), users_);
+  form->addRow(Utf8("Monogram:"), monograms_);
+  form->addRow(Utf8("Fejléc:"), title_);
+  ok_ = new QPushButton(Utf8("&OK"), this);
+  ok_->setObjectName(QStringLiteral("Button2"));
+  ok_->setDefault(true);
+  cancel_ = new QPushButton(Utf8("Mégse"), this);
+  cancel_->setObjectName(QStringLiteral("Button3"));
+  teacher_ = new QPushButton(Utf8("&Tanári jelszó.."), this);
+  teacher_->setObjectName(QStringLiteral("Button1"));
+  teacher_->setEnabled(word_present);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  buttons->addStretch(1);
+  buttons->addWidget(teacher_);
+  auto* layout_box = new QVBoxLayout(this);
+  layout_box->addLayout(form);
+  layout_box->addLayout(buttons);
+
+  connect(ok_, &QPushButton::clicked, this, &TUsersForm::OkClick);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(teacher_, &QPushButton::clicked, this, [this] { done(kTeacherResult); });
+  connect(classes_, &QComboBox::currentIndexChanged, this, &TUsersForm::ClassChosen);
+  connect(users_, &QComboBox::currentIndexChanged, this, &TUsersForm::StudentChosen);
+  connect(classes_, &QComboBox::currentTextChanged, this, &TUsersForm::UpdateTitle);
+  connect(users_, &QComboBox::currentTextChanged, this, &TUsersForm::UpdateTitle);
+  FillClasses();
+}
+
+void TUsersForm::FillClasses() {
+  file_lines_ = ReadConfigLines(layout_.class_list_file).lines;
+  lines_ = ClassListLines(file_lines_);
+  listed_classes_ = ClassNames(lines_);
+  QStringList shown;
+  for (const std::string& name : listed_classes_) shown << ToQString(name);
+  std::sort(shown.begin(), shown.end(),
+            [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  shown.removeDuplicates();
+  classes_->addItems(shown);
+  if (!shown.isEmpty()) classes_->setCurrentIndex(0);
+  ClassChosen();
+}
+
+void TUsersForm::ClassChosen() {
+  const std::vector<ClassStudent> students =
+      StudentsOfClass(lines_, FromQString(classes_->currentText()));
+  const QSignalBlocker block_users(users_);
+  users_->clear();
+  monograms_->clear();
+  listed_names_.clear();
+  for (const ClassStudent& student : students) {
+    listed_names_.push_back(student.name);
+    users_->addItem(ToQString(student.name));
+    monograms_->addItem(ToQString(student.monogram));
+  }
+  if (!students.empty()) StudentChosen(0);
+  UpdateTitle();
+}
+
+void TUsersForm::StudentChosen(int index) {
+  if (index < 0 || index >= monograms_->count()) return;
+  users_->setCurrentIndex(index);
+  monograms_->setCurrentIndex(index);
+}
+
+void TUsersForm::UpdateTitle() {
+  title_->setText(users_->currentText() + QStringLiteral("   ") + classes_->currentText());
+}
+
+void TUsersForm::OkClick() {
+  const auto monogram = AcceptedMonogram(FromQString(monograms_->currentText()));
+  if (!monogram) {
+    prompter_.Warn("\r\nA monogram 2 vagy 3 karakterb\xF5l \xE1lljon");
+    monograms_->setFocus();
+    return;
+  }
+  identity_.title_name = FromQString(title_->text());
+  identity_.monogram = *monogram;
+  identity_.student_name = FromQString(users_->currentText());
+  identity_.student_class = FromQString(classes_->currentText());
+
+  const bool class_listed = Contains(listed_classes_, identity_.student_class);
+  if (!class_listed) {
+    const std::string folder = StudentFolderFor(
+        layout_.data_root, ClassFolderName(identity_.student_class),
+        StudentFolderName(identity_.student_name, long_names_));
+    if (!CreateFolders(folder)) {
+      prompter_.Error(
+          "\r\nA program nem tudja l\xE9trehozni az al\xE1"
+          "bbi mapp\xE1t:\r\n\r\n" +
+          folder);
+    }
+  }
+  if (!class_listed || !Contains(listed_names_, identity_.student_name)) {
+    WriteClassList(class_listed);
+  }
+  accept();
+}
+
+bool TUsersForm::WriteClassList(bool class_listed) {
+  const std::vector<std::string> lines =
+      WithNewStudent(file_lines_, identity_.student_class, class_listed,
+                     identity_.student_name, identity_.monogram);
+  std::string content;
+  for (const std::string& line : lines) content += line + "\r\n";
+  return ReplaceFileDurably(NativePath(layout_.class_list_file), content).ok();
+}
+
+}  // namespace billora

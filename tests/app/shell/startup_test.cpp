@@ -1,0 +1,326 @@
+#include "shell/startup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include "measures/evaluation_command.h"
+#include "records/work_marker.h"
+#include "shell/config_files.h"
+#include "shell/document_commands.h"
+#include "shell/rtf_writer.h"
+#include "shell/shell_messages.h"
+#include "shell/startup_rules.h"
+#include "shell/station_setup.h"
+#include "shell/styled_document.h"
+#include "shell/users_form.h"
+#include "startup_support.h"
+
+namespace billora {
+
+using startup_test::Cp;
+using startup_test::Machine;
+using startup_test::WriteFile;
+
+namespace {
+
+// "BQSETUP.DAT" of a classroom station with the teacher password "titok".
+void MakeClassroomStation(const Machine& machine) {
+  StationSetup station{true, HashTeacherPassword("titok")};
+  std::string content;
+  for (const std::string& line : WithStationSetup({}, station)) content += line + "\r\n";
+  WriteFile(machine.Program() + kSetupFileName, content);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ReachesTheReadyState() {
+    Machine machine;
+    QVERIFY(machine.Start());
+    TMainForm& form = *machine.form;
+    const StartupValues& values = form.state().startup;
+    QCOMPARE(values.editor_font_size, 15);
+    QCOMPARE(form.Editor()->currentFont().pointSize(), 15);
+    QCOMPARE(values.layout.data_root, machine.Program());
+    QCOMPARE(values.layout.temp_folder, machine.Temp());
+    QCOMPARE(values.system_name, std::string("Rendszer: Debian GNU/Linux 12"));
+    QCOMPARE(values.default_printer_name, std::string(kNoPrinterName));
+    QVERIFY(form.state().online_mode);
+    QVERIFY(!form.state().teacher_mode);
+    QCOMPARE(form.PanelText(3), std::string(kAccessOkStatus));
+    QCOMPARE(form.state().title_name, Cp("Névtelen"));
+    // Without the identification the monogram comes from the login.
+    QCOMPARE(values.identity.monogram, std::string("kissanna"));
+    // The commands work in the folders start-up chose.
+    QCOMPARE(form.evaluation().environment().layout.work_file, values.layout.work_file);
+    QVERIFY(!values.layout.work_file.empty());
+    QCOMPARE(form.documents().environment().temp_folder, machine.Temp());
+    QCOMPARE(form.documents().environment().daily_file, values.layout.daily_file);
+    QVERIFY(values.layout.daily_file.find("1213kissanna.RTF") != std::string::npos);
+    QVERIFY(!form.ActionNamed(QStringLiteral("WordItem"))->isEnabled());
+    QVERIFY(!form.ActionNamed(QStringLiteral("JavtsMenuItem"))->isEnabled());
+    QVERIFY(!form.ActionNamed(QStringLiteral("NevsorItem"))->isEnabled());
+    QVERIFY(!form.ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
+    QVERIFY(machine.consent_ok_enabled);
+    // A machine as it should be asks nothing.
+    QCOMPARE(int(machine.prompter.shown().size()), 0);
+  }
+
+  void ChoosesTheFontSizeByTheScreen_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("size");
+    QTest::newRow("1024 at 96") << 1024 << 96 << 15;
+    QTest::newRow("1024 at 120") << 1024 << 120 << 13;
+    QTest::newRow("800") << 800 << 96 << 12;
+  }
+  void ChoosesTheFontSizeByTheScreen() {
+    QFETCH(int, width);
+    QFETCH(int, dpi);
+    QFETCH(int, size);
+    Machine machine;
+    machine.width = width;
+    machine.dpi = dpi;
+    QVERIFY(machine.Start());
+    QCOMPARE(machine.form->state().startup.editor_font_size, size);
+  }
+
+  void ScreenChecks_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("4-bit colours") << 1024 << 4 << "depth" << true;
+    QTest::newRow("7-bit colours") << 1024 << 7 << "depth" << true;
+    QTest::newRow("8-bit colours") << 1024 << 8 << "depth" << false;
+    QTest::newRow("15-bit colours") << 1024 << 15 << "resolution" << false;
+    QTest::newRow("640 wide") << 640 << 32 << "resolution" << true;
+  }
+  void ScreenChecks() {
+    QFETCH(int, width);
+    QFETCH(int, depth);
+    QFETCH(QString, advice);
+    QFETCH(bool, ends);
+    Machine machine;
+    machine.width = width;
+    machine.depth = depth;
+    QCOMPARE(machine.Start(), !ends);
+    QCOMPARE(machine.startup->ended(), ends);
+    const auto& shown = machine.prompter.shown();
+    // The advice, then the advice to leave, then for a screen too poor the end.
+    QVERIFY(shown.size() >= 2);
+    QCOMPARE(shown[0].text, std::string(advice == "depth" ? kColourDepthAdviceText
+                                                          : kResolutionAdviceText));
+    QCOMPARE(shown[1].text, std::string(kLeaveAndSetUpText));
+    QCOMPARE(machine.Shown(kScreenBelowMinimumText), ends);
+  }
+
+  void WarnsAboutTheMachine() {
+    Machine machine;
+    machine.word_present = false;
+    machine.dpi = 72;
+    machine.language = QStringLiteral("American English");
+    machine.fonts = {QStringLiteral("DejaVu Sans Mono")};
+    QVERIFY(machine.Start());
+    QVERIFY(machine.Shown(kNoWordProcessorText));
+    QVERIFY(machine.Shown(kDpiAdviceText));
+    QVERIFY(machine.Shown(LanguageError("American English").text));
+    QVERIFY(machine.Shown(kNoEditorFontText));
+    // Without the word processor the etalon and work choices are off.
+    QVERIFY(!machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))->isEnabled());
+    QVERIFY(!machine.form->ActionNamed(QStringLiteral("BetoltMenuItem"))->isEnabled());
+  }
+
+  void KeyboardLayout_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("switches");
+    QTest::newRow("Hungarian") << "hu" << false << false << 0;
+    QTest::newRow("US, No keeps it") << "us" << true << false << 0;
+    QTest::newRow("US, Yes switches") << "us" << true << true << 1;
+    QTest::newRow("unreadable") << "" << false << false << 0;
+  }
+  void KeyboardLayout() {
+    QFETCH(QString, layout);
+    QFETCH(bool, asked);
+    QFETCH(bool, yes);
+    QFETCH(int, switches);
+    Machine machine;
+    machine.layout = layout;
+    machine.prompter.Queue(yes ? Answer::kYes : Answer::kNo);
+    QVERIFY(machine.Start());
+    QCOMPARE(machine.Shown(KeyboardLayoutQuestion("English (United States)")), asked);
+    QCOMPARE(machine.layout_switches, switches);
+  }
+
+  void EndsWithoutConsent() {
+    Machine machine;
+    machine.consent = false;
+    QVERIFY(!machine.Start());
+    QVERIFY(machine.startup->ended());
+    QVERIFY(!machine.consent_ok_enabled);
+    QCOMPARE(machine.prompter.shown().back().text, std::string(kNoConsentText));
+    QCOMPARE(machine.prompter.shown().back().kind, MessageKind::kError);
+  }
+
+  void ReportsADateFormatWithoutDots() {
+    Machine machine;
+    machine.date_time = QStringLiteral("13/12/2026 03:00:00");
+    QVERIFY(machine.Start());
+    QVERIFY(machine.Shown(kBadDateFormatText));
+    QCOMPARE(machine.form->state().irregularity_marks, std::string("D"));
+  }
+
+  void ASecondCopyEnds() {
+    Machine first;
+    QVERIFY(first.Start());
+    Machine second(first.Root());
+    QVERIFY(!second.Start());
+    QVERIFY(second.Shown(kSecondCopyText));
+    // The first copy's work is left alone; once it is gone a new copy runs.
+    first.form.reset();
+    Machine third(first.Root());
+    QVERIFY(third.Start());
+  }
+
+  void StartsInUnusableFolders() {
+    Machine machine;
+    // The program folder cannot be written (it lies under a file) and "tmp"
+    // names a folder that does not exist and cannot be made.
+    WriteFile(machine.Root() + "blocked", "x");
+    machine.options.storage.program_folder = machine.Root() + "blocked/program/";
+    machine.options.storage.tmp = machine.Root() + "blocked/tmp";
+    QVERIFY(machine.Start());
+    const StartupValues& values = machine.form->state().startup;
+    // Both fall back to the user's own data folder.
+    const std::string own = machine.Root() + "home/.local/share/billora/";
+    QCOMPARE(values.layout.temp_folder, own);
+    QCOMPARE(values.layout.data_root, own);
+    QVERIFY(machine.Shown(FolderAccessError(machine.Root() + "blocked/tmp/").text));
+    QVERIFY(std::filesystem::is_directory(own + "DOLGOZAT"));
+  }
+
+  void LoadsTodaysResults() {
+    Machine machine;
+    StyledDocument results = DocumentFromText(Cp("Leütésszám: 1200"), CharFormat{});
+    std::string bytes = WriteRtf(results);
+    QVERIFY(MarkWorkBytes(bytes));
+    // Today's file in the user's work folder, not yet in the student folder.
+    Machine probe(machine.Root());
+    QVERIFY(probe.Start());
+    const std::string daily = probe.form->state().startup.layout.daily_file;
+    const std::string shared = probe.form->state().startup.layout.shared_daily_file;
+    probe.form.reset();
+    WriteFile(daily, bytes);
+    QVERIFY(machine.Start());
+    QVERIFY(machine.form->EditorP()->toPlainText().contains(QString::fromUtf8("Leütésszám: 1200")));
+    QVERIFY(machine.form->ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
+    QCOMPARE(ReadText(shared), bytes);
+  }
+
+  void ClassroomStartIdentifiesTheStudent() {
+    Machine machine;
+    MakeClassroomStation(machine);
+    WriteFile(machine.Program() + "Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
+    machine.options.run_users = [](TUsersForm& users) {
+      users.OsztCBox()->setCurrentText(QStringLiteral("9.A"));
+      users.UsersCBox()->setCurrentText(QString::fromUtf8("Új Elek"));
+      users.MNCBox()->setCurrentText(QStringLiteral("UE"));
+      users.OkClick();
+      return users.result();
+    };
+    QVERIFY(machine.Start());
+    const ProgramState& state = machine.form->state();
+    QVERIFY(!state.online_mode);
+    QVERIFY(!state.teacher_mode);
+    QCOMPARE(state.startup.identity.monogram, std::string("UE"));
+    QCOMPARE(state.title_name, Cp("Új Elek   9.A"));
+    QCOMPARE(machine.form->windowTitle(), QString::fromUtf8("Új Elek   9.A"));
+    QCOMPARE(ReadText(machine.Program() + "Nevsor.txt"),
+             "-9.A-\r\n" + Cp("Új Elek") + ", UE\r\nKis Anna, KA\r\n");
+    QVERIFY(state.startup.layout.daily_file.find("1213UE.RTF") != std::string::npos);
+  }
+
+  void TeacherPassword_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("teacher");
+    QTest::newRow("right") << "titok" << true;
+    QTest::newRow("wrong") << "Titok" << false;
+    QTest::newRow("cancelled") << "" << false;
+  }
+  void TeacherPassword() {
+    QFETCH(QString, password);
+    QFETCH(bool, teacher);
+    Machine machine;
+    MakeClassroomStation(machine);
+    machine.options.run_users = [](TUsersForm&) { return TUsersForm::kTeacherResult; };
+    machine.options.ask_teacher_password = [password]() -> std::optional<std::string> {
+      if (password.isEmpty()) return std::nullopt;
+      return FromQString(password);
+    };
+    QVERIFY(machine.Start());
+    const ProgramState& state = machine.form->state();
+    QCOMPARE(state.teacher_mode, teacher);
+    QCOMPARE(machine.Shown("\r\nTan\xE1ri eszk\xF6zt\xE1r bekapcsolva"), teacher);
+    QCOMPARE(machine.form->ActionNamed(QStringLiteral("WordItem"))->isEnabled(), teacher);
+    QCOMPARE(machine.form->ActionNamed(QStringLiteral("NevsorItem"))->isEnabled(), teacher);
+    if (teacher) {
+      QVERIFY(state.correction_keys_on);
+      QCOMPARE(state.startup.identity.monogram, std::string("TNR"));
+      QCOMPARE(machine.form->windowTitle(), QStringLiteral(" Billora - 2.8.2"));
+      QVERIFY(!machine.form->ActionNamed(QStringLiteral("EDLL"))->isEnabled());
+    }
+  }
+
+  void UsersFormRefusesAShortMonogram() {
+    Machine machine;
+    StorageLayout layout;
+    layout.data_root = machine.Program();
+    layout.class_list_file = machine.Program() + "Nevsor.txt";
+    WriteFile(layout.class_list_file, "-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, KA\r\n");
+    TUsersForm users(machine.prompter, layout, false, true);
+    // Classes sorted; the first class and its first student preselected.
+    QCOMPARE(users.OsztCBox()->itemText(0), QStringLiteral("9.A"));
+    QCOMPARE(users.UsersCBox()->currentText(), QStringLiteral("Kis Anna"));
+    QCOMPARE(users.MNCBox()->currentText(), QStringLiteral("KA"));
+    QCOMPARE(users.Edit2()->text(), QStringLiteral("Kis Anna   9.A"));
+    users.MNCBox()->setCurrentText(QStringLiteral("K"));
+    users.OkClick();
+    QCOMPARE(users.result(), int(QDialog::Rejected));
+    QCOMPARE(machine.prompter.shown().back().text,
+             std::string("\r\nA monogram 2 vagy 3 karakterb\xF5l \xE1lljon"));
+    // A new class makes the student's folder and goes to the end of the list.
+    users.OsztCBox()->setCurrentText(QStringLiteral("10.C"));
+    users.UsersCBox()->setCurrentText(QStringLiteral("Vas Ida"));
+    users.MNCBox()->setCurrentText(QStringLiteral(" VI  "));
+    users.OkClick();
+    QCOMPARE(users.result(), int(QDialog::Accepted));
+    QCOMPARE(users.identity().monogram, std::string("VI"));
+    QCOMPARE(ReadText(layout.class_list_file),
+             std::string("-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, KA\r\n-10.C-\r\nVas Ida, VI\r\n\r\n"));
+    QVERIFY(std::filesystem::is_directory(machine.Program() + "DOLGOZAT"));
+    bool folder_made = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(machine.Program() + "DOLGOZAT")) {
+      if (entry.path().filename().string().rfind("Vas", 0) == 0) folder_made = true;
+    }
+    QVERIFY(folder_made);
+  }
+};
+
+}  // namespace billora
+
+QTEST_MAIN(billora::StartupTest)
+#include "startup_test.moc"
