@@ -79,7 +79,10 @@ std::optional<MemoSelection> TTablaForm::Highlight() const {
   const QTextCursor cursor = memo_->textCursor();
   if (!cursor.hasSelection()) return std::nullopt;
   // Back from the view's positions to memo offsets (CR LF per line).
-  auto offset = [this](int position) {
+  const int end = memo_->document()->characterCount() - 1;
+  auto offset = [this, end](int position) {
+    // The view has no line break after its last line; the memo has CR LF.
+    if (position >= end) return display_.MemoLength();
     const QTextBlock block = memo_->document()->findBlock(position);
     const int line = block.blockNumber();
     if (line >= display_.shown()) return display_.MemoLength();
