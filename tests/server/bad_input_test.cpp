@@ -2,6 +2,7 @@
 // falling over: malformed, oversized, truncated and flooding requests.
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "online/upload_channel.h"
@@ -43,8 +44,6 @@ TEST_F(BadInput, MalformedPostsAreRefusedAndNothingIsStored) {
        "email=a&name=b&message=x", 415},
       {"JSON", "/feltoltes/verseny", "application/json",
        R"({"email":"a","name":"b","message":"x"})", 415},
-      {"oversized", "/feltoltes/verseny", kForm,
-       "email=a&name=b&message=" + std::string(2 * 1024 * 1024, 'x'), 413},
       {"unknown page", "/feltoltes/egyeb", kForm, "email=a&name=b&message=x",
        404},
       {"a package path", "/bq/g.bin", kForm, "email=a&name=b&message=x", 404},
@@ -57,16 +56,83 @@ TEST_F(BadInput, MalformedPostsAreRefusedAndNothingIsStored) {
     EXPECT_EQ(result->body.find(kConfirmationMarker), std::string::npos)
         << c.what;
   }
+
+  // A client that writes its whole body before it reads: the server answers
+  // on the head and closes, so the client may see the answer or, when the
+  // close overtakes its writing, a reset; never anything else.
+  const std::string oversized =
+      "email=a&name=b&message=" + std::string(2 * 1024 * 1024, 'x');
+  const httplib::Result result =
+      Client().Post("/feltoltes/verseny", oversized, kForm);
+  if (result) {
+    EXPECT_EQ(result->status, 413);
+  } else {
+    EXPECT_EQ(result.error(), httplib::Error::Write);
+  }
+
   EXPECT_EQ(SubmissionCount(), 0);
   EXPECT_TRUE(server_->Running());
 }
 
-TEST_F(BadInput, AnnouncedOversizeIsRefusedBeforeTheBodyArrives) {
+TEST_F(BadInput, AnnouncedOversizeIsRefusedOnItsHead) {
+  constexpr std::size_t k50Mb = 50u << 20;
+  const std::string smuggled = "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string head;
+    std::string body_start;  // sent right after the head
+    const char* status;
+  };
+  const Case cases[] = {
+      {"head only", PostHead("/feltoltes/verseny", k50Mb), "", "413"},
+      {"body on its way", PostHead("/feltoltes/gyakorlas", k50Mb),
+       "email=a&name=b&message=" + std::string(256 * 1024, 'x'), "413"},
+      {"a request inside the body", PostHead("/feltoltes/teszt", k50Mb),
+       smuggled, "413"},
+      {"waiting for 100 Continue",
+       PostHead("/feltoltes/verseny", k50Mb, "Expect: 100-continue\r\n"), "",
+       "413"},
+      {"a path without uploads", PostHead("/bq/g.bin", k50Mb), smuggled, "413"},
+      {"length beyond any number",
+       PostHead("/feltoltes/verseny", "99999999999999999999999"), "", "413"},
+      {"length that is no number", PostHead("/feltoltes/verseny", "12abc"),
+       smuggled, "400"},
+      {"two lengths that disagree",
+       PostHead("/feltoltes/verseny", 5, "Content-Length: 500\r\n"), smuggled,
+       "400"},
+  };
+  for (const Case& c : cases) {
+    RawConnection connection(server_->port());
+    ASSERT_TRUE(connection.connected()) << c.what;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(connection.Send(c.head + c.body_start)) << c.what;
+    // The server closes after its answer, so everything it sends arrives
+    // at once: the one answer, and nothing for the rest of the body.
+    const std::string answer = connection.ReadAll();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(2)) << c.what;
+    EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u)
+        << c.what << ": " << answer.substr(0, 80);
+    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << c.what;
+  }
+  EXPECT_EQ(SubmissionCount(), 0);
+  EXPECT_EQ(QueryNumber("SELECT count(*) FROM results"), 0);
+  EXPECT_TRUE(server_->Running());
+}
+
+TEST_F(BadInput, RefusedUploadEndsItsConnection) {
+  // Refused before its body is read: the body must not be taken for the
+  // next request of the connection.
+  const std::string smuggled = "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\n\r\n";
   RawConnection connection(server_->port());
-  ASSERT_TRUE(connection.connected());
-  ASSERT_TRUE(connection.Send(PostHead("/feltoltes/verseny", 500u << 20)));
+  const std::string head =
+      "POST /feltoltes/verseny HTTP/1.1\r\nHost: x\r\n"
+      "Content-Type: text/plain\r\nContent-Length: " +
+      std::to_string(smuggled.size()) + "\r\n\r\n";
+  ASSERT_TRUE(connection.Send(head + smuggled));
   const std::string answer = connection.ReadAll();
-  EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer.substr(0, 80);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 415", 0), 0u) << answer.substr(0, 80);
+  EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
   EXPECT_EQ(SubmissionCount(), 0);
 }
 

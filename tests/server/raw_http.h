@@ -58,13 +58,21 @@ class RawConnection {
   int fd_ = -1;
 };
 
-// The head of a form POST whose body is announced as `length` bytes.
-inline std::string PostHead(const std::string& path, std::size_t length) {
+// The head of a form POST whose Content-Length says `length`, which need
+// not be a number; `extra` holds further header lines, each ending in CR LF.
+inline std::string PostHead(const std::string& path, const std::string& length,
+                            const std::string& extra = "") {
   return "POST " + path +
          " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
          "Content-Type: application/x-www-form-urlencoded\r\n"
          "Content-Length: " +
-         std::to_string(length) + "\r\n\r\n";
+         length + "\r\n" + extra + "\r\n";
+}
+
+// The same with the body announced as `length` bytes.
+inline std::string PostHead(const std::string& path, std::size_t length,
+                            const std::string& extra = "") {
+  return PostHead(path, std::to_string(length), extra);
 }
 
 }  // namespace billora::test

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct FormAnswer {
 class ServerFixture : public testing::Test {
  protected:
   void SetUp() override {
+    // httplib's client writes without MSG_NOSIGNAL; a server that refuses
+    // a body on its head and closes would end the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     ASSERT_FALSE(temp_.path().empty());
     content_ = CopySampleContent(temp_.path());
     PrepareContent(content_);

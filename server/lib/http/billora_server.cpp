@@ -5,9 +5,12 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "content/content_source.h"
+#include "http/announced_body.h"
+#include "http/connection_server.h"
 #include "http/resource_paths.h"
 #include "http/routes.h"
 #include "http/upload_slots.h"
@@ -42,7 +45,7 @@ void LogRequest(const httplib::Request& req, const httplib::Response& res) {
 
 }  // namespace
 
-BilloraServer::BilloraServer() : http_(std::make_unique<httplib::Server>()) {}
+BilloraServer::BilloraServer() : http_(std::make_unique<ConnectionServer>()) {}
 
 BilloraServer::~BilloraServer() {
   Stop();
@@ -97,6 +100,7 @@ void BilloraServer::RegisterRoutes() {
   const int threads = config_.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http.set_payload_max_length(config_.max_body_bytes);
+  RefuseOversizeBodies(http, config_.max_body_bytes);
   http.set_read_timeout(kReadTimeoutSeconds, 0);
   http.set_keep_alive_max_count(kKeepAliveRequests);
   http.set_logger(LogRequest);
@@ -128,6 +132,10 @@ void BilloraServer::RegisterRoutes() {
 }
 
 bool BilloraServer::Run() {
+  // httplib writes without MSG_NOSIGNAL: a client that resets the
+  // connection while an answer goes out (as one does whose announced body
+  // was refused before it was read) would otherwise end the process.
+  std::signal(SIGPIPE, SIG_IGN);
   watcher_ = std::thread([this] { WatchContent(); });
   return http_->listen_after_bind();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/content_source.h"
+#include "http/connection_server.h"
 #include "http/resource_paths.h"
 #include "http/routes.h"
 #include "http/upload_slots.h"
@@ -24,6 +25,7 @@ void Refuse(httplib::Response& res, int status, std::string_view reason) {
   // The rest of a refused body is not read, so the connection cannot carry
   // another request.
   res.set_header("Connection", "close");
+  CloseConnectionAfterAnswer();
   res.set_content(UploadRefusedPage(reason), kHtmlType);
 }
 

@@ -1,0 +1,214 @@
+#include "http/connection_server.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace billora {
+namespace {
+
+// The connection a handler on this thread is answering: httplib runs a
+// connection, its requests and their handlers on one pool thread.
+thread_local bool* close_after_answer = nullptr;
+
+// True when `sock` is ready for `events` (or has been closed) within `ms`.
+bool WaitFor(int sock, short events, int ms) {
+  pollfd entry{sock, events, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&entry, 1, ms);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+int Milliseconds(time_t sec, time_t usec) {
+  return static_cast<int>(sec * 1000 + usec / 1000);
+}
+
+void Address(int sock, bool peer, std::string& ip, int& port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  const int got =
+      peer
+          ? ::getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length)
+          : ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+  if (got != 0) return;
+  std::array<char, NI_MAXHOST> host{};
+  std::array<char, NI_MAXSERV> service{};
+  if (::getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host.data(),
+                    host.size(), service.data(), service.size(),
+                    NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
+    ip = host.data();
+    port = std::atoi(service.data());
+  }
+}
+
+// Bytes read from the connection and not yet handed out: they outlive the
+// request they were read for, as the next request may be among them.
+struct ReadBuffer {
+  std::array<char, 4096> bytes{};
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+// One request's view of the connection. Reads are buffered, as the library
+// reads the head a byte at a time; until the head is complete no more than
+// kMaxRequestHeadBytes are handed out.
+class ConnectionStream : public httplib::Stream {
+ public:
+  ConnectionStream(int sock, ReadBuffer& buffer, int read_timeout_ms,
+                   int write_timeout_ms)
+      : sock_(sock),
+        buffer_(buffer),
+        read_timeout_ms_(read_timeout_ms),
+        write_timeout_ms_(write_timeout_ms) {}
+
+  using httplib::Stream::write;
+
+  void HeadComplete() { head_complete_ = true; }
+  // The head went beyond kMaxRequestHeadBytes and was not read to its end.
+  bool HeadCutOff() const {
+    return !head_complete_ && head_bytes_ >= kMaxRequestHeadBytes;
+  }
+
+  bool is_readable() const override {
+    return buffer_.begin < buffer_.end ||
+           WaitFor(sock_, POLLIN, read_timeout_ms_);
+  }
+  bool is_writable() const override {
+    return WaitFor(sock_, POLLOUT, write_timeout_ms_);
+  }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (!head_complete_) {
+      if (head_bytes_ >= kMaxRequestHeadBytes) return -1;
+      size = std::min(size, kMaxRequestHeadBytes - head_bytes_);
+    }
+    const ssize_t got = ReadBuffered(ptr, size);
+    if (got > 0 && !head_complete_) head_bytes_ += static_cast<size_t>(got);
+    return got;
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!is_writable()) return -1;
+    ssize_t sent = 0;
+    do {
+      sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    return sent;
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    Address(sock_, true, ip, port);
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    Address(sock_, false, ip, port);
+  }
+  socket_t socket() const override { return sock_; }
+
+ private:
+  ssize_t ReadBuffered(char* ptr, size_t size) {
+    if (buffer_.begin == buffer_.end) {
+      if (!is_readable()) return -1;
+      if (size >= buffer_.bytes.size()) return Receive(ptr, size);
+      const ssize_t got = Receive(buffer_.bytes.data(), buffer_.bytes.size());
+      if (got <= 0) return got;
+      buffer_.begin = 0;
+      buffer_.end = static_cast<size_t>(got);
+    }
+    const size_t taken = std::min(size, buffer_.end - buffer_.begin);
+    std::memcpy(ptr, buffer_.bytes.data() + buffer_.begin, taken);
+    buffer_.begin += taken;
+    return static_cast<ssize_t>(taken);
+  }
+
+  ssize_t Receive(char* ptr, size_t size) {
+    ssize_t got = 0;
+    do {
+      got = ::recv(sock_, ptr, size, 0);
+    } while (got < 0 && errno == EINTR);
+    return got;
+  }
+
+  int sock_;
+  ReadBuffer& buffer_;
+  int read_timeout_ms_;
+  int write_timeout_ms_;
+  bool head_complete_ = false;
+  size_t head_bytes_ = 0;
+};
+
+// Reads and drops what the client still sends, until it stops, a moment
+// passes or enough has come.
+void Linger(int sock) {
+  ::shutdown(sock, SHUT_WR);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(kLingerMilliseconds);
+  std::array<char, 16384> sink;
+  std::size_t dropped = 0;
+  while (dropped < kLingerBytes) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 ||
+        !WaitFor(sock, POLLIN, static_cast<int>(left.count()))) {
+      break;
+    }
+    const ssize_t got = ::recv(sock, sink.data(), sink.size(), 0);
+    if (got <= 0) break;
+    dropped += static_cast<std::size_t>(got);
+  }
+}
+
+}  // namespace
+
+bool ConnectionServer::process_and_close_socket(socket_t sock) {
+  bool ret = false;
+  bool close_now = false;
+  const int keep_alive_ms = Milliseconds(keep_alive_timeout_sec_, 0);
+  ReadBuffer buffer;
+  for (std::size_t count = keep_alive_max_count_;
+       count > 0 && svr_sock_ != INVALID_SOCKET; --count) {
+    // The next request, polled in slices so that a stopping server does
+    // not wait for idle connections.
+    bool readable = buffer.begin < buffer.end;
+    for (int waited = 0;
+         waited < keep_alive_ms && !readable && svr_sock_ != INVALID_SOCKET;
+         waited += 100) {
+      readable = WaitFor(sock, POLLIN, 100);
+    }
+    if (!readable) break;
+
+    ConnectionStream stream(
+        sock, buffer, Milliseconds(read_timeout_sec_, read_timeout_usec_),
+        Milliseconds(write_timeout_sec_, write_timeout_usec_));
+    bool connection_closed = false;
+    close_after_answer = &close_now;
+    ret = process_request(
+        stream, count == 1, connection_closed,
+        [&stream](httplib::Request&) { stream.HeadComplete(); });
+    close_after_answer = nullptr;
+    if (close_now || stream.HeadCutOff()) {
+      Linger(sock);
+      break;
+    }
+    if (!ret || connection_closed) break;
+  }
+  ::shutdown(sock, SHUT_RDWR);
+  ::close(sock);
+  return ret;
+}
+
+void CloseConnectionAfterAnswer() {
+  if (close_after_answer != nullptr) *close_after_answer = true;
+}
+
+}  // namespace billora

@@ -1,0 +1,39 @@
+#pragma once
+// httplib's server with the connections served by our own loop, for three
+// things the library's loop in the version we build against does not do:
+//  - a handler can end the connection after its answer, which it must when
+//    it refuses a body it has not read: the library would take the unread
+//    body for the next request;
+//  - answers are written with MSG_NOSIGNAL, so a client that resets the
+//    connection cannot raise SIGPIPE;
+//  - the head of a request is limited in size; the library reads a request
+//    line without "\n" for as long as the client sends one.
+// Requests themselves are read, routed and answered by the library.
+
+#include <httplib.h>
+
+#include <cstddef>
+
+namespace billora {
+
+// Longer than any request line and header block a browser or the client
+// sends.
+inline constexpr std::size_t kMaxRequestHeadBytes = 64u * 1024u;
+
+// After a refusal the server still reads (and drops) what the client is
+// sending, for a moment and up to a limit, so that the answer reaches a
+// client that writes its whole body before it reads: closing at once with
+// unread data resets the connection under the client's feet.
+inline constexpr int kLingerMilliseconds = 1000;
+inline constexpr std::size_t kLingerBytes = 2u * 1024u * 1024u;
+
+class ConnectionServer : public httplib::Server {
+ private:
+  bool process_and_close_socket(socket_t sock) override;
+};
+
+// Called by a handler: the connection it is answering ends after the
+// answer. Does nothing outside a handler of a ConnectionServer.
+void CloseConnectionAfterAnswer();
+
+}  // namespace billora
