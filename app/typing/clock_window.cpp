@@ -7,12 +7,14 @@
 namespace billora {
 
 TVidd::TVidd(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("Vidd"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));  // the caption colour
+  palette.setColor(QPalette::Window,
+                   palette.color(QPalette::Highlight));  // the caption colour
   setPalette(palette);
   clock_label_ = new QLabel(QStringLiteral("00:00:00"), this);
   clock_label_->setObjectName(QStringLiteral("ClockLabel"));

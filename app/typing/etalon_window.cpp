@@ -54,14 +54,16 @@ void TTablaForm::Fill(const EtalonDisplay& display) {
 }
 
 void TTablaForm::HighlightLine(int line) {
-  if (auto selection = EtalonFollower::LineSelection(display_, line)) Select(*selection);
+  if (auto selection = EtalonFollower::LineSelection(display_, line))
+    Select(*selection);
 }
 
 void TTablaForm::Select(const MemoSelection& selection) {
   QTextDocument* document = memo_->document();
   const int last = std::max(0, document->characterCount() - 1);
   const int start = std::min(display_.PlainOffset(selection.start), last);
-  const int end = std::min(display_.PlainOffset(selection.start + selection.length), last);
+  const int end =
+      std::min(display_.PlainOffset(selection.start + selection.length), last);
   QTextCursor cursor(document);
   cursor.setPosition(end);
   cursor.setPosition(start, QTextCursor::KeepAnchor);
@@ -113,26 +115,30 @@ void TTablaForm::FocusEditor() {
 }
 
 bool TTablaForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == memo_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+  if (watched == memo_ && (event->type() == QEvent::KeyPress ||
+                           event->type() == QEvent::KeyRelease)) {
     // The key belongs to the typing: it goes on to the editor.
     auto* key = static_cast<QKeyEvent*>(event);
     if (editor_ != nullptr) {
-      QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                     key->count());
+      QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(),
+                     key->isAutoRepeat(), key->count());
       QApplication::sendEvent(editor_, &copy);
     }
     FocusEditor();
     return true;
   }
-  if (watched == memo_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-    const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+  if (watched == memo_->viewport() &&
+      event->type() == QEvent::MouseButtonRelease) {
+    const QPoint position =
+        static_cast<QMouseEvent*>(event)->position().toPoint();
     const int line = memo_->cursorForPosition(position).blockNumber();
     if (line_clicked) line_clicked(line);
     FocusEditor();
     return true;
   }
   if (watched == memo_->viewport() &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+      (event->type() == QEvent::MouseButtonPress ||
+       event->type() == QEvent::MouseButtonDblClick)) {
     return true;  // no selection of the student's own
   }
   return QWidget::eventFilter(watched, event);

@@ -34,14 +34,17 @@ int WorkAreaHeight() {
 
 }  // namespace
 
-EtalonWindowControl::EtalonWindowControl(TMainForm& form, EditorText& editor_text)
+EtalonWindowControl::EtalonWindowControl(TMainForm& form,
+                                         EditorText& editor_text)
     : form_(form), editor_text_(editor_text) {
   auto_mozgat_ = form.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"));
   if (auto_mozgat_ != nullptr) {
-    connect(auto_mozgat_, &QCheckBox::clicked, this, &EtalonWindowControl::AutoMozgatClick);
+    connect(auto_mozgat_, &QCheckBox::clicked, this,
+            &EtalonWindowControl::AutoMozgatClick);
   }
   if (QAction* tabla = form.ActionNamed(QStringLiteral("TablaAuto"))) {
-    connect(tabla, &QAction::triggered, this, &EtalonWindowControl::TablaAutoClick);
+    connect(tabla, &QAction::triggered, this,
+            &EtalonWindowControl::TablaAutoClick);
   }
   // MutatItemClick: the item toggles itself; ShowAllMarks is its check mark,
   // read at the next refill.
@@ -58,11 +61,13 @@ void EtalonWindowControl::Create() {
   window_->MemoT()->setFont(font);
   window_->resize(std::max(100, form_.width() - 2), kWindowHeight);
   const bool moving = auto_mozgat_ == nullptr || auto_mozgat_->isChecked();
-  const int top = moving ? kCreatedTop : WorkAreaHeight() - window_->height() - kBottomGap;
+  const int top =
+      moving ? kCreatedTop : WorkAreaHeight() - window_->height() - kBottomGap;
   window_->move(kCreatedLeft, top);
   home_top_ = top;
   window_->line_clicked = [this](int line) { LineClicked(line); };
-  connect(window_, &TTablaForm::shown, this, &EtalonWindowControl::HighlightCurrent);
+  connect(window_, &TTablaForm::shown, this,
+          &EtalonWindowControl::HighlightCurrent);
 }
 
 void EtalonWindowControl::ShowTabla() {
@@ -92,7 +97,8 @@ void EtalonWindowControl::ShowTabla() {
   window_->move(window_->x(), home_top_);
   if (state.kept_lines > 0) {
     const int top = home_top_ + state.kept_lines * kKeptLineShift;
-    if (top + window_->height() <= form_.geometry().bottom() - kKeptLineMargin) {
+    if (top + window_->height() <=
+        form_.geometry().bottom() - kKeptLineMargin) {
       window_->move(window_->x(), top);
     }
   }
@@ -111,7 +117,8 @@ void EtalonWindowControl::TablaAutoClick(bool checked) {
 }
 
 void EtalonWindowControl::AutoMozgatClick() {
-  if (window_ != nullptr && auto_mozgat_ != nullptr && auto_mozgat_->isChecked()) {
+  if (window_ != nullptr && auto_mozgat_ != nullptr &&
+      auto_mozgat_->isChecked()) {
     HighlightCurrent();
     MoveTop(MovingWindowTop(form_.state().current_keystrokes, true));
   }
@@ -150,7 +157,8 @@ void EtalonWindowControl::Follow(unsigned char c) {
     caret_line = editor_text_.Caret().line;
     text = editor_text_.Text();
   }
-  ApplyStep(follower_.Follow(display_, following, state.current_keystrokes, c, caret_line, text));
+  ApplyStep(follower_.Follow(display_, following, state.current_keystrokes, c,
+                             caret_line, text));
 }
 
 void EtalonWindowControl::ApplyStep(const FollowStep& step) {
@@ -175,7 +183,8 @@ void EtalonWindowControl::Flash() {
 }
 
 void EtalonWindowControl::Tick() {
-  if (window_ != nullptr && window_->isVisible() && window_->flashing()) window_->SetFlash(false);
+  if (window_ != nullptr && window_->isVisible() && window_->flashing())
+    window_->SetFlash(false);
 }
 
 void EtalonWindowControl::Hide() {

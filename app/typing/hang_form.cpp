@@ -16,7 +16,8 @@ THangForm::THangForm(QWidget* parent) : QDialog(parent) {
   const char* captions[3] = {"  Nincs", "  Billenyűzet", "  Ütemezés"};
   for (int mode = 0; mode < 3; ++mode) {
     buttons_[mode] = new QRadioButton(QString::fromUtf8(captions[mode]), group);
-    buttons_[mode]->setObjectName(QStringLiteral("RadioButton%1").arg(mode + 1));
+    buttons_[mode]->setObjectName(
+        QStringLiteral("RadioButton%1").arg(mode + 1));
     group_layout->addWidget(buttons_[mode]);
   }
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -35,7 +36,9 @@ THangForm::THangForm(QWidget* parent) : QDialog(parent) {
   SetMode(0);
 }
 
-void THangForm::SetMode(int mode) { buttons_[mode >= 0 && mode < 3 ? mode : 0]->setChecked(true); }
+void THangForm::SetMode(int mode) {
+  buttons_[mode >= 0 && mode < 3 ? mode : 0]->setChecked(true);
+}
 
 int THangForm::Mode() const {
   for (int mode = 0; mode < 3; ++mode) {

@@ -24,7 +24,8 @@ THangTesztForm::THangTesztForm(SoundPlayer& sounds, QWidget* parent)
   apply_ = new QPushButton(QStringLiteral("&Alkalmaz"), this);
   cancel_ = new QPushButton(QString::fromUtf8("Mégse"), this);
   connect(test_, &QPushButton::clicked, this, &THangTesztForm::TesztClick);
-  connect(list_, &QListWidget::itemClicked, this, &THangTesztForm::ListBoxClick1);
+  connect(list_, &QListWidget::itemClicked, this,
+          &THangTesztForm::ListBoxClick1);
   connect(apply_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &THangTesztForm::reject);
   auto* buttons = new QHBoxLayout;
@@ -44,8 +45,8 @@ void THangTesztForm::TestFormCreate() {
   std::vector<std::string> waves;
   if (!sounds_.data_root().empty()) {
     const QDir root(ToQString(sounds_.data_root()));
-    const QStringList names =
-        root.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = root.entryList(
+        {QStringLiteral("*.wav")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) waves.push_back(FromQString(name));
   }
   const std::vector<std::string> entries = SoundTestEntries(waves);
@@ -61,7 +62,8 @@ void THangTesztForm::showEvent(QShowEvent* event) {
 void THangTesztForm::TesztClick() {
   const QListWidgetItem* item = list_->currentItem();
   if (item == nullptr) return;
-  const SoundChoice choice = ChooseSoundEntry(FromQString(item->text()), sounds_.data_root());
+  const SoundChoice choice =
+      ChooseSoundEntry(FromQString(item->text()), sounds_.data_root());
   sounds_.set_plain_beep(choice.plain_beep);
   sounds_.set_key_sound_file(choice.key_sound_file);
   sounds_.PlayChosen();

@@ -47,7 +47,8 @@ TUtemForm::TUtemForm(Prompter& prompter, int beats_per_minute, QWidget* parent)
 void TUtemForm::OkClick() {
   bool number = false;
   const int value = edit1_->text().toInt(&number);
-  const std::optional<int> interval = number ? RhythmIntervalMs(value) : std::nullopt;
+  const std::optional<int> interval =
+      number ? RhythmIntervalMs(value) : std::nullopt;
   if (!interval) {
     prompter_.Warn(kWrongValue);
     return;
@@ -59,7 +60,8 @@ void TUtemForm::OkClick() {
 // Edit1Keypress: the digits and Backspace; Enter and Esc still reach the
 // dialog's buttons.
 bool TUtemForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != edit1_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  if (watched != edit1_ || event->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   switch (key->key()) {
     case Qt::Key_Return:
@@ -71,7 +73,8 @@ bool TUtemForm::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   const QString text = key->text();
-  if (text.isEmpty()) return false;  // caret and modifier keys make no character
+  if (text.isEmpty())
+    return false;  // caret and modifier keys make no character
   if (text.size() == 1 && RhythmBoxAccepts(text.at(0).toLatin1())) return false;
   if (beep) beep();
   return true;

@@ -14,7 +14,8 @@ class TUtemForm : public QDialog {
   Q_OBJECT
 
  public:
-  TUtemForm(Prompter& prompter, int beats_per_minute, QWidget* parent = nullptr);
+  TUtemForm(Prompter& prompter, int beats_per_minute,
+            QWidget* parent = nullptr);
 
   QLineEdit* Edit1() const { return edit1_; }
   // The chosen interval of Timer1 after OK.

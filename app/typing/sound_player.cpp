@@ -25,7 +25,8 @@ class QtSoundOutput : public SoundOutput {
  public:
   QtSoundOutput() {
     // QSoundEffect reads from a URL only, so the click goes through a file.
-    wave_file_.setFileTemplate(QDir::tempPath() + QStringLiteral("/billora-click-XXXXXX.wav"));
+    wave_file_.setFileTemplate(QDir::tempPath() +
+                               QStringLiteral("/billora-click-XXXXXX.wav"));
     if (wave_file_.open()) {
       const std::string wave = BuiltInKeySoundWave();
       wave_file_.write(wave.data(), static_cast<qint64>(wave.size()));
@@ -54,16 +55,20 @@ class QtSoundOutput : public SoundOutput {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> MakeQtSoundOutput() { return std::make_unique<QtSoundOutput>(); }
+std::unique_ptr<SoundOutput> MakeQtSoundOutput() {
+  return std::make_unique<QtSoundOutput>();
+}
 
 SoundPlayer::SoundPlayer(TMainForm& form, QTimer& timer1)
     : form_(form), timer1_(timer1), output_(MakeQtSoundOutput()) {
   // The toolbar's toggle: the copy on the bar is the checkable one.
-  if (auto* bar = form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+  if (auto* bar =
+          form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
     hang_btn_ = bar->findChild<QAction*>(QStringLiteral("HangBtn"));
   }
   if (hang_btn_ != nullptr) {
-    hang_btn_->setToolTip(QString::fromUtf8("Hang| Hangjelzés ki- és bekapcsolása"));
+    hang_btn_->setToolTip(
+        QString::fromUtf8("Hang| Hangjelzés ki- és bekapcsolása"));
     connect(hang_btn_, &QAction::triggered, this, &SoundPlayer::OnClickHangBtn);
   }
   if (QAction* item = form.ActionNamed(QStringLiteral("HangMenuitem"))) {
@@ -78,7 +83,9 @@ SoundPlayer::~SoundPlayer() = default;
 
 int SoundPlayer::rhythm_interval() const { return timer1_.interval(); }
 
-int SoundPlayer::Exec(QDialog& dialog) { return exec_dialog ? exec_dialog(dialog) : dialog.exec(); }
+int SoundPlayer::Exec(QDialog& dialog) {
+  return exec_dialog ? exec_dialog(dialog) : dialog.exec();
+}
 
 void SoundPlayer::PlayKeySound() {
   if (sound_mode_ == kSoundNone) return;
@@ -98,7 +105,9 @@ void SoundPlayer::PlayChosen() {
 void SoundPlayer::PlayBuiltIn() { output_->PlayBuiltIn(); }
 void SoundPlayer::Beep() { output_->Beep(); }
 
-void SoundPlayer::OnClickHangBtn(bool down) { sound_mode_ = down ? kSoundOnKeys : kSoundNone; }
+void SoundPlayer::OnClickHangBtn(bool down) {
+  sound_mode_ = down ? kSoundOnKeys : kSoundNone;
+}
 
 void SoundPlayer::SetHangBtn(bool down) {
   if (hang_btn_ != nullptr) hang_btn_->setChecked(down);
@@ -121,9 +130,11 @@ void SoundPlayer::HangMenuitemClick() {
       break;
   }
   SetHangBtn(true);
-  TUtemForm rhythm_form(form_.prompter(), BeatsPerMinute(timer1_.interval()), &form_);
+  TUtemForm rhythm_form(form_.prompter(), BeatsPerMinute(timer1_.interval()),
+                        &form_);
   rhythm_form.beep = [this] { Beep(); };
-  if (Exec(rhythm_form) == QDialog::Accepted) timer1_.setInterval(rhythm_form.interval());
+  if (Exec(rhythm_form) == QDialog::Accepted)
+    timer1_.setInterval(rhythm_form.interval());
   sound_mode_ = kSoundRhythm;
 }
 

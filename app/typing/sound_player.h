@@ -43,7 +43,9 @@ class SoundPlayer : public QObject {
 
   int sound_mode() const { return sound_mode_; }  // SoundMode
   void set_sound_mode(int mode) { sound_mode_ = mode; }
-  const std::string& key_sound_file() const { return key_sound_file_; }  // KeySoundFile
+  const std::string& key_sound_file() const {
+    return key_sound_file_;
+  }  // KeySoundFile
   void set_key_sound_file(const std::string& path) { key_sound_file_ = path; }
   bool plain_beep() const { return plain_beep_; }  // PlainBeep
   void set_plain_beep(bool on) { plain_beep_ = on; }
@@ -52,7 +54,9 @@ class SoundPlayer : public QObject {
   void set_data_root(const std::string& root) { data_root_ = root; }
   int rhythm_interval() const;
 
-  void SetOutput(std::unique_ptr<SoundOutput> output) { output_ = std::move(output); }
+  void SetOutput(std::unique_ptr<SoundOutput> output) {
+    output_ = std::move(output);
+  }
   // The dialogs run through this (QDialog::exec by default); tests answer
   // them here.
   std::function<int(QDialog&)> exec_dialog;

@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QStyle>
 #include <QToolButton>
 
 #include "measures/evaluation_command.h"
@@ -29,7 +29,8 @@ namespace {
 
 constexpr char kDiscardQuestion[] =
     "\r\nId\xF5m\xE9r\xE9s ind\xEDt\xE1sa a meg\xEDrtak eldob\xE1s\xE1val?\r\n";
-constexpr char kStopQuestion[] = "\r\nId\xF5m\xE9r\xE9s le\xE1ll\xEDt\xE1sa, meg\xEDrtak eldob\xE1sa?\r\n";
+constexpr char kStopQuestion[] =
+    "\r\nId\xF5m\xE9r\xE9s le\xE1ll\xEDt\xE1sa, meg\xEDrtak eldob\xE1sa?\r\n";
 
 struct DurationItem {
   const char* name;
@@ -38,8 +39,9 @@ struct DurationItem {
 };
 
 constexpr DurationItem kDurationItems[] = {
-    {"N1perc1", "&1 perc", 1},  {"N2perc1", "&2 perc", 2},     {"N3perc1", "&3 perc", 3},
-    {"N4perc1", "&4 perc", 4},  {"N5perc1", "&5 perc", 5},     {"Item10", "1&0 perc", 10},
+    {"N1perc1", "&1 perc", 1},    {"N2perc1", "&2 perc", 2},
+    {"N3perc1", "&3 perc", 3},    {"N4perc1", "&4 perc", 4},
+    {"N5perc1", "&5 perc", 5},    {"Item10", "1&0 perc", 10},
     {"N15perc1", "15 &perc", 15}, {"N30perc1", "30 per&c", 30}};
 constexpr int kFirstDuration = 2;
 constexpr int kItemCount = 10;
@@ -49,12 +51,13 @@ constexpr int kDefaultItem = 7;  // Item10
 
 std::int64_t LocalMs(const QDateTime& time) {
   if (!time.isValid()) return 0;
-  return time.toMSecsSinceEpoch() + static_cast<std::int64_t>(time.offsetFromUtc()) * 1000;
+  return time.toMSecsSinceEpoch() +
+         static_cast<std::int64_t>(time.offsetFromUtc()) * 1000;
 }
 
-StopwatchController::StopwatchController(TMainForm& form, EditorText& editor_text,
-                                         EtalonWindowControl& etalon, SoundPlayer& sounds,
-                                         const TypingClock& clock, QTimer& timer2)
+StopwatchController::StopwatchController(
+    TMainForm& form, EditorText& editor_text, EtalonWindowControl& etalon,
+    SoundPlayer& sounds, const TypingClock& clock, QTimer& timer2)
     : form_(form),
       editor_text_(editor_text),
       etalon_(etalon),
@@ -62,14 +65,17 @@ StopwatchController::StopwatchController(TMainForm& form, EditorText& editor_tex
       clock_(clock),
       timer2_(timer2) {
   label1_ = form.findChild<QLabel*>(QStringLiteral("Label1"));
-  if (auto* bar = form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+  if (auto* bar =
+          form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
     tool_button3_ = bar->findChild<QAction*>(QStringLiteral("ToolButton3"));
   }
   BuildPopupMenu();
-  if (tool_button3_ != nullptr) tool_button3_->setToolTip(QString::fromUtf8("Stopper| Időmérés indítása"));
+  if (tool_button3_ != nullptr)
+    tool_button3_->setToolTip(QString::fromUtf8("Stopper| Időmérés indítása"));
   if (QAction* stopper = form.ActionNamed(QStringLiteral("StopperMenuItem"))) {
     stopper->setObjectName(QStringLiteral("StopperMenuItem"));
-    connect(stopper, &QAction::triggered, this, &StopwatchController::StopperMenuItemClick);
+    connect(stopper, &QAction::triggered, this,
+            &StopwatchController::StopperMenuItemClick);
   }
   connect(&timer2_, &QTimer::timeout, this, &StopwatchController::Timer2Timer);
 
@@ -96,12 +102,15 @@ void StopwatchController::BuildPopupMenu() {
     action->setData(item.tag);  // the item's Tag
     action->setCheckable(true);
     const int minutes = item.tag;
-    connect(action, &QAction::triggered, this, [this, minutes] { PercClick(minutes); });
+    connect(action, &QAction::triggered, this,
+            [this, minutes] { PercClick(minutes); });
   }
   Item(kDefaultItem)->setChecked(true);
   if (tool_button3_ != nullptr) {
-    if (auto* bar = form_.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
-      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(tool_button3_))) {
+    if (auto* bar =
+            form_.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+      if (auto* button =
+              qobject_cast<QToolButton*>(bar->widgetForAction(tool_button3_))) {
         button->setMenu(popup_menu2_);
         button->setPopupMode(QToolButton::MenuButtonPopup);
       }
@@ -118,8 +127,8 @@ void StopwatchController::SetImage(int image) {
   image_ = image;
   if (tool_button3_ == nullptr) return;
   tool_button3_->setProperty("imageIndex", image);
-  tool_button3_->setIcon(form_.style()->standardIcon(image == kRunningImage ? QStyle::SP_MediaPlay
-                                                                            : QStyle::SP_BrowserStop));
+  tool_button3_->setIcon(form_.style()->standardIcon(
+      image == kRunningImage ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop));
 }
 
 void StopwatchController::SetLabel(const std::string& text) {
@@ -223,13 +232,14 @@ void StopwatchController::StopperChangeDisable() {
 
 void StopwatchController::StopperMenuItemClick() {
   auto* bar = form_.findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
-  QWidget* button = bar && tool_button3_ ? bar->widgetForAction(tool_button3_) : nullptr;
+  QWidget* button =
+      bar && tool_button3_ ? bar->widgetForAction(tool_button3_) : nullptr;
   if (bar == nullptr || button == nullptr) {
     popup_menu2_->popup(form_.mapToGlobal(QPoint(0, 0)));
     return;
   }
-  const QPoint place(button->x() + 5,
-                     bar->y() + 2 * bar->height() + button->y() + button->height() - 12);
+  const QPoint place(button->x() + 5, bar->y() + 2 * bar->height() +
+                                          button->y() + button->height() - 12);
   popup_menu2_->popup(form_.mapToGlobal(place));
 }
 
@@ -260,7 +270,8 @@ void StopwatchController::OnTimerLabel() {
     input.corrections = state.correction_count;
     input.clock_changed = state.clock_changed;
   }
-  const StopwatchTickResult tick = StopwatchTick(input, stopwatch_.minute_records);
+  const StopwatchTickResult tick =
+      StopwatchTick(input, stopwatch_.minute_records);
   clock_window_->SetClockText(ToQString(tick.clock_label));
   if (!input.running) return;
   state.elapsed_ms = tick.elapsed_ms;
@@ -278,9 +289,11 @@ void StopwatchController::TimeUp(const StopwatchTickResult& tick) {
   sounds_.PlayBuiltIn();
   if (stopwatch_.duration_start_ms) {
     stopwatch_.work_duration_days =
-        (LocalMs(state.work_end_time) - *stopwatch_.duration_start_ms) / kStopwatchMsPerDay;
+        (LocalMs(state.work_end_time) - *stopwatch_.duration_start_ms) /
+        kStopwatchMsPerDay;
   }
-  FillLastRecord(stopwatch_.minute_records, TextLength(), state.correction_count);
+  FillLastRecord(stopwatch_.minute_records, TextLength(),
+                 state.correction_count);
   form_.Editor()->setReadOnly(true);
   TTForm notice(&form_, LimitMinutes(stopwatch_.time_limit_days));
   if (show_notice) {

@@ -34,8 +34,9 @@ class StopwatchController : public QObject {
   static constexpr int kIdleImage = 23;
   static constexpr int kRunningImage = 24;
 
-  StopwatchController(TMainForm& form, EditorText& editor_text, EtalonWindowControl& etalon,
-                      SoundPlayer& sounds, const TypingClock& clock, QTimer& timer2);
+  StopwatchController(TMainForm& form, EditorText& editor_text,
+                      EtalonWindowControl& etalon, SoundPlayer& sounds,
+                      const TypingClock& clock, QTimer& timer2);
   ~StopwatchController() override;
 
   StopwatchState& state() { return stopwatch_; }

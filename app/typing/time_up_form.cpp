@@ -34,7 +34,8 @@ TTForm::TTForm(QWidget* main_window, int minutes, int pause_ms, int close_ms)
   adjustSize();
   if (main_window_ != nullptr) {
     const QRect main = main_window_->geometry();
-    move(main.x() + main.width() / 2 - width() / 2, main.y() + main.height() / 2 - height() / 2);
+    move(main.x() + main.width() / 2 - width() / 2,
+         main.y() + main.height() / 2 - height() / 2);
   }
 }
 

@@ -17,7 +17,8 @@ class TTForm : public QDialog {
   static constexpr int kPauseMs = 2000;
   static constexpr int kCloseMs = 5000;
 
-  TTForm(QWidget* main_window, int minutes, int pause_ms = kPauseMs, int close_ms = kCloseMs);
+  TTForm(QWidget* main_window, int minutes, int pause_ms = kPauseMs,
+         int close_ms = kCloseMs);
 
   QLabel* Label1() const { return label1_; }
   QTimer& Timer1() { return timer1_; }

@@ -49,8 +49,8 @@ WritingAids::WritingAids(TMainForm& form) : form_(form) {
   editor_text_ = std::make_unique<EditorText>(form.Editor());
   sounds_ = std::make_unique<SoundPlayer>(form, *timer1_);
   etalon_window_ = std::make_unique<EtalonWindowControl>(form, *editor_text_);
-  stopwatch_ = std::make_unique<StopwatchController>(form, *editor_text_, *etalon_window_,
-                                                     *sounds_, clock_, *timer2_);
+  stopwatch_ = std::make_unique<StopwatchController>(
+      form, *editor_text_, *etalon_window_, *sounds_, clock_, *timer2_);
   PlugIntoTyping();
   PlugIntoDocuments();
   PlugIntoEvaluation();
@@ -69,14 +69,17 @@ WritingAids::~WritingAids() {
   hooks.show_stopwatch_running = nullptr;
   // The document commands and the evaluation outlive the aids.
   DocumentHooks& documents = form_.documents().hooks();
-  for (auto* hook : {&documents.play_key_sound, &documents.reset_typing, &documents.reset_stopwatch,
-                     &documents.show_etalon_at_selection, &documents.stop_timers}) {
+  for (auto* hook :
+       {&documents.play_key_sound, &documents.reset_typing,
+        &documents.reset_stopwatch, &documents.show_etalon_at_selection,
+        &documents.stop_timers}) {
     *hook = nullptr;
   }
   EvaluationHooks& evaluation = form_.evaluation().hooks();
-  for (auto* hook : {&evaluation.play_warning_sound, &evaluation.hide_etalon_window,
-                     &evaluation.clear_minute_records, &evaluation.stopwatch_resting,
-                     &evaluation.stopwatch_measuring}) {
+  for (auto* hook :
+       {&evaluation.play_warning_sound, &evaluation.hide_etalon_window,
+        &evaluation.clear_minute_records, &evaluation.stopwatch_resting,
+        &evaluation.stopwatch_measuring}) {
     *hook = nullptr;
   }
   evaluation.minute_records = nullptr;
@@ -121,9 +124,15 @@ void WritingAids::PlugIntoEvaluation() {
   EvaluationHooks& hooks = form_.evaluation().hooks();
   hooks.play_warning_sound = [this] { sounds_->PlayKeySound(); };
   hooks.hide_etalon_window = [this] { etalon_window_->Hide(); };
-  hooks.minute_records = [this] { return stopwatch_->state().minute_records.Recorded(); };
-  hooks.clear_minute_records = [this] { stopwatch_->state().minute_records.Clear(); };
-  hooks.time_limit_days = [this] { return stopwatch_->state().time_limit_days; };
+  hooks.minute_records = [this] {
+    return stopwatch_->state().minute_records.Recorded();
+  };
+  hooks.clear_minute_records = [this] {
+    stopwatch_->state().minute_records.Clear();
+  };
+  hooks.time_limit_days = [this] {
+    return stopwatch_->state().time_limit_days;
+  };
   hooks.stopwatch_resting = [this] { stopwatch_->StopperAlapKep(); };
   hooks.stopwatch_measuring = [this] {
     stopwatch_->StopperMerKep();
@@ -132,18 +141,21 @@ void WritingAids::PlugIntoEvaluation() {
 }
 
 void WritingAids::Timer1Timer() {
-  if (form_.documents().environment().idle_end_mode && !timer2_->isActive()) timer2_->start();
+  if (form_.documents().environment().idle_end_mode && !timer2_->isActive())
+    timer2_->start();
   etalon_window_->Tick();
   sounds_->RhythmTick();
 }
 
 // The clock window comes up with the main window and stays for the run.
 bool WritingAids::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &form_ && event->type() == QEvent::Show && !clock_window_placed_) {
+  if (watched == &form_ && event->type() == QEvent::Show &&
+      !clock_window_placed_) {
     clock_window_placed_ = true;
     TVidd& clock = stopwatch_->clock_window();
     clock.adjustSize();
-    clock.move(clock.ClockLabel()->width() + kClockWindowShift, kClockWindowTop);
+    clock.move(clock.ClockLabel()->width() + kClockWindowShift,
+               kClockWindowTop);
     clock.show();
   }
   return QObject::eventFilter(watched, event);

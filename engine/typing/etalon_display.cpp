@@ -24,14 +24,19 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool StartsWithMark(const std::string& line) { return !line.empty() && line[0] == '*'; }
+bool StartsWithMark(const std::string& line) {
+  return !line.empty() && line[0] == '*';
+}
 
-std::string Unmarked(const std::string& line) { return StartsWithMark(line) ? line.substr(1) : line; }
+std::string Unmarked(const std::string& line) {
+  return StartsWithMark(line) ? line.substr(1) : line;
+}
 
 // The first line to show (1-based): the first of lines 1..16 that begins with
 // the start mark or follows an empty line; 1 when there is none.
 int FirstTextLine(const std::vector<std::string>& lines) {
-  const int searched = std::min<int>(kTextStartSearch, static_cast<int>(lines.size()));
+  const int searched =
+      std::min<int>(kTextStartSearch, static_cast<int>(lines.size()));
   for (int i = 1; i <= searched; ++i) {
     if (StartsWithMark(lines[i - 1])) return i;
     if (i >= 2 && lines[i - 2].empty()) return i;
@@ -81,9 +86,11 @@ EtalonDisplay RefillEtalonDisplay(const EtalonDisplayInput& input) {
     }
   };
   if (input.task_series) {
-    const std::string base =
-        file_name.size() > 4 ? file_name.substr(0, file_name.size() - 4) : std::string();
-    display.caption = base + ", Gyakorlat: " + input.exercise_label + kSeriesCloseHint;
+    const std::string base = file_name.size() > 4
+                                 ? file_name.substr(0, file_name.size() - 4)
+                                 : std::string();
+    display.caption =
+        base + ", Gyakorlat: " + input.exercise_label + kSeriesCloseHint;
     take_header_rule(first);
   } else if (count < 3 || first == 1) {
     display.caption = file_name + kCloseHint;
@@ -94,7 +101,9 @@ EtalonDisplay RefillEtalonDisplay(const EtalonDisplayInput& input) {
     display.caption = lines[0] + kCloseHint;
     take_header_rule(first);
   }
-  display.caption = (input.uses_enter ? kEnterCaptionPrefix : kNoEnterCaptionPrefix) + display.caption;
+  display.caption =
+      (input.uses_enter ? kEnterCaptionPrefix : kNoEnterCaptionPrefix) +
+      display.caption;
 
   int start = 0;
   for (std::string line : shown) {
@@ -119,12 +128,14 @@ std::optional<int> MovingWindowTop(int keystrokes, bool home_step) {
   return std::nullopt;
 }
 
-std::optional<MemoSelection> FollowStep::Result(const EtalonDisplay& display) const {
+std::optional<MemoSelection> FollowStep::Result(
+    const EtalonDisplay& display) const {
   std::optional<MemoSelection> result;
   for (const FollowOp& op : ops) {
     switch (op.kind) {
       case FollowOp::Kind::kHighlight:
-        if (auto line = EtalonFollower::LineSelection(display, op.line)) result = line;
+        if (auto line = EtalonFollower::LineSelection(display, op.line))
+          result = line;
         break;
       case FollowOp::Kind::kSelect:
         result = op.selection;
@@ -137,18 +148,22 @@ std::optional<MemoSelection> FollowStep::Result(const EtalonDisplay& display) co
   return result;
 }
 
-std::optional<MemoSelection> EtalonFollower::LineSelection(const EtalonDisplay& display, int line) {
+std::optional<MemoSelection> EtalonFollower::LineSelection(
+    const EtalonDisplay& display, int line) {
   if (line < 0 || line >= display.shown()) return std::nullopt;
   return MemoSelection{display.line_start[line], display.line_span[line]};
 }
 
-void EtalonFollower::HighlightAhead(const EtalonDisplay& display, FollowStep& step) const {
-  if (display.shown() > kScrollAheadFrom && current_line_ < display.shown() - 1) {
+void EtalonFollower::HighlightAhead(const EtalonDisplay& display,
+                                    FollowStep& step) const {
+  if (display.shown() > kScrollAheadFrom &&
+      current_line_ < display.shown() - 1) {
     step.ops.push_back({FollowOp::Kind::kHighlight, current_line_ + 2, {}});
   }
 }
 
-FollowStep EtalonFollower::FollowEnter(const EtalonDisplay& display, const FollowSettings& settings,
+FollowStep EtalonFollower::FollowEnter(const EtalonDisplay& display,
+                                       const FollowSettings& settings,
                                        int keystrokes) {
   FollowStep step;
   ++current_line_;
@@ -156,8 +171,10 @@ FollowStep EtalonFollower::FollowEnter(const EtalonDisplay& display, const Follo
   if (!settings.uses_enter || !settings.line_follow) return step;
   if (current_line_ >= display.shown()) {
     current_line_ = 0;
-    step.ops.push_back({FollowOp::Kind::kSelect, 0, {0, std::min(3, display.MemoLength())}});
-    if (!settings.highlight_on) step.ops.push_back({FollowOp::Kind::kRemoveHighlight, 0, {}});
+    step.ops.push_back(
+        {FollowOp::Kind::kSelect, 0, {0, std::min(3, display.MemoLength())}});
+    if (!settings.highlight_on)
+      step.ops.push_back({FollowOp::Kind::kRemoveHighlight, 0, {}});
   }
   HighlightAhead(display, step);
   step.ops.push_back({FollowOp::Kind::kHighlight, current_line_, {}});
@@ -165,7 +182,8 @@ FollowStep EtalonFollower::FollowEnter(const EtalonDisplay& display, const Follo
 }
 
 FollowStep EtalonFollower::FollowCaretEnter(const EtalonDisplay& display,
-                                            const FollowSettings& settings, int keystrokes) {
+                                            const FollowSettings& settings,
+                                            int keystrokes) {
   FollowStep step;
   if (!settings.correction_keys_on) return step;
   ++current_line_;
@@ -173,20 +191,23 @@ FollowStep EtalonFollower::FollowCaretEnter(const EtalonDisplay& display,
   if (current_line_ >= display.shown()) {
     current_line_ = 0;
     last_highlighted_ = 0;
-    step.ops.push_back({FollowOp::Kind::kSelect, 0, {0, std::min(1, display.MemoLength())}});
+    step.ops.push_back(
+        {FollowOp::Kind::kSelect, 0, {0, std::min(1, display.MemoLength())}});
   }
   step.ops.push_back({FollowOp::Kind::kHighlight, current_line_, {}});
   step.top = MovingWindowTop(keystrokes, false);
   return step;
 }
 
-FollowStep EtalonFollower::FollowCaret(const EtalonDisplay& display, const FollowSettings& settings,
+FollowStep EtalonFollower::FollowCaret(const EtalonDisplay& display,
+                                       const FollowSettings& settings,
                                        int keystrokes, int caret_line,
                                        const std::string& editor_text) {
   FollowStep step;
   int line = caret_line;
   if (settings.kept_lines > 0) line -= settings.kept_lines + 1;
-  for (int k = 0; k < 2 && display.shown() > 0 && line >= display.shown(); ++k) {
+  for (int k = 0; k < 2 && display.shown() > 0 && line >= display.shown();
+       ++k) {
     line -= display.shown();
   }
   current_line_ = std::max(0, line);
@@ -196,7 +217,8 @@ FollowStep EtalonFollower::FollowCaret(const EtalonDisplay& display, const Follo
     last_highlighted_ = current_line_;
     step.top = MovingWindowTop(keystrokes, false);
   }
-  if (!settings.uses_enter && settings.highlight_on && editor_text.size() > 10) {
+  if (!settings.uses_enter && settings.highlight_on &&
+      editor_text.size() > 10) {
     FollowWord(display, settings, editor_text, step);
   }
   return step;
@@ -205,17 +227,21 @@ FollowStep EtalonFollower::FollowCaret(const EtalonDisplay& display, const Follo
 // Within a line the highlight narrows to the stretch the student is about
 // to copy: the memo position is estimated from the typed length, then put
 // right after the last typed word when that word is found just before it.
-void EtalonFollower::FollowWord(const EtalonDisplay& display, const FollowSettings& settings,
-                                const std::string& editor_text, FollowStep& step) {
+void EtalonFollower::FollowWord(const EtalonDisplay& display,
+                                const FollowSettings& settings,
+                                const std::string& editor_text,
+                                FollowStep& step) {
   const std::string memo = display.MemoText();
   const int memo_length = static_cast<int>(memo.size());
   const int typed = static_cast<int>(editor_text.size());
-  int p = std::min(memo_length, std::max(0, typed + 2 * current_line_ - settings.text_offset - 1));
+  int p = std::min(memo_length, std::max(0, typed + 2 * current_line_ -
+                                                settings.text_offset - 1));
   if (p - word_anchor_ <= kWordStep) return;
 
   const std::string tail = editor_text.substr(std::max(0, typed - kWordTail));
   const std::size_t space = tail.rfind(' ');
-  const std::string word = space == std::string::npos ? tail : tail.substr(space + 1);
+  const std::string word =
+      space == std::string::npos ? tail : tail.substr(space + 1);
   if (!word.empty()) {
     const int from = std::max(0, p - kWordSearch - 1);
     const std::size_t found = memo.substr(from, kWordSearch).find(word);
@@ -237,8 +263,10 @@ void EtalonFollower::FollowWord(const EtalonDisplay& display, const FollowSettin
   word_anchor_ = p;
 }
 
-FollowStep EtalonFollower::Follow(const EtalonDisplay& display, const FollowSettings& settings,
-                                  int keystrokes, unsigned char c, int caret_line,
+FollowStep EtalonFollower::Follow(const EtalonDisplay& display,
+                                  const FollowSettings& settings,
+                                  int keystrokes, unsigned char c,
+                                  int caret_line,
                                   const std::string& editor_text) {
   FollowStep step;
   if (c == '\r') {
@@ -250,7 +278,8 @@ FollowStep EtalonFollower::Follow(const EtalonDisplay& display, const FollowSett
   } else if (c >= 32 && CaretFollowing(settings)) {
     step = FollowCaret(display, settings, keystrokes, caret_line, editor_text);
   }
-  if (!settings.highlight_on) step.ops.push_back({FollowOp::Kind::kRemoveHighlight, 0, {}});
+  if (!settings.highlight_on)
+    step.ops.push_back({FollowOp::Kind::kRemoveHighlight, 0, {}});
   return step;
 }
 

@@ -12,7 +12,8 @@ namespace billora {
 
 inline constexpr char kEnterCaptionPrefix[] =
     "E N T E R H A S Z N \xC1 L A T T A L - ";
-inline constexpr char kNoEnterCaptionPrefix[] = "Sorv\xE9gi enterek n\xE9lk\xFCl - ";
+inline constexpr char kNoEnterCaptionPrefix[] =
+    "Sorv\xE9gi enterek n\xE9lk\xFCl - ";
 inline constexpr char kCloseHint[] = "            Bez\xE1r\xE1s - Esc";
 inline constexpr char kSeriesCloseHint[] = "          Bez\xE1r\xE1s - Esc";
 inline constexpr char kSpaceMark = '\xB7';      // "·"
@@ -21,18 +22,19 @@ inline constexpr char kParagraphMark = '\xB6';  // "¶"
 struct EtalonDisplayInput {
   // EtalonDisplayLines: display line 1 is lines[0].
   std::vector<std::string> lines;
-  std::string etalon_path;  // LastEtalonPath; the caption uses its file name
-  bool task_series = false;  // TaskSeriesMode
+  std::string etalon_path;     // LastEtalonPath; the caption uses its file name
+  bool task_series = false;    // TaskSeriesMode
   std::string exercise_label;  // ExerciseLabel
   bool show_all_marks = false;  // ShowAllMarks
   bool uses_enter = false;      // EtalonUsesEnter
 };
 
 struct EtalonDisplay {
-  std::string caption;             // with its prefix
-  std::vector<std::string> lines;  // the shown lines; ShownLineCount is their number
-  std::vector<int> line_start;     // LineStart, one per shown line
-  std::vector<int> line_span;      // LineSpan: the line's length + 2
+  std::string caption;  // with its prefix
+  std::vector<std::string>
+      lines;  // the shown lines; ShownLineCount is their number
+  std::vector<int> line_start;  // LineStart, one per shown line
+  std::vector<int> line_span;   // LineSpan: the line's length + 2
 
   int shown() const { return static_cast<int>(lines.size()); }
   // The memo's text: every shown line ends with CR LF.
@@ -76,8 +78,8 @@ struct FollowSettings {
 struct FollowOp {
   enum class Kind { kHighlight, kSelect, kRemoveHighlight };
   Kind kind = Kind::kHighlight;
-  int line = 0;               // kHighlight
-  MemoSelection selection;    // kSelect; the memo's caret goes to its start
+  int line = 0;             // kHighlight
+  MemoSelection selection;  // kSelect; the memo's caret goes to its start
 };
 
 struct FollowStep {
@@ -107,27 +109,31 @@ class EtalonFollower {
 
   // The line highlighted for a line index (HighlightLine's argument) and the
   // selection it makes; nothing past the shown lines.
-  static std::optional<MemoSelection> LineSelection(const EtalonDisplay& display, int line);
+  static std::optional<MemoSelection> LineSelection(
+      const EtalonDisplay& display, int line);
 
   bool CaretFollowing(const FollowSettings& settings) const {
-    return settings.line_follow && (!settings.uses_enter || settings.correction_keys_on);
+    return settings.line_follow &&
+           (!settings.uses_enter || settings.correction_keys_on);
   }
 
   // An Enter typed with the correction keys off.
-  FollowStep FollowEnter(const EtalonDisplay& display, const FollowSettings& settings,
-                         int keystrokes);
+  FollowStep FollowEnter(const EtalonDisplay& display,
+                         const FollowSettings& settings, int keystrokes);
   // An Enter in caret-following mode with the correction keys on.
-  FollowStep FollowCaretEnter(const EtalonDisplay& display, const FollowSettings& settings,
-                              int keystrokes);
+  FollowStep FollowCaretEnter(const EtalonDisplay& display,
+                              const FollowSettings& settings, int keystrokes);
   // A printable key in caret-following mode: `caret_line` is the editor's
   // display line holding the caret, `editor_text` its whole text (CR LF).
-  FollowStep FollowCaret(const EtalonDisplay& display, const FollowSettings& settings,
-                         int keystrokes, int caret_line, const std::string& editor_text);
+  FollowStep FollowCaret(const EtalonDisplay& display,
+                         const FollowSettings& settings, int keystrokes,
+                         int caret_line, const std::string& editor_text);
 
   // Everything the window does for a key (CR or printable, CP1250) while it
   // is in use.
-  FollowStep Follow(const EtalonDisplay& display, const FollowSettings& settings,
-                    int keystrokes, unsigned char c, int caret_line,
+  FollowStep Follow(const EtalonDisplay& display,
+                    const FollowSettings& settings, int keystrokes,
+                    unsigned char c, int caret_line,
                     const std::string& editor_text);
 
  private:

@@ -7,7 +7,8 @@ namespace billora {
 namespace {
 
 void PutU32(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 void PutU16(std::string& out, std::uint16_t value) {
@@ -43,7 +44,8 @@ std::string BuiltInKeySoundWave() {
   const std::string data = ClickSamples();
   const bool padded = data.size() % 2 != 0;
   std::string wave = "RIFF";
-  PutU32(wave, static_cast<std::uint32_t>(4 + 8 + 16 + 8 + data.size() + (padded ? 1 : 0)));
+  PutU32(wave, static_cast<std::uint32_t>(4 + 8 + 16 + 8 + data.size() +
+                                          (padded ? 1 : 0)));
   wave += "WAVEfmt ";
   PutU32(wave, 16);
   PutU16(wave, 1);  // PCM

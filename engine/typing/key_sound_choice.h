@@ -10,12 +10,13 @@ namespace billora {
 inline constexpr char kDefaultSoundEntry[] = "Alap\xE9rtelmezett";
 inline constexpr char kSpeakerEntry[] = "PC hangsz\xF3r\xF3";
 
-std::vector<std::string> SoundTestEntries(const std::vector<std::string>& wave_names);
+std::vector<std::string> SoundTestEntries(
+    const std::vector<std::string>& wave_names);
 
 // The entry (index) the dialog starts on: the speaker with PlainBeep; the
 // key sound file's name when it is listed; the built-in sound otherwise.
-int InitialSoundEntry(const std::vector<std::string>& entries, const std::string& key_sound_file,
-                      bool plain_beep);
+int InitialSoundEntry(const std::vector<std::string>& entries,
+                      const std::string& key_sound_file, bool plain_beep);
 
 struct SoundChoice {
   bool plain_beep = false;
@@ -23,6 +24,7 @@ struct SoundChoice {
 };
 
 // What choosing `entry` sets; `data_root` ends with a separator.
-SoundChoice ChooseSoundEntry(const std::string& entry, const std::string& data_root);
+SoundChoice ChooseSoundEntry(const std::string& entry,
+                             const std::string& data_root);
 
 }  // namespace billora

@@ -9,7 +9,8 @@ void MinuteRecords::Clear() {
   slots_[0].filled = true;
 }
 
-void MinuteRecords::Fill(int minute, std::string time_text, int text_length, int corrections) {
+void MinuteRecords::Fill(int minute, std::string time_text, int text_length,
+                         int corrections) {
   MinuteRecordSlot& slot = slots_.at(minute);
   if (time_text.size() > kTimeTextLimit) time_text.resize(kTimeTextLimit);
   slot.filled = true;
@@ -27,7 +28,8 @@ int MinuteRecords::FirstUnfilled() const {
 
 std::vector<MinuteRecord> MinuteRecords::Recorded() const {
   std::vector<MinuteRecord> records;
-  for (int minute = 1; minute <= kMinuteRecordCount && slots_[minute].filled; ++minute) {
+  for (int minute = 1; minute <= kMinuteRecordCount && slots_[minute].filled;
+       ++minute) {
     const MinuteRecordSlot& slot = slots_[minute];
     records.push_back({slot.text_length, slot.corrections, slot.time_text});
   }

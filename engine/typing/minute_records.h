@@ -32,7 +32,8 @@ class MinuteRecords {
   // minute 0..kMinuteRecordCount.
   const MinuteRecordSlot& at(int minute) const { return slots_.at(minute); }
   bool filled(int minute) const { return slots_.at(minute).filled; }
-  void Fill(int minute, std::string time_text, int text_length, int corrections);
+  void Fill(int minute, std::string time_text, int text_length,
+            int corrections);
   // The first unfilled record from minute 1 on; 0 when all are filled.
   int FirstUnfilled() const;
 

@@ -16,11 +16,17 @@ std::string TwoDigits(std::int64_t value) {
 
 }  // namespace
 
-int LimitMinutes(double days) { return static_cast<int>(std::nearbyint(days / kStopwatchMinuteDays)); }
+int LimitMinutes(double days) {
+  return static_cast<int>(std::nearbyint(days / kStopwatchMinuteDays));
+}
 
-std::string ArmedLabel(int minutes) { return " " + std::to_string(minutes) + " perc"; }
+std::string ArmedLabel(int minutes) {
+  return " " + std::to_string(minutes) + " perc";
+}
 
-std::string TimeUpNotice(int minutes) { return "A(z) " + std::to_string(minutes) + " perc letelt."; }
+std::string TimeUpNotice(int minutes) {
+  return "A(z) " + std::to_string(minutes) + " perc letelt.";
+}
 
 std::string ClockText(std::int64_t local_ms) {
   std::int64_t of_day = local_ms % kMsPerDayInt;
@@ -37,10 +43,12 @@ std::string ElapsedText(std::int64_t elapsed_ms) {
 
 bool MinuteReached(std::int64_t elapsed_ms, int minute) {
   const double elapsed_days = elapsed_ms / kStopwatchMsPerDay;
-  return std::nearbyint(elapsed_days * 100 / kStopwatchMinuteDays) >= minute * 100.0;
+  return std::nearbyint(elapsed_days * 100 / kStopwatchMinuteDays) >=
+         minute * 100.0;
 }
 
-std::string MinuteTimeText(std::int64_t tick_time_ms, std::int64_t now_ms, bool clock_changed) {
+std::string MinuteTimeText(std::int64_t tick_time_ms, std::int64_t now_ms,
+                           bool clock_changed) {
   std::string text = ClockText(tick_time_ms) + " - " + ClockText(now_ms);
   if (text.size() > kTimeTextLimit) text.resize(kTimeTextLimit);
   if (clock_changed) {
@@ -50,7 +58,8 @@ std::string MinuteTimeText(std::int64_t tick_time_ms, std::int64_t now_ms, bool 
   return text;
 }
 
-StopwatchTickResult StopwatchTick(const StopwatchTickInput& input, MinuteRecords& records) {
+StopwatchTickResult StopwatchTick(const StopwatchTickInput& input,
+                                  MinuteRecords& records) {
   StopwatchTickResult result;
   if (!input.running) {
     result.clock_label = ClockText(input.now_ms);
@@ -61,14 +70,18 @@ StopwatchTickResult StopwatchTick(const StopwatchTickInput& input, MinuteRecords
   result.clock_label = ElapsedText(result.elapsed_ms);
   bool clock_changed = input.clock_changed;
   for (int minute = 1; minute <= kMinuteRecordCount; ++minute) {
-    if (records.filled(minute) || !MinuteReached(result.elapsed_ms, minute)) continue;
-    records.Fill(minute, MinuteTimeText(result.tick_time_ms, input.now_ms, clock_changed),
-                 input.text_length, input.corrections);
+    if (records.filled(minute) || !MinuteReached(result.elapsed_ms, minute))
+      continue;
+    records.Fill(
+        minute,
+        MinuteTimeText(result.tick_time_ms, input.now_ms, clock_changed),
+        input.text_length, input.corrections);
     if (clock_changed) result.clock_change_used = true;
     clock_changed = false;
     result.filled_minutes.push_back(minute);
   }
-  result.time_up = result.elapsed_ms / kStopwatchMsPerDay > input.time_limit_days;
+  result.time_up =
+      result.elapsed_ms / kStopwatchMsPerDay > input.time_limit_days;
   return result;
 }
 

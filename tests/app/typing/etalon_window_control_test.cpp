@@ -2,6 +2,8 @@
 // follows the typing, where the window moves, and that it never keeps the
 // keyboard.
 
+#include "typing/etalon_window_control.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -15,7 +17,6 @@
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
 #include "typing/stopwatch_controller.h"
 #include "typing/typing_controller.h"
 #include "typing/writing_aids.h"
@@ -42,10 +43,13 @@ void ChooseEtalon(TMainForm& form, bool uses_enter) {
   state.last_etalon_path = "/tmp/Gyak12.txt";
 }
 
-EtalonWindowControl& Control(TMainForm& form) { return form.aids().etalon_window(); }
+EtalonWindowControl& Control(TMainForm& form) {
+  return form.aids().etalon_window();
+}
 
 QStringList MemoLines(TMainForm& form) {
-  return Control(form).window()->MemoT()->toPlainText().split(QLatin1Char('\n'));
+  return Control(form).window()->MemoT()->toPlainText().split(
+      QLatin1Char('\n'));
 }
 
 std::optional<MemoSelection> LineSelection(TMainForm& form, int line) {
@@ -78,9 +82,11 @@ class EtalonWindowControlTest : public QObject {
     QVERIFY(window->isVisible());
     QVERIFY(form.state().etalon_window_shown);
     QCOMPARE(window->windowTitle(),
-             QString::fromUtf8("E N T E R H A S Z N Á L A T T A L - Az erdő            Bezárás - Esc"));
+             QString::fromUtf8("E N T E R H A S Z N Á L A T T A L - Az erdő    "
+                               "        Bezárás - Esc"));
     // "Mindent mutat" is on: spaces and line ends show.
-    QCOMPARE(MemoLines(form).first(), QString::fromUtf8("Első·sor·a·hosszú·szövegben¶"));
+    QCOMPARE(MemoLines(form).first(),
+             QString::fromUtf8("Első·sor·a·hosszú·szövegben¶"));
     QCOMPARE(window->Highlight(), LineSelection(form, 0));
   }
 
@@ -90,8 +96,10 @@ class EtalonWindowControlTest : public QObject {
     ChooseEtalon(form, false);
     form.ActionNamed(QStringLiteral("MutatItem"))->trigger();  // off
     Control(form).ShowTabla();
-    QCOMPARE(MemoLines(form).first(), QString::fromUtf8("Első sor a hosszú szövegben"));
-    QVERIFY(Control(form).window()->windowTitle().startsWith(QString::fromUtf8("Sorvégi enterek nélkül - ")));
+    QCOMPARE(MemoLines(form).first(),
+             QString::fromUtf8("Első sor a hosszú szövegben"));
+    QVERIFY(Control(form).window()->windowTitle().startsWith(
+        QString::fromUtf8("Sorvégi enterek nélkül - ")));
   }
 
   void EnterMovesTheHighlightAndWraps() {
@@ -124,9 +132,11 @@ class EtalonWindowControlTest : public QObject {
     Enter(form);
     QCOMPARE(window->pos().y(), 110);
     form.state().current_keystrokes = 100;
-    form.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"))->click();  // off: stays
+    form.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"))
+        ->click();  // off: stays
     QCOMPARE(window->pos().y(), 110);
-    form.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"))->click();  // on: home step
+    form.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"))
+        ->click();  // on: home step
     QCOMPARE(window->pos().y(), 225);
   }
 
@@ -141,8 +151,10 @@ class EtalonWindowControlTest : public QObject {
     QCOMPARE(form.state().current_keystrokes, 3);
     QCOMPARE(memo->toPlainText().left(4), QString::fromUtf8("Első"));
 
-    const QRect second = memo->cursorRect(QTextCursor(memo->document()->findBlockByNumber(1)));
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    const QRect second =
+        memo->cursorRect(QTextCursor(memo->document()->findBlockByNumber(1)));
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      second.center());
     QCOMPARE(Control(form).window()->Highlight(), LineSelection(form, 1));
   }
 

@@ -1,6 +1,8 @@
 // The key sounds: the toolbar toggle, the sound mode and rhythm dialogs, the
 // rhythm on Timer1, the sound test dialog, and the sounds of the time-up.
 
+#include "typing/sound_player.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,6 @@
 #include "typing/hang_test_form.h"
 #include "typing/key_sound.h"
 #include "typing/rhythm_form.h"
-#include "typing/sound_player.h"
 #include "typing/writing_aids.h"
 #include "typing_test_support.h"
 

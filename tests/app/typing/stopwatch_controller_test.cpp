@@ -2,6 +2,8 @@
 // test moves on: arming, the clock window, minute records, time-up with its
 // notice and the evaluation, kept text, switching off and the idle end.
 
+#include "typing/stopwatch_controller.h"
+
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -17,7 +19,7 @@
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "typing/clock_window.h"
-#include "typing/stopwatch_controller.h"
+#include "typing/sound_player.h"
 #include "typing/time_up_form.h"
 #include "typing/writing_aids.h"
 #include "typing_test_support.h"
@@ -45,15 +47,33 @@ struct FakeClock {
   }
 };
 
-StopwatchController& Stopwatch(TMainForm& form) { return form.aids().stopwatch(); }
-
-QAction* MenuItem(TMainForm& form, const char* name) {
-  return Stopwatch(form).PopupMenu2()->findChild<QAction*>(QString::fromLatin1(name));
+StopwatchController& Stopwatch(TMainForm& form) {
+  return form.aids().stopwatch();
 }
 
-QString Label1(TMainForm& form) { return form.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+class SoundLog : public SoundOutput {
+ public:
+  explicit SoundLog(QStringList& log) : log_(log) {}
+  void PlayBuiltIn() override { log_ << QStringLiteral("click"); }
+  void PlayFile(const QString&) override { log_ << QStringLiteral("file"); }
+  void Beep() override { log_ << QStringLiteral("beep"); }
 
-QString ClockLabel(TMainForm& form) { return Stopwatch(form).clock_window().ClockLabel()->text(); }
+ private:
+  QStringList& log_;
+};
+
+QAction* MenuItem(TMainForm& form, const char* name) {
+  return Stopwatch(form).PopupMenu2()->findChild<QAction*>(
+      QString::fromLatin1(name));
+}
+
+QString Label1(TMainForm& form) {
+  return form.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+}
+
+QString ClockLabel(TMainForm& form) {
+  return Stopwatch(form).clock_window().ClockLabel()->text();
+}
 
 // Moves the clock on and lets the clock window tick once.
 void TickAfter(TMainForm& form, FakeClock& clock, qint64 ms) {
@@ -113,7 +133,11 @@ class StopwatchControllerTest : public QObject {
         records.push_back(Stopwatch(form).state().minute_records.at(minute));
       }
     };
+    QStringList sounds;
+    form.aids().sounds().SetOutput(std::make_unique<SoundLog>(sounds));
     MenuItem(form, "N2perc1")->trigger();
+    // Set after arming: the new document that arming starts clears it.
+    Stopwatch(form).SetDurationStart(clock.now);
     TickAfter(form, clock, 20000);
     QTest::keyClicks(form.Editor(), QStringLiteral("Alma"));
     TickAfter(form, clock, 59700);  // 0.995 minutes
@@ -131,6 +155,12 @@ class StopwatchControllerTest : public QObject {
     TickAfter(form, clock, 1000);  // 02:00.7
     QCOMPARE(notice, QStringLiteral("A(z) 2 perc letelt."));
     QVERIFY(editor_locked);
+    QCOMPARE(sounds.mid(0, 3),
+             (QStringList{QStringLiteral("click"), QStringLiteral("beep"),
+                          QStringLiteral("click")}));
+    // WorkDuration runs from DurationStart (20 s before the first key).
+    QCOMPARE(qRound(Stopwatch(form).state().work_duration_days * 86400000),
+             140700);
     QVERIFY(!form.state().timing_running);
     QCOMPARE(form.state().elapsed_ms, qint64(120700));
     QCOMPARE(int(records.size()), 4);
@@ -152,7 +182,9 @@ class StopwatchControllerTest : public QObject {
     FakeClock clock;
     clock.Attach(form);
     QString notice;
-    Stopwatch(form).show_notice = [&](TTForm& shown) { notice = shown.Label1()->text(); };
+    Stopwatch(form).show_notice = [&](TTForm& shown) {
+      notice = shown.Label1()->text();
+    };
     MenuItem(form, "N2perc1")->trigger();
     const std::vector<std::string> lines =
         evaluation_test::EtalonTextLines(evaluation_test::Station::kEtalon);
@@ -184,7 +216,8 @@ class StopwatchControllerTest : public QObject {
              Cp("\r\nIdőmérés indítása a megírtak eldobásával?\r\n"));
     QCOMPARE(form.state().kept_lines, 3);
     QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Egy\nketto\nharom"));
-    QCOMPARE(form.EditorD()->toPlainText(), QStringLiteral("Egy\nketto\nharom"));
+    QCOMPARE(form.EditorD()->toPlainText(),
+             QStringLiteral("Egy\nketto\nharom"));
     QVERIFY(form.state().timed_armed);
 
     Enter(form);
@@ -214,7 +247,8 @@ class StopwatchControllerTest : public QObject {
     QTest::keyClicks(form.Editor(), QStringLiteral("Alma"));
     prompter.Queue(Answer::kNo);
     Stopwatch(form).StopperKI();
-    QCOMPARE(prompter.shown().back().text, Cp("\r\nIdőmérés leállítása, megírtak eldobása?\r\n"));
+    QCOMPARE(prompter.shown().back().text,
+             Cp("\r\nIdőmérés leállítása, megírtak eldobása?\r\n"));
     QVERIFY(form.state().timing_running);
     QVERIFY(form.state().timed_armed);
     QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Alma"));
@@ -257,7 +291,8 @@ class StopwatchControllerTest : public QObject {
     int warnings = 0;
     form.evaluation().hooks().play_warning_sound = [&] { ++warnings; };
     form.ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(true);
-    Stopwatch(form).Timer2Timer();  // the evaluation is tried (and refused: no etalon)
+    Stopwatch(form)
+        .Timer2Timer();  // the evaluation is tried (and refused: no etalon)
     QCOMPARE(form.state().irregularity_marks, std::string("L"));
     QCOMPARE(warnings, 2);
     QVERIFY(!form.state().closing);
@@ -277,7 +312,8 @@ class StopwatchControllerTest : public QObject {
     form.aids().Timer1Timer();
     QVERIFY(form.aids().timer2().isActive());
     QCOMPARE(form.aids().timer2().interval(), 30000);
-    QTest::keyClicks(form.Editor(), QStringLiteral("a"));  // a keystroke stops it
+    QTest::keyClicks(form.Editor(),
+                     QStringLiteral("a"));  // a keystroke stops it
     QVERIFY(!form.aids().timer2().isActive());
   }
 

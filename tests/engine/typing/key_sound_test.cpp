@@ -13,13 +13,15 @@ namespace {
 
 std::uint32_t U32(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  for (int i = 3; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }
 
 std::uint16_t U16(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+                                    static_cast<unsigned char>(bytes[at + 1])
+                                        << 8);
 }
 
 TEST(KeySound, WaveHeaderFields) {
@@ -62,15 +64,16 @@ struct RhythmCase {
 class RhythmTest : public testing::TestWithParam<RhythmCase> {};
 
 TEST_P(RhythmTest, IntervalOfTheBeat) {
-  EXPECT_EQ(RhythmIntervalMs(GetParam().bpm), GetParam().interval) << GetParam().bpm;
+  EXPECT_EQ(RhythmIntervalMs(GetParam().bpm), GetParam().interval)
+      << GetParam().bpm;
 }
 
-INSTANTIATE_TEST_SUITE_P(Beats, RhythmTest,
-                         testing::Values(RhythmCase{120, 500}, RhythmCase{200, 300},
-                                         RhythmCase{30, 2000}, RhythmCase{60, 1000},
-                                         RhythmCase{29, std::nullopt},
-                                         RhythmCase{201, std::nullopt},
-                                         RhythmCase{0, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Beats, RhythmTest,
+    testing::Values(RhythmCase{120, 500}, RhythmCase{200, 300},
+                    RhythmCase{30, 2000}, RhythmCase{60, 1000},
+                    RhythmCase{29, std::nullopt}, RhythmCase{201, std::nullopt},
+                    RhythmCase{0, std::nullopt}));
 
 TEST(Rhythm, BoxShowsTheBeatOfTheIntervalAndTakesDigitsOnly) {
   EXPECT_EQ(BeatsPerMinute(kDefaultRhythmIntervalMs), 60);
@@ -84,7 +87,8 @@ TEST(Rhythm, BoxShowsTheBeatOfTheIntervalAndTakesDigitsOnly) {
 }
 
 TEST(SoundTestList, EntriesAndTheStartingChoice) {
-  const std::vector<std::string> entries = SoundTestEntries({"csorog.wav", "klikk.wav"});
+  const std::vector<std::string> entries =
+      SoundTestEntries({"csorog.wav", "klikk.wav"});
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries.front(), kDefaultSoundEntry);
   EXPECT_EQ(entries.back(), kSpeakerEntry);

@@ -7,7 +7,8 @@
 namespace billora {
 namespace {
 
-constexpr std::int64_t kStart = (9 * 3600 + 15 * 60) * 1000LL;  // 09:15:00 local
+constexpr std::int64_t kStart =
+    (9 * 3600 + 15 * 60) * 1000LL;  // 09:15:00 local
 constexpr std::int64_t kStartTick = 500000;
 
 StopwatchTickInput Running(std::int64_t elapsed_ms, int limit_minutes = 10) {
@@ -31,10 +32,12 @@ TEST(Stopwatch, LabelsAndNotice) {
 
 TEST(Stopwatch, ClockTexts) {
   EXPECT_EQ(ClockText(kStart + 7 * 1000), "09:15:07");
-  EXPECT_EQ(ClockText(3 * 86400000LL + 23 * 3600000LL + 59 * 60000 + 59999), "23:59:59");
+  EXPECT_EQ(ClockText(3 * 86400000LL + 23 * 3600000LL + 59 * 60000 + 59999),
+            "23:59:59");
   EXPECT_EQ(ElapsedText(0), "00:00");
   EXPECT_EQ(ElapsedText(119999), "01:59");
-  EXPECT_EQ(ElapsedText(61 * 60000 + 5000), "01:05");  // minutes within the hour
+  EXPECT_EQ(ElapsedText(61 * 60000 + 5000),
+            "01:05");  // minutes within the hour
 }
 
 TEST(Stopwatch, IdleShowsTheWallClock) {
@@ -56,7 +59,8 @@ struct MinuteCase {
 class MinuteReachedTest : public testing::TestWithParam<MinuteCase> {};
 
 TEST_P(MinuteReachedTest, RoundsToHundredthsOfAMinute) {
-  EXPECT_EQ(MinuteReached(GetParam().elapsed_ms, 1), GetParam().reached) << GetParam().name;
+  EXPECT_EQ(MinuteReached(GetParam().elapsed_ms, 1), GetParam().reached)
+      << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,7 +98,8 @@ TEST(Stopwatch, SkippedMinutesAreFilledInOneTick) {
 
 TEST(Stopwatch, NoRecordsBeyondAHundredMinutes) {
   MinuteRecords records;
-  const StopwatchTickResult result = StopwatchTick(Running(130 * 60000LL, 200), records);
+  const StopwatchTickResult result =
+      StopwatchTick(Running(130 * 60000LL, 200), records);
   EXPECT_EQ(result.filled_minutes.size(), 100u);
   EXPECT_EQ(records.FirstUnfilled(), 0);
   EXPECT_EQ(FillLastRecord(records, 1, 0), 0);
@@ -129,15 +134,19 @@ class TimeUpTest : public testing::TestWithParam<TimeUpCase> {};
 
 TEST_P(TimeUpTest, UpOncePastTheLimit) {
   MinuteRecords records;
-  EXPECT_EQ(StopwatchTick(Running(GetParam().elapsed_ms, GetParam().limit_minutes), records).time_up,
-            GetParam().up)
+  EXPECT_EQ(
+      StopwatchTick(Running(GetParam().elapsed_ms, GetParam().limit_minutes),
+                    records)
+          .time_up,
+      GetParam().up)
       << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, TimeUpTest,
     testing::Values(TimeUpCase{"a second before two minutes", 2, 119000, false},
-                    TimeUpCase{"two minutes on the millisecond", 2, 120000, true},
+                    TimeUpCase{"two minutes on the millisecond", 2, 120000,
+                               true},
                     TimeUpCase{"past two minutes", 2, 121000, true},
                     TimeUpCase{"ten minutes not yet", 10, 599999, false}));
 
