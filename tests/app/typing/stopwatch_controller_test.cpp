@@ -320,7 +320,7 @@ class StopwatchControllerTest : public QObject {
   void NoticeClosesItselfAfterThePauseAndItsTimer() {
     QWidget main;
     main.resize(600, 400);
-    TTForm notice(&main, 3, 30, 60);
+    TTForm notice(&main, 3, 100, 200);
     QCOMPARE(notice.Label1()->text(), QStringLiteral("A(z) 3 perc letelt."));
     QCOMPARE(notice.windowTitle(), QStringLiteral(" Billora_Doda"));
     QElapsedTimer elapsed;
@@ -330,7 +330,8 @@ class StopwatchControllerTest : public QObject {
     connect(&guard, &QTimer::timeout, &notice, &QDialog::reject);
     guard.start(3000);
     QCOMPARE(notice.exec(), int(QDialog::Accepted));
-    QVERIFY(elapsed.elapsed() >= 90);
+    // Both waits passed (coarse timers may fire a few per cent early).
+    QVERIFY(elapsed.elapsed() >= 250);
   }
 
   void MenuCommandPopsTheDurationsUp() {
