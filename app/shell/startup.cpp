@@ -34,7 +34,9 @@
 #include "shell/storage_startup.h"
 #include "shell/storage_student.h"
 #include "shell/users_form.h"
+#include "typing/sound_player.h"
 #include "typing/typing_controller.h"
+#include "typing/writing_aids.h"
 
 #include <QLineEdit>
 
@@ -369,6 +371,11 @@ void Startup::ApplyToCommands() {
   evaluation.short_task_repeats = values.setup.short_task_repeats;
   evaluation.computer_name = FromQString(QSysInfo::machineHostName());
   evaluation.user_name = options_.storage.login_name;
+
+  SoundPlayer& sounds = form_.aids().sounds();
+  sounds.set_data_root(values.layout.data_root);
+  sounds.set_key_sound_file(values.student.key_sound_file);
+  sounds.set_plain_beep(values.student.plain_beep);
 }
 
 void Startup::OfferRecoveredWork() {
