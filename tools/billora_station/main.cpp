@@ -1,0 +1,96 @@
+// billora-station: sets up a station's own lines in the setup file
+// "BQSETUP.DAT" of its data folder – the classroom start and the teacher
+// password. The password is read from standard input (never from the
+// command line, where other users could see it) and only its salted hash
+// is written.
+//
+//   billora-station --data-root DIR [--classroom on|off]
+//                   [--teacher-password-stdin | --no-teacher-password]
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/durable_file.h"
+#include "shell/config_files.h"
+#include "shell/station_setup.h"
+#include "shell/storage_paths.h"
+#include "text/cp1250.h"
+
+namespace {
+
+int Usage(const char* error) {
+  std::fprintf(stderr,
+               "billora-station: %s\n"
+               "usage: billora-station --data-root DIR [--classroom on|off]\n"
+               "                       [--teacher-password-stdin | --no-teacher-password]\n",
+               error);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace billora;
+  std::string data_root;
+  std::optional<bool> classroom;
+  bool read_password = false;
+  bool clear_password = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--data-root" && i + 1 < argc) {
+      data_root = argv[++i];
+    } else if (argument == "--classroom" && i + 1 < argc) {
+      const std::string_view value = argv[++i];
+      if (value != "on" && value != "off") return Usage("--classroom takes on or off");
+      classroom = value == "on";
+    } else if (argument == "--teacher-password-stdin") {
+      read_password = true;
+    } else if (argument == "--no-teacher-password") {
+      clear_password = true;
+    } else {
+      return Usage("unknown or incomplete option");
+    }
+  }
+  if (data_root.empty()) return Usage("--data-root is required");
+  if (read_password && clear_password) return Usage("choose one password option");
+
+  const std::string folder = WithTrailingSeparator(Utf8ToCp1250(data_root));
+  const std::string path = folder + kSetupFileName;
+  ConfigFileText file = ReadConfigLines(path);
+  if (!file.readable && IsExistingFile(path)) {
+    std::fprintf(stderr, "billora-station: %s\n", file.error.c_str());
+    return 1;
+  }
+  StationSetup setup = ParseStationSetup(file.lines);
+  if (classroom) setup.classroom_start = *classroom;
+  if (clear_password) setup.teacher_password_hash.clear();
+  if (read_password) {
+    std::string password;
+    if (!std::getline(std::cin, password) || password.empty()) {
+      std::fprintf(stderr, "billora-station: no password on standard input\n");
+      return 1;
+    }
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    const std::string typed = IsValidUtf8(password) ? Utf8ToCp1250(password) : password;
+    setup.teacher_password_hash = HashTeacherPassword(typed);
+    if (setup.teacher_password_hash.empty()) {
+      std::fprintf(stderr, "billora-station: the password could not be hashed\n");
+      return 1;
+    }
+  }
+  std::string content;
+  for (const std::string& line : WithStationSetup(file.lines, setup)) content += line + "\r\n";
+  const WriteResult written = ReplaceFileDurably(NativePath(path), content);
+  if (!written.ok()) {
+    std::fprintf(stderr, "billora-station: %s\n", written.error.c_str());
+    return 1;
+  }
+  std::printf("%s: classroom start %s, teacher password %s\n", Cp1250ToUtf8(path).c_str(),
+              setup.classroom_start ? "on" : "off",
+              setup.teacher_password_hash.empty() ? "not set" : "set");
+  return 0;
+}
