@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev
   libbenchmark-dev
   pkg-config
-  libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
+  curl libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
   qt6-base-dev qt6-multimedia-dev fonts-liberation
   libsqlite3-dev sqlite3 nginx-light wrk
 )

@@ -1,15 +1,70 @@
 #!/usr/bin/env bash
-# Builds billora-eval and evaluates the bundled sample work against its
-# etalon. Extra arguments go to billora-eval (for example --format json).
+# Sets up Billora on this machine and starts it: installs the packages,
+# builds, starts the content and results server with the sample content on
+# loopback, prepares a classroom station (sample etalons, a class list) in
+# the program's folder, and starts the desktop program against that server.
+# Without a display it shows the server answering and evaluates the sample
+# work with billora-eval instead.
+#
+# Extra arguments go to the desktop program (a file to open).
+# BILLORA_TEACHER_PASSWORD, when set, becomes the station's teacher password.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build"
+port="${BILLORA_PORT:-8077}"
 cd "$root"
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --target billora-eval -j "$(nproc 2>/dev/null || echo 2)"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
+  --target billora billora-server billora-eval billora-station
 
-echo
-echo "=== samples/work.txt against samples/etalon.txt"
-"$root/build/tools/billora-eval" "$@" "$root/samples/work.txt" "$root/samples/etalon.txt"
+# The station: the program's folder is its data folder.
+station="$build/app"
+mkdir -p "$station/ETALON" "$build/run"
+cp "$root/samples/etalon.txt" "$station/ETALON/Minta_etalon.txt"
+cp "$root/server/sample-content/practice/magyar/"*.txt "$station/ETALON/"
+if [[ ! -f "$station/Nevsor.txt" ]]; then
+  iconv -f UTF-8 -t CP1250 >"$station/Nevsor.txt" <<'LIST'
+-9.A-
+Kiss Anna, KA
+Nagy Péter, NP
+
+-10.B-
+Szabó Éva, SZE
+LIST
+  sed -i 's/$/\r/' "$station/Nevsor.txt"
+fi
+"$build/tools/billora-station" --data-root "$station" --classroom on
+if [[ -n "${BILLORA_TEACHER_PASSWORD:-}" ]]; then
+  printf '%s\n' "$BILLORA_TEACHER_PASSWORD" |
+    "$build/tools/billora-station" --data-root "$station" --teacher-password-stdin
+fi
+
+# The server, for as long as this script runs.
+"$build/server/billora-server" --content "$root/server/sample-content" \
+  --db "$build/run/results.db" --listen "127.0.0.1:$port" &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+export BILLORA_SERVER="http://127.0.0.1:$port/"
+for _ in $(seq 1 50); do
+  if curl -fsS -o /dev/null "${BILLORA_SERVER}bq/lista.txt270"; then break; fi
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "billora-server did not start (is port $port taken? set BILLORA_PORT)" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+echo "billora-server: ${BILLORA_SERVER} (results: ${BILLORA_SERVER}eredmenyek/gyakorlas)"
+
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  # The program expects a Hungarian system: its language and date format.
+  LANG=hu_HU.UTF-8 LC_ALL= "$station/billora" "$@"
+else
+  echo "No display: the desktop program needs one. The server answers:"
+  curl -fsS "${BILLORA_SERVER}bq/lista.txt27" | iconv -f CP1250 -t UTF-8 | head -5 || true
+  echo
+  echo "=== samples/work.txt against samples/etalon.txt"
+  "$build/tools/billora-eval" "$root/samples/work.txt" "$root/samples/etalon.txt"
+fi
