@@ -13,6 +13,7 @@
 
 #include "measures/evaluation_command.h"
 #include "online/server_pages.h"
+#include "records/choice_commands.h"
 #include "shell/document_commands.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -46,6 +47,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   documents_ = new DocumentCommands(*this);
   evaluation_ = std::make_unique<EvaluationCommand>(*this);
   aids_ = std::make_unique<WritingAids>(*this);
+  choices_ = std::make_unique<ChoiceCommands>(*this);
   ConnectResultsPages();
 }
 

@@ -22,6 +22,7 @@ class QToolBar;
 
 namespace billora {
 
+class ChoiceCommands;
 class DocumentCommands;
 class EvaluationCommand;
 class Prompter;
@@ -45,6 +46,7 @@ class TMainForm : public QMainWindow {
   DocumentCommands& documents() { return *documents_; }
   EvaluationCommand& evaluation() { return *evaluation_; }
   WritingAids& aids() { return *aids_; }
+  ChoiceCommands& choices() { return *choices_; }
   const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
@@ -82,6 +84,7 @@ class TMainForm : public QMainWindow {
   DocumentCommands* documents_ = nullptr;     // a child of the window
   std::unique_ptr<EvaluationCommand> evaluation_;  // before typing_ goes
   std::unique_ptr<WritingAids> aids_;  // plugs into typing_, goes first
+  std::unique_ptr<ChoiceCommands> choices_;  // uses aids_, goes before it
 };
 
 }  // namespace billora
