@@ -15,6 +15,7 @@
 #include "online/server_pages.h"
 #include "records/choice_commands.h"
 #include "shell/document_commands.h"
+#include "shell/popup_menus.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
 #include "text/display_lines.h"
@@ -45,6 +46,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   BuildStatusBar();
   typing_ = std::make_unique<TypingController>(*this);
   documents_ = new DocumentCommands(*this);
+  popups_ = new PopupMenus(*this);
   evaluation_ = std::make_unique<EvaluationCommand>(*this);
   aids_ = std::make_unique<WritingAids>(*this);
   choices_ = std::make_unique<ChoiceCommands>(*this);

@@ -25,6 +25,7 @@ namespace billora {
 class ChoiceCommands;
 class DocumentCommands;
 class EvaluationCommand;
+class PopupMenus;
 class Prompter;
 class TypingController;
 class WritingAids;
@@ -47,6 +48,7 @@ class TMainForm : public QMainWindow {
   EvaluationCommand& evaluation() { return *evaluation_; }
   WritingAids& aids() { return *aids_; }
   ChoiceCommands& choices() { return *choices_; }
+  PopupMenus& popups() { return *popups_; }
   const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
@@ -82,6 +84,9 @@ class TMainForm : public QMainWindow {
   ProgramState state_;
   std::unique_ptr<TypingController> typing_;  // last: it filters the editor's events
   DocumentCommands* documents_ = nullptr;     // a child of the window
+  // A child of the window; its mouse filter runs after the evaluation's
+  // correction, which takes the right button first.
+  PopupMenus* popups_ = nullptr;
   std::unique_ptr<EvaluationCommand> evaluation_;  // before typing_ goes
   std::unique_ptr<WritingAids> aids_;  // plugs into typing_, goes first
   std::unique_ptr<ChoiceCommands> choices_;  // uses aids_, goes before it
