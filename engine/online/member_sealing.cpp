@@ -23,6 +23,8 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
 
 std::optional<std::vector<unsigned char>> FromHex(std::string_view hex) {
   if (hex.size() % 2 != 0) return std::nullopt;
+  // libsodium takes no null buffer, which an empty vector may hand over.
+  if (hex.empty()) return std::vector<unsigned char>();
   std::vector<unsigned char> bytes(hex.size() / 2);
   std::size_t length = 0;
   if (sodium_hex2bin(bytes.data(), bytes.size(), hex.data(), hex.size(),
