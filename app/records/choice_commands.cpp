@@ -1,11 +1,143 @@
 #include "records/choice_commands.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "records/choice_editors.h"
+#include "records/durable_file.h"
+#include "records/etalon_choice.h"
+#include "records/work_marker.h"
+#include "shell/document_commands.h"
+#include "shell/document_hooks.h"
+#include "shell/document_rules.h"
 #include "shell/main_form.h"
+#include "shell/qt_text.h"
+#include "shell/rich_text_bridge.h"
+#include "shell/rtf_reader.h"
+#include "shell/storage_paths.h"
+#include "shell/styled_document.h"
+#include "text/cp1250.h"
+#include "text/lines.h"
+#include "typing/typing_controller.h"
 
 namespace billora {
+namespace {
 
-ChoiceCommands::ChoiceCommands(TMainForm& form) : form_(form) {}
+// The stopwatch's duration menu comes up here when the student does not
+// keep the preset duration.
+constexpr QPoint kDurationMenuPlace(300, 240);
+// The font height of a view the choice resets.
+constexpr int kViewFontPoints = 11;
 
-ChoiceCommands::~ChoiceCommands() = default;
+}  // namespace
+
+ChoiceCommands::ChoiceCommands(TMainForm& form) : form_(form) {
+  hooks_.pick_duration = [](QMenu& menu) { menu.exec(kDurationMenuPlace); };
+  hooks_.beep = [] { QApplication::beep(); };
+  hooks_.pause = [](int ms) { PauseWithEvents(ms); };
+  const std::pair<const char*, void (ChoiceCommands::*)()> commands[] = {
+      {"KijelMenuItem", &ChoiceCommands::EtlKijelolClick},
+      {"EtlMegnzItem", &ChoiceCommands::EtlMegnezClick},
+      {"BetoltMenuItem", &ChoiceCommands::DolgBetoltClick},
+      {"DMegnezItem", &ChoiceCommands::DolgMegnezClick},
+  };
+  for (const auto& [name, command] : commands) {
+    if (QAction* action = form.ActionNamed(QString::fromLatin1(name))) {
+      connect(action, &QAction::triggered, this, command);
+    }
+  }
+  // The first keystroke of a timed writing without an etalon asks for one.
+  form.typing().hooks().choose_etalon = [this] { EtlKijelolClick(); };
+}
+
+ChoiceCommands::~ChoiceCommands() {
+  form_.typing().hooks().choose_etalon = nullptr;
+}
+
+// The view of a parked document starts from plain paragraphs in the editor
+// font, black.
+void ChoiceCommands::ResetEditorView() {
+  QTextEdit* editor = form_.Editor();
+  QTextCursor cursor(editor->document());
+  cursor.select(QTextCursor::Document);
+  QTextBlockFormat paragraph;
+  paragraph.setTextIndent(0);
+  paragraph.setRightMargin(0);
+  cursor.mergeBlockFormat(paragraph);
+  QTextCharFormat typing;
+  typing.setFontFamilies(
+      {ToQString(form_.documents().environment().editor_font_name)});
+  typing.setFontPointSize(kViewFontPoints);
+  typing.setForeground(QColor(Qt::black));
+  typing.setFontItalic(false);
+  editor->setCurrentCharFormat(typing);
+}
+
+// EditorE or EditorD back in the editor, read-only, as the commands that
+// show them leave it.
+void ChoiceCommands::ShowParked(const std::string& mode) {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  editor->clear();
+  editor->hide();
+  ResetEditorView();
+  const bool etalon = mode == kEtalonMode;
+  CopyEditorContent(etalon ? form_.EditorE() : form_.EditorD(), editor);
+  editor->moveCursor(QTextCursor::Start);
+  editor->show();
+  form_.documents().ShowDocumentTitle(etalon ? state.last_etalon_path
+                                             : state.last_work_path);
+  form_.SetPanelText(2, mode);
+  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+  editor->setReadOnly(true);
+  state.read_only_view = true;
+  editor->document()->setModified(false);
+  form_.typing().ShowModified(false);
+  editor->setFocus();
+}
+
+// RTF through the program's reader, plain text (UTF-8 or CP1250) in the
+// editor font. False when the file cannot be read.
+bool ChoiceCommands::LoadDirectly(const std::string& path) {
+  const ReadResult read = ReadWholeFile(NativePath(path));
+  if (!read.bytes) return false;
+  const std::string& bytes = *read.bytes;
+  QTextDocument& document = *form_.Editor()->document();
+  if (IsRtfBytes(bytes)) {
+    const RtfReadResult rtf = ReadRtf(bytes);
+    if (rtf.ok) {
+      LoadStyledDocument(rtf.document, document);
+      return true;
+    }
+  }
+  const DocumentEnvironment& environment = form_.documents().environment();
+  CharFormat format;
+  format.font = environment.editor_font_name;
+  format.half_points = environment.editor_font_size * 2;
+  LoadStyledDocument(
+      DocumentFromText(NormalizeLineEnds(DecodeTextFile(bytes)), format),
+      document);
+  return true;
+}
+
+void ChoiceCommands::Enable(const char* action, bool enabled) {
+  if (QAction* item = form_.ActionNamed(QString::fromLatin1(action))) {
+    item->setEnabled(enabled);
+  }
+}
+
+void ChoiceCommands::Beep() {
+  if (hooks_.beep) hooks_.beep();
+}
+
+void ChoiceCommands::Pause(int ms) {
+  if (hooks_.pause) hooks_.pause(ms);
+}
 
 }  // namespace billora

@@ -1,19 +1,103 @@
 #pragma once
 // The etalon choice and the work choice: choosing the text to copy and
-// starting the work, and choosing a stored work to evaluate. Built once by
-// the main window after the writing aids; it connects its menu commands.
+// starting the work (EtlKijelolClick, EtlMegnezClick), and choosing a stored
+// work to evaluate (DolgBetoltClick, DolgMegnezClick). Built once by the
+// main window after the writing aids; it connects its menu commands and the
+// typing's call for an etalon. The file dialogs are the document commands'.
+
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "records/etalon_analysis.h"
+#include "records/work_analysis.h"
+
+class QMenu;
 
 namespace billora {
 
 class TMainForm;
 
-class ChoiceCommands {
+// Calls into parts that live elsewhere. An empty hook leaves its step out.
+struct ChoiceHooks {
+  // A task series was found or confirmed: the task series takes the etalon
+  // over and the choice ends. Without it the etalon is used as an ordinary
+  // one.
+  std::function<void(const EtalonScan& scan)> run_task_series;
+  // The results register exports the evaluated work instead of a new
+  // choice; true when it did.
+  std::function<bool()> export_result;
+  // The word-processor route of a work that is not RTF (or any file in
+  // file-pick mode). Without it such a file is refused with a message.
+  std::function<void(const std::string& path)> load_work_through_word_processor;
+  // The stopwatch's duration menu, popped up at a screen point; the item
+  // chosen arms the stopwatch. Modal by default.
+  std::function<void(QMenu& menu)> pick_duration;
+  std::function<void()> beep;
+  std::function<void(int ms)> pause;
+  // The wall clock (the start mark of the work's duration).
+  std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+
+class ChoiceCommands : public QObject {
+  Q_OBJECT
+
  public:
   explicit ChoiceCommands(TMainForm& form);
-  ~ChoiceCommands();
+  ~ChoiceCommands() override;
+
+  ChoiceHooks& hooks() { return hooks_; }
+
+  void EtlKijelolClick();
+  void EtlMegnezClick();
+  void DolgBetoltClick();
+  void DolgMegnezClick();
+
+  // The kept text of the last etalon choice: its length (KeptLines is in
+  // the program state).
+  int kept_length() const { return kept_length_; }
+  // The work chosen last, as the comparison reads it (WorkLines, EnterUse).
+  const std::optional<StoredWorkAnalysis>& work() const { return work_; }
+  // A work's display is parked in EditorD and can be shown again.
+  bool work_loaded() const { return work_loaded_; }
+  // The last work dialog was cancelled (the text tools read it).
+  bool choice_cancelled() const { return choice_cancelled_; }
+  // The text tools pick any file through the work choice.
+  void SetFilePickMode(bool on) { file_pick_mode_ = on; }
 
  private:
+  // Etalon choice, in its order.
+  bool PrepareForEtalon();
+  std::optional<std::string> AskEtalonPath();
+  void KeepOrClearTypedText();
+  bool LoadEtalon(const std::string& path);
+  bool HandedToTaskSeries(const EtalonScan& scan, const std::string& path);
+  void ShowAnalysedEtalon(const EtalonAnalysis& analysis);
+  void StartWork();
+  void FitMarginsToEtalon();
+  void AskTimedWriting();
+
+  // Work choice.
+  std::optional<std::string> AskWorkPath();
+  void LoadWorkDirectly(const std::string& path);
+
+  // Shared by both views.
+  void ResetEditorView();
+  void ShowParked(const std::string& mode);
+  bool LoadDirectly(const std::string& path);
+  void Enable(const char* action, bool enabled);
+  void Beep();
+  void Pause(int ms);
+
   TMainForm& form_;
+  ChoiceHooks hooks_;
+  int kept_length_ = 0;
+  std::optional<StoredWorkAnalysis> work_;
+  bool work_loaded_ = false;
+  bool choice_cancelled_ = false;
+  bool file_pick_mode_ = false;
 };
 
 }  // namespace billora

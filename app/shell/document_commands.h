@@ -38,6 +38,8 @@ class DocumentCommands : public QObject {
   DocumentHooks& hooks() { return hooks_; }
   // The dialogs stay owned by the caller; nullptr brings back Qt's own.
   void SetDialogs(DocumentDialogs* dialogs);
+  // The file dialogs in use; the etalon and work choices open theirs here.
+  DocumentDialogs& dialogs() { return *dialogs_; }
 
   FormattingControls& formatting() { return *formatting_; }
   WindowSizing& sizing() { return *sizing_; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "records/etalon_analysis.h"
+#include "records/etalon_choice.h"
 #include "shell/startup_values.h"
 
 namespace billora {
@@ -64,6 +65,8 @@ struct ProgramState {
   // The chosen etalon as the evaluation compares against it (EditorE's
   // text, the etalon stream, its enter-use); set by the etalon choice.
   std::optional<EtalonAnalysis> etalon;
+  // The page margins; the etalon choice fits them to its longest line.
+  PageMargins page_margins;
 
   // The machine, the folders and the student as start-up set them.
   StartupValues startup;

@@ -1,0 +1,315 @@
+// The etalon choice: EtlKijelolClick from the file dialog to the armed
+// typing area, and EtlMegnezClick.
+
+#include <QAction>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "measures/evaluation_command.h"
+#include "measures/evaluation_rules.h"
+#include "records/choice_commands.h"
+#include "records/choice_editors.h"
+#include "records/etalon_choice.h"
+#include "records/work_choice.h"
+#include "records/work_marker.h"
+#include "shell/document_commands.h"
+#include "shell/document_reachable.h"
+#include "shell/document_rules.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/storage_paths.h"
+#include "typing/editor_text.h"
+#include "typing/etalon_window_control.h"
+#include "typing/stopwatch.h"
+#include "typing/stopwatch_controller.h"
+#include "typing/typing_controller.h"
+#include "typing/writing_aids.h"
+
+namespace billora {
+namespace {
+
+// The long-line indent waits this long first, so the loaded text is shown.
+constexpr int kLongLinePauseMs = 200;
+// The etalon's lines are shown in this font at the configured size.
+constexpr char kEtalonFont[] = "Courier New";
+
+}  // namespace
+
+void ChoiceCommands::EtlKijelolClick() {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  DocumentCommands& documents = form_.documents();
+
+  if (!PrepareForEtalon()) return;
+  const std::optional<std::string> path = AskEtalonPath();
+  if (!path) return;
+
+  state.online_text = false;
+  state.clock_changed = false;
+  state.competition_mode = false;
+  state.kept_lines = 0;
+  kept_length_ = 0;
+  state.task_series_mode = false;
+  KeepOrClearTypedText();
+
+  ResetEditorView();
+  form_.SetPanelText(2, kEtalonMode);
+  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+
+  const auto ask_retry = [this](const std::string& question) {
+    return form_.prompter().Ask(MessageKind::kInformation,
+                                MessageButtons::kYesNo,
+                                question) == Answer::kYes;
+  };
+  if (!CheckDocumentReachable(*path, ask_retry, hooks_.pause)) return;
+
+  state.last_etalon_path = *path;
+  editor->setReadOnly(true);
+  documents.ShowDocumentTitle(*path);
+  state.etalon.reset();
+
+  // The program's own works are never copied.
+  if (IsRtfFile(NativePath(*path)) && HasWorkMarker(NativePath(*path))) {
+    Beep();
+    form_.prompter().Inform(kOwnWorkRefusal);
+    return;
+  }
+  if (!LoadEtalon(*path)) return;
+
+  state.etalon_chosen = true;
+  if (!state.competition_mode) Enable("EtlMegnzItem", true);
+  if (state.stored_work_loaded) Enable("JavtsMenuItem", true);
+
+  EtalonSettings settings;
+  settings.width = kTypingWidth;
+  settings.short_task_repeats = state.startup.setup.short_task_repeats;
+  settings.plain_text = IsPlainTextEtalon(*path);
+  EtalonScan scan = ScanEtalon(EditorText(editor).Text(), settings);
+  if (scan.long_lines) {
+    Pause(kLongLinePauseMs);
+    SetRightIndent(editor, documents.environment().right_indent_base);
+  }
+  if (HandedToTaskSeries(scan, *path)) return;
+  const EtalonAnalysis analysis =
+      ContinueEtalonAnalysis(std::move(scan), settings);
+  ShowAnalysedEtalon(analysis);
+
+  if (state.stored_work_loaded) {
+    if (form_.prompter().Confirm(
+            WorkToEvaluateQuestion(FileNameOf(state.last_work_path)))) {
+      Enable("JavtsMenuItem", true);
+      form_.evaluation().JavitasClick();
+      return;
+    }
+    state.stored_work_loaded = false;
+  }
+  if (!state.teacher_mode) {
+    if (!form_.prompter().Confirm(kWriteHereQuestion)) {
+      DolgBetoltClick();
+      return;
+    }
+    StartWork();
+  }
+  form_.Editor()->setFocus();
+}
+
+// Nothing of an earlier writing stays armed; a changed document is offered
+// for saving first. False when the user cancelled.
+bool ChoiceCommands::PrepareForEtalon() {
+  ProgramState& state = form_.state();
+  if (state.etalon_window_shown) form_.aids().etalon_window().Hide();
+  state.online_mode = false;
+  state.competition_mode = false;
+  state.timed_armed = false;
+  Enable("EDLL", false);
+  // A save the student cancelled leaves the text for the keep question.
+  state.save_cancelled = false;
+  return form_.documents().FileNew() || state.save_cancelled;
+}
+
+std::optional<std::string> ChoiceCommands::AskEtalonPath() {
+  const ProgramState& state = form_.state();
+  OpenDialogRequest request;
+  request.title = kEtalonDialogTitle;
+  request.folder = state.last_etalon_path.empty()
+                       ? state.startup.layout.etalon_dialog_folder
+                       : FolderOf(state.last_etalon_path);
+  request.filter = kChoiceDialogFilter;
+  const std::optional<OpenDialogChoice> choice =
+      form_.documents().dialogs().ChooseFileToOpen(request);
+  if (!choice) return std::nullopt;
+  form_.documents().environment().last_chosen_file = choice->path;
+  return choice->path;
+}
+
+// Text the student typed and did not save may stay: it waits in EditorD and
+// stands at the top of the new work.
+void ChoiceCommands::KeepOrClearTypedText() {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  QTextDocument* document = editor->document();
+  if (document->isModified() && !state.read_only_view && !document->isEmpty()) {
+    if (form_.prompter().Confirm(kKeepTextQuestion)) {
+      editor->clear();
+    } else {
+      EditorText text(editor);
+      state.kept_lines = text.Caret().line + 1;
+      kept_length_ = static_cast<int>(text.Text().size());
+      CopyEditorContent(editor, form_.EditorD());
+      editor->clear();
+    }
+  }
+  document->setModified(false);
+  form_.typing().ShowModified(false);
+  form_.documents().FileNew();
+}
+
+bool ChoiceCommands::LoadEtalon(const std::string& path) {
+  QTextEdit* editor = form_.Editor();
+  const bool direct = ChooseEtalonLoader(path, IsRtfFile(NativePath(path))) ==
+                      EtalonLoader::kDirect;
+  if (!direct && !form_.documents().hooks().convert_to_rtf) {
+    Beep();
+    form_.prompter().Inform(kEtalonNeedsWordProcessor);
+    return false;
+  }
+  const bool loaded =
+      direct ? LoadDirectly(path)
+             : form_.documents().OpenDocument(path, OpenRoute::kWordProcessor);
+  // A failed conversion leaves the editor empty; the analysis runs on that.
+  if (!loaded && direct) return false;
+  editor->setReadOnly(true);
+  editor->document()->setModified(false);
+  return true;
+}
+
+// A plain-text etalon that names itself a task series goes to the task
+// series when one is there to take it.
+bool ChoiceCommands::HandedToTaskSeries(const EtalonScan& scan,
+                                        const std::string& path) {
+  if (!scan.TaskSeriesCandidate() || !hooks_.run_task_series) return false;
+  const StorageLayout& layout = form_.state().startup.layout;
+  const std::string progress = SeriesProgressFileName(path);
+  const bool progress_exists =
+      scan.series_word_in_line1 &&
+      (IsExistingFile(layout.user_work_folder + progress) ||
+       IsExistingFile(layout.student_folder + progress));
+  const bool series =
+      IsTaskSeries(scan, progress_exists, [this](std::string_view question) {
+        return form_.prompter().Confirm(std::string(question));
+      });
+  if (!series) return false;
+  form_.state().task_series_mode = true;
+  hooks_.run_task_series(scan);
+  return true;
+}
+
+// The editor gets what the analysis added (the repetitions, the start
+// mark), the hidden EditorE a copy, and the evaluation the etalon.
+void ChoiceCommands::ShowAnalysedEtalon(const EtalonAnalysis& analysis) {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  std::string repeated = analysis.editor_text;
+  if (analysis.start_mark_inserted) {
+    repeated.erase(analysis.start_mark_offset, 1);
+  }
+  const std::string& loaded = analysis.scan.text;
+  if (repeated != loaded) {
+    std::size_t same = 0;
+    while (same < loaded.size() && same < repeated.size() &&
+           loaded[same] == repeated[same]) {
+      ++same;
+    }
+    ReplaceTextFrom(editor, same, std::string_view(repeated).substr(same));
+  }
+  if (analysis.start_mark_inserted) {
+    InsertTextAt(editor, analysis.start_mark_offset, "*");
+  }
+  if (IsPlainTextEtalon(state.last_etalon_path) && !analysis.uses_enter) {
+    SetFontEverywhere(editor, QString::fromLatin1(kEtalonFont),
+                      form_.documents().environment().editor_font_size);
+  }
+  CopyEditorContent(editor, form_.EditorE());
+  state.etalon = analysis;
+  state.read_only_view = true;
+  editor->moveCursor(QTextCursor::Start);
+  editor->document()->setModified(false);
+  form_.typing().ShowModified(false);
+  EtlMegnezClick();
+}
+
+// The student writes here: the margins fit the etalon, the stopwatch is
+// armed or not, the typing area is empty and writable with the kept text
+// at its top.
+void ChoiceCommands::StartWork() {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  FitMarginsToEtalon();
+  AskTimedWriting();
+  form_.documents().FileNew();
+  if (state.kept_lines > 0) {
+    CopyEditorContent(form_.EditorD(), editor);
+    editor->moveCursor(QTextCursor::End);
+  }
+  if (state.timed_armed) {
+    form_.aids().stopwatch().SetDurationStart(hooks_.now());
+  }
+  QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"));
+  if (tabla != nullptr && tabla->isChecked()) {
+    form_.aids().etalon_window().ShowTabla();
+  }
+}
+
+void ChoiceCommands::FitMarginsToEtalon() {
+  ProgramState& state = form_.state();
+  if (!state.etalon) return;
+  const std::optional<PageMargins> margins =
+      MarginsForLongestLine(state.etalon->longest_line, state.page_margins);
+  if (!margins) return;
+  state.page_margins = *margins;
+  QTextDocument* document = form_.Editor()->document();
+  const bool modified = document->isModified();
+  SetRightIndent(
+      form_.Editor(),
+      RightIndentFor(form_.documents().environment().right_indent_base,
+                     *margins));
+  document->setModified(modified);
+  form_.prompter().Inform(NewMarginsMessage(*margins));
+}
+
+void ChoiceCommands::AskTimedWriting() {
+  ProgramState& state = form_.state();
+  StopwatchController& stopwatch = form_.aids().stopwatch();
+  if (!form_.prompter().Confirm(kTimedQuestion)) {
+    state.timed_armed = false;
+    stopwatch.StopperAlap();
+    return;
+  }
+  const int minutes = LimitMinutes(stopwatch.state().time_limit_days);
+  if (!form_.prompter().Confirm(StopwatchQuestion(minutes)) &&
+      hooks_.pick_duration) {
+    hooks_.pick_duration(*stopwatch.PopupMenu2());
+  }
+  state.timed_armed = true;
+}
+
+void ChoiceCommands::EtlMegnezClick() {
+  ProgramState& state = form_.state();
+  if (!state.etalon_chosen) {
+    Beep();
+    return;
+  }
+  const std::string mode = form_.PanelText(2);
+  QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"));
+  if ((mode == kEvaluationViewMode || mode == kWorkMode) && tabla != nullptr &&
+      tabla->isChecked()) {
+    form_.aids().etalon_window().ShowTabla();
+    return;
+  }
+  if (!form_.documents().FileNew()) return;
+  ShowParked(kEtalonMode);
+}
+
+}  // namespace billora

@@ -1,0 +1,124 @@
+// The work choice: DolgBetoltClick, which loads a stored work for the
+// evaluation and shows it with its Enter presses, and DolgMegnezClick.
+
+#include <QAction>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "records/choice_commands.h"
+#include "records/choice_editors.h"
+#include "records/etalon_choice.h"
+#include "records/work_choice.h"
+#include "records/work_marker.h"
+#include "shell/document_commands.h"
+#include "shell/document_reachable.h"
+#include "shell/document_rules.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/storage_paths.h"
+#include "typing/editor_text.h"
+#include "typing/typing_controller.h"
+
+namespace billora {
+
+void ChoiceCommands::DolgBetoltClick() {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  DocumentCommands& documents = form_.documents();
+  if (hooks_.export_result && hooks_.export_result()) return;
+
+  editor->setLineWrapMode(QTextEdit::FixedColumnWidth);
+  editor->setLineWrapColumnOrWidth(kTypingWidth);
+  form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
+  if (!documents.AskSaveChanges()) return;
+
+  const std::optional<std::string> path = AskWorkPath();
+  choice_cancelled_ = !path;
+  if (!path) return;
+  const auto ask_retry = [this](const std::string& question) {
+    return form_.prompter().Ask(MessageKind::kInformation,
+                                MessageButtons::kYesNo,
+                                question) == Answer::kYes;
+  };
+  if (!CheckDocumentReachable(*path, ask_retry, hooks_.pause)) return;
+
+  state.last_work_path = *path;
+  documents.ShowDocumentTitle(*path);
+  work_.reset();
+
+  const bool rtf = IsRtfFile(NativePath(*path));
+  if (rtf && !HasWorkMarker(NativePath(*path))) {
+    Beep();
+    form_.prompter().Inform(kForeignRtfMessage);
+  }
+  if (ChooseWorkRoute(rtf, file_pick_mode_) == WorkRoute::kDirect) {
+    LoadWorkDirectly(*path);
+  } else if (hooks_.load_work_through_word_processor) {
+    hooks_.load_work_through_word_processor(*path);
+  } else {
+    Beep();
+    form_.prompter().Inform(kWorkNeedsWordProcessor);
+  }
+}
+
+std::optional<std::string> ChoiceCommands::AskWorkPath() {
+  const ProgramState& state = form_.state();
+  OpenDialogRequest request;
+  request.title = file_pick_mode_ ? kFilePickDialogTitle : kWorkDialogTitle;
+  request.folder = state.last_work_path.empty()
+                       ? state.startup.layout.work_dialog_folder
+                       : FolderOf(state.last_work_path);
+  request.filter = kChoiceDialogFilter;
+  const std::optional<OpenDialogChoice> choice =
+      form_.documents().dialogs().ChooseFileToOpen(request);
+  if (!choice) return std::nullopt;
+  form_.documents().environment().last_chosen_file = choice->path;
+  return choice->path;
+}
+
+// The work read for the comparison and shown read-only, a "¶" wherever the
+// student pressed Enter; the display is parked in EditorD.
+void ChoiceCommands::LoadWorkDirectly(const std::string& path) {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  form_.documents().OpenDocument(path);
+  form_.SetPanelText(2, kPreparingWorkMode);
+
+  StoredWorkAnalysis analysis = AnalyseStoredWork(EditorText(editor).Text());
+  editor->setLineWrapColumnOrWidth(WorkDisplayColumns(analysis));
+  MarkParagraphEnds(editor);
+  CopyEditorContent(editor, form_.EditorD());
+
+  editor->moveCursor(QTextCursor::Start);
+  editor->setReadOnly(true);
+  state.read_only_view = true;
+  editor->document()->setModified(false);
+  form_.typing().ShowModified(false);
+  form_.SetPanelText(2, kWorkMode);
+  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+  work_ = std::move(analysis);
+  state.stored_work_loaded = true;
+  work_loaded_ = true;
+  Enable("DMegnezItem", true);
+  if (state.etalon_chosen) Enable("JavtsMenuItem", true);
+}
+
+void ChoiceCommands::DolgMegnezClick() {
+  ProgramState& state = form_.state();
+  if (!work_loaded_) {
+    Beep();
+    return;
+  }
+  if (!form_.documents().FileNew()) return;
+  ShowParked(kWorkMode);
+  if (work_) {
+    form_.Editor()->setLineWrapColumnOrWidth(WorkDisplayColumns(*work_));
+  }
+  Enable("DMegnezItem", true);
+  if (state.stored_work_loaded && state.etalon_chosen && state.teacher_mode) {
+    Enable("JavtsMenuItem", true);
+  }
+}
+
+}  // namespace billora
