@@ -19,6 +19,7 @@
 
 #include "../measures/evaluation_test_support.h"
 #include "measures/evaluation_command.h"
+#include "measures/scoring.h"
 #include "records/choice_commands.h"
 #include "records/evaluation_files.h"
 #include "shell/document_commands.h"
@@ -151,6 +152,13 @@ class ChoiceStation {
 // The whole text of an editor as the engine reads it (CP1250, CR LF).
 inline std::string TextOf(QTextEdit* editor) {
   return EditorText(editor).Text();
+}
+
+// The grade as billora-eval names it: the grade text without its leading
+// spaces, "-" when none was given.
+inline QString GradeShown(const ScoreResult& score) {
+  if (!score.graded) return QStringLiteral("-");
+  return ToQString(score.grade_text).trimmed();
 }
 
 // billora-eval's JSON evaluation of a work against an etalon; an empty

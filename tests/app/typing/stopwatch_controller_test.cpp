@@ -21,6 +21,7 @@
 #include "typing/clock_window.h"
 #include "typing/sound_player.h"
 #include "typing/time_up_form.h"
+#include "typing/typing_controller.h"
 #include "typing/writing_aids.h"
 #include "typing_test_support.h"
 
@@ -46,6 +47,12 @@ struct FakeClock {
     now = now.addMSecs(ms);
   }
 };
+
+// A timed writing's first key asks for an etalon when none is chosen; these
+// tests type without one and without a file dialog.
+void StopwatchAlone(TMainForm& form) {
+  form.typing().hooks().choose_etalon = nullptr;
+}
 
 StopwatchController& Stopwatch(TMainForm& form) {
   return form.aids().stopwatch();
@@ -92,6 +99,7 @@ class StopwatchControllerTest : public QObject {
   void ArmingShowsTheDurationAndWaitsForTheFirstKey() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     FakeClock clock;
     clock.Attach(form);
     MenuItem(form, "N2perc1")->trigger();
@@ -121,6 +129,7 @@ class StopwatchControllerTest : public QObject {
   void TwoMinuteWritingRunsOut() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     FakeClock clock;
     clock.Attach(form);
     QString notice;
@@ -206,6 +215,7 @@ class StopwatchControllerTest : public QObject {
   void KeptTextStandsAboveTheNewWork() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     FakeClock clock;
     clock.Attach(form);
     Type(form, "egy\rketto\rharom");
@@ -230,6 +240,7 @@ class StopwatchControllerTest : public QObject {
   void DiscardingTheTypedText() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     Type(form, "egy\rketto");
     prompter.Queue(Answer::kYes);
     MenuItem(form, "N3perc1")->trigger();
@@ -241,6 +252,7 @@ class StopwatchControllerTest : public QObject {
   void SwitchingOffAsksWhileRunning() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     FakeClock clock;
     clock.Attach(form);
     MenuItem(form, "N2perc1")->trigger();
@@ -269,6 +281,7 @@ class StopwatchControllerTest : public QObject {
   void NewDocumentLooksIdleButStaysArmed() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     MenuItem(form, "N4perc1")->trigger();
     form.documents().FileNew();
     QCOMPARE(Label1(form), QStringLiteral(" "));
@@ -282,6 +295,7 @@ class StopwatchControllerTest : public QObject {
   void IdleEndOfACompetitionWork() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     form.show();
     Stopwatch(form).Timer2Timer();
     QVERIFY(form.state().irregularity_marks.empty());
@@ -306,6 +320,7 @@ class StopwatchControllerTest : public QObject {
   void IdleTimerIsArmedEverySecondInIdleEndMode() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     form.aids().Timer1Timer();
     QVERIFY(!form.aids().timer2().isActive());
     form.documents().environment().idle_end_mode = true;
@@ -337,6 +352,7 @@ class StopwatchControllerTest : public QObject {
   void MenuCommandPopsTheDurationsUp() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    StopwatchAlone(form);
     form.show();
     form.ActionNamed(QStringLiteral("StopperMenuItem"))->trigger();
     QMenu* menu = Stopwatch(form).PopupMenu2();

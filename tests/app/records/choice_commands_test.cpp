@@ -1,0 +1,141 @@
+// The whole loop as a student goes through it: the menu's etalon choice of
+// the sample etalon, the questions answered (written here, timed, another
+// duration picked from the stopwatch's menu), the text typed key by key
+// with a few typos while the clock runs, the time-up and the evaluation it
+// starts. The figures shown must be billora-eval's for the same work and
+// etalon.
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTextEdit>
+#include <filesystem>
+
+#include "../typing/typing_test_support.h"
+#include "choice_test_support.h"
+#include "measures/evaluation.h"
+#include "measures/evaluation_command.h"
+#include "measures/summary_rows.h"
+#include "records/etalon_choice.h"
+#include "shell/document_rules.h"
+#include "typing/stopwatch.h"
+#include "typing/time_up_form.h"
+
+namespace billora {
+
+using namespace choice_test;
+
+namespace {
+
+// The lines of the sample etalon the student copies, two of them misspelt.
+QStringList TypedLines(const QStringList& etalon) {
+  QStringList typed = etalon.mid(0, 4);
+  typed[0].replace(QString::fromUtf8("vízimalom"), QStringLiteral("vizimalom"));
+  typed[2].replace(QString::fromUtf8("megnézzék"),
+                   QString::fromUtf8("megnézék"));
+  return typed;
+}
+
+}  // namespace
+
+class ChoiceCommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void StudentCopiesTheSampleEtalonAgainstTheClock() {
+    ChoiceStation station;
+    TMainForm& form = station.form();
+    FakeClock clock;
+    clock.Attach(form);
+    StopwatchController& stopwatch = form.aids().stopwatch();
+    QString notice;
+    stopwatch.show_notice = [&](TTForm& shown) {
+      notice = shown.Label1()->text();
+    };
+    station.prompter().handler = [](const RecordingPrompter::Shown& shown) {
+      if (shown.text == kWriteHereQuestion || shown.text == kTimedQuestion) {
+        return Answer::kYes;
+      }
+      if (shown.buttons == MessageButtons::kOk) return Answer::kOk;
+      return Answer::kNo;  // the preset 10 minutes do not suit
+    };
+    station.choices().hooks().pick_duration = [](QMenu& menu) {
+      menu.findChild<QAction*>(QStringLiteral("N2perc1"))->trigger();
+    };
+
+    const std::string etalon =
+        station.state().startup.layout.etalon_dialog_folder + "etalon.txt";
+    std::filesystem::copy_file(
+        std::string(BILLORA_TEST_DATA) + "/../../samples/etalon.txt", etalon);
+    form.ActionNamed(QStringLiteral("KijelMenuItem"))->setEnabled(true);
+    station.dialogs().QueueOpen(OpenDialogChoice{etalon, false});
+    form.ActionNamed(QStringLiteral("KijelMenuItem"))->trigger();
+
+    QCOMPARE(station.Shown(),
+             (std::vector<std::string>{kWriteHereQuestion, kTimedQuestion,
+                                       StopwatchQuestion(10)}));
+    QVERIFY(station.state().timed_armed);
+    QCOMPARE(LimitMinutes(stopwatch.state().time_limit_days), 2);
+    QVERIFY(station.state().etalon_window_shown);
+    QVERIFY(station.state().etalon->uses_enter);
+    QTextEdit* editor = form.Editor();
+    QVERIFY(!editor->isReadOnly());
+    QVERIFY(editor->document()->isEmpty());
+
+    QFile sample(QString::fromStdString(etalon));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QStringList typed = TypedLines(
+        QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')));
+    for (const QString& line : typed) {
+      typing_test::Type(form, line.toUtf8().constData());
+      typing_test::Enter(form);
+      clock.Advance(25000);
+      stopwatch.OnTimerLabel();
+    }
+    QVERIFY(station.state().timing_running);
+    for (int second = 0; second < 30 && notice.isEmpty(); ++second) {
+      clock.Advance(1000);
+      stopwatch.OnTimerLabel();
+    }
+    QCOMPARE(notice, QStringLiteral("A(z) 2 perc letelt."));
+    QCOMPARE(form.PanelText(2), std::string(kEvaluationViewMode));
+
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    QCOMPARE(evaluation->tables.total_errors, 2);
+    QStringList options{
+        QStringLiteral("--minutes"),
+        QString::number(station.state().elapsed_ms / 60000.0, 'g', 12)};
+    if (evaluation->tables.enter_use) options << QStringLiteral("--enter-use");
+    // The correction keys stayed locked: the stricter scale.
+    QVERIFY(!form.evaluation().shown()->correction_device);
+    options << QStringLiteral("--no-device");
+    const QJsonObject tool =
+        RunEval(station.state().startup.layout.work_file, etalon, options);
+    QVERIFY(!tool.isEmpty());
+    QCOMPARE(evaluation->score.keystrokes, tool["keystrokes"].toInt());
+    QCOMPARE(evaluation->tables.total_errors, tool["errors"].toInt());
+    QCOMPARE(evaluation->score.net_keystrokes, tool["net_keystrokes"].toInt());
+    QCOMPARE(evaluation->score.keystrokes_per_minute,
+             tool["keystrokes_per_minute"].toInt());
+    QCOMPARE(GradeShown(evaluation->score), tool["grade"].toString());
+
+    // The evaluation document shows the same figures.
+    const QString shown = editor->toPlainText();
+    QVERIFY(
+        shown.contains(ToQString("  Le\xFCt\xE9ssz\xE1m:  " +
+                                 SummaryNumber(tool["keystrokes"].toInt()))));
+    QVERIFY(shown.contains(ToQString("  Hibasz\xE1m:    " +
+                                     SummaryNumber(tool["errors"].toInt()))));
+    QVERIFY(shown.contains(tool["grade"].toString()));
+  }
+};
+
+}  // namespace billora
+
+QTEST_MAIN(billora::ChoiceCommandsTest)
+#include "choice_commands_test.moc"
