@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/editor_font.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -29,10 +30,10 @@ const std::vector<std::string> kWords = {"alma", "korte", "szilva", "meggy", "di
 
 // A work as typed so far: words of the etalon, an Enter every `line` characters
 // (0: one paragraph, a line-keeping copy without Enter).
-QString WorkText(int line) {
+QString WorkText(int line, int length = kTextLength) {
   QString text;
   int in_line = 0;
-  for (std::size_t i = 0; text.size() < kTextLength; ++i) {
+  for (std::size_t i = 0; text.size() < length; ++i) {
     const QString word = QString::fromStdString(kWords[i % kWords.size()]);
     text += word;
     in_line += word.size();
@@ -55,7 +56,7 @@ void SendKey(QTextEdit* editor, QChar ch) {
   QApplication::sendEvent(editor, &release);
 }
 
-void TypeOnto(benchmark::State& state, int line) {
+void TypeOnto(benchmark::State& state, int line, int length = kTextLength) {
   ScriptedPrompter prompter;
   auto form = std::make_unique<TMainForm>(&prompter);
   ProgramState& program = form->state();
@@ -63,7 +64,7 @@ void TypeOnto(benchmark::State& state, int line) {
   program.timing_running = true;
   program.etalon_words = kWords;
   QTextEdit* editor = form->Editor();
-  editor->setPlainText(WorkText(line));
+  editor->setPlainText(WorkText(line, length));
   editor->moveCursor(QTextCursor::End);
   editor->document()->setModified(true);
   QString typed = editor->toPlainText();
@@ -86,6 +87,7 @@ void TypeOnto(benchmark::State& state, int line) {
 // control itself costs, the floor under the typing rules.
 void TypeOntoBareEditor(benchmark::State& state, int line) {
   QTextEdit editor;
+  editor.setFont(EditorFont(QStringLiteral("Courier New"), 12));
   editor.setLineWrapMode(QTextEdit::FixedColumnWidth);
   editor.setLineWrapColumnOrWidth(kTypingWidth);
   editor.setPlainText(WorkText(line));
@@ -102,6 +104,11 @@ void BM_KeystrokeLinesWithEnter(benchmark::State& state) { TypeOnto(state, 60); 
 void BM_KeystrokeOneParagraph(benchmark::State& state) { TypeOnto(state, 0); }
 void BM_BareEditorLinesWithEnter(benchmark::State& state) { TypeOntoBareEditor(state, 60); }
 void BM_BareEditorOneParagraph(benchmark::State& state) { TypeOntoBareEditor(state, 0); }
+// A line-keeping copy is typed as one paragraph; Qt lays a paragraph out
+// whole on every change, so its length sets the cost: typical lengths.
+void BM_KeystrokeOneParagraphOfLength(benchmark::State& state) {
+  TypeOnto(state, 0, static_cast<int>(state.range(0)));
+}
 
 BENCHMARK(BM_KeystrokeLinesWithEnter)
     ->Iterations(kKeystrokes)
@@ -110,6 +117,15 @@ BENCHMARK(BM_KeystrokeLinesWithEnter)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeOneParagraph)
+    ->Iterations(kKeystrokes)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeOneParagraphOfLength)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
     ->Iterations(kKeystrokes)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)

@@ -14,6 +14,8 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev fonts-liberation
   libsqlite3-dev sqlite3 nginx-light wrk
 )
+# Extra packages named by the caller (the run script adds the word processor).
+PACKAGES+=("$@")
 
 missing=()
 for package in "${PACKAGES[@]}"; do

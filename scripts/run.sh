@@ -15,7 +15,8 @@ build="$root/build"
 port="${BILLORA_PORT:-8077}"
 cd "$root"
 
-"$root/scripts/install-deps.sh"
+# The word processor: a classroom station chooses etalons and works with it.
+"$root/scripts/install-deps.sh" libreoffice-writer-nogui poppler-utils
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
   --target billora billora-server billora-eval billora-station

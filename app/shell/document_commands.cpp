@@ -15,6 +15,7 @@
 #include "shell/document_rules.h"
 #include "shell/document_title.h"
 #include "shell/formatting_controls.h"
+#include "shell/editor_font.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -163,9 +164,8 @@ void DocumentCommands::SetTypingWrap() {
 void DocumentCommands::ResetEditor() {
   QTextEdit* editor = form_.Editor();
   editor->clear();
-  QFont font(ToQString(environment_.editor_font_name));
-  font.setPointSize(environment_.editor_font_size);
-  editor->document()->setDefaultFont(font);
+  editor->document()->setDefaultFont(
+      EditorFont(ToQString(environment_.editor_font_name), environment_.editor_font_size));
 
   QTextBlockFormat paragraph;
   paragraph.setTextIndent(0);

@@ -15,6 +15,7 @@
 #include "online/server_pages.h"
 #include "records/choice_commands.h"
 #include "shell/document_commands.h"
+#include "shell/editor_font.h"
 #include "shell/popup_menus.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -67,10 +68,7 @@ void TMainForm::BuildEditors() {
   auto make_editor = [this](const char* name) {
     auto* edit = new QTextEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(12);
-    edit->setFont(font);
+    edit->setFont(EditorFont(QStringLiteral("Courier New"), 12));
     edit->setAcceptRichText(true);
     edit->setTabChangesFocus(false);
     // The typing area wraps at the same column as the engine's display lines.

@@ -20,6 +20,7 @@
 #include "shell/about_box.h"
 #include "shell/config_files.h"
 #include "shell/document_title.h"
+#include "shell/editor_font.h"
 #include "shell/document_commands.h"
 #include "shell/main_form.h"
 #include "shell/password_form.h"
@@ -138,9 +139,7 @@ bool Startup::FormCreate() {
   form_.setWindowTitle(ToQString(kAnonymousWindowTitle));
 
   // The typing font.
-  QFont font(ToQString(values.editor_font_name));
-  font.setStyleHint(QFont::Monospace);
-  font.setPointSize(values.editor_font_size);
+  const QFont font = EditorFont(ToQString(values.editor_font_name), values.editor_font_size);
   form_.Editor()->setFont(font);
   form_.Editor()->setCurrentFont(font);
   Enable("DMegnezItem", false);
@@ -423,6 +422,12 @@ bool Startup::Continuation() {
   Enable("TanuloSelect", false);
 
   ChooseUser();
+  // A classroom station chooses its etalons and works from its folders; an
+  // online station gets its texts through the online start.
+  if (!state.online_mode && values.word_present) {
+    Enable("KijelMenuItem", true);
+    Enable("BetoltMenuItem", true);
+  }
   if (!HoldSingleInstance()) {
     End();
     return false;

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "shell/document_commands.h"
+#include "shell/document_dialogs.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 
@@ -53,6 +55,8 @@ class PopupMenusTest : public QObject {
   void ItemsRunTheCommands() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    ScriptedDocumentDialogs dialogs;  // the work choice's file dialog: cancelled
+    form.documents().SetDialogs(&dialogs);
     QSignalSpy work(form.ActionNamed(QStringLiteral("BetoltMenuItem")), &QAction::triggered);
     QSignalSpy evaluation(form.ActionNamed(QStringLiteral("JavtsMenuItem")), &QAction::triggered);
     form.ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(true);
@@ -60,6 +64,7 @@ class PopupMenusTest : public QObject {
     form.popups().PopupMenu1()->findChild<QAction*>(QStringLiteral("PopUp2"))->trigger();
     form.popups().PopupMenu1()->findChild<QAction*>(QStringLiteral("Popup1"))->trigger();
     QCOMPARE(work.count(), 1);
+    QCOMPARE(int(dialogs.open_requests().size()), 1);
     QCOMPARE(evaluation.count(), 1);
   }
 };

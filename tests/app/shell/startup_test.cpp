@@ -252,6 +252,9 @@ class StartupTest : public QObject {
     QCOMPARE(ReadText(machine.Program() + "Nevsor.txt"),
              "-9.A-\r\n" + Cp("Új Elek") + ", UE\r\nKis Anna, KA\r\n");
     QVERIFY(state.startup.layout.daily_file.find("1213UE.RTF") != std::string::npos);
+    // The classroom chooses its etalons and works itself.
+    QVERIFY(machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))->isEnabled());
+    QVERIFY(machine.form->ActionNamed(QStringLiteral("BetoltMenuItem"))->isEnabled());
   }
 
   void TeacherPassword_data() {
