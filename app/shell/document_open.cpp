@@ -20,6 +20,7 @@
 #include "shell/storage_paths.h"
 #include "typing/editor_edits.h"
 #include "typing/editor_text.h"
+#include "text/cp1250.h"
 
 namespace billora {
 namespace {
@@ -48,7 +49,9 @@ bool DocumentCommands::LoadFile(const std::string& path) {
   CharFormat format;
   format.font = environment_.editor_font_name;
   format.half_points = environment_.editor_font_size * 2;
-  LoadStyledDocument(DocumentFromText(bytes, format), document);
+  // A text file in UTF-8 is read as such; anything else is CP1250.
+  const std::string text = IsRtfBytes(bytes) ? bytes : DecodeTextFile(bytes);
+  LoadStyledDocument(DocumentFromText(text, format), document);
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "billora_pack/escaped_bytes.h"
-#include "content/member_sealing.h"
+#include "online/member_sealing.h"
 #include "online/address_scrambling.h"
 #include "online/package_codec.h"
 #include "online/package_soundness.h"

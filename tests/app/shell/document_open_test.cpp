@@ -245,6 +245,10 @@ class DocumentOpenTest : public QObject {
     QCOMPARE(shown.paragraphs.front().runs.front().format.half_points, 24);
     // 9 + Enter + 12 + Enter, less the file's last line end.
     QCOMPARE(window.state().current_keystrokes, 22);
+    // The same text saved in UTF-8 reads the same.
+    WriteBytes(path, "Els\xC5\x91 sor\r\nM\xC3\xA1sodik sor\r\n");
+    QVERIFY(window.commands().OpenDocument(path));
+    QCOMPARE(window.EditorUtf8(), std::string("Első sor\nMásodik sor\n"));
   }
 
   void WordProcessorRouteLoadsTheConvertedFile() {
