@@ -102,28 +102,22 @@ void ChoiceCommands::ShowParked(const std::string& mode) {
   editor->setFocus();
 }
 
-// RTF through the program's reader, plain text (UTF-8 or CP1250) in the
-// editor font. False when the file cannot be read.
+std::optional<std::string> ChoiceCommands::AskChoicePath(const char* title,
+                                                          const std::string& last_path,
+                                                          const std::string& folder) {
+  OpenDialogRequest request;
+  request.title = title;
+  request.folder = last_path.empty() ? folder : FolderOf(last_path);
+  request.filter = kChoiceDialogFilter;
+  const std::optional<OpenDialogChoice> choice =
+      form_.documents().dialogs().ChooseFileToOpen(request);
+  if (!choice) return std::nullopt;
+  form_.documents().environment().last_chosen_file = choice->path;
+  return choice->path;
+}
+
 bool ChoiceCommands::LoadDirectly(const std::string& path) {
-  const ReadResult read = ReadWholeFile(NativePath(path));
-  if (!read.bytes) return false;
-  const std::string& bytes = *read.bytes;
-  QTextDocument& document = *form_.Editor()->document();
-  if (IsRtfBytes(bytes)) {
-    const RtfReadResult rtf = ReadRtf(bytes);
-    if (rtf.ok) {
-      LoadStyledDocument(rtf.document, document);
-      return true;
-    }
-  }
-  const DocumentEnvironment& environment = form_.documents().environment();
-  CharFormat format;
-  format.font = environment.editor_font_name;
-  format.half_points = environment.editor_font_size * 2;
-  LoadStyledDocument(
-      DocumentFromText(NormalizeLineEnds(DecodeTextFile(bytes)), format),
-      document);
-  return true;
+  return form_.documents().LoadFile(path);
 }
 
 void ChoiceCommands::Enable(const char* action, bool enabled) {

@@ -81,6 +81,10 @@ class ChoiceCommands : public QObject {
 
   // Work choice.
   std::optional<std::string> AskWorkPath();
+  // The file dialog of a choice, starting in the last chosen file's folder
+  // or else in `folder`.
+  std::optional<std::string> AskChoicePath(const char* title, const std::string& last_path,
+                                           const std::string& folder);
   void LoadWorkDirectly(const std::string& path);
 
   // Shared by both views.

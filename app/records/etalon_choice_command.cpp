@@ -131,17 +131,8 @@ bool ChoiceCommands::PrepareForEtalon() {
 
 std::optional<std::string> ChoiceCommands::AskEtalonPath() {
   const ProgramState& state = form_.state();
-  OpenDialogRequest request;
-  request.title = kEtalonDialogTitle;
-  request.folder = state.last_etalon_path.empty()
-                       ? state.startup.layout.etalon_dialog_folder
-                       : FolderOf(state.last_etalon_path);
-  request.filter = kChoiceDialogFilter;
-  const std::optional<OpenDialogChoice> choice =
-      form_.documents().dialogs().ChooseFileToOpen(request);
-  if (!choice) return std::nullopt;
-  form_.documents().environment().last_chosen_file = choice->path;
-  return choice->path;
+  return AskChoicePath(kEtalonDialogTitle, state.last_etalon_path,
+                       state.startup.layout.etalon_dialog_folder);
 }
 
 // Text the student typed and did not save may stay: it waits in EditorD and

@@ -64,17 +64,8 @@ void ChoiceCommands::DolgBetoltClick() {
 
 std::optional<std::string> ChoiceCommands::AskWorkPath() {
   const ProgramState& state = form_.state();
-  OpenDialogRequest request;
-  request.title = file_pick_mode_ ? kFilePickDialogTitle : kWorkDialogTitle;
-  request.folder = state.last_work_path.empty()
-                       ? state.startup.layout.work_dialog_folder
-                       : FolderOf(state.last_work_path);
-  request.filter = kChoiceDialogFilter;
-  const std::optional<OpenDialogChoice> choice =
-      form_.documents().dialogs().ChooseFileToOpen(request);
-  if (!choice) return std::nullopt;
-  form_.documents().environment().last_chosen_file = choice->path;
-  return choice->path;
+  return AskChoicePath(file_pick_mode_ ? kFilePickDialogTitle : kWorkDialogTitle,
+                       state.last_work_path, state.startup.layout.work_dialog_folder);
 }
 
 // The work read for the comparison and shown read-only, a "¶" wherever the

@@ -67,6 +67,11 @@ class DocumentCommands : public QObject {
   bool OpenFromCommandLine(const std::string& path);
   void FileExit();
 
+  // Puts a file into the editor as it is: RTF through the program's reader,
+  // plain text (UTF-8 or CP1250) in the editor's font. False when the file
+  // cannot be read.
+  bool LoadFile(const std::string& path);
+
   // A fresh snapshot of the editor's text (the typing rules' guard).
   void TakeSnapshot();
 
@@ -80,7 +85,6 @@ class DocumentCommands : public QObject {
   void ResetTypingState();
   void ResetEditor();
   void SetTypingWrap();
-  bool LoadFile(const std::string& path);
   bool LoadThroughWordProcessor(const std::string& path);
   void ShowOpenedKeystrokes(const std::string& path);
   void CheckAgainstSnapshot(bool rules_lifted);

@@ -21,6 +21,7 @@
 #include "typing/editor_edits.h"
 #include "typing/editor_text.h"
 #include "text/cp1250.h"
+#include "text/lines.h"
 
 namespace billora {
 namespace {
@@ -50,7 +51,7 @@ bool DocumentCommands::LoadFile(const std::string& path) {
   format.font = environment_.editor_font_name;
   format.half_points = environment_.editor_font_size * 2;
   // A text file in UTF-8 is read as such; anything else is CP1250.
-  const std::string text = IsRtfBytes(bytes) ? bytes : DecodeTextFile(bytes);
+  const std::string text = NormalizeLineEnds(IsRtfBytes(bytes) ? bytes : DecodeTextFile(bytes));
   LoadStyledDocument(DocumentFromText(text, format), document);
   return true;
 }
