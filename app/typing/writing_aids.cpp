@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -12,6 +14,7 @@
 #include "typing/clock_window.h"
 #include "typing/editor_text.h"
 #include "typing/etalon_window_control.h"
+#include "typing/evaluation_caret.h"
 #include "typing/rhythm.h"
 #include "typing/sound_player.h"
 #include "typing/stopwatch_controller.h"
@@ -113,7 +116,22 @@ void WritingAids::PlugIntoDocuments() {
     stopwatch_->ClearDurationStart();
     stopwatch_->StopperAlapKep();
   };
-  hooks.show_etalon_at_selection = [this] { etalon_window_->ShowTabla(); };
+  hooks.show_etalon_at_selection = [this] {
+    // The etalon lines of the selected evaluation row, or the window alone
+    // when no evaluation is shown.
+    const ShownEvaluation* shown = form_.evaluation().shown();
+    if (shown == nullptr) {
+      etalon_window_->ShowTabla();
+      return;
+    }
+    const EvaluationTables& tables = shown->evaluation.tables;
+    const int row =
+        form_.Editor()->document()->findBlock(form_.Editor()->textCursor().selectionStart())
+            .blockNumber() + 1;
+    const int etalon_line = EtalonLineOfRow(tables, row);
+    etalon_window_->ShowAtEtalonLine(
+        etalon_line > 0 ? etalon_line - tables.etalon_text_start : 0);
+  };
   Chain(hooks.stop_timers, [this] {
     timer1_->stop();
     timer2_->stop();

@@ -132,6 +132,20 @@ class ChoiceCommandsTest : public QObject {
     QVERIFY(shown.contains(ToQString("  Hibasz\xE1m:    " +
                                      SummaryNumber(tool["errors"].toInt()))));
     QVERIFY(shown.contains(tool["grade"].toString()));
+
+    // Selecting a row with errors shows the etalon lines it was compared with.
+    int row = evaluation->first_row;
+    while (row < evaluation->last_row && evaluation->tables.line_errors[row] == 0) ++row;
+    QVERIFY(evaluation->tables.line_errors[row] > 0);
+    QVERIFY(EtalonLineOfRow(evaluation->tables, row) > 0);
+    TTablaForm* window = form.aids().etalon_window().window();
+    QVERIFY(window != nullptr);
+    window->hide();
+    QTextCursor select(editor->document()->findBlockByNumber(row - 1));
+    select.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 5);
+    editor->setTextCursor(select);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->Highlight().has_value());
   }
 };
 
@@ -139,3 +153,8 @@ class ChoiceCommandsTest : public QObject {
 
 QTEST_MAIN(billora::ChoiceCommandsTest)
 #include "choice_commands_test.moc"
+#include "typing/etalon_window.h"
+#include "typing/etalon_window_control.h"
+#include "typing/evaluation_caret.h"
+#include "typing/writing_aids.h"
+#include <QTextCursor>
