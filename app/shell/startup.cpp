@@ -371,6 +371,10 @@ void Startup::ApplyToCommands() {
   evaluation.computer_name = FromQString(QSysInfo::machineHostName());
   evaluation.user_name = options_.storage.login_name;
 
+  // "Mindent mutat" carries ShowAllMarks of the student's settings.
+  if (QAction* marks = form_.ActionNamed(QStringLiteral("MutatItem"))) {
+    marks->setChecked(values.student.show_all_marks);
+  }
   SoundPlayer& sounds = form_.aids().sounds();
   sounds.set_data_root(values.layout.data_root);
   sounds.set_key_sound_file(values.student.key_sound_file);

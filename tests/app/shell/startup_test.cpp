@@ -231,6 +231,21 @@ class StartupTest : public QObject {
     QCOMPARE(ReadText(shared), bytes);
   }
 
+  void StudentSettingsReachTheProgram() {
+    Machine machine;
+    // TANULO.DAT of the anonymous student: marks hidden, the built-in sound.
+    Machine probe(machine.Root());
+    QVERIFY(probe.Start());
+    const std::string folder = probe.form->state().startup.layout.student_folder;
+    probe.form.reset();
+    WriteFile(folder + "TANULO.DAT", "\r\n\r\n" + Cp("Alapértelmezett") + "\r\nRejt\r\n");
+    QVERIFY(machine.Start());
+    const StudentSettings& settings = machine.form->state().startup.student;
+    QVERIFY(!settings.show_all_marks);
+    QVERIFY(!settings.plain_beep);
+    QVERIFY(!machine.form->ActionNamed(QStringLiteral("MutatItem"))->isChecked());
+  }
+
   void ClassroomStartIdentifiesTheStudent() {
     Machine machine;
     MakeClassroomStation(machine);
