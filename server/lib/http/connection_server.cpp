@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,8 +99,9 @@ class ConnectionStream : public httplib::Stream {
     return got;
   }
 
+  // The socket carries its own send timeout (SetTimeouts), so a write needs
+  // no poll of its own: one system call per write under load.
   ssize_t write(const char* ptr, size_t size) override {
-    if (!is_writable()) return -1;
     ssize_t sent = 0;
     do {
       sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
@@ -118,7 +120,7 @@ class ConnectionStream : public httplib::Stream {
  private:
   ssize_t ReadBuffered(char* ptr, size_t size) {
     if (buffer_.begin == buffer_.end) {
-      if (!is_readable()) return -1;
+      // A receive timeout on the socket bounds the wait (SetTimeouts).
       if (size >= buffer_.bytes.size()) return Receive(ptr, size);
       const ssize_t got = Receive(buffer_.bytes.data(), buffer_.bytes.size());
       if (got <= 0) return got;
@@ -147,6 +149,13 @@ class ConnectionStream : public httplib::Stream {
   size_t head_bytes_ = 0;
 };
 
+void SetTimeout(int sock, int option, int ms) {
+  timeval value{};
+  value.tv_sec = ms / 1000;
+  value.tv_usec = (ms % 1000) * 1000;
+  ::setsockopt(sock, SOL_SOCKET, option, &value, sizeof value);
+}
+
 // Reads and drops what the client still sends, until it stops, a moment
 // passes or enough has come.
 void Linger(int sock) {
@@ -174,6 +183,8 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
   bool ret = false;
   bool close_now = false;
   const int keep_alive_ms = Milliseconds(keep_alive_timeout_sec_, 0);
+  SetTimeout(sock, SO_RCVTIMEO, Milliseconds(read_timeout_sec_, read_timeout_usec_));
+  SetTimeout(sock, SO_SNDTIMEO, Milliseconds(write_timeout_sec_, write_timeout_usec_));
   ReadBuffer buffer;
   for (std::size_t count = keep_alive_max_count_;
        count > 0 && svr_sock_ != INVALID_SOCKET; --count) {
