@@ -210,7 +210,9 @@ void FormattingControls::SelectionChange() {
   if (align_[tag]) align_[tag]->setChecked(true);
   if (bullets_) bullets_->setChecked(cursor.currentList() != nullptr);
   refreshing_ = false;
-  if (hooks_.show_etalon_at_selection && form_.state().etalon_chosen &&
+  // The evaluation gives up the etalon choice, but its etalon stays known.
+  const ProgramState& state = form_.state();
+  if (hooks_.show_etalon_at_selection && (state.etalon_chosen || state.etalon) &&
       cursor.selectionEnd() - cursor.selectionStart() > kEtalonSelectionMin &&
       form_.PanelText(2) == kEvaluationViewMode) {
     hooks_.show_etalon_at_selection();

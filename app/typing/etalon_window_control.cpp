@@ -70,9 +70,9 @@ void EtalonWindowControl::Create() {
           &EtalonWindowControl::HighlightCurrent);
 }
 
-void EtalonWindowControl::ShowTabla() {
+void EtalonWindowControl::ShowTabla(bool evaluation_view) {
   ProgramState& state = form_.state();
-  if (!state.etalon_chosen) return;
+  if (!state.etalon_chosen && !(evaluation_view && state.etalon)) return;
   if (window_ != nullptr && window_->isVisible()) {
     if (!settings_.line_follow) window_->RemoveHighlight();
     return;
@@ -203,7 +203,7 @@ void EtalonWindowControl::LineClicked(int line) {
 }
 
 void EtalonWindowControl::ShowAtEtalonLine(int line) {
-  ShowTabla();
+  ShowTabla(true);
   if (window_ == nullptr || !window_->isVisible()) return;
   window_->HighlightLine(std::min(line + 3, display_.shown() - 1));
   window_->HighlightLine(std::max(0, line - 1));

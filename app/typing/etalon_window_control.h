@@ -40,7 +40,9 @@ class EtalonWindowControl : public QObject {
   EtalonFollower& follower() { return follower_; }
   int home_top() const { return home_top_; }  // WindowHomeTop
 
-  void ShowTabla();
+  // With `evaluation_view`, the etalon of the evaluation shown is enough:
+  // the evaluation has already given up its choice.
+  void ShowTabla(bool evaluation_view = false);
   void TablaAutoClick(bool checked);
   void AutoMozgatClick();
   // The typing's hooks.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <filesystem>
 
@@ -20,8 +21,12 @@
 #include "measures/summary_rows.h"
 #include "records/etalon_choice.h"
 #include "shell/document_rules.h"
+#include "typing/etalon_window.h"
+#include "typing/etalon_window_control.h"
+#include "typing/evaluation_caret.h"
 #include "typing/stopwatch.h"
 #include "typing/time_up_form.h"
+#include "typing/writing_aids.h"
 
 namespace billora {
 
@@ -153,8 +158,4 @@ class ChoiceCommandsTest : public QObject {
 
 QTEST_MAIN(billora::ChoiceCommandsTest)
 #include "choice_commands_test.moc"
-#include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
-#include "typing/evaluation_caret.h"
-#include "typing/writing_aids.h"
-#include <QTextCursor>
+
