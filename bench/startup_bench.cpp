@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 
+#include "text/lines.h"
 #include "shell/about_box.h"
 #include "shell/config_files.h"
 #include "shell/main_form.h"
@@ -33,10 +34,7 @@ void ClassroomStartToReady(benchmark::State& state) {
     const std::string root = FromQString(dir.path()) + "/";
     std::filesystem::create_directories(root + "program");
     std::filesystem::create_directories(root + "tmp");
-    std::string setup;
-    for (const std::string& line : WithStationSetup({}, StationSetup{true, ""})) {
-      setup += line + "\r\n";
-    }
+    const std::string setup = JoinCrLf(WithStationSetup({}, StationSetup{true, ""})) + "\r\n";
     std::ofstream(root + "program/" + kSetupFileName, std::ios::binary) << setup;
     std::ofstream(root + "program/Nevsor.txt", std::ios::binary)
         << "-9.A-\r\nKiss Anna, KA\r\nNagy Peter, NP\r\n";

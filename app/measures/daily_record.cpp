@@ -4,24 +4,12 @@
 #include <QTextEdit>
 
 #include "measures/evaluation_environment.h"
-#include "records/durable_file.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/rich_text_bridge.h"
-#include "shell/rtf_reader.h"
 #include "shell/storage_paths.h"
 
 namespace billora {
-namespace {
-
-void ShowDailyDocument(TMainForm& form, const std::string& daily_file) {
-  ReadResult bytes = ReadWholeFile(NativePath(daily_file));
-  if (!bytes.bytes) return;
-  RtfReadResult read = ReadRtf(*bytes.bytes);
-  if (read.ok) LoadStyledDocument(read.document, *form.EditorP()->document());
-}
-
-}  // namespace
 
 DailyAppend RecordDailyEvaluation(TMainForm& form,
                                   const EvaluationEnvironment& environment,
@@ -37,7 +25,7 @@ DailyAppend RecordDailyEvaluation(TMainForm& form,
     form.prompter().Warn(SharedCopyWarning(layout.user_work_folder));
     return append;
   }
-  ShowDailyDocument(form, layout.daily_file);
+  LoadRtfFile(layout.daily_file, *form.EditorP()->document());
   if (QAction* item = form.ActionNamed(QStringLiteral("MaiMunka")))
     item->setEnabled(true);
   if (!append.shared_copy_ok) form.prompter().Warn(append.warning);

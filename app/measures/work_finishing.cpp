@@ -15,7 +15,6 @@
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
 #include "shell/rich_text_bridge.h"
-#include "shell/rtf_reader.h"
 #include "shell/storage_paths.h"
 
 namespace billora {
@@ -101,11 +100,7 @@ void WorkFinisher::SaveBackupCopy(FinishedWork& work) {
 void WorkFinisher::Reload() {
   const std::string& path = environment_.layout.work_file;
   if (path.empty()) return;
-  ReadResult bytes = ReadWholeFile(NativePath(path));
-  if (!bytes.bytes) return;
-  RtfReadResult read = ReadRtf(*bytes.bytes);
-  if (!read.ok) return;
-  LoadStyledDocument(read.document, *form_.Editor()->document());
+  if (!LoadRtfFile(path, *form_.Editor()->document())) return;
   form_.Editor()->document()->setModified(false);
   form_.SetPanelText(2, kReloadedWorkMode);
 }

@@ -7,14 +7,9 @@
 namespace billora {
 
 QUrl ServerBaseUrl() {
-  const QUrl configured(qEnvironmentVariable(kServerBaseVariable));
-  const bool usable = configured.isValid() &&
-                      (configured.scheme() == QLatin1String("http") ||
-                       configured.scheme() == QLatin1String("https")) &&
-                      !configured.host().isEmpty();
-  QUrl base = usable ? configured : QUrl(QString::fromLatin1(kDefaultServerBase));
-  if (!base.path().endsWith(QLatin1Char('/'))) base.setPath(base.path() + QLatin1Char('/'));
-  return base;
+  const Expected<StoredEndpoints> configured = EndpointsFromEnvironment({});
+  return QUrl(QString::fromStdString(
+      ServerBaseAddress(configured ? *configured : DefaultEndpoints())));
 }
 
 QUrl ServerPageUrl(const char* page) {

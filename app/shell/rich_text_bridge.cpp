@@ -7,7 +7,10 @@
 #include <QTextFragment>
 #include <cmath>
 
+#include "records/durable_file.h"
 #include "shell/qt_text.h"
+#include "shell/rtf_reader.h"
+#include "shell/storage_paths.h"
 
 namespace billora {
 namespace {
@@ -123,6 +126,15 @@ StyledDocument ToStyledDocument(const QTextDocument& source) {
     document.paragraphs.push_back(std::move(paragraph));
   }
   return document;
+}
+
+bool LoadRtfFile(const std::string& path, QTextDocument& target) {
+  const ReadResult bytes = ReadWholeFile(NativePath(path));
+  if (!bytes.bytes) return false;
+  const RtfReadResult read = ReadRtf(*bytes.bytes);
+  if (!read.ok) return false;
+  LoadStyledDocument(read.document, target);
+  return true;
 }
 
 }  // namespace billora

@@ -2,6 +2,8 @@
 // Moving rich text between the engine's styled documents (what the RTF
 // reader and writer speak) and Qt's text documents (what the editors show).
 
+#include <string>
+
 #include "shell/styled_document.h"
 
 class QTextDocument;
@@ -15,6 +17,11 @@ void LoadStyledDocument(const StyledDocument& document, QTextDocument& target);
 // Inserts `document` at the cursor, formatting kept (as a paste of the whole
 // document would).
 void InsertStyledDocument(const StyledDocument& document, QTextCursor& cursor);
+
+// Replaces the content of `target` with the RTF file at `path` (a CP1250
+// path text). False, and `target` unchanged, when the file cannot be read
+// or is not RTF the reader takes.
+bool LoadRtfFile(const std::string& path, QTextDocument& target);
 
 // The document's text and formats; paragraph formats in twips.
 StyledDocument ToStyledDocument(const QTextDocument& source);

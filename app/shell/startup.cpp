@@ -28,8 +28,8 @@
 #include "shell/qt_text.h"
 #include "shell/recovery_keeper.h"
 #include "shell/rich_text_bridge.h"
-#include "shell/rtf_reader.h"
 #include "shell/startup_rules.h"
+#include "shell/password_hash.h"
 #include "shell/station_setup.h"
 #include "shell/storage_paths.h"
 #include "shell/storage_startup.h"
@@ -73,15 +73,6 @@ StorageDate Today() {
   return date;
 }
 
-bool LoadRtfFile(const std::string& path, QTextEdit& target) {
-  const ReadResult bytes = ReadWholeFile(NativePath(path));
-  if (!bytes.bytes) return false;
-  const RtfReadResult document = ReadRtf(*bytes.bytes);
-  if (!document.ok) return false;
-  LoadStyledDocument(document.document, *target.document());
-  return true;
-}
-
 }  // namespace
 
 StartupOptions RealStartupOptions(const std::string& executable_folder) {
@@ -102,8 +93,8 @@ void Startup::Enable(const char* action, bool enabled) {
   if (QAction* item = form_.ActionNamed(QString::fromLatin1(action))) item->setEnabled(enabled);
 }
 
-void Startup::Show(const std::string& text, int kind) {
-  form_.prompter().Ask(static_cast<MessageKind>(kind), MessageButtons::kOk, text);
+void Startup::Show(const ShellMessage& message) {
+  form_.prompter().Ask(message.kind, MessageButtons::kOk, message.text);
 }
 
 void Startup::End() {
@@ -132,8 +123,7 @@ bool Startup::FormCreate() {
   values.layout = storage.layout;
   values.identity = storage.identity;
   values.setup = storage.setup;
-  values.station = ParseStationSetup(
-      ReadConfigLines(values.layout.data_root + kSetupFileName).lines);
+  values.station = storage.station;
   Enable("WordItem", false);
   Enable("CodeItem", false);
   form_.setWindowTitle(ToQString(kAnonymousWindowTitle));
@@ -155,7 +145,7 @@ bool Startup::FormCreate() {
   state.online_mode = !values.station.classroom_start;
 
   if (auto advice = ScreenAdvice(values.work_area_width, values.colour_depth)) {
-    Show(advice->text, static_cast<int>(advice->kind));
+    Show(*advice);
     prompter.Warn(kLeaveAndSetUpText);
     const QRect again = platform.work_area();
     values.work_area_width = again.right() + 1;
@@ -172,8 +162,7 @@ bool Startup::FormCreate() {
 
   const std::string language = FromQString(platform.language_name());
   if (!LanguageAccepted(language)) {
-    const ShellMessage error = LanguageError(language);
-    Show(error.text, static_cast<int>(error.kind));
+    Show(LanguageError(language));
   }
   values.default_printer_name = DefaultPrinterNameFor(FromQString(platform.default_printer()));
   ApplyToCommands();
@@ -293,7 +282,7 @@ void Startup::ChooseUser() {
       TPasswordForm dialog(&form_);
       if (dialog.exec() == QDialog::Accepted) password = FromQString(dialog.PasswordEdit()->text());
     }
-    if (password && TeacherPasswordMatches(values.station.teacher_password_hash, *password)) {
+    if (password && PasswordMatchesHash(values.station.teacher_password_hash, *password)) {
       SwitchTeacherModeOn();
       return;
     }
@@ -337,12 +326,12 @@ void Startup::LoadTodaysResults() {
   QTextEdit* results = form_.EditorP();
   if (IsExistingFile(layout.shared_daily_file) &&
       HasWorkMarker(NativePath(layout.shared_daily_file)) &&
-      LoadRtfFile(layout.shared_daily_file, *results)) {
+      LoadRtfFile(layout.shared_daily_file, *results->document())) {
     Enable("MaiMunka", true);
     return;
   }
   if (IsExistingFile(layout.daily_file) && HasWorkMarker(NativePath(layout.daily_file)) &&
-      LoadRtfFile(layout.daily_file, *results)) {
+      LoadRtfFile(layout.daily_file, *results->document())) {
     Enable("MaiMunka", true);
     if (layout.shared_daily_file.empty() ||
         !CopyFileDurably(NativePath(layout.daily_file), NativePath(layout.shared_daily_file)).ok()) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/shell_messages.h"
 #include "shell/startup_platform.h"
 #include "shell/storage_environment.h"
 #include "shell/storage_layout.h"
@@ -77,7 +78,7 @@ class Startup : public QObject {
   void OfferRecoveredWork();
   void End();
   void Enable(const char* action, bool enabled);
-  void Show(const std::string& text, int kind);
+  void Show(const ShellMessage& message);
 
   TMainForm& form_;
   StartupOptions options_;

@@ -155,9 +155,7 @@ bool TUsersForm::WriteClassList(bool class_listed) {
   const std::vector<std::string> lines =
       WithNewStudent(file_lines_, identity_.student_class, class_listed,
                      identity_.student_name, identity_.monogram);
-  std::string content;
-  for (const std::string& line : lines) content += line + "\r\n";
-  return ReplaceFileDurably(NativePath(layout_.class_list_file), content).ok();
+  return ReplaceFileDurably(NativePath(layout_.class_list_file), JoinCrLf(lines) + "\r\n").ok();
 }
 
 }  // namespace billora

@@ -27,7 +27,10 @@ constexpr int kBottomGap = 30;
 constexpr int kKeptLineShift = 14;
 constexpr int kKeptLineMargin = 15;
 
-int WorkAreaHeight() {
+// As start-up measured it; a window that did not go through start-up asks
+// the screen.
+int WorkAreaHeight(const ProgramState& state) {
+  if (state.startup.work_area_height > 0) return state.startup.work_area_height;
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry().height() : 768;
 }
@@ -62,7 +65,7 @@ void EtalonWindowControl::Create() {
   window_->resize(std::max(100, form_.width() - 2), kWindowHeight);
   const bool moving = auto_mozgat_ == nullptr || auto_mozgat_->isChecked();
   const int top =
-      moving ? kCreatedTop : WorkAreaHeight() - window_->height() - kBottomGap;
+      moving ? kCreatedTop : WorkAreaHeight(form_.state()) - window_->height() - kBottomGap;
   window_->move(kCreatedLeft, top);
   home_top_ = top;
   window_->line_clicked = [this](int line) { LineClicked(line); };

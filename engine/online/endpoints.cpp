@@ -50,6 +50,15 @@ Expected<StoredEndpoints> EndpointsFromEnvironment(std::string_view option) {
   return ChooseEndpoints(option, std::getenv(kServerBaseVariable));
 }
 
+std::string ServerBaseAddress(const StoredEndpoints& endpoints) {
+  std::string base = DescrambleAddress(endpoints.settings);
+  const std::string_view suffix = kSettingsPath;
+  if (base.size() >= suffix.size() && base.ends_with(suffix)) {
+    base.resize(base.size() - suffix.size());
+  }
+  return base;
+}
+
 std::string TextPackageAddress(std::string_view text_address, char letter,
                                int number) {
   std::string address(text_address);

@@ -51,6 +51,11 @@ Expected<StoredEndpoints> ChooseEndpoints(std::string_view option,
 // ChooseEndpoints with the value of BILLORA_SERVER.
 Expected<StoredEndpoints> EndpointsFromEnvironment(std::string_view option);
 
+// The base address the endpoints were made for, ending with "/" (the
+// settings address without its path); pages such as the results pages lie
+// under it.
+std::string ServerBaseAddress(const StoredEndpoints& endpoints);
+
 // The copy-text package address: the plain TextAddress with the language
 // letter appended and the text number written as two digits in front of
 // its last five characters.

@@ -85,6 +85,7 @@ SetupFileResult ReadSetupFile(std::string_view path_text) {
     return result;
   }
   result.settings = ParseSetupLines(text.lines);
+  result.station = ParseStationSetup(text.lines);
   return result;
 }
 

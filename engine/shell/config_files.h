@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/station_setup.h"
+
 namespace billora {
 
 inline constexpr char kSetupFileName[] = "BQSETUP.DAT";
@@ -56,6 +58,7 @@ SetupSettings ParseSetupLines(const std::vector<std::string>& lines);
 
 struct SetupFileResult {
   SetupSettings settings;
+  StationSetup station;  // the station's own lines of the same file
   std::string error;  // UTF-8, set when the file exists but cannot be read
 };
 

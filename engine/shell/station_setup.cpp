@@ -1,7 +1,6 @@
 #include "shell/station_setup.h"
 
 #include "shell/config_files.h"
-#include "shell/password_hash.h"
 
 namespace billora {
 namespace {
@@ -52,14 +51,6 @@ std::vector<std::string> WithStationSetup(std::vector<std::string> lines,
   if (!classroom_done) lines.push_back(classroom);
   if (!password_done) lines.push_back(password);
   return lines;
-}
-
-std::string HashTeacherPassword(std::string_view password) {
-  return SaltedPasswordHash(password);
-}
-
-bool TeacherPasswordMatches(std::string_view hash, std::string_view password) {
-  return PasswordMatchesHash(hash, password);
 }
 
 }  // namespace billora

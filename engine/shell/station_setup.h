@@ -3,7 +3,9 @@
 // installation has: whether the station starts as a classroom machine
 // (identification and teacher tools instead of the online start), and the
 // teacher password. The password is kept only as a salted argon2id hash.
-// The program reads these lines; `billora-station` writes them.
+// The program reads these lines; `billora-station` writes them. The hash
+// is made and checked by password_hash.h; an empty one matches nothing, so
+// without a password set the teacher tools stay off.
 
 #include <string>
 #include <string_view>
@@ -30,11 +32,5 @@ StationSetup ParseStationSetup(const std::vector<std::string>& lines);
 // password line is replaced in place, a missing one appended.
 std::vector<std::string> WithStationSetup(std::vector<std::string> lines,
                                           const StationSetup& setup);
-
-// A salted slow hash of the password; empty when hashing failed.
-std::string HashTeacherPassword(std::string_view password);
-
-// False for an empty hash: without a password set the teacher tools stay off.
-bool TeacherPasswordMatches(std::string_view hash, std::string_view password);
 
 }  // namespace billora

@@ -83,6 +83,7 @@ StartupStorage SelectStartupFolders(const StorageEnvironment& environment,
   const SetupFileResult setup =
       ReadSetupFile(layout.data_root + kSetupFileName);
   startup.setup = setup.settings;
+  startup.station = setup.station;
   startup.setup_error = setup.error;
   return startup;
 }

@@ -20,6 +20,7 @@ struct StartupStorage {
   StorageLayout layout;
   StudentIdentity identity;
   SetupSettings setup;
+  StationSetup station;
   std::string setup_error;  // UTF-8; "BQSETUP.DAT" exists but is unreadable
 };
 

@@ -7,6 +7,7 @@
 #include "records/durable_file.h"
 #include "run_process.h"
 #include "shell/config_files.h"
+#include "shell/password_hash.h"
 #include "shell/station_setup.h"
 
 namespace billora {
@@ -56,7 +57,7 @@ TEST_F(BilloraStation, SetsTheClassroomStartAndTheTeacherPassword) {
   const StationSetup setup = Setup();
   EXPECT_TRUE(setup.classroom_start);
   // Typed in UTF-8, kept as the program's CP1250 text.
-  EXPECT_TRUE(TeacherPasswordMatches(setup.teacher_password_hash, "tan\xE1r 12"));
+  EXPECT_TRUE(PasswordMatchesHash(setup.teacher_password_hash, "tan\xE1r 12"));
   EXPECT_EQ(ParseSetupLines(ReadConfigLines((folder_ / kSetupFileName).string()).lines)
                 .short_task_repeats,
             5);

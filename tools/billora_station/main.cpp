@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "text/lines.h"
 #include "records/durable_file.h"
 #include "shell/config_files.h"
+#include "shell/password_hash.h"
 #include "shell/station_setup.h"
 #include "shell/storage_paths.h"
 #include "text/cp1250.h"
@@ -76,14 +78,13 @@ int main(int argc, char** argv) {
     }
     if (!password.empty() && password.back() == '\r') password.pop_back();
     const std::string typed = IsValidUtf8(password) ? Utf8ToCp1250(password) : password;
-    setup.teacher_password_hash = HashTeacherPassword(typed);
+    setup.teacher_password_hash = SaltedPasswordHash(typed);
     if (setup.teacher_password_hash.empty()) {
       std::fprintf(stderr, "billora-station: the password could not be hashed\n");
       return 1;
     }
   }
-  std::string content;
-  for (const std::string& line : WithStationSetup(file.lines, setup)) content += line + "\r\n";
+  const std::string content = JoinCrLf(WithStationSetup(file.lines, setup)) + "\r\n";
   const WriteResult written = ReplaceFileDurably(NativePath(path), content);
   if (!written.ok()) {
     std::fprintf(stderr, "billora-station: %s\n", written.error.c_str());

@@ -74,7 +74,7 @@ class RecoveryTest : public QObject {
     // The next start: the dead copy's lock is taken over, the work offered.
     first.prompter.Queue(Answer::kYes);
     QVERIFY(first.Start());
-    QVERIFY(first.Shown(first.prompter.shown().front().text));
+    QCOMPARE(first.prompter.shown().front().kind, MessageKind::kConfirmation);
     QVERIFY(first.prompter.shown().front().text.find("Visszat\xF6lti") != std::string::npos);
     QCOMPARE(first.form->Editor()->toPlainText(), QStringLiteral("Alma korte szilva\ndio"));
     QVERIFY(first.form->Editor()->document()->isModified());

@@ -14,10 +14,12 @@
 #include "shell/rtf_writer.h"
 #include "shell/shell_messages.h"
 #include "shell/startup_rules.h"
+#include "shell/password_hash.h"
 #include "shell/station_setup.h"
 #include "shell/styled_document.h"
 #include "shell/users_form.h"
 #include "startup_support.h"
+#include "text/lines.h"
 
 namespace billora {
 
@@ -29,9 +31,8 @@ namespace {
 
 // "BQSETUP.DAT" of a classroom station with the teacher password "titok".
 void MakeClassroomStation(const Machine& machine) {
-  StationSetup station{true, HashTeacherPassword("titok")};
-  std::string content;
-  for (const std::string& line : WithStationSetup({}, station)) content += line + "\r\n";
+  StationSetup station{true, SaltedPasswordHash("titok")};
+  const std::string content = JoinCrLf(WithStationSetup({}, station)) + "\r\n";
   WriteFile(machine.Program() + kSetupFileName, content);
 }
 

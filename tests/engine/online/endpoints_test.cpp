@@ -64,6 +64,7 @@ TEST(Endpoints, AnotherBaseComesFromTheOptionOrTheEnvironment) {
     } else {
       ASSERT_TRUE(endpoints) << endpoints.error();
       EXPECT_EQ(DescrambleAddress(endpoints->settings), c.settings);
+      EXPECT_EQ(ServerBaseAddress(*endpoints) + kSettingsPath, c.settings);
     }
   }
 }

@@ -1,4 +1,5 @@
 #include "shell/station_setup.h"
+#include "shell/password_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,16 @@ TEST(StationSetup, WritingKeepsTheInstallationLines) {
 }
 
 TEST(StationSetup, PasswordIsKeptOnlyAsASaltedHash) {
-  const std::string hash = HashTeacherPassword("tan\xE1r-2026");
+  const std::string hash = SaltedPasswordHash("tan\xE1r-2026");
   ASSERT_FALSE(hash.empty());
   EXPECT_EQ(hash.find("tan\xE1r"), std::string::npos);
   EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
-  EXPECT_NE(HashTeacherPassword("tan\xE1r-2026"), hash);  // salted
-  EXPECT_TRUE(TeacherPasswordMatches(hash, "tan\xE1r-2026"));
-  EXPECT_FALSE(TeacherPasswordMatches(hash, "tanar-2026"));
-  EXPECT_FALSE(TeacherPasswordMatches(hash, ""));
-  EXPECT_FALSE(TeacherPasswordMatches("", ""));
-  EXPECT_FALSE(TeacherPasswordMatches("not a hash", "x"));
+  EXPECT_NE(SaltedPasswordHash("tan\xE1r-2026"), hash);  // salted
+  EXPECT_TRUE(PasswordMatchesHash(hash, "tan\xE1r-2026"));
+  EXPECT_FALSE(PasswordMatchesHash(hash, "tanar-2026"));
+  EXPECT_FALSE(PasswordMatchesHash(hash, ""));
+  EXPECT_FALSE(PasswordMatchesHash("", ""));
+  EXPECT_FALSE(PasswordMatchesHash("not a hash", "x"));
 }
 
 }  // namespace
