@@ -38,6 +38,33 @@ TEST_F(ConnectionLoop, RequestsFollowEachOtherOnOneConnection) {
   EXPECT_EQ(SubmissionCount(), 1);
 }
 
+// Plain downloads are answered from ready bytes; an escaped path takes the
+// library's routing to the same resource. The two answers must not differ.
+TEST_F(ConnectionLoop, ReadyAnswersAreTheFullServersBytes) {
+  struct Case {
+    std::string path;
+    std::string escaped;
+  };
+  const Case cases[] = {{"/bq/szoveg61.binf", "/bq/szoveg61.bin%66"},
+                        {"/bq/lista.txt270", "/bq/lista.txt27%30"}};
+  for (const Case& c : cases) {
+    std::string answers[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::string& path = i == 0 ? c.path : c.escaped;
+      RawConnection raw(server_->port());
+      // One answer that keeps the connection, one that closes it.
+      ASSERT_TRUE(raw.Send("GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n" +
+                           "GET " + path +
+                           " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                           "\r\n"));
+      answers[i] = raw.ReadAll();
+    }
+    EXPECT_EQ(CountAnswers(answers[0]), 2u) << c.path;
+    EXPECT_TRUE(answers[0].starts_with("HTTP/1.1 200 OK\r\n")) << c.path;
+    EXPECT_EQ(answers[0], answers[1]) << c.path;
+  }
+}
+
 TEST_F(ConnectionLoop, AHeadWithoutEndIsCutOff) {
   std::string endless_headers = "GET /bq/g.bin HTTP/1.1\r\n";
   for (int i = 0; i < 10000; ++i) endless_headers += "X-Filler: 0123456789\r\n";

@@ -5,12 +5,15 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
 #include "content/content_source.h"
 #include "http/announced_body.h"
 #include "http/connection_server.h"
+#include "http/ready_answer_loop.h"
+#include "http/ready_answers.h"
 #include "http/resource_paths.h"
 #include "http/routes.h"
 #include "http/upload_slots.h"
@@ -24,7 +27,11 @@ namespace {
 // once would otherwise wait for SYN retransmissions.
 constexpr int kListenBacklog = 1024;
 constexpr time_t kReadTimeoutSeconds = 10;
+constexpr time_t kWriteTimeoutSeconds = 5;
+constexpr time_t kKeepAliveSeconds = 5;
 constexpr std::size_t kKeepAliveRequests = 100;
+// The library's own pool only passes accepted connections on.
+constexpr int kAcceptingThreads = 2;
 
 // Accepted connections inherit these. httplib writes the head and the body
 // of an answer separately; with Nagle's algorithm the body would wait for
@@ -50,6 +57,7 @@ BilloraServer::BilloraServer() : http_(std::make_unique<ConnectionServer>()) {}
 BilloraServer::~BilloraServer() {
   Stop();
   if (watcher_.joinable()) watcher_.join();
+  StopConnectionServing();
 }
 
 Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
@@ -57,7 +65,7 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   using Result = Expected<std::unique_ptr<BilloraServer>>;
   std::unique_ptr<BilloraServer> server(new BilloraServer());
   server->config_ = std::move(config);
-  httplib::Server& http = *server->http_;
+  ConnectionServer& http = *server->http_;
 
   // Not httplib's SO_REUSEPORT: a second server must not share the port.
   int listening_socket = -1;
@@ -92,16 +100,18 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   server->store_ = std::move(*store);
   server->upload_slots_ = std::make_unique<UploadSlots>(cfg.upload_slots);
   server->RegisterRoutes();
+  server->StartConnectionServing();
   return server;
 }
 
 void BilloraServer::RegisterRoutes() {
   httplib::Server& http = *http_;
-  const int threads = config_.threads;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  http.new_task_queue = [] { return new httplib::ThreadPool(kAcceptingThreads); };
   http.set_payload_max_length(config_.max_body_bytes);
   RefuseOversizeBodies(http, config_.max_body_bytes);
   http.set_read_timeout(kReadTimeoutSeconds, 0);
+  http.set_write_timeout(kWriteTimeoutSeconds, 0);
+  http.set_keep_alive_timeout(kKeepAliveSeconds);
   http.set_keep_alive_max_count(kKeepAliveRequests);
   http.set_logger(LogRequest);
   http.set_exception_handler(
@@ -131,13 +141,57 @@ void BilloraServer::RegisterRoutes() {
   AddResourceRoutes(http, context);
 }
 
+void BilloraServer::StartConnectionServing() {
+  ReadyAnswerOptions answer_options;
+  answer_options.keep_alive_seconds = static_cast<int>(kKeepAliveSeconds);
+  answer_options.keep_alive_requests = kKeepAliveRequests;
+  answer_options.routed_elsewhere = HasOwnRoute;
+  ready_answers_ = std::make_unique<ReadyAnswers>(*content_, answer_options);
+
+  handed_off_pool_ = std::make_unique<httplib::ThreadPool>(
+      static_cast<std::size_t>(std::max(1, config_.threads)));
+  ReadyAnswerLoopOptions loop_options;
+  loop_options.threads = static_cast<int>(
+      std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  loop_options.keep_alive_requests = kKeepAliveRequests;
+  loop_options.keep_alive = std::chrono::seconds(kKeepAliveSeconds);
+  loop_options.read_timeout = std::chrono::seconds(kReadTimeoutSeconds);
+  loop_options.write_timeout = std::chrono::seconds(kWriteTimeoutSeconds);
+  ConnectionServer* http = http_.get();
+  httplib::ThreadPool* pool = handed_off_pool_.get();
+  ready_loop_ = std::make_unique<ReadyAnswerLoop>(
+      *ready_answers_,
+      [http, pool](int sock, std::string read_ahead) {
+        pool->enqueue([http, sock, read_ahead = std::move(read_ahead)]() mutable {
+          http->ServeHandedOff(sock, std::move(read_ahead));
+        });
+      },
+      loop_options);
+  ReadyAnswerLoop* loop = ready_loop_.get();
+  http_->SetAdopter([loop](int sock) {
+    loop->Adopt(sock);
+    return true;
+  });
+}
+
+// After the library's accepting has ended: nothing is adopted or handed off
+// any more.
+void BilloraServer::StopConnectionServing() {
+  std::call_once(connection_serving_stopped_, [this] {
+    if (ready_loop_) ready_loop_->Stop();
+    if (handed_off_pool_) handed_off_pool_->shutdown();
+  });
+}
+
 bool BilloraServer::Run() {
   // httplib writes without MSG_NOSIGNAL: a client that resets the
   // connection while an answer goes out (as one does whose announced body
   // was refused before it was read) would otherwise end the process.
   std::signal(SIGPIPE, SIG_IGN);
   watcher_ = std::thread([this] { WatchContent(); });
-  return http_->listen_after_bind();
+  const bool served = http_->listen_after_bind();
+  StopConnectionServing();
+  return served;
 }
 
 void BilloraServer::Stop() {

@@ -13,12 +13,15 @@
 #include "online/expected.h"
 
 namespace httplib {
-class Server;
+class ThreadPool;
 }
 
 namespace billora {
 
+class ConnectionServer;
 class ContentSource;
+class ReadyAnswerLoop;
+class ReadyAnswers;
 class Store;
 class UploadSlots;
 
@@ -40,14 +43,22 @@ class BilloraServer {
   BilloraServer();
   void RegisterRoutes();
   void WatchContent();
+  void StartConnectionServing();
+  void StopConnectionServing();
 
   ServerConfig config_;
   int port_ = 0;
   std::string public_base_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<ConnectionServer> http_;
   std::unique_ptr<ContentSource> content_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<UploadSlots> upload_slots_;
+  // Downloads are answered by the loop; the connections it hands off are
+  // served by the pool, a thread each.
+  std::unique_ptr<ReadyAnswers> ready_answers_;
+  std::unique_ptr<httplib::ThreadPool> handed_off_pool_;
+  std::unique_ptr<ReadyAnswerLoop> ready_loop_;
+  std::once_flag connection_serving_stopped_;
 
   std::thread watcher_;
   std::mutex watcher_mutex_;

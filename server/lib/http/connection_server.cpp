@@ -53,10 +53,12 @@ void Address(int sock, bool peer, std::string& ip, int& port) {
   }
 }
 
+constexpr std::size_t kReadChunk = 4096;
+
 // Bytes read from the connection and not yet handed out: they outlive the
 // request they were read for, as the next request may be among them.
 struct ReadBuffer {
-  std::array<char, 4096> bytes{};
+  std::string bytes;
   size_t begin = 0;
   size_t end = 0;
 };
@@ -121,7 +123,8 @@ class ConnectionStream : public httplib::Stream {
   ssize_t ReadBuffered(char* ptr, size_t size) {
     if (buffer_.begin == buffer_.end) {
       // A receive timeout on the socket bounds the wait (SetTimeouts).
-      if (size >= buffer_.bytes.size()) return Receive(ptr, size);
+      if (size >= kReadChunk) return Receive(ptr, size);
+      buffer_.bytes.resize(kReadChunk);
       const ssize_t got = Receive(buffer_.bytes.data(), buffer_.bytes.size());
       if (got <= 0) return got;
       buffer_.begin = 0;
@@ -179,13 +182,28 @@ void Linger(int sock) {
 
 }  // namespace
 
+void ConnectionServer::SetAdopter(std::function<bool(socket_t sock)> adopt) {
+  adopt_ = std::move(adopt);
+}
+
+void ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
+  Serve(sock, std::move(read_ahead));
+}
+
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
+  if (adopt_ && adopt_(sock)) return true;
+  return Serve(sock, {});
+}
+
+bool ConnectionServer::Serve(socket_t sock, std::string read_ahead) {
   bool ret = false;
   bool close_now = false;
   const int keep_alive_ms = Milliseconds(keep_alive_timeout_sec_, 0);
   SetTimeout(sock, SO_RCVTIMEO, Milliseconds(read_timeout_sec_, read_timeout_usec_));
   SetTimeout(sock, SO_SNDTIMEO, Milliseconds(write_timeout_sec_, write_timeout_usec_));
   ReadBuffer buffer;
+  buffer.end = read_ahead.size();
+  buffer.bytes = std::move(read_ahead);
   for (std::size_t count = keep_alive_max_count_;
        count > 0 && svr_sock_ != INVALID_SOCKET; --count) {
     // The next request, polled in slices so that a stopping server does

@@ -13,6 +13,8 @@
 #include <httplib.h>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 namespace billora {
 
@@ -28,8 +30,20 @@ inline constexpr int kLingerMilliseconds = 1000;
 inline constexpr std::size_t kLingerBytes = 2u * 1024u * 1024u;
 
 class ConnectionServer : public httplib::Server {
+ public:
+  // Every accepted connection is offered to `adopt` first; one it returns
+  // false for is served here.
+  void SetAdopter(std::function<bool(socket_t sock)> adopt);
+
+  // Serves a connection (blocking) whose first bytes were read elsewhere,
+  // and closes it.
+  void ServeHandedOff(socket_t sock, std::string read_ahead);
+
  private:
   bool process_and_close_socket(socket_t sock) override;
+  bool Serve(socket_t sock, std::string read_ahead);
+
+  std::function<bool(socket_t sock)> adopt_;
 };
 
 // Called by a handler: the connection it is answering ends after the

@@ -18,6 +18,18 @@ void NoCaching(httplib::Response& res) {
 
 }  // namespace
 
+bool HasOwnRoute(std::string_view path) {
+  for (const std::string_view routed :
+       {std::string_view("/"), kPracticeUploadPath, kCompetitionUploadPath,
+        kTestUploadPath, kPracticeResultsPath, kCompetitionResultsPath}) {
+    if (path == routed) return true;
+  }
+  // The markers' pattern below: the prefix, at least one character, ".txt".
+  return path.starts_with(kMarkerAddressPath) &&
+         path.size() >= kMarkerAddressPath.size() + 1 + 4 &&
+         path.ends_with(".txt");
+}
+
 void AddResourceRoutes(httplib::Server& server, const RouteContext& context) {
   const std::string marker_pattern =
       std::string(kMarkerAddressPath) + "(.+)\\.txt";

@@ -3,6 +3,7 @@
 // needs through the context; none keeps state of its own.
 
 #include <cstddef>
+#include <string_view>
 
 namespace httplib {
 class Server;
@@ -30,5 +31,9 @@ void AddResultsRoutes(httplib::Server& server, const RouteContext& context);
 // Contestant markers, then every package and list of the content. Registered
 // last: it answers every other GET path, with 404 when nothing is there.
 void AddResourceRoutes(httplib::Server& server, const RouteContext& context);
+
+// True for a path that a route registered before the resources answers, so
+// that a resource at that path is never served.
+bool HasOwnRoute(std::string_view path);
 
 }  // namespace billora

@@ -1,0 +1,31 @@
+#pragma once
+// The plainest of requests, recognised from its raw bytes without the
+// library: "GET <path> HTTP/1.1" with ordinary headers and no body. These
+// are the package and list downloads that a competition start brings by
+// the hundred; they are answered from ready bytes. Everything else (or
+// anything unusual about such a request) is left to the full server, which
+// is never wrong to ask.
+
+#include <cstddef>
+#include <string_view>
+
+namespace billora {
+
+enum class QuickRequestKind {
+  kIncomplete,  // the head has not arrived whole yet
+  kQuick,       // a plain GET, described by the fields below
+  kOther,       // for the full server
+};
+
+struct QuickRequest {
+  QuickRequestKind kind = QuickRequestKind::kIncomplete;
+  std::string_view path;        // without the query
+  bool close = false;           // "Connection: close"
+  bool accepts_encoding = false;  // "Accept-Encoding" present
+  std::size_t head_length = 0;  // bytes of the request, CR LF CR LF included
+};
+
+// Reads the request at the start of `bytes`.
+QuickRequest ReadQuickRequest(std::string_view bytes);
+
+}  // namespace billora

@@ -1,0 +1,247 @@
+// The download loop on its own, over socket pairs and short time limits:
+// what it answers, when it hands a connection to the full server and with
+// which bytes, and when it gives a connection up.
+
+#include "http/ready_answer_loop.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/content_source.h"
+#include "http/ready_answers.h"
+#include "server_process.h"
+
+namespace billora::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kPackagePath = "/bq/g.bin";
+
+struct HandedOff {
+  int sock = -1;
+  std::string read_ahead;
+};
+
+class ReadyAnswerLoopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    content_ = std::make_unique<ContentSource>(
+        CopySampleContent(temp_.path()), "http://127.0.0.1:1");
+    ASSERT_FALSE(content_->Load().has_value());
+    answers_ = std::make_unique<ReadyAnswers>(*content_, ReadyAnswerOptions{});
+    options_.keep_alive_requests = 3;
+    options_.keep_alive = 300ms;
+    options_.read_timeout = 400ms;
+    options_.write_timeout = 400ms;
+    options_.max_quick_head = 1024;
+    StartLoop();
+  }
+
+  void StartLoop() {
+    if (loop_) loop_->Stop();
+    loop_ = std::make_unique<ReadyAnswerLoop>(
+        *answers_,
+        [this](int sock, std::string read_ahead) {
+          std::lock_guard lock(mutex_);
+          handed_off_.push_back({sock, std::move(read_ahead)});
+          handed_off_changed_.notify_all();
+        },
+        options_);
+  }
+
+  void TearDown() override {
+    loop_->Stop();
+    for (const HandedOff& h : handed_off_) ::close(h.sock);
+  }
+
+  // The test's end of a new connection the loop serves.
+  int Connect() {
+    int ends[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    loop_->Adopt(ends[1]);
+    peers_.emplace_back(ends[0]);
+    return ends[0];
+  }
+
+  static void Send(int sock, const std::string& bytes) {
+    ASSERT_EQ(::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
+  }
+
+  // What arrives until the loop closes or `wait` passes without a byte.
+  static std::string Receive(int sock, std::chrono::milliseconds wait = 2s) {
+    std::string bytes;
+    char chunk[65536];
+    for (;;) {
+      pollfd entry{sock, POLLIN, 0};
+      if (::poll(&entry, 1, static_cast<int>(wait.count())) <= 0) break;
+      const ssize_t got = ::recv(sock, chunk, sizeof chunk, 0);
+      if (got <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    return bytes;
+  }
+
+  // True when the loop has closed its end within `wait`.
+  static bool ClosedWithin(int sock, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    char chunk[65536];
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd entry{sock, POLLIN, 0};
+      if (::poll(&entry, 1, 20) <= 0) continue;
+      if (::recv(sock, chunk, sizeof chunk, MSG_DONTWAIT) == 0) return true;
+    }
+    return false;
+  }
+
+  HandedOff WaitForHandOff() {
+    std::unique_lock lock(mutex_);
+    handed_off_changed_.wait_for(lock, 2s,
+                                 [this] { return !handed_off_.empty(); });
+    return handed_off_.empty() ? HandedOff{} : handed_off_.front();
+  }
+
+  const ReadyAnswer& Ready(const std::string& path) {
+    table_ = answers_->Current();
+    return table_->at(path);
+  }
+
+  static std::string Get(const std::string& path,
+                         const std::string& headers = "") {
+    return "GET " + path + " HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
+  }
+
+  TempFolder temp_;
+  std::unique_ptr<ContentSource> content_;
+  std::unique_ptr<ReadyAnswers> answers_;
+  std::shared_ptr<const ReadyAnswerTable> table_;
+  ReadyAnswerLoopOptions options_;
+  std::unique_ptr<ReadyAnswerLoop> loop_;
+  std::vector<int> peers_;
+  std::mutex mutex_;
+  std::condition_variable handed_off_changed_;
+  std::vector<HandedOff> handed_off_;
+
+ public:
+  ~ReadyAnswerLoopTest() override {
+    for (int sock : peers_) ::close(sock);
+  }
+};
+
+TEST_F(ReadyAnswerLoopTest, AnswersDownloadsAndClosesAfterTheLastAllowed) {
+  const int sock = Connect();
+  // Four pipelined downloads on a connection that allows three.
+  Send(sock, Get(kPackagePath) + Get(kPackagePath) + Get(kPackagePath) +
+                 Get(kPackagePath));
+  const ReadyAnswer& ready = Ready(kPackagePath);
+  EXPECT_EQ(Receive(sock), ready.keep_alive + ready.keep_alive + ready.closing);
+  EXPECT_TRUE(handed_off_.empty());
+}
+
+TEST_F(ReadyAnswerLoopTest, ConnectionCloseIsHonoured) {
+  const int sock = Connect();
+  Send(sock, Get(kPackagePath, "Connection: close\r\n") + Get(kPackagePath));
+  EXPECT_EQ(Receive(sock), Ready(kPackagePath).closing);
+}
+
+TEST_F(ReadyAnswerLoopTest, HandsOffWithTheBytesNoAnswerUsed) {
+  struct Case {
+    const char* what;
+    std::string answered_first;  // downloads answered before the hand-off
+    std::string rest;            // what the full server gets
+  };
+  const std::string post =
+      "POST /feltoltes/gyakorlas HTTP/1.1\r\nContent-Length: 5\r\n\r\nab";
+  const Case cases[] = {
+      {"upload after a download", Get(kPackagePath), post},
+      {"unknown path", "", Get("/nincs/ilyen") + Get(kPackagePath)},
+      {"escaped path", Get(kPackagePath), Get("/bq/g.b%69n")},
+      {"head longer than the quick limit", "",
+       "GET /bq/g.bin HTTP/1.1\r\nX-Long: " + std::string(1100, 'a')},
+      {"a list to a client that accepts compression", "",
+       Get("/bq/lista.txt270", "Accept-Encoding: gzip\r\n")},
+  };
+  for (const Case& c : cases) {
+    handed_off_.clear();
+    const int sock = Connect();
+    Send(sock, c.answered_first + c.rest);
+    const HandedOff handed = WaitForHandOff();
+    ASSERT_GE(handed.sock, 0) << c.what;
+    EXPECT_EQ(handed.read_ahead, c.rest) << c.what;
+    EXPECT_EQ(::fcntl(handed.sock, F_GETFL) & O_NONBLOCK, 0) << c.what;
+    const std::string expected =
+        c.answered_first.empty() ? "" : Ready(kPackagePath).keep_alive;
+    EXPECT_EQ(Receive(sock, 200ms), expected) << c.what;
+    // The socket is the full server's now: what the client sends next
+    // arrives there, not at the loop.
+    Send(sock, "cde");
+    char got[8] = {};
+    EXPECT_EQ(::recv(handed.sock, got, sizeof got, 0), 3) << c.what;
+    ::close(handed.sock);
+    handed_off_.clear();
+  }
+}
+
+TEST_F(ReadyAnswerLoopTest, StalledConnectionsAreClosed) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"idle after an answer", Get(kPackagePath)},
+      {"idle from the start", ""},
+      {"head never finished", "GET /bq/g.bin HTTP/1.1\r\nHost"},
+  };
+  for (const Case& c : cases) {
+    const int sock = Connect();
+    if (!c.bytes.empty()) Send(sock, c.bytes);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ClosedWithin(sock, 3s)) << c.what;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms) << c.what;
+  }
+  EXPECT_TRUE(handed_off_.empty());
+}
+
+TEST_F(ReadyAnswerLoopTest, AClientThatAsksAndNeverReadsIsGivenUp) {
+  options_.keep_alive_requests = 100000;
+  StartLoop();
+  const int sock = Connect();
+  // Megabytes of answers: more than the socket buffers hold.
+  std::string requests;
+  for (int i = 0; i < 3000; ++i) requests += Get("/bq/szoveg61.binf");
+  Send(sock, requests);
+  // The loop cannot tell a slow reader from a gone one until the write
+  // time passes without progress; then the connection goes.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(ClosedWithin(sock, 3s));
+  EXPECT_TRUE(handed_off_.empty());
+}
+
+TEST_F(ReadyAnswerLoopTest, StoppingClosesEveryConnection) {
+  const int idle = Connect();
+  const int asking = Connect();
+  Send(asking, Get(kPackagePath));
+  EXPECT_FALSE(Receive(asking, 200ms).empty());
+  const auto start = std::chrono::steady_clock::now();
+  loop_->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_TRUE(ClosedWithin(idle, 200ms));
+  EXPECT_TRUE(ClosedWithin(asking, 200ms));
+  // A connection offered after the end is closed, not kept.
+  const int late = Connect();
+  EXPECT_TRUE(ClosedWithin(late, 200ms));
+}
+
+}  // namespace
+}  // namespace billora::test
