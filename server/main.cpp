@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
     sigwait(&stop_signals, &signal_number);
     (*server)->Stop();
   });
-  signal_waiter.detach();
   const bool served = (*server)->Run();
+  // The waiter may still be inside Stop, or (when serving failed) still
+  // waiting: it is woken and joined before the server goes.
+  pthread_kill(signal_waiter.native_handle(), SIGTERM);
+  signal_waiter.join();
   return served ? 0 : 1;
 }
