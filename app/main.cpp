@@ -1,13 +1,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "shell/document_title.h"
 #include "shell/main_form.h"
 #include "shell/qt_text.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Billora_Doda"));
+  QApplication::setApplicationName(QString::fromLatin1(billora::kApplicationTitle));
   billora::TMainForm form;
   auto* startup = new billora::Startup(
       form, billora::RealStartupOptions(

@@ -20,6 +20,7 @@
 #include "measures/marked_save.h"
 #include "measures/work_finishing.h"
 #include "measures/work_lines.h"
+#include "records/etalon_choice.h"
 #include "records/durable_file.h"
 #include "records/work_code.h"
 #include "records/work_marker.h"
@@ -51,16 +52,6 @@ class BusyCursor {
 template <typename Hook, typename... Args>
 void Run(const Hook& hook, Args&&... args) {
   if (hook) hook(std::forward<Args>(args)...);
-}
-
-bool IsPlainTextFile(const std::string& path) {
-  std::string extension = FileNameOf(path);
-  const std::size_t dot = extension.rfind('.');
-  extension = dot == std::string::npos ? std::string() : extension.substr(dot);
-  std::transform(
-      extension.begin(), extension.end(), extension.begin(),
-      [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return extension == ".TXT";
 }
 
 // A stored work as the comparison reads it: the text of the file, the
@@ -132,7 +123,7 @@ void EvaluationCommand::JavitasClick() {
     RefuseTimedWriting();
     return;
   }
-  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+  form_.ClearPanel3();
   if (gate == EvaluationGate::kNotReady) {
     WarningSound();
     WarningSound();
@@ -285,7 +276,7 @@ Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
   options.width = kTypingWidth;
   options.correction_device = true;
   options.short_task_repeats = environment_.short_task_repeats;
-  options.etalon_plain_text = IsPlainTextFile(state.last_etalon_path);
+  options.etalon_plain_text = IsPlainTextEtalon(state.last_etalon_path);
   options.work_path = state.last_work_path;
   options.etalon_path = state.last_etalon_path;
   options.work_saved_at = FileDateTimeText(state.last_work_path);
@@ -359,16 +350,12 @@ void EvaluationCommand::Finish() {
   ProgramState& state = form_.state();
   Run(hooks_.online_steps, shown_->evaluation);
   state.etalon_chosen = false;
-  auto enable = [this](const char* name, bool enabled) {
-    if (QAction* item = form_.ActionNamed(QString::fromLatin1(name)))
-      item->setEnabled(enabled);
-  };
-  enable("EtlMegnzItem", false);
-  enable("DMegnezItem", false);
+  form_.EnableAction("EtlMegnzItem", false);
+  form_.EnableAction("DMegnezItem", false);
   Run(hooks_.stopwatch_measuring);
   if (!state.competition_mode) {
-    enable("EDLL", true);
-    enable("KijelMenuItem", false);
+    form_.EnableAction("EDLL", true);
+    form_.EnableAction("KijelMenuItem", false);
     state.evaluation_copy_count = 0;
     Run(hooks_.start_download);
   }

@@ -10,20 +10,15 @@
 #include <QTextEdit>
 
 #include "records/choice_editors.h"
-#include "records/durable_file.h"
 #include "records/etalon_choice.h"
-#include "records/work_marker.h"
 #include "shell/document_commands.h"
 #include "shell/document_hooks.h"
+#include "shell/document_reachable.h"
 #include "shell/document_rules.h"
 #include "shell/main_form.h"
+#include "shell/prompter.h"
 #include "shell/qt_text.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/rtf_reader.h"
 #include "shell/storage_paths.h"
-#include "shell/styled_document.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
 #include "typing/typing_controller.h"
 
 namespace billora {
@@ -94,7 +89,7 @@ void ChoiceCommands::ShowParked(const std::string& mode) {
   form_.documents().ShowDocumentTitle(etalon ? state.last_etalon_path
                                              : state.last_work_path);
   form_.SetPanelText(2, mode);
-  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+  form_.ClearPanel3();
   editor->setReadOnly(true);
   state.read_only_view = true;
   editor->document()->setModified(false);
@@ -116,14 +111,13 @@ std::optional<std::string> ChoiceCommands::AskChoicePath(const char* title,
   return choice->path;
 }
 
-bool ChoiceCommands::LoadDirectly(const std::string& path) {
-  return form_.documents().LoadFile(path);
-}
-
-void ChoiceCommands::Enable(const char* action, bool enabled) {
-  if (QAction* item = form_.ActionNamed(QString::fromLatin1(action))) {
-    item->setEnabled(enabled);
-  }
+bool ChoiceCommands::Reachable(const std::string& path) {
+  const auto ask_retry = [this](const std::string& question) {
+    return form_.prompter().Ask(MessageKind::kInformation,
+                                MessageButtons::kYesNo,
+                                question) == Answer::kYes;
+  };
+  return CheckDocumentReachable(path, ask_retry, hooks_.pause);
 }
 
 void ChoiceCommands::Beep() {

@@ -58,7 +58,8 @@ class ChoiceCommands : public QObject {
   // The kept text of the last etalon choice: its length (KeptLines is in
   // the program state).
   int kept_length() const { return kept_length_; }
-  // The work chosen last, as the comparison reads it (WorkLines, EnterUse).
+  // The work chosen last, as its view shows it (WorkLines, EnterUse); the
+  // evaluation reads the file again.
   const std::optional<StoredWorkAnalysis>& work() const { return work_; }
   // A work's display is parked in EditorD and can be shown again.
   bool work_loaded() const { return work_loaded_; }
@@ -72,7 +73,7 @@ class ChoiceCommands : public QObject {
   bool PrepareForEtalon();
   std::optional<std::string> AskEtalonPath();
   void KeepOrClearTypedText();
-  bool LoadEtalon(const std::string& path);
+  bool LoadEtalon(const std::string& path, bool rtf);
   bool HandedToTaskSeries(const EtalonScan& scan, const std::string& path);
   void ShowAnalysedEtalon(const EtalonAnalysis& analysis);
   void StartWork();
@@ -90,8 +91,8 @@ class ChoiceCommands : public QObject {
   // Shared by both views.
   void ResetEditorView();
   void ShowParked(const std::string& mode);
-  bool LoadDirectly(const std::string& path);
-  void Enable(const char* action, bool enabled);
+  // The chosen file can be reached, the student asked to retry meanwhile.
+  bool Reachable(const std::string& path);
   void Beep();
   void Pause(int ms);
 

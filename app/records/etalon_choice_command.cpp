@@ -14,11 +14,9 @@
 #include "records/work_choice.h"
 #include "records/work_marker.h"
 #include "shell/document_commands.h"
-#include "shell/document_reachable.h"
 #include "shell/document_rules.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
-#include "shell/qt_text.h"
 #include "shell/storage_paths.h"
 #include "typing/editor_text.h"
 #include "typing/etalon_window_control.h"
@@ -56,14 +54,9 @@ void ChoiceCommands::EtlKijelolClick() {
 
   ResetEditorView();
   form_.SetPanelText(2, kEtalonMode);
-  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+  form_.ClearPanel3();
 
-  const auto ask_retry = [this](const std::string& question) {
-    return form_.prompter().Ask(MessageKind::kInformation,
-                                MessageButtons::kYesNo,
-                                question) == Answer::kYes;
-  };
-  if (!CheckDocumentReachable(*path, ask_retry, hooks_.pause)) return;
+  if (!Reachable(*path)) return;
 
   state.last_etalon_path = *path;
   editor->setReadOnly(true);
@@ -71,16 +64,17 @@ void ChoiceCommands::EtlKijelolClick() {
   state.etalon.reset();
 
   // The program's own works are never copied.
-  if (IsRtfFile(NativePath(*path)) && HasWorkMarker(NativePath(*path))) {
+  const bool rtf = IsRtfFile(NativePath(*path));
+  if (rtf && HasWorkMarker(NativePath(*path))) {
     Beep();
     form_.prompter().Inform(kOwnWorkRefusal);
     return;
   }
-  if (!LoadEtalon(*path)) return;
+  if (!LoadEtalon(*path, rtf)) return;
 
   state.etalon_chosen = true;
-  if (!state.competition_mode) Enable("EtlMegnzItem", true);
-  if (state.stored_work_loaded) Enable("JavtsMenuItem", true);
+  if (!state.competition_mode) form_.EnableAction("EtlMegnzItem", true);
+  if (state.stored_work_loaded) form_.EnableAction("JavtsMenuItem", true);
 
   EtalonSettings settings;
   settings.width = kTypingWidth;
@@ -99,7 +93,7 @@ void ChoiceCommands::EtlKijelolClick() {
   if (state.stored_work_loaded) {
     if (form_.prompter().Confirm(
             WorkToEvaluateQuestion(FileNameOf(state.last_work_path)))) {
-      Enable("JavtsMenuItem", true);
+      form_.EnableAction("JavtsMenuItem", true);
       form_.evaluation().JavitasClick();
       return;
     }
@@ -123,7 +117,7 @@ bool ChoiceCommands::PrepareForEtalon() {
   state.online_mode = false;
   state.competition_mode = false;
   state.timed_armed = false;
-  Enable("EDLL", false);
+  form_.EnableAction("EDLL", false);
   // A save the student cancelled leaves the text for the keep question.
   state.save_cancelled = false;
   return form_.documents().FileNew() || state.save_cancelled;
@@ -157,17 +151,16 @@ void ChoiceCommands::KeepOrClearTypedText() {
   form_.documents().FileNew();
 }
 
-bool ChoiceCommands::LoadEtalon(const std::string& path) {
+bool ChoiceCommands::LoadEtalon(const std::string& path, bool rtf) {
   QTextEdit* editor = form_.Editor();
-  const bool direct = ChooseEtalonLoader(path, IsRtfFile(NativePath(path))) ==
-                      EtalonLoader::kDirect;
+  const bool direct = ChooseEtalonLoader(path, rtf) == EtalonLoader::kDirect;
   if (!direct && !form_.documents().hooks().convert_to_rtf) {
     Beep();
     form_.prompter().Inform(kEtalonNeedsWordProcessor);
     return false;
   }
   const bool loaded =
-      direct ? LoadDirectly(path)
+      direct ? form_.documents().LoadFile(path)
              : form_.documents().OpenDocument(path, OpenRoute::kWordProcessor);
   // A failed conversion leaves the editor empty; the analysis runs on that.
   if (!loaded && direct) return false;
@@ -247,10 +240,7 @@ void ChoiceCommands::StartWork() {
   if (state.timed_armed) {
     form_.aids().stopwatch().SetDurationStart(hooks_.now());
   }
-  QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"));
-  if (tabla != nullptr && tabla->isChecked()) {
-    form_.aids().etalon_window().ShowTabla();
-  }
+  form_.aids().etalon_window().ShowTablaIfAuto();
 }
 
 void ChoiceCommands::FitMarginsToEtalon() {
@@ -293,10 +283,8 @@ void ChoiceCommands::EtlMegnezClick() {
     return;
   }
   const std::string mode = form_.PanelText(2);
-  QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"));
-  if ((mode == kEvaluationViewMode || mode == kWorkMode) && tabla != nullptr &&
-      tabla->isChecked()) {
-    form_.aids().etalon_window().ShowTabla();
+  if ((mode == kEvaluationViewMode || mode == kWorkMode) &&
+      form_.aids().etalon_window().ShowTablaIfAuto()) {
     return;
   }
   if (!form_.documents().FileNew()) return;

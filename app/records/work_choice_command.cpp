@@ -8,11 +8,9 @@
 
 #include "records/choice_commands.h"
 #include "records/choice_editors.h"
-#include "records/etalon_choice.h"
 #include "records/work_choice.h"
 #include "records/work_marker.h"
 #include "shell/document_commands.h"
-#include "shell/document_reachable.h"
 #include "shell/document_rules.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
@@ -36,12 +34,7 @@ void ChoiceCommands::DolgBetoltClick() {
   const std::optional<std::string> path = AskWorkPath();
   choice_cancelled_ = !path;
   if (!path) return;
-  const auto ask_retry = [this](const std::string& question) {
-    return form_.prompter().Ask(MessageKind::kInformation,
-                                MessageButtons::kYesNo,
-                                question) == Answer::kYes;
-  };
-  if (!CheckDocumentReachable(*path, ask_retry, hooks_.pause)) return;
+  if (!Reachable(*path)) return;
 
   state.last_work_path = *path;
   documents.ShowDocumentTitle(*path);
@@ -87,12 +80,12 @@ void ChoiceCommands::LoadWorkDirectly(const std::string& path) {
   editor->document()->setModified(false);
   form_.typing().ShowModified(false);
   form_.SetPanelText(2, kWorkMode);
-  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+  form_.ClearPanel3();
   work_ = std::move(analysis);
   state.stored_work_loaded = true;
   work_loaded_ = true;
-  Enable("DMegnezItem", true);
-  if (state.etalon_chosen) Enable("JavtsMenuItem", true);
+  form_.EnableAction("DMegnezItem", true);
+  if (state.etalon_chosen) form_.EnableAction("JavtsMenuItem", true);
 }
 
 void ChoiceCommands::DolgMegnezClick() {
@@ -106,9 +99,9 @@ void ChoiceCommands::DolgMegnezClick() {
   if (work_) {
     form_.Editor()->setLineWrapColumnOrWidth(WorkDisplayColumns(*work_));
   }
-  Enable("DMegnezItem", true);
+  form_.EnableAction("DMegnezItem", true);
   if (state.stored_work_loaded && state.etalon_chosen && state.teacher_mode) {
-    Enable("JavtsMenuItem", true);
+    form_.EnableAction("JavtsMenuItem", true);
   }
 }
 

@@ -91,7 +91,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, OpenRoute route) {
   QTextEdit* editor = form_.Editor();
   editor->clear();
   form_.SetPanelText(2, "");
-  if (!IsFolderAccessErrorStatus(form_.PanelText(3))) form_.SetPanelText(3, "");
+  form_.ClearPanel3();
 
   const bool loaded =
       route == OpenRoute::kWordProcessor && path != environment_.work_file

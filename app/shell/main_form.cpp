@@ -15,6 +15,7 @@
 #include "online/server_pages.h"
 #include "records/choice_commands.h"
 #include "shell/document_commands.h"
+#include "shell/document_rules.h"
 #include "shell/editor_font.h"
 #include "shell/popup_menus.h"
 #include "shell/prompter.h"
@@ -242,6 +243,12 @@ QAction* TMainForm::ActionNamed(const QString& name) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
+void TMainForm::EnableAction(const char* name, bool enabled) {
+  if (QAction* action = ActionNamed(QString::fromLatin1(name))) {
+    action->setEnabled(enabled);
+  }
+}
+
 void TMainForm::SetPanelText(int panel, const std::string& text) {
   if (panel >= 0 && panel < 4) panels_[panel]->setText(ToQString(text));
 }
@@ -249,6 +256,10 @@ void TMainForm::SetPanelText(int panel, const std::string& text) {
 std::string TMainForm::PanelText(int panel) const {
   if (panel < 0 || panel >= 4) return {};
   return FromQString(panels_[panel]->text());
+}
+
+void TMainForm::ClearPanel3() {
+  if (!IsFolderAccessErrorStatus(PanelText(3))) SetPanelText(3, "");
 }
 
 }  // namespace billora

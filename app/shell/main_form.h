@@ -53,10 +53,14 @@ class TMainForm : public QMainWindow {
 
   // The menu and toolbar actions by their names (menu item or handler name).
   QAction* ActionNamed(const QString& name) const;
+  // Enables or disables the action of that name, when there is one.
+  void EnableAction(const char* name, bool enabled);
 
   // Status bar panels 0..3 (CP1250 texts).
   void SetPanelText(int panel, const std::string& text);
   std::string PanelText(int panel) const;
+  // Empties panel 3 unless it reports that a folder cannot be reached.
+  void ClearPanel3();
 
  private:
   void BuildEditors();

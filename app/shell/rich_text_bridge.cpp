@@ -130,8 +130,11 @@ StyledDocument ToStyledDocument(const QTextDocument& source) {
 
 bool LoadRtfFile(const std::string& path, QTextDocument& target) {
   const ReadResult bytes = ReadWholeFile(NativePath(path));
-  if (!bytes.bytes) return false;
-  const RtfReadResult read = ReadRtf(*bytes.bytes);
+  return bytes.bytes && LoadRtfBytes(*bytes.bytes, target);
+}
+
+bool LoadRtfBytes(std::string_view bytes, QTextDocument& target) {
+  const RtfReadResult read = ReadRtf(bytes);
   if (!read.ok) return false;
   LoadStyledDocument(read.document, target);
   return true;

@@ -3,6 +3,7 @@
 // reader and writer speak) and Qt's text documents (what the editors show).
 
 #include <string>
+#include <string_view>
 
 #include "shell/styled_document.h"
 
@@ -22,6 +23,8 @@ void InsertStyledDocument(const StyledDocument& document, QTextCursor& cursor);
 // path text). False, and `target` unchanged, when the file cannot be read
 // or is not RTF the reader takes.
 bool LoadRtfFile(const std::string& path, QTextDocument& target);
+// The same for RTF already read.
+bool LoadRtfBytes(std::string_view bytes, QTextDocument& target);
 
 // The document's text and formats; paragraph formats in twips.
 StyledDocument ToStyledDocument(const QTextDocument& source);

@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -64,6 +65,19 @@ ShellDialogs DialogsOf(Prompter& prompter) {
   return dialogs;
 }
 
+// A results file of the program's own (marked) loaded into `target`; its
+// bytes, or nothing when it is missing, not marked or not readable RTF.
+std::optional<std::string> LoadResultsFile(const std::string& path,
+                                           QTextDocument& target) {
+  if (path.empty()) return std::nullopt;
+  ReadResult read = ReadWholeFile(NativePath(path));
+  if (!read.bytes || !HasWorkMarkerBytes(*read.bytes) ||
+      !LoadRtfBytes(*read.bytes, target)) {
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
+}
+
 StorageDate Today() {
   const QDate today = QDate::currentDate();
   StorageDate date;
@@ -89,8 +103,11 @@ Startup::Startup(TMainForm& form, StartupOptions options)
 
 Startup::~Startup() = default;
 
-void Startup::Enable(const char* action, bool enabled) {
-  if (QAction* item = form_.ActionNamed(QString::fromLatin1(action))) item->setEnabled(enabled);
+void Startup::SetTeacherItems(bool enabled) {
+  for (const char* item :
+       {"WordItem", "CodeItem", "LtsItem", "SzotagItem", "StatItem", "EredmItem"}) {
+    form_.EnableAction(item, enabled);
+  }
 }
 
 void Startup::Show(const ShellMessage& message) {
@@ -124,17 +141,17 @@ bool Startup::FormCreate() {
   values.identity = storage.identity;
   values.setup = storage.setup;
   values.station = storage.station;
-  Enable("WordItem", false);
-  Enable("CodeItem", false);
+  form_.EnableAction("WordItem", false);
+  form_.EnableAction("CodeItem", false);
   form_.setWindowTitle(ToQString(kAnonymousWindowTitle));
 
   // The typing font.
   const QFont font = EditorFont(ToQString(values.editor_font_name), values.editor_font_size);
   form_.Editor()->setFont(font);
   form_.Editor()->setCurrentFont(font);
-  Enable("DMegnezItem", false);
-  Enable("JavtsMenuItem", false);
-  Enable("EtlMegnzItem", false);
+  form_.EnableAction("DMegnezItem", false);
+  form_.EnableAction("JavtsMenuItem", false);
+  form_.EnableAction("EtlMegnzItem", false);
 
   values.word_present = platform.word_processor_present();
   if (!values.word_present) prompter.Warn(kNoWordProcessorText);
@@ -174,7 +191,6 @@ void Startup::FormShow(bool post) {
   form_.setAcceptDrops(true);
   form_.typing().ShowModified(form_.Editor()->document()->isModified());
   form_.Editor()->setFocus();
-  form_.documents().environment().remembered_size = form_.size();
   if (!options_.command_line_file.empty()) {
     form_.documents().OpenFromCommandLine(options_.command_line_file);
   }
@@ -208,9 +224,7 @@ bool Startup::AskConsent() {
 }
 
 void Startup::TeacherToolsOff() {
-  for (const char* item : {"WordItem", "CodeItem", "LtsItem", "SzotagItem", "StatItem", "EredmItem"}) {
-    Enable(item, false);
-  }
+  SetTeacherItems(false);
   ProgramState& state = form_.state();
   state.teacher_mode = false;
   StudentIdentity& identity = state.startup.identity;
@@ -221,10 +235,8 @@ void Startup::TeacherToolsOff() {
 
 void Startup::SwitchTeacherModeOn() {
   ProgramState& state = form_.state();
-  for (const char* item : {"WordItem", "CodeItem", "LtsItem", "SzotagItem", "StatItem", "EredmItem"}) {
-    Enable(item, true);
-  }
-  Enable("EDLL", false);
+  SetTeacherItems(true);
+  form_.EnableAction("EDLL", false);
   if (!state.correction_keys_on) form_.typing().JavBilClick();
   form_.prompter().Inform(kTeacherToolsOnText);
   state.teacher_mode = true;
@@ -234,9 +246,9 @@ void Startup::SwitchTeacherModeOn() {
     button->setStatusTip(hint.section(QLatin1Char('|'), 1));
     button->setEnabled(false);
   }
-  Enable("SetJavBillItem", false);
-  Enable("NevsorItem", true);
-  Enable("TanuloSelect", true);
+  form_.EnableAction("SetJavBillItem", false);
+  form_.EnableAction("NevsorItem", true);
+  form_.EnableAction("TanuloSelect", true);
   if (QAction* button = form_.findChild<QAction*>(QStringLiteral("ToolButton8"))) {
     button->setVisible(true);
   }
@@ -271,8 +283,8 @@ void Startup::ChooseUser() {
   if (!values.word_present) {
     result = QDialog::Rejected;
     state.teacher_mode = false;
-    Enable("KijelMenuItem", false);
-    Enable("BetoltMenuItem", false);
+    form_.EnableAction("KijelMenuItem", false);
+    form_.EnableAction("BetoltMenuItem", false);
   }
   if (result == TUsersForm::kTeacherResult) {
     std::optional<std::string> password;
@@ -323,20 +335,17 @@ void Startup::LoadTodaysResults() {
   ProgramState& state = form_.state();
   if (state.teacher_mode) return;
   const StorageLayout& layout = state.startup.layout;
-  QTextEdit* results = form_.EditorP();
-  if (IsExistingFile(layout.shared_daily_file) &&
-      HasWorkMarker(NativePath(layout.shared_daily_file)) &&
-      LoadRtfFile(layout.shared_daily_file, *results->document())) {
-    Enable("MaiMunka", true);
+  QTextDocument& results = *form_.EditorP()->document();
+  if (LoadResultsFile(layout.shared_daily_file, results)) {
+    form_.EnableAction("MaiMunka", true);
     return;
   }
-  if (IsExistingFile(layout.daily_file) && HasWorkMarker(NativePath(layout.daily_file)) &&
-      LoadRtfFile(layout.daily_file, *results->document())) {
-    Enable("MaiMunka", true);
-    if (layout.shared_daily_file.empty() ||
-        !CopyFileDurably(NativePath(layout.daily_file), NativePath(layout.shared_daily_file)).ok()) {
-      form_.prompter().Error(SharedCopyWarning(layout.student_folder));
-    }
+  const std::optional<std::string> daily = LoadResultsFile(layout.daily_file, results);
+  if (!daily) return;
+  form_.EnableAction("MaiMunka", true);
+  if (layout.shared_daily_file.empty() ||
+      !ReplaceFileDurably(NativePath(layout.shared_daily_file), *daily).ok()) {
+    form_.prompter().Error(SharedCopyWarning(layout.student_folder));
   }
 }
 
@@ -357,7 +366,6 @@ void Startup::ApplyToCommands() {
   evaluation.layout = values.layout;
   evaluation.identity = values.identity;
   evaluation.short_task_repeats = values.setup.short_task_repeats;
-  evaluation.computer_name = FromQString(QSysInfo::machineHostName());
   evaluation.user_name = options_.storage.login_name;
 
   // "Mindent mutat" carries ShowAllMarks of the student's settings.
@@ -392,8 +400,9 @@ bool Startup::Continuation() {
     }
   }
   const QStringList fonts = options_.platform.font_families();
+  const QString editor_font = ToQString(values.editor_font_name);
   const bool font_found = std::any_of(fonts.begin(), fonts.end(), [&](const QString& family) {
-    return family.contains(ToQString(values.editor_font_name));
+    return family.contains(editor_font);
   });
   if (!font_found) form_.prompter().Inform(kNoEditorFontText);
 
@@ -404,22 +413,17 @@ bool Startup::Continuation() {
   if (values.layout.temp_folder != values.layout.data_root) {
     form_.SetPanelText(3, values.layout.data_root);
   }
-  // The typing area wraps at the engine's typing width: the calibrated
-  // right indent is that fixed column.
-  values.identity.title_name = kDefaultTitleName;
-  values.identity.student_name = kDefaultStudentName;
-  values.identity.student_class = kDefaultStudentClass;
   state.title_name = values.identity.title_name;
   state.student_name = values.identity.student_name;
-  Enable("NevsorItem", false);
-  Enable("TanuloSelect", false);
+  form_.EnableAction("NevsorItem", false);
+  form_.EnableAction("TanuloSelect", false);
 
   ChooseUser();
   // A classroom station chooses its etalons and works from its folders; an
   // online station gets its texts through the online start.
   if (!state.online_mode && values.word_present) {
-    Enable("KijelMenuItem", true);
-    Enable("BetoltMenuItem", true);
+    form_.EnableAction("KijelMenuItem", true);
+    form_.EnableAction("BetoltMenuItem", true);
   }
   if (!HoldSingleInstance()) {
     End();

@@ -77,7 +77,8 @@ class Startup : public QObject {
   void ApplyToCommands();
   void OfferRecoveredWork();
   void End();
-  void Enable(const char* action, bool enabled);
+  // The teacher's tools in the menus.
+  void SetTeacherItems(bool enabled);
   void Show(const ShellMessage& message);
 
   TMainForm& form_;

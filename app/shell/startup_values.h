@@ -8,6 +8,7 @@
 #include "shell/config_files.h"
 #include "shell/station_setup.h"
 #include "shell/storage_layout.h"
+#include "shell/styled_document.h"
 
 namespace billora {
 
@@ -16,7 +17,7 @@ struct StartupValues {
   int work_area_height = 0;  // WorkAreaHeight
   int screen_dpi = 96;       // ScreenDpi
   int colour_depth = 32;     // ColourDepth
-  std::string editor_font_name = "Courier New";  // EditorFontName
+  std::string editor_font_name = kProgramFont;  // EditorFontName
   int editor_font_size = 12;                     // EditorFontSize
   bool word_present = false;                     // WordPresent
   std::string system_name;                       // SystemName (CP1250)

@@ -111,6 +111,13 @@ void EtalonWindowControl::ShowTabla(bool evaluation_view) {
   form_.Editor()->setFocus();
 }
 
+bool EtalonWindowControl::ShowTablaIfAuto() {
+  QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"));
+  if (tabla == nullptr || !tabla->isChecked()) return false;
+  ShowTabla();
+  return true;
+}
+
 void EtalonWindowControl::TablaAutoClick(bool checked) {
   if (checked) {
     ShowTabla();
@@ -154,12 +161,10 @@ void EtalonWindowControl::Follow(unsigned char c) {
   const ProgramState& state = form_.state();
   if (!state.etalon_window_shown || window_ == nullptr) return;
   const FollowSettings following = Following();
-  int caret_line = 0;
-  std::string text;
-  if (c != '\r' && follower_.CaretFollowing(following)) {
-    caret_line = editor_text_.Caret().line;
-    text = editor_text_.Text();
-  }
+  static const std::string kNoText;
+  const bool caret = c != '\r' && follower_.CaretFollowing(following);
+  const int caret_line = caret ? editor_text_.Caret().line : 0;
+  const std::string& text = caret ? editor_text_.Text() : kNoText;
   ApplyStep(follower_.Follow(display_, following, state.current_keystrokes, c,
                              caret_line, text));
 }

@@ -18,7 +18,10 @@ class EditorText;
 class TMainForm;
 class TTablaForm;
 
-// Values the etalon choice and the download set for the window.
+// Values the task series and the downloaded copy texts set for the window;
+// until one of them runs, the defaults below hold (the etalon choice keeps
+// them), so the branches for a window that does not follow are not reached
+// yet.
 struct EtalonWindowSettings {
   bool line_follow = true;     // EtalonLineFollow
   bool highlight_on = true;    // EtalonHighlightOn
@@ -43,6 +46,8 @@ class EtalonWindowControl : public QObject {
   // With `evaluation_view`, the etalon of the evaluation shown is enough:
   // the evaluation has already given up its choice.
   void ShowTabla(bool evaluation_view = false);
+  // ShowTabla when "TablaAuto" is checked; true when it was.
+  bool ShowTablaIfAuto();
   void TablaAutoClick(bool checked);
   void AutoMozgatClick();
   // The typing's hooks.

@@ -40,8 +40,10 @@ class QtSoundOutput : public SoundOutput {
   }
 
   void PlayFile(const QString& path) override {
-    const QUrl source = QUrl::fromLocalFile(path);
-    if (file_.source() != source) file_.setSource(source);
+    if (path != file_path_) {
+      file_path_ = path;
+      file_.setSource(QUrl::fromLocalFile(path));
+    }
     file_.play();
   }
 
@@ -51,6 +53,7 @@ class QtSoundOutput : public SoundOutput {
   QTemporaryFile wave_file_;
   QSoundEffect built_in_;
   QSoundEffect file_;
+  QString file_path_;  // of file_'s source
 };
 
 }  // namespace
@@ -96,10 +99,15 @@ void SoundPlayer::PlayChosen() {
   if (plain_beep_) {
     Beep();
   } else if (!key_sound_file_.empty()) {
-    output_->PlayFile(ToQString(key_sound_file_));
+    output_->PlayFile(key_sound_path_);
   } else {
     PlayBuiltIn();
   }
+}
+
+void SoundPlayer::set_key_sound_file(const std::string& path) {
+  key_sound_file_ = path;
+  key_sound_path_ = ToQString(path);
 }
 
 void SoundPlayer::PlayBuiltIn() { output_->PlayBuiltIn(); }

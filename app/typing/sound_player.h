@@ -46,7 +46,7 @@ class SoundPlayer : public QObject {
   const std::string& key_sound_file() const {
     return key_sound_file_;
   }  // KeySoundFile
-  void set_key_sound_file(const std::string& path) { key_sound_file_ = path; }
+  void set_key_sound_file(const std::string& path);
   bool plain_beep() const { return plain_beep_; }  // PlainBeep
   void set_plain_beep(bool on) { plain_beep_ = on; }
   // DataRoot (CP1250, ending with a separator): the sound test lists its waves.
@@ -86,6 +86,7 @@ class SoundPlayer : public QObject {
   std::unique_ptr<SoundOutput> output_;
   int sound_mode_ = kSoundNone;
   std::string key_sound_file_;
+  QString key_sound_path_;  // the same, converted once for every key
   bool plain_beep_ = true;
   std::string data_root_;
 };

@@ -6,13 +6,13 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "measures/evaluation_command.h"
+#include "records/choice_editors.h"
 #include "shell/document_commands.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
@@ -60,6 +60,7 @@ StopwatchController::StopwatchController(
     SoundPlayer& sounds, const TypingClock& clock, QTimer& timer2)
     : form_(form),
       editor_text_(editor_text),
+      kept_text_(std::make_unique<EditorText>(form.EditorD())),
       etalon_(etalon),
       sounds_(sounds),
       clock_(clock),
@@ -135,12 +136,6 @@ void StopwatchController::SetLabel(const std::string& text) {
   if (label1_ != nullptr) label1_->setText(ToQString(text));
 }
 
-void StopwatchController::CopyDocument(QTextEdit* from, QTextEdit* to) {
-  to->clear();
-  QTextCursor cursor(to->document());
-  cursor.insertFragment(QTextDocumentFragment(from->document()));
-}
-
 // No to the question keeps what was written: it moves to EditorD and comes
 // back at the top of the new work once the stopwatch is armed.
 void StopwatchController::KeepTypedText() {
@@ -148,7 +143,7 @@ void StopwatchController::KeepTypedText() {
   QTextEdit* editor = form_.Editor();
   editor->moveCursor(QTextCursor::End);
   state.kept_lines = editor_text_.Caret().line + 1;
-  CopyDocument(editor, form_.EditorD());
+  CopyEditorContent(editor, form_.EditorD());
   editor->clear();
 }
 
@@ -181,10 +176,9 @@ void StopwatchController::PercClick(int minutes) {
   }
   stopwatch_.time_limit_days = LimitDays(minutes);
   state.timed_armed = true;
-  QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"));
-  if (tabla != nullptr && tabla->isChecked()) etalon_.ShowTabla();
+  etalon_.ShowTablaIfAuto();
   if (state.kept_lines > 0) {
-    CopyDocument(form_.EditorD(), editor);
+    CopyEditorContent(form_.EditorD(), editor);
     editor->moveCursor(QTextCursor::End);
   }
 }
@@ -246,8 +240,7 @@ void StopwatchController::StopperMenuItemClick() {
 int StopwatchController::TextLength() {
   int length = static_cast<int>(editor_text_.Text().size());
   if (form_.state().kept_lines > 0) {
-    EditorText kept(form_.EditorD());
-    length -= static_cast<int>(kept.Text().size());
+    length -= static_cast<int>(kept_text_->Text().size());
   }
   return length;
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 #include "typing/stopwatch.h"
 #include "typing/typing_hooks.h"
@@ -69,12 +70,13 @@ class StopwatchController : public QObject {
   void SetImage(int image);
   void SetLabel(const std::string& text);
   void KeepTypedText();
-  static void CopyDocument(QTextEdit* from, QTextEdit* to);
   int TextLength();
   void TimeUp(const StopwatchTickResult& tick);
 
   TMainForm& form_;
   EditorText& editor_text_;
+  // EditorD's text, converted again only when the kept text changes.
+  std::unique_ptr<EditorText> kept_text_;
   EtalonWindowControl& etalon_;
   SoundPlayer& sounds_;
   const TypingClock& clock_;

@@ -48,6 +48,9 @@ class TypingController : public QObject {
   bool IsKnownWord(std::string_view word);
   void RecheckLineSpelling(int line, int column);
   SpellingMarks& spelling_marks();
+  // The editor's text as the engine reads it, kept up to date by this one
+  // reader for everything else that needs it.
+  EditorText& text() { return *text_; }
 
   // The evaluation command hands over the tables of the evaluation it shows.
   void SetEvaluationTables(const EvaluationTables* tables);

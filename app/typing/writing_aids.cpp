@@ -49,11 +49,10 @@ WritingAids::WritingAids(TMainForm& form) : form_(form) {
   timer2_ = new QTimer(&form);
   timer2_->setObjectName(QStringLiteral("Timer2"));
   timer2_->setInterval(kIdleEndMs);
-  editor_text_ = std::make_unique<EditorText>(form.Editor());
   sounds_ = std::make_unique<SoundPlayer>(form, *timer1_);
-  etalon_window_ = std::make_unique<EtalonWindowControl>(form, *editor_text_);
+  etalon_window_ = std::make_unique<EtalonWindowControl>(form, form.typing().text());
   stopwatch_ = std::make_unique<StopwatchController>(
-      form, *editor_text_, *etalon_window_, *sounds_, clock_, *timer2_);
+      form, form.typing().text(), *etalon_window_, *sounds_, clock_, *timer2_);
   PlugIntoTyping();
   PlugIntoDocuments();
   PlugIntoEvaluation();

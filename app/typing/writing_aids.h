@@ -15,7 +15,6 @@ class QTimer;
 
 namespace billora {
 
-class EditorText;
 class EtalonWindowControl;
 class SoundPlayer;
 class StopwatchController;
@@ -52,7 +51,6 @@ class WritingAids : public QObject {
   TypingClock clock_;
   QTimer* timer1_ = nullptr;  // children of the main window
   QTimer* timer2_ = nullptr;
-  std::unique_ptr<EditorText> editor_text_;
   std::unique_ptr<SoundPlayer> sounds_;
   std::unique_ptr<EtalonWindowControl> etalon_window_;
   std::unique_ptr<StopwatchController> stopwatch_;

@@ -1,7 +1,10 @@
 #include "records/etalon_choice.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "shell/storage_paths.h"
 
 namespace billora {
 namespace {
@@ -28,10 +31,13 @@ std::string_view Extension(std::string_view path) {
 
 long Millimetres(double cm) { return std::lround(cm * 10); }
 
+// Built from whole numbers: the C library's "%f" would take the decimal
+// comma of the user's locale, which the desktop program switches to.
 std::string OneDecimal(double cm) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%3.1f", cm);
-  return text;
+  const long tenths = std::lround(cm * 10);
+  const long whole = std::labs(tenths) / 10;
+  return std::string(tenths < 0 ? "-" : "") + std::to_string(whole) + "." +
+         std::to_string(std::labs(tenths) % 10);
 }
 
 }  // namespace
@@ -55,11 +61,7 @@ bool IsPlainTextEtalon(std::string_view path) {
 }
 
 std::string SeriesProgressFileName(std::string_view etalon_path) {
-  const std::string_view name = FileName(etalon_path);
-  const std::size_t dot = name.rfind('.');
-  return std::string(dot == std::string_view::npos ? name
-                                                   : name.substr(0, dot)) +
-         kSeriesProgressExtension;
+  return WithExtension(FileName(etalon_path), kSeriesProgressExtension);
 }
 
 bool IsTaskSeries(const EtalonScan& scan, bool progress_file_exists,

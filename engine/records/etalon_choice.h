@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "records/etalon_analysis.h"
+#include "records/series_record.h"
 
 namespace billora {
 
@@ -36,9 +37,6 @@ inline constexpr char kEtalonNeedsWordProcessor[] =
     "etalonk\xE9nt,\r\nez a programv\xE1ltozat pedig m\xE9g nem tud Word\xF6t "
     "ind\xEDtani.\r\n\r\nEtalonk\xE9nt RTF vagy .txt f\xE1jlt jel\xF6lj\xF6n "
     "ki!\r\n";
-
-// The progress file of a task series: the etalon's name with this extension.
-inline constexpr char kSeriesProgressExtension[] = ".FSR";
 
 enum class EtalonLoader {
   kDirect,         // the editor reads the file itself

@@ -18,7 +18,6 @@ constexpr std::size_t kLabelLength = 5;
 constexpr std::size_t kShortestLine = 3;
 constexpr int kNoSeriesNumber = 99;
 constexpr std::string_view kDailyExtension = ".RTF";
-constexpr std::string_view kProgressExtension = ".FSR";
 
 std::optional<int> Number(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
@@ -161,7 +160,7 @@ std::string ProgressFileName(std::string_view name) {
       dot != std::string_view::npos &&
       (folder_end == std::string_view::npos || dot > folder_end);
   std::string file_name(name);
-  if (!has_extension) file_name += kProgressExtension;
+  if (!has_extension) file_name += kSeriesProgressExtension;
   return file_name;
 }
 

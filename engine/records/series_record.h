@@ -16,6 +16,8 @@ namespace billora {
 
 // A record longer than this cannot be encoded whole.
 inline constexpr std::size_t kSeriesRecordMaxLength = 60;
+// The progress file of a task series: the etalon's name with this extension.
+inline constexpr char kSeriesProgressExtension[] = ".FSR";
 
 // Where an evaluation was appended in the student's daily file.
 struct DailyEntry {

@@ -13,8 +13,6 @@
 
 namespace billora {
 
-inline constexpr char kEditorFontName[] = "Courier New";
-
 inline constexpr char kNoWordProcessorText[] =
     "MS Word nincs telep\xEDtve\r\n\r\n - Csak az internetr\xF5l jel\xF6lhet\xF5 ki "
     "etalon\r\n - A tan\xE1ri eszk\xF6zt\xE1r nem el\xE9rhet\xF5";
@@ -34,7 +32,6 @@ inline constexpr char kLeaveAndSetUpText[] =
 inline constexpr char kScreenBelowMinimumText[] =
     "A program minim\xE1lisan 800 x 600-as felbont\xE1st\r\n\xE9s 8 bit "
     "sz\xEDnm\xE9lys\xE9get ig\xE9nyel\r\n\r\nKil\xE9p\xE9s a programb\xF3l!";
-inline constexpr char kNoMemoryText[] = "Nincs el\xE9g mem\xF3ria!";
 inline constexpr char kNoEditorFontText[] =
     "Courier New bet\xFBk\xE9szlet nem el\xE9rhet\xF5!";
 inline constexpr char kNoConsentText[] =

@@ -1,6 +1,9 @@
 #include "typing/etalon_display.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "shell/document_title.h"
 
 namespace billora {
 namespace {
@@ -18,11 +21,6 @@ constexpr int kWordSearch = 20;
 constexpr int kWordTail = 21;
 constexpr int kSelectionMin = 11;
 constexpr int kSelectionMax = 30;
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool StartsWithMark(const std::string& line) {
   return !line.empty() && line[0] == '*';
@@ -74,7 +72,7 @@ EtalonDisplay RefillEtalonDisplay(const EtalonDisplayInput& input) {
   const std::vector<std::string>& lines = input.lines;
   const int count = static_cast<int>(lines.size());
   const int first = input.task_series ? 1 : FirstTextLine(lines);
-  const std::string file_name = FileNameOf(input.etalon_path);
+  const std::string file_name = PathFileName(input.etalon_path);
 
   EtalonDisplay display;
   std::vector<std::string> shown;
@@ -231,20 +229,23 @@ void EtalonFollower::FollowWord(const EtalonDisplay& display,
                                 const FollowSettings& settings,
                                 const std::string& editor_text,
                                 FollowStep& step) {
-  const std::string memo = display.MemoText();
-  const int memo_length = static_cast<int>(memo.size());
+  const int memo_length = display.MemoLength();
   const int typed = static_cast<int>(editor_text.size());
   int p = std::min(memo_length, std::max(0, typed + 2 * current_line_ -
                                                 settings.text_offset - 1));
   if (p - word_anchor_ <= kWordStep) return;
 
-  const std::string tail = editor_text.substr(std::max(0, typed - kWordTail));
+  // Built only on the keys that move the selection.
+  const std::string memo = display.MemoText();
+  const std::string_view tail =
+      std::string_view(editor_text).substr(std::max(0, typed - kWordTail));
   const std::size_t space = tail.rfind(' ');
-  const std::string word =
-      space == std::string::npos ? tail : tail.substr(space + 1);
+  const std::string_view word =
+      space == std::string_view::npos ? tail : tail.substr(space + 1);
   if (!word.empty()) {
     const int from = std::max(0, p - kWordSearch - 1);
-    const std::size_t found = memo.substr(from, kWordSearch).find(word);
+    const std::size_t found =
+        std::string_view(memo).substr(from, kWordSearch).find(word);
     if (found != std::string::npos) {
       const int place = from + static_cast<int>(found);
       if (place + static_cast<int>(word.size()) >= word_anchor_ + kWordStep) {

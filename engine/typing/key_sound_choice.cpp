@@ -1,5 +1,7 @@
 #include "typing/key_sound_choice.h"
 
+#include "shell/document_title.h"
+
 namespace billora {
 
 std::vector<std::string> SoundTestEntries(
@@ -15,10 +17,7 @@ int InitialSoundEntry(const std::vector<std::string>& entries,
   if (plain_beep)
     return entries.empty() ? 0 : static_cast<int>(entries.size()) - 1;
   if (entries.size() > 1 && !key_sound_file.empty()) {
-    const std::size_t slash = key_sound_file.find_last_of("/\\");
-    const std::string name = slash == std::string::npos
-                                 ? key_sound_file
-                                 : key_sound_file.substr(slash + 1);
+    const std::string name = PathFileName(key_sound_file);
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i] == name) return static_cast<int>(i);
     }

@@ -49,13 +49,8 @@ bool MinuteReached(std::int64_t elapsed_ms, int minute) {
 
 std::string MinuteTimeText(std::int64_t tick_time_ms, std::int64_t now_ms,
                            bool clock_changed) {
-  std::string text = ClockText(tick_time_ms) + " - " + ClockText(now_ms);
-  if (text.size() > kTimeTextLimit) text.resize(kTimeTextLimit);
-  if (clock_changed) {
-    text = "   " + text + " !";
-    if (text.size() > kTimeTextLimit) text.resize(kTimeTextLimit);
-  }
-  return text;
+  const std::string text = ClockText(tick_time_ms) + " - " + ClockText(now_ms);
+  return clock_changed ? "   " + text + " !" : text;
 }
 
 StopwatchTickResult StopwatchTick(const StopwatchTickInput& input,

@@ -48,7 +48,6 @@ std::string ElapsedText(std::int64_t elapsed_ms);
 bool MinuteReached(std::int64_t elapsed_ms, int minute);
 // A record's time text: the tick-based time and the wall-clock time; after
 // a change of the system clock indented by three spaces and marked " !".
-// At most kTimeTextLimit characters.
 std::string MinuteTimeText(std::int64_t tick_time_ms, std::int64_t now_ms,
                            bool clock_changed);
 

@@ -39,9 +39,9 @@ class ReadyAnswerLoopTest : public testing::Test {
     content_ = std::make_unique<ContentSource>(
         CopySampleContent(temp_.path()), "http://127.0.0.1:1");
     ASSERT_FALSE(content_->Load().has_value());
-    answers_ = std::make_unique<ReadyAnswers>(*content_, ReadyAnswerOptions{});
-    options_.keep_alive_requests = 3;
-    options_.keep_alive = 300ms;
+    options_.keep_alive.requests = 3;
+    options_.keep_alive.idle = 300ms;
+    answers_ = std::make_unique<ReadyAnswers>(*content_, options_.keep_alive);
     options_.read_timeout = 400ms;
     options_.write_timeout = 400ms;
     options_.max_quick_head = 1024;
@@ -214,7 +214,7 @@ TEST_F(ReadyAnswerLoopTest, StalledConnectionsAreClosed) {
 }
 
 TEST_F(ReadyAnswerLoopTest, AClientThatAsksAndNeverReadsIsGivenUp) {
-  options_.keep_alive_requests = 100000;
+  options_.keep_alive.requests = 100000;
   StartLoop();
   const int sock = Connect();
   // Megabytes of answers: more than the socket buffers hold.

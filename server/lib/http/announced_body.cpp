@@ -54,8 +54,7 @@ httplib::Server::HandlerResponse RefuseAnnounced(const httplib::Request& req,
       break;
   }
   // The body stays unread, so the connection cannot carry another request.
-  res.set_header("Connection", "close");
-  CloseConnectionAfterAnswer();
+  CloseConnectionAfterAnswer(res);
   res.set_content(UploadRefusedPage(reason), "text/html; charset=utf-8");
   return httplib::Server::HandlerResponse::Handled;
 }

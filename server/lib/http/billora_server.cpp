@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 
 #include "content/content_source.h"
@@ -28,8 +27,7 @@ namespace {
 constexpr int kListenBacklog = 1024;
 constexpr time_t kReadTimeoutSeconds = 10;
 constexpr time_t kWriteTimeoutSeconds = 5;
-constexpr time_t kKeepAliveSeconds = 5;
-constexpr std::size_t kKeepAliveRequests = 100;
+constexpr KeepAlive kKeepAlive{std::chrono::seconds(5), 100};
 // The library's own pool only passes accepted connections on.
 constexpr int kAcceptingThreads = 2;
 
@@ -111,8 +109,9 @@ void BilloraServer::RegisterRoutes() {
   RefuseOversizeBodies(http, config_.max_body_bytes);
   http.set_read_timeout(kReadTimeoutSeconds, 0);
   http.set_write_timeout(kWriteTimeoutSeconds, 0);
-  http.set_keep_alive_timeout(kKeepAliveSeconds);
-  http.set_keep_alive_max_count(kKeepAliveRequests);
+  http.set_keep_alive_timeout(
+      std::chrono::duration_cast<std::chrono::seconds>(kKeepAlive.idle).count());
+  http.set_keep_alive_max_count(kKeepAlive.requests);
   http.set_logger(LogRequest);
   http.set_exception_handler(
       [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
@@ -142,19 +141,15 @@ void BilloraServer::RegisterRoutes() {
 }
 
 void BilloraServer::StartConnectionServing() {
-  ReadyAnswerOptions answer_options;
-  answer_options.keep_alive_seconds = static_cast<int>(kKeepAliveSeconds);
-  answer_options.keep_alive_requests = kKeepAliveRequests;
-  answer_options.routed_elsewhere = HasOwnRoute;
-  ready_answers_ = std::make_unique<ReadyAnswers>(*content_, answer_options);
+  ready_answers_ = std::make_unique<ReadyAnswers>(*content_, kKeepAlive);
+  ready_answers_->Current();  // built here, not by the first download
 
   handed_off_pool_ = std::make_unique<httplib::ThreadPool>(
       static_cast<std::size_t>(std::max(1, config_.threads)));
   ReadyAnswerLoopOptions loop_options;
   loop_options.threads = static_cast<int>(
       std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  loop_options.keep_alive_requests = kKeepAliveRequests;
-  loop_options.keep_alive = std::chrono::seconds(kKeepAliveSeconds);
+  loop_options.keep_alive = kKeepAlive;
   loop_options.read_timeout = std::chrono::seconds(kReadTimeoutSeconds);
   loop_options.write_timeout = std::chrono::seconds(kWriteTimeoutSeconds);
   ConnectionServer* http = http_.get();
@@ -168,10 +163,7 @@ void BilloraServer::StartConnectionServing() {
       },
       loop_options);
   ReadyAnswerLoop* loop = ready_loop_.get();
-  http_->SetAdopter([loop](int sock) {
-    loop->Adopt(sock);
-    return true;
-  });
+  http_->SetAdopter([loop](int sock) { loop->Adopt(sock); });
 }
 
 // After the library's accepting has ended: nothing is adopted or handed off
@@ -184,10 +176,6 @@ void BilloraServer::StopConnectionServing() {
 }
 
 bool BilloraServer::Run() {
-  // httplib writes without MSG_NOSIGNAL: a client that resets the
-  // connection while an answer goes out (as one does whose announced body
-  // was refused before it was read) would otherwise end the process.
-  std::signal(SIGPIPE, SIG_IGN);
   watcher_ = std::thread([this] { WatchContent(); });
   const bool served = http_->listen_after_bind();
   StopConnectionServing();
@@ -214,6 +202,8 @@ void BilloraServer::WatchContent() {
                    "content stays in service: %s\n",
                    error->c_str());
     }
+    // A new content's answers are built here rather than by a download.
+    ready_answers_->Current();
     lock.lock();
   }
 }

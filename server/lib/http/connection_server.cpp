@@ -182,20 +182,19 @@ void Linger(int sock) {
 
 }  // namespace
 
-void ConnectionServer::SetAdopter(std::function<bool(socket_t sock)> adopt) {
+void ConnectionServer::SetAdopter(std::function<void(socket_t sock)> adopt) {
   adopt_ = std::move(adopt);
 }
 
-void ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
-  Serve(sock, std::move(read_ahead));
-}
-
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
-  if (adopt_ && adopt_(sock)) return true;
-  return Serve(sock, {});
+  if (adopt_) {
+    adopt_(sock);
+    return true;
+  }
+  return ServeHandedOff(sock, {});
 }
 
-bool ConnectionServer::Serve(socket_t sock, std::string read_ahead) {
+bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
   bool ret = false;
   bool close_now = false;
   const int keep_alive_ms = Milliseconds(keep_alive_timeout_sec_, 0);
@@ -236,7 +235,8 @@ bool ConnectionServer::Serve(socket_t sock, std::string read_ahead) {
   return ret;
 }
 
-void CloseConnectionAfterAnswer() {
+void CloseConnectionAfterAnswer(httplib::Response& res) {
+  res.set_header("Connection", "close");
   if (close_after_answer != nullptr) *close_after_answer = true;
 }
 

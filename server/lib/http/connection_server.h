@@ -31,23 +31,23 @@ inline constexpr std::size_t kLingerBytes = 2u * 1024u * 1024u;
 
 class ConnectionServer : public httplib::Server {
  public:
-  // Every accepted connection is offered to `adopt` first; one it returns
-  // false for is served here.
-  void SetAdopter(std::function<bool(socket_t sock)> adopt);
+  // Every accepted connection goes to `adopt`, when set, instead of being
+  // served here.
+  void SetAdopter(std::function<void(socket_t sock)> adopt);
 
   // Serves a connection (blocking) whose first bytes were read elsewhere,
   // and closes it.
-  void ServeHandedOff(socket_t sock, std::string read_ahead);
+  bool ServeHandedOff(socket_t sock, std::string read_ahead);
 
  private:
   bool process_and_close_socket(socket_t sock) override;
-  bool Serve(socket_t sock, std::string read_ahead);
 
-  std::function<bool(socket_t sock)> adopt_;
+  std::function<void(socket_t sock)> adopt_;
 };
 
 // Called by a handler: the connection it is answering ends after the
-// answer. Does nothing outside a handler of a ConnectionServer.
-void CloseConnectionAfterAnswer();
+// answer, which says so ("Connection: close"). Outside a handler of a
+// ConnectionServer only the header is set.
+void CloseConnectionAfterAnswer(httplib::Response& res);
 
 }  // namespace billora

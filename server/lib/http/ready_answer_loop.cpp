@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 #include "http/quick_request.h"
-#include "http/ready_answers.h"
 
 namespace billora {
 namespace {
@@ -211,11 +210,7 @@ class ReadyAnswerLoop::Worker {
       }
       ++connection.answered;
       const bool last = request.close ||
-                        connection.answered >= options_.keep_alive_requests;
-      if (connection.out_sent == connection.out.size()) {
-        connection.out.clear();
-        connection.out_sent = 0;
-      }
+                        connection.answered >= options_.keep_alive.requests;
       connection.out += last ? found->second.closing : found->second.keep_alive;
       connection.in.erase(0, request.head_length);
       connection.closing = last;
@@ -288,7 +283,7 @@ class ReadyAnswerLoop::Worker {
       const bool over =
           connection->AnswersQueued() ? quiet > options_.write_timeout
           : !connection->in.empty()   ? quiet > options_.read_timeout
-                                      : quiet > options_.keep_alive;
+                                      : quiet > options_.keep_alive.idle;
       if (over) stalled.push_back(connection.get());
     }
     for (Connection* connection : stalled) Close(*connection);

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "http/ready_answers.h"
+
 namespace billora {
 
-class ReadyAnswers;
 
 struct ReadyAnswerLoopOptions {
   int threads = 1;
-  std::size_t keep_alive_requests = 100;  // then the connection closes
-  std::chrono::milliseconds keep_alive{5000};  // idle between requests
+  KeepAlive keep_alive;
   std::chrono::milliseconds read_timeout{10000};  // a head arriving
   std::chrono::milliseconds write_timeout{5000};  // an answer leaving
   // A head not complete within this many bytes goes to the full server,

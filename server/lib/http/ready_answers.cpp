@@ -2,6 +2,7 @@
 
 #include "content/content_bundle.h"
 #include "content/content_source.h"
+#include "http/routes.h"
 
 namespace billora {
 namespace {
@@ -22,31 +23,33 @@ std::string Answer(const Resource& resource, std::string_view connection,
 }  // namespace
 
 ReadyAnswerTable BuildReadyAnswers(const ContentBundle& bundle,
-                                   const ReadyAnswerOptions& options) {
-  const std::string keep_alive =
-      "Keep-Alive: timeout=" + std::to_string(options.keep_alive_seconds) +
-      ", max=" + std::to_string(options.keep_alive_requests) + "\r\n";
+                                   const KeepAlive& keep_alive) {
+  const std::string keep_alive_header =
+      "Keep-Alive: timeout=" +
+      std::to_string(
+          std::chrono::duration_cast<std::chrono::seconds>(keep_alive.idle)
+              .count()) +
+      ", max=" + std::to_string(keep_alive.requests) + "\r\n";
   ReadyAnswerTable table;
   for (const auto& [path, resource] : bundle.resources) {
-    if (options.routed_elsewhere && options.routed_elsewhere(path)) continue;
+    if (HasOwnRoute(path)) continue;
     ReadyAnswer& ready = table[path];
-    ready.keep_alive = Answer(resource, "", keep_alive);
+    ready.keep_alive = Answer(resource, "", keep_alive_header);
     ready.closing = Answer(resource, "Connection: close\r\n", "");
     ready.compressible = resource.content_type != kPackageType;
   }
   return table;
 }
 
-ReadyAnswers::ReadyAnswers(const ContentSource& content,
-                           ReadyAnswerOptions options)
-    : content_(content), options_(std::move(options)) {}
+ReadyAnswers::ReadyAnswers(const ContentSource& content, KeepAlive keep_alive)
+    : content_(content), keep_alive_(keep_alive) {}
 
 std::shared_ptr<const ReadyAnswerTable> ReadyAnswers::Current() {
   std::shared_ptr<const ContentBundle> bundle = content_.Current();
   std::lock_guard lock(mutex_);
-  if (bundle != bundle_ || !table_) {
+  if (bundle != bundle_) {
     table_ = std::make_shared<const ReadyAnswerTable>(
-        BuildReadyAnswers(*bundle, options_));
+        BuildReadyAnswers(*bundle, keep_alive_));
     bundle_ = std::move(bundle);
   }
   return table_;

@@ -3,8 +3,8 @@
 // lists, built once per content and handed out as they are. They are
 // byte for byte what the full server's resource route answers.
 
+#include <chrono>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,30 +26,31 @@ struct ReadyAnswer {
 
 using ReadyAnswerTable = std::unordered_map<std::string, ReadyAnswer>;
 
-struct ReadyAnswerOptions {
-  int keep_alive_seconds = 5;
-  std::size_t keep_alive_requests = 100;
-  // Paths another route answers before the resources do.
-  std::function<bool(std::string_view path)> routed_elsewhere;
+// How long a connection is kept: its answers announce it, and the servers
+// that answer on it keep to it.
+struct KeepAlive {
+  std::chrono::milliseconds idle{5000};  // between two requests
+  std::size_t requests = 100;            // then the connection closes
 };
 
 class ReadyAnswers {
  public:
-  ReadyAnswers(const ContentSource& content, ReadyAnswerOptions options);
+  ReadyAnswers(const ContentSource& content, KeepAlive keep_alive);
 
   // The answers of the content now in service; rebuilt when it changed.
   std::shared_ptr<const ReadyAnswerTable> Current();
 
  private:
   const ContentSource& content_;
-  const ReadyAnswerOptions options_;
+  const KeepAlive keep_alive_;
   std::mutex mutex_;
   std::shared_ptr<const ContentBundle> bundle_;
   std::shared_ptr<const ReadyAnswerTable> table_;
 };
 
-// The table for one bundle (exposed for tests).
+// The table for one bundle; a resource at a path another route answers
+// (HasOwnRoute) is left out, as the full server never serves it.
 ReadyAnswerTable BuildReadyAnswers(const ContentBundle& bundle,
-                                   const ReadyAnswerOptions& options);
+                                   const KeepAlive& keep_alive);
 
 }  // namespace billora

@@ -24,8 +24,7 @@ void Refuse(httplib::Response& res, int status, std::string_view reason) {
   res.status = status;
   // The rest of a refused body is not read, so the connection cannot carry
   // another request.
-  res.set_header("Connection", "close");
-  CloseConnectionAfterAnswer();
+  CloseConnectionAfterAnswer(res);
   res.set_content(UploadRefusedPage(reason), kHtmlType);
 }
 

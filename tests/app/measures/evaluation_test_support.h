@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../../engine/measures/comparison_fixtures.h"
 #include "measures/evaluation_command.h"
 #include "records/etalon_analysis.h"
 #include "records/evaluation_files.h"
@@ -76,13 +77,7 @@ class RecordingPrompter : public Prompter {
   std::vector<Shown> shown_;
 };
 
-inline std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(BILLORA_TEST_DATA) + "/comparison/" + name,
-                   std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return NormalizeLineEnds(DecodeTextFile(content.str()));
-}
+using test::ReadFixture;
 
 inline std::string FixturePath(const std::string& name) {
   return std::string(BILLORA_TEST_DATA) + "/comparison/" + name;
@@ -90,10 +85,7 @@ inline std::string FixturePath(const std::string& name) {
 
 // The lines to copy of an etalon fixture (after its title and blank line).
 inline std::vector<std::string> EtalonTextLines(const std::string& name) {
-  std::vector<std::string> lines = SplitParagraphs(ReadFixture(name));
-  lines.erase(lines.begin(), lines.begin() + 2);
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+  return test::FixtureTextLines(name);
 }
 
 inline std::string ReadBytes(const std::string& path) {
