@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "typing/typing_layout.h"
 #include "records/choice_commands.h"
 #include "records/choice_editors.h"
 #include "records/work_choice.h"
@@ -26,8 +27,7 @@ void ChoiceCommands::DolgBetoltClick() {
   DocumentCommands& documents = form_.documents();
   if (hooks_.export_result && hooks_.export_result()) return;
 
-  editor->setLineWrapMode(QTextEdit::FixedColumnWidth);
-  editor->setLineWrapColumnOrWidth(kTypingWidth);
+  ApplyTypingWidth(editor, kTypingWidth);
   form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
   if (!documents.AskSaveChanges()) return;
 

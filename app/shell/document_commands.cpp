@@ -24,6 +24,7 @@
 #include "typing/editor_text.h"
 #include "typing/spelling_marks.h"
 #include "typing/typing_controller.h"
+#include "typing/typing_layout.h"
 
 namespace billora {
 namespace {
@@ -156,9 +157,7 @@ void DocumentCommands::ResetTypingState() {
 }
 
 void DocumentCommands::SetTypingWrap() {
-  QTextEdit* editor = form_.Editor();
-  editor->setLineWrapMode(QTextEdit::FixedColumnWidth);
-  editor->setLineWrapColumnOrWidth(kTypingWidth);
+  ApplyTypingWidth(form_.Editor(), kTypingWidth);
 }
 
 void DocumentCommands::ResetEditor() {

@@ -20,8 +20,10 @@
 #include "shell/popup_menus.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
+#include "shell/toolbar_icons.h"
 #include "text/display_lines.h"
 #include "typing/typing_controller.h"
+#include "typing/typing_layout.h"
 #include "typing/writing_aids.h"
 
 namespace billora {
@@ -45,6 +47,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   BuildEditors();
   BuildMenus();
   BuildToolBar();
+  ApplyToolbarIcons(*tool_bar_);
   BuildStatusBar();
   typing_ = std::make_unique<TypingController>(*this);
   documents_ = new DocumentCommands(*this);
@@ -73,8 +76,7 @@ void TMainForm::BuildEditors() {
     edit->setAcceptRichText(true);
     edit->setTabChangesFocus(false);
     // The typing area wraps at the same column as the engine's display lines.
-    edit->setLineWrapMode(QTextEdit::FixedColumnWidth);
-    edit->setLineWrapColumnOrWidth(kTypingWidth);
+    ApplyTypingWidth(edit, kTypingWidth);
     return edit;
   };
   editor_ = make_editor("Editor");
