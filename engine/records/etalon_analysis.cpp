@@ -213,14 +213,22 @@ std::vector<std::string> FillLineTable(std::string_view editor_text,
 int LongestEntry(const std::vector<std::string>& table) {
   int longest = 0;
   for (const std::string& entry : table) {
-    int length = static_cast<int>(entry.size());
-    if (!entry.empty() && entry.front() == '*') --length;
+    const std::size_t last = entry.find_last_not_of(' ');
+    int length = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+    if (length > 0 && entry.front() == '*') --length;
     longest = std::max(longest, length);
   }
   return longest;
 }
 
 }  // namespace
+
+int ShownEtalonWidth(std::string_view text, int typing_width) {
+  // One more than the longest such line: room for the start mark the
+  // analysis may put in front of it.
+  return HasLongParagraph(text) ? typing_width
+                                : std::max(typing_width, kLongEtalonLine + 1);
+}
 
 int CountEtalonLines(const std::vector<std::string>& display_lines) {
   int count = static_cast<int>(display_lines.size());
@@ -233,8 +241,9 @@ int CountEtalonLines(const std::vector<std::string>& display_lines) {
 EtalonScan ScanEtalon(std::string_view text, const EtalonSettings& settings) {
   EtalonScan scan;
   scan.text = NormalizeLineEnds(text);
-  scan.display_lines = DisplayLineTexts(scan.text, settings.width);
   scan.long_lines = HasLongParagraph(scan.text);
+  scan.width = ShownEtalonWidth(scan.text, settings.width);
+  scan.display_lines = DisplayLineTexts(scan.text, scan.width);
   scan.line_count = CountEtalonLines(scan.display_lines);
   if (settings.plain_text && scan.line_count > 3) {
     scan.series_word_in_line1 = ContainsSeriesWord(scan.display_lines[0]);
@@ -258,7 +267,7 @@ EtalonAnalysis ContinueEtalonAnalysis(EtalonScan scan,
   const int repeats = std::clamp(settings.short_task_repeats, 1, 5);
   if (count > 0 && count - result.text_start_line < kShortExerciseSpan &&
       repeats > 1) {
-    const std::vector<LocatedLine> lines = LocateLines(text, settings.width);
+    const std::vector<LocatedLine> lines = LocateLines(text, s.width);
     std::string repeated =
         result.uses_enter ? RepeatLines(text, lines, count,
                                         result.text_start_line, repeats - 1)
@@ -270,11 +279,13 @@ EtalonAnalysis ContinueEtalonAnalysis(EtalonScan scan,
     }
   }
 
-  MarkedText marked = PlaceStartMark(text, settings.width);
+  // Copies joined into one paragraph may make a line too long to show whole.
+  result.width = ShownEtalonWidth(text, settings.width);
+  MarkedText marked = PlaceStartMark(text, result.width);
   result.editor_text = std::move(marked.text);
   result.start_mark_inserted = marked.inserted;
   result.start_mark_offset = result.editor_text.find('*');
-  result.display_lines = DisplayLineTexts(result.editor_text, settings.width);
+  result.display_lines = DisplayLineTexts(result.editor_text, result.width);
   for (std::size_t k = 0; k < result.display_lines.size(); ++k) {
     const std::string& line = result.display_lines[k];
     if (!line.empty() && line.front() == '*') {
@@ -284,7 +295,7 @@ EtalonAnalysis ContinueEtalonAnalysis(EtalonScan scan,
     }
   }
 
-  result.line_table = FillLineTable(result.editor_text, settings.width);
+  result.line_table = FillLineTable(result.editor_text, result.width);
   result.longest_line = LongestEntry(result.line_table);
   result.lines_fit = result.longest_line < kLinesFitBelow;
   result.stream = BuildEtalonStream(result.editor_text);

@@ -5,9 +5,9 @@
 // and the character stream. The desktop program shows the result, asks its
 // questions and copies `editor_text` into EditorE.
 //
-// "Lines" are the display lines of the typing area (WrapText at the typing
-// width). The program narrows the editor for long lines before it counts
-// them, so one width is used for every line here.
+// "Lines" are the display lines of the editor showing the etalon. Unindented
+// it keeps every line of up to kLongEtalonLine characters whole; an etalon
+// with a longer line is shown at the typing width instead.
 
 #include <cstddef>
 #include <string>
@@ -27,14 +27,16 @@ inline constexpr int kEtalonTableCapacity = 440;
 inline constexpr int kLinesFitBelow = 73;
 
 struct EtalonSettings {
-  int width = kTypingWidth;    // characters per display line
+  // The typing width an etalon with a line over kLongEtalonLine is shown at.
+  int width = kTypingWidth;
   int short_task_repeats = 3;  // ShortTaskRepeats, 1..5 (clamped)
   bool plain_text = false;     // the file's upper-cased extension is ".TXT"
 };
 
 // What is known before the task-series question.
 struct EtalonScan {
-  std::string text;  // the loaded text, CR LF line ends
+  std::string text;          // the loaded text, CR LF line ends
+  int width = kTypingWidth;  // of display_lines: ShownEtalonWidth
   std::vector<std::string> display_lines;
   // A paragraph is longer than kLongEtalonLine: the editor gets its base right
   // indent. Measured on the text's own lines, as the unindented editor shows
@@ -65,6 +67,7 @@ struct EtalonAnalysis {
   // The etalon as the editor holds it after the repetitions and the start
   // mark: what goes into EditorE and what the stream is built from.
   std::string editor_text;
+  int width = kTypingWidth;                // of display_lines: ShownEtalonWidth
   std::vector<std::string> display_lines;  // of editor_text
   bool start_mark_inserted = false;
   std::size_t start_mark_offset = 0;  // of the first "*" in editor_text
@@ -75,11 +78,18 @@ struct EtalonAnalysis {
   // kEtalonEntryLength characters of display line n with the start mark
   // taken out; at most kEtalonTableCapacity entries.
   std::vector<std::string> line_table;
-  int longest_line = 0;   // a leading "*" not counted
+  // A leading "*" is not counted, nor spaces at a line's end: they hang past
+  // the edge and take no room.
+  int longest_line = 0;
   bool lines_fit = true;  // longest_line < kLinesFitBelow
 
   std::string stream;  // BuildEtalonStream(editor_text)
 };
+
+// Characters per line of the editor showing `text`: every line whole (a
+// start mark in front included) when none is longer than kLongEtalonLine,
+// else `typing_width`.
+int ShownEtalonWidth(std::string_view text, int typing_width);
 
 // Steps up to the task-series decision.
 EtalonScan ScanEtalon(std::string_view text, const EtalonSettings& settings);

@@ -13,8 +13,10 @@ namespace billora {
 // calibration narrows the editor until the 73-character probe line
 // "1 1 … 1" wraps with at least six characters on its second line (a work
 // area over 1024 pixels), so the first line holds 66 characters; the final
-// +9 point adjustment takes one more character of Courier New at the usual
-// 15 point size (advance 0.6 em = 9 pt). 66 − 1 = 65.
+// +9 point adjustment takes one more character of Courier New at the
+// editor's 11 points (advance 0.6 em = 6.6 pt). 66 − 1 = 65. This is the
+// width at the default page margins; records/typing_width.h gives it for
+// others.
 inline constexpr int kTypingWidth = 65;
 
 struct DisplayLine {

@@ -136,6 +136,8 @@ std::string EvalUsage() {
          "  --enter-use         take the work as typed with Enter\n"
          "  --line-keeping      take the work as line-keeping, without Enter\n"
          "  --width N           typing width of the display lines, 1..115\n"
+         "                      (default: the width the etalon is typed at,\n"
+         "                      65, or 75 for lines over 65 characters)\n"
          "  --bench N           evaluate N times, print the median time\n"
          "  --help              print this text\n";
 }

@@ -17,7 +17,7 @@ struct EvalOptions {
   bool correction_device = true;
   double minutes = 0;             // 0: not given
   std::optional<bool> enter_use;  // unset: detected from the work
-  int width = 0;                  // 0: the typing width
+  int width = 0;                  // 0: the width of the etalon's typing
   int bench_runs = 0;             // 0: no timing
   bool help = false;              // --help: print the usage and stop
   std::string work_path;

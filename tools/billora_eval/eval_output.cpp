@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "measures/evaluation_messages.h"
+#include "shell/rtf_writer.h"
+#include "shell/styled_document.h"
 #include "text/cp1250.h"
 
 namespace billora {
@@ -51,6 +54,18 @@ std::string FormatEvaluationText(const Evaluation& evaluation) {
     out += '\n';
   }
   return out;
+}
+
+std::string UnusableWorkText() {
+  std::string out;
+  for (const char c : Cp1250ToUtf8(kUnusableWorkMessage)) {
+    if (c != '\r') out += c;
+  }
+  return out + '\n';
+}
+
+std::string UnusableWorkRtf() {
+  return WriteRtf(DocumentFromText(kUnusableWorkMessage, CharFormat{}));
 }
 
 std::string FormatEvaluationJson(const Evaluation& evaluation) {

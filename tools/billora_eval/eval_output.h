@@ -12,6 +12,12 @@ namespace billora {
 // line, as the evaluation document shows them.
 std::string FormatEvaluationText(const Evaluation& evaluation);
 
+// What the desktop program shows instead of the evaluation of an unusable
+// work (error rate over 200 per thousand): its message, as text or as an
+// RTF document.
+std::string UnusableWorkText();
+std::string UnusableWorkRtf();
+
 // One JSON object with the figures of the evaluation and its rows.
 std::string FormatEvaluationJson(const Evaluation& evaluation);
 

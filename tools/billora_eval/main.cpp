@@ -16,6 +16,7 @@
 #include "billora_eval/input_file.h"
 #include "measures/evaluation.h"
 #include "measures/evaluation_document.h"
+#include "records/typing_width.h"
 #include "shell/rtf_writer.h"
 #include "text/cp1250.h"
 
@@ -44,10 +45,21 @@ std::string FileTime(const std::string& path) {
   return text;
 }
 
+// Without --width, the width the desktop program types a work on this
+// etalon at: the etalon choice narrows the margins for its long lines.
+int TypingWidth(const billora::EvalOptions& options, const std::string& etalon,
+                const billora::StoredEvaluationOptions& evaluation) {
+  if (options.width > 0) return options.width;
+  billora::EtalonSettings settings;
+  settings.short_task_repeats = evaluation.short_task_repeats;
+  settings.plain_text = evaluation.etalon_plain_text;
+  return billora::EtalonTypingWidth(etalon, settings);
+}
+
 billora::StoredEvaluationOptions EvaluationOptions(
-    const billora::EvalOptions& options) {
+    const billora::EvalOptions& options, const std::string& etalon) {
   billora::StoredEvaluationOptions out;
-  if (options.width > 0) out.width = options.width;
+  out.width = TypingWidth(options, etalon, out);
   out.correction_device = options.correction_device;
   out.enter_use = options.enter_use;
   out.minutes = options.minutes;
@@ -109,7 +121,7 @@ int main(int argc, char** argv) {
   if (!etalon.text) return Fail(etalon.error);
 
   const billora::StoredEvaluationOptions evaluation_options =
-      EvaluationOptions(options);
+      EvaluationOptions(options, *etalon.text);
   if (options.bench_runs > 0) {
     return Bench(*work.text, *etalon.text, evaluation_options,
                  options.bench_runs);
@@ -119,17 +131,22 @@ int main(int argc, char** argv) {
       billora::EvaluateStoredWork(*work.text, *etalon.text, evaluation_options);
   if (!evaluation.ok) return Fail(evaluation.error);
 
+  // An unusable work gets no document, as at the desktop; JSON still
+  // carries its figures.
+  const bool unusable = evaluation.score.unusable;
   std::string output;
   switch (options.format) {
     case billora::EvalFormat::kJson:
       output = billora::FormatEvaluationJson(evaluation);
       break;
     case billora::EvalFormat::kRtf:
-      output = billora::WriteRtf(
-          billora::BuildEvaluationDocument(evaluation.tables, evaluation.score));
+      output = unusable ? billora::UnusableWorkRtf()
+                        : billora::WriteRtf(billora::BuildEvaluationDocument(
+                              evaluation.tables, evaluation.score));
       break;
     case billora::EvalFormat::kText:
-      output = billora::FormatEvaluationText(evaluation);
+      output = unusable ? billora::UnusableWorkText()
+                        : billora::FormatEvaluationText(evaluation);
       break;
   }
   std::fwrite(output.data(), 1, output.size(), stdout);
