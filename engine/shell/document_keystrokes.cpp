@@ -31,13 +31,14 @@ int OpenedTextKeystrokes(std::string_view text, std::size_t header_end) {
   return count;
 }
 
-std::optional<int> OpenedDocumentKeystrokes(std::string_view text) {
+std::optional<int> OpenedDocumentKeystrokes(std::string_view text,
+                                            int width) {
   if (text.find(kEvaluationCountMark) != std::string_view::npos) {
     return std::nullopt;
   }
   // The editor's line list ends with the last line holding text: the empty
   // line after a final line break is no blank line of a header.
-  std::vector<std::string> lines = DisplayLineTexts(text, kTypingWidth);
+  std::vector<std::string> lines = DisplayLineTexts(text, width);
   if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
   return OpenedTextKeystrokes(text, FindHeaderEnd(lines, text));
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/display_lines.h"
+
 namespace billora {
 
 // An evaluation document carries this on one of its lines; its count is
@@ -18,9 +20,11 @@ inline constexpr char kEvaluationCountMark[] = "Le\xFCt\xE9ssz\xE1m:";
 // or LF gives one back (the last Enter of a file is not typed).
 int OpenedTextKeystrokes(std::string_view text, std::size_t header_end);
 
-// The count for a document just opened, header found by the typing width:
-// nullopt for an evaluation document, which is not counted.
-std::optional<int> OpenedDocumentKeystrokes(std::string_view text);
+// The count for a document just opened, its header found in its display
+// lines at the typing width: nullopt for an evaluation document, which is
+// not counted.
+std::optional<int> OpenedDocumentKeystrokes(std::string_view text,
+                                            int width = kTypingWidth);
 
 // Status panel 3 after an open: "Leütés: %3d ".
 std::string OpenedKeystrokesStatus(int keystrokes);
