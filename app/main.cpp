@@ -4,11 +4,13 @@
 #include "shell/document_title.h"
 #include "shell/main_form.h"
 #include "shell/qt_text.h"
+#include "shell/qt_translations.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(billora::kApplicationTitle));
+  billora::InstallQtTranslations(app);
   billora::TMainForm form;
   auto* startup = new billora::Startup(
       form, billora::RealStartupOptions(
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
   QObject::connect(startup, &billora::Startup::Ended, &app,
                    [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
   if (!startup->FormCreate()) return 1;
-  form.show();
+  form.showMaximized();
   startup->FormShow();
   return app.exec();
 }

@@ -11,7 +11,7 @@ PACKAGES=(
   libbenchmark-dev
   pkg-config
   curl libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
-  qt6-base-dev qt6-multimedia-dev fonts-liberation
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n fonts-liberation
   libsqlite3-dev sqlite3 nginx-light wrk
 )
 # Extra packages named by the caller (the run script adds the word processor).

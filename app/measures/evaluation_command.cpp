@@ -353,12 +353,18 @@ void EvaluationCommand::Finish() {
   form_.EnableAction("EtlMegnzItem", false);
   form_.EnableAction("DMegnezItem", false);
   Run(hooks_.stopwatch_measuring);
-  if (!state.competition_mode) {
-    form_.EnableAction("EDLL", true);
-    form_.EnableAction("KijelMenuItem", false);
-    state.evaluation_copy_count = 0;
-    Run(hooks_.start_download);
+  if (state.competition_mode) return;
+  // A classroom station has no download: its students go on choosing their
+  // etalons from the folders.
+  if (state.startup.station.classroom_start) {
+    form_.EnableAction("EDLL", false);
+    form_.EnableAction("KijelMenuItem", true);
+    return;
   }
+  form_.EnableAction("EDLL", true);
+  form_.EnableAction("KijelMenuItem", false);
+  state.evaluation_copy_count = 0;
+  Run(hooks_.start_download);
 }
 
 void EvaluationCommand::WarningSound() { Run(hooks_.play_warning_sound); }

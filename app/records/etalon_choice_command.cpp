@@ -154,7 +154,9 @@ void ChoiceCommands::KeepOrClearTypedText() {
 bool ChoiceCommands::LoadEtalon(const std::string& path, bool rtf) {
   QTextEdit* editor = form_.Editor();
   const bool direct = ChooseEtalonLoader(path, rtf) == EtalonLoader::kDirect;
-  if (!direct && !form_.documents().hooks().convert_to_rtf) {
+  const bool can_convert = form_.state().startup.word_present &&
+                           form_.documents().hooks().convert_to_rtf;
+  if (!direct && !can_convert) {
     Beep();
     form_.prompter().Inform(kEtalonNeedsWordProcessor);
     return false;

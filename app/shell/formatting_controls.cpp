@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QFont>
+#include <QFontInfo>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -203,7 +205,10 @@ void FormattingControls::SelectionChange() {
     const QString family = families.isEmpty()
                                ? editor->document()->defaultFont().family()
                                : families.front();
-    const int index = font_name_->findText(family);
+    // A family that is not installed is drawn in the face the system
+    // gives for it (Liberation Mono for Courier New): the box names that.
+    int index = font_name_->findText(family);
+    if (index < 0) index = font_name_->findText(QFontInfo(QFont(family)).family());
     if (index >= 0) font_name_->setCurrentIndex(index);
   }
   const int tag = TagOfAlignment(cursor.blockFormat().alignment());

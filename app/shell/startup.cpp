@@ -19,6 +19,7 @@
 #include "records/work_marker.h"
 #include "records/work_names.h"
 #include "shell/about_box.h"
+#include "shell/action_hint.h"
 #include "shell/config_files.h"
 #include "shell/document_title.h"
 #include "shell/editor_font.h"
@@ -53,6 +54,7 @@ constexpr char kTeacherKeysHint[] =
     "billenty\xFBk ki- \xE9s bekapcsol\xE1sa";
 constexpr char kTeacherToolsOnText[] = "\r\nTan\xE1ri eszk\xF6zt\xE1r bekapcsolva";
 constexpr char kLockFileName[] = "billora.lock";
+constexpr char kWrongPasswordText[] = "Hib\xE1s jelsz\xF3";
 
 ShellDialogs DialogsOf(Prompter& prompter) {
   ShellDialogs dialogs;
@@ -211,6 +213,18 @@ void Startup::CheckKeyboardLayout() {
   }
 }
 
+bool Startup::EditorFontFound() const {
+  const StartupPlatform& platform = options_.platform;
+  std::vector<std::string> families;
+  for (const QString& family : platform.font_families()) families.push_back(FromQString(family));
+  const std::string& editor_font = form_.state().startup.editor_font_name;
+  const std::string resolved =
+      platform.resolved_font_family
+          ? FromQString(platform.resolved_font_family(ToQString(editor_font)))
+          : std::string();
+  return EditorFontAvailable(families, editor_font, resolved);
+}
+
 bool Startup::AskConsent() {
   TAboutBox box(form_.state(), form_.prompter(), options_.platform.date_time_text, &form_);
   if (options_.run_consent) {
@@ -241,9 +255,7 @@ void Startup::SwitchTeacherModeOn() {
   form_.prompter().Inform(kTeacherToolsOnText);
   state.teacher_mode = true;
   if (QAction* button = form_.findChild<QAction*>(QStringLiteral("ToolButton5"))) {
-    const QString hint = ToQString(kTeacherKeysHint);
-    button->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
-    button->setStatusTip(hint.section(QLatin1Char('|'), 1));
+    SetActionHint(button, ToQString(kTeacherKeysHint));
     button->setEnabled(false);
   }
   form_.EnableAction("SetJavBillItem", false);
@@ -264,12 +276,16 @@ void Startup::SwitchTeacherModeOn() {
 void Startup::ChooseUser() {
   ProgramState& state = form_.state();
   StartupValues& values = state.startup;
-  int result = QDialog::Rejected;
-  if (!state.online_mode) {
+  if (state.online_mode) {
+    TeacherToolsOff();
+    return;
+  }
+  // A wrong password is said and the identification comes back: the station
+  // never slips into an anonymous start unasked.
+  for (;;) {
     form_.SetPanelText(3, "");
-    TUsersForm users(form_.prompter(), values.layout, values.setup.long_names_enabled,
-                     values.word_present, &form_);
-    result = options_.run_users ? options_.run_users(users) : users.exec();
+    TUsersForm users(form_.prompter(), values.layout, values.setup.long_names_enabled, &form_);
+    const int result = options_.run_users ? options_.run_users(users) : users.exec();
     if (result == QDialog::Accepted) {
       values.identity.student_class = users.identity().student_class;
       values.identity.student_name = users.identity().student_name;
@@ -279,27 +295,23 @@ void Startup::ChooseUser() {
       state.title_name = values.identity.title_name;
       form_.setWindowTitle(ToQString(values.identity.title_name));
     }
-  }
-  if (!values.word_present) {
-    result = QDialog::Rejected;
-    state.teacher_mode = false;
-    form_.EnableAction("KijelMenuItem", false);
-    form_.EnableAction("BetoltMenuItem", false);
-  }
-  if (result == TUsersForm::kTeacherResult) {
-    std::optional<std::string> password;
-    if (options_.ask_teacher_password) {
-      password = options_.ask_teacher_password();
-    } else {
-      TPasswordForm dialog(&form_);
-      if (dialog.exec() == QDialog::Accepted) password = FromQString(dialog.PasswordEdit()->text());
-    }
-    if (password && PasswordMatchesHash(values.station.teacher_password_hash, *password)) {
+    if (result != TUsersForm::kTeacherResult) break;
+    const std::optional<std::string> password = AskTeacherPassword();
+    if (!password) continue;
+    if (PasswordMatchesHash(values.station.teacher_password_hash, *password)) {
       SwitchTeacherModeOn();
       return;
     }
+    form_.prompter().Warn(kWrongPasswordText);
   }
   TeacherToolsOff();
+}
+
+std::optional<std::string> Startup::AskTeacherPassword() {
+  if (options_.ask_teacher_password) return options_.ask_teacher_password();
+  TPasswordForm dialog(&form_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQString(dialog.PasswordEdit()->text());
 }
 
 bool Startup::HoldSingleInstance() {
@@ -399,12 +411,7 @@ bool Startup::Continuation() {
       follow->setChecked(false);
     }
   }
-  const QStringList fonts = options_.platform.font_families();
-  const QString editor_font = ToQString(values.editor_font_name);
-  const bool font_found = std::any_of(fonts.begin(), fonts.end(), [&](const QString& family) {
-    return family.contains(editor_font);
-  });
-  if (!font_found) form_.prompter().Inform(kNoEditorFontText);
+  if (!EditorFontFound()) form_.prompter().Inform(kNoEditorFontText);
 
   if (!AskConsent()) {
     End();
@@ -419,9 +426,10 @@ bool Startup::Continuation() {
   form_.EnableAction("TanuloSelect", false);
 
   ChooseUser();
-  // A classroom station chooses its etalons and works from its folders; an
-  // online station gets its texts through the online start.
-  if (!state.online_mode && values.word_present) {
+  // A classroom station chooses its etalons and works from its folders, with
+  // or without the word processor (RTF and text files need none); an online
+  // station gets its texts through the online start.
+  if (!state.online_mode) {
     form_.EnableAction("KijelMenuItem", true);
     form_.EnableAction("BetoltMenuItem", true);
   }

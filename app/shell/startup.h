@@ -67,8 +67,11 @@ class Startup : public QObject {
  private:
   void CheckScreenAndFonts();
   void CheckKeyboardLayout();
+  bool EditorFontFound() const;
   bool AskConsent();
   void ChooseUser();
+  // Nullopt: the password dialog was cancelled.
+  std::optional<std::string> AskTeacherPassword();
   void SwitchTeacherModeOn();
   void TeacherToolsOff();
   bool HoldSingleInstance();

@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
@@ -62,6 +64,9 @@ StartupPlatform RealStartupPlatform() {
   platform.screen_dpi = [] { return Screen() ? qRound(Screen()->logicalDotsPerInchY()) : 96; };
   platform.colour_depth = [] { return Screen() ? Screen()->depth() : 32; };
   platform.font_families = [] { return QFontDatabase::families(); };
+  platform.resolved_font_family = [](const QString& family) {
+    return QFontInfo(QFont(family)).family();
+  };
   platform.word_processor_present = [] {
     return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
   };

@@ -16,6 +16,9 @@ struct StartupPlatform {
   std::function<int()> screen_dpi;        // vertical logical DPI
   std::function<int()> colour_depth;      // bits per pixel
   std::function<QStringList()> font_families;
+  // The face the system actually draws for a family name (fontconfig may
+  // give a metric-compatible face for a font that is not installed).
+  std::function<QString(const QString& family)> resolved_font_family;
   std::function<bool()> word_processor_present;  // LibreOffice's soffice
   std::function<QString()> os_name;
   std::function<QString()> default_printer;  // empty without a printer

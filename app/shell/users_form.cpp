@@ -38,7 +38,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 }  // namespace
 
 TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout, bool long_names,
-                       bool word_present, QWidget* parent)
+                       QWidget* parent)
     : QDialog(parent), prompter_(prompter), layout_(layout), long_names_(long_names) {
   setObjectName(QStringLiteral("TUsersForm"));
   setWindowTitle(Utf8("Bejelentkezés, azonosítás"));
@@ -61,7 +61,6 @@ TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout, bool lon
   cancel_->setObjectName(QStringLiteral("Button3"));
   teacher_ = new QPushButton(Utf8("&Tanári jelszó.."), this);
   teacher_->setObjectName(QStringLiteral("Button1"));
-  teacher_->setEnabled(word_present);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);

@@ -26,7 +26,7 @@ class TUsersForm : public QDialog {
   static constexpr int kTeacherResult = 6;
 
   TUsersForm(Prompter& prompter, const StorageLayout& layout, bool long_names,
-             bool word_present, QWidget* parent = nullptr);
+             QWidget* parent = nullptr);
 
   QComboBox* OsztCBox() const { return classes_; }
   QComboBox* UsersCBox() const { return users_; }

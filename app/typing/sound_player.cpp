@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "shell/action_hint.h"
+#include "shell/file_name_case.h"
 #include "shell/main_form.h"
 #include "shell/qt_text.h"
 #include "typing/hang_form.h"
@@ -70,8 +72,8 @@ SoundPlayer::SoundPlayer(TMainForm& form, QTimer& timer1)
     hang_btn_ = bar->findChild<QAction*>(QStringLiteral("HangBtn"));
   }
   if (hang_btn_ != nullptr) {
-    hang_btn_->setToolTip(
-        QString::fromUtf8("Hang| Hangjelzés ki- és bekapcsolása"));
+    SetActionHint(hang_btn_,
+                  QString::fromUtf8("Hang| Hangjelzés ki- és bekapcsolása"));
     connect(hang_btn_, &QAction::triggered, this, &SoundPlayer::OnClickHangBtn);
   }
   if (QAction* item = form.ActionNamed(QStringLiteral("HangMenuitem"))) {
@@ -106,8 +108,10 @@ void SoundPlayer::PlayChosen() {
 }
 
 void SoundPlayer::set_key_sound_file(const std::string& path) {
-  key_sound_file_ = path;
-  key_sound_path_ = ToQString(path);
+  // "KATT.WAV" of a setting is the "katt.wav" on the disk.
+  const std::optional<std::string> found = FindFileIgnoringCase(path);
+  key_sound_file_ = found ? *found : path;
+  key_sound_path_ = ToQString(key_sound_file_);
 }
 
 void SoundPlayer::PlayBuiltIn() { output_->PlayBuiltIn(); }

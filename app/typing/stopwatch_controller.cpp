@@ -14,6 +14,7 @@
 #include "measures/evaluation_command.h"
 #include "records/choice_editors.h"
 #include "shell/document_commands.h"
+#include "shell/action_hint.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -72,7 +73,7 @@ StopwatchController::StopwatchController(
   }
   BuildPopupMenu();
   if (tool_button3_ != nullptr)
-    tool_button3_->setToolTip(QString::fromUtf8("Stopper| Időmérés indítása"));
+    SetActionHint(tool_button3_, QString::fromUtf8("Stopper| Időmérés indítása"));
   if (QAction* stopper = form.ActionNamed(QStringLiteral("StopperMenuItem"))) {
     stopper->setObjectName(QStringLiteral("StopperMenuItem"));
     connect(stopper, &QAction::triggered, this,

@@ -31,12 +31,12 @@ inline constexpr char kWriteHereQuestion[] =
     "ben?";
 inline constexpr char kTimedQuestion[] =
     "\r\nM\xE1sol\xE1s \xEDr\xE1sa id\xF5re ?\r\n";
-// Until the word processor can be driven, only RTF and ".txt" etalons load.
+// Only RTF and ".txt" etalons load without the word processor, LibreOffice.
 inline constexpr char kEtalonNeedsWordProcessor[] =
-    "\r\nEz a f\xE1jl csak a Word \xE1talak\xEDt\xE1s\xE1val t\xF6lthet\xF5 be "
-    "etalonk\xE9nt,\r\nez a programv\xE1ltozat pedig m\xE9g nem tud Word\xF6t "
-    "ind\xEDtani.\r\n\r\nEtalonk\xE9nt RTF vagy .txt f\xE1jlt jel\xF6lj\xF6n "
-    "ki!\r\n";
+    "\r\nEz a f\xE1jl csak a LibreOffice \xE1talak\xEDt\xE1s\xE1val "
+    "t\xF6lthet\xF5 be etalonk\xE9nt,\r\na LibreOffice pedig nem "
+    "\xE9rhet\xF5 el.\r\n\r\nEtalonk\xE9nt RTF vagy .txt f\xE1jlt "
+    "jel\xF6lj\xF6n ki!\r\n";
 
 enum class EtalonLoader {
   kDirect,         // the editor reads the file itself

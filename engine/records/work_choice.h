@@ -20,9 +20,9 @@ inline constexpr char kPreparingWorkMode[] = "RTF";
 inline constexpr char kWorkMode[] = "Dolgozat";
 // Until the word processor can be driven, only RTF works load.
 inline constexpr char kWorkNeedsWordProcessor[] =
-    "\r\nEz a dolgozat csak a Word \xE1talak\xEDt\xE1s\xE1val t\xF6lthet\xF5 "
-    "be,\r\nez a programv\xE1ltozat pedig m\xE9g nem tud Word\xF6t "
-    "ind\xEDtani.\r\n\r\nRTF form\xE1tum\xFA dolgozatot jel\xF6lj\xF6n ki!\r\n";
+    "\r\nEz a dolgozat csak a LibreOffice \xE1talak\xEDt\xE1s\xE1val "
+    "t\xF6lthet\xF5 be,\r\na LibreOffice pedig nem \xE9rhet\xF5 "
+    "el.\r\n\r\nRTF form\xE1tum\xFA dolgozatot jel\xF6lj\xF6n ki!\r\n";
 
 enum class WorkRoute {
   kDirect,         // an RTF file: the editor reads it itself

@@ -10,6 +10,23 @@ int EditorFontSizeFor(int work_area_width, int screen_dpi) {
   return screen_dpi == 96 ? 15 : 13;
 }
 
+bool EditorFontAvailable(const std::vector<std::string>& families,
+                         std::string_view editor_font,
+                         std::string_view resolved_family) {
+  const bool installed =
+      std::any_of(families.begin(), families.end(), [&](const std::string& family) {
+        return family.find(editor_font) != std::string::npos;
+      });
+  if (installed || resolved_family == editor_font) return true;
+  static constexpr std::pair<std::string_view, std::string_view> kSameMetrics[] = {
+      {"Courier New", "Liberation Mono"},
+      {"Courier New", "Cousine"},
+  };
+  return std::any_of(std::begin(kSameMetrics), std::end(kSameMetrics), [&](const auto& pair) {
+    return pair.first == editor_font && pair.second == resolved_family;
+  });
+}
+
 bool DpiAdviceNeeded(int screen_dpi) {
   return screen_dpi != 96 && screen_dpi != 120;
 }

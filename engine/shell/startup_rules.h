@@ -13,9 +13,14 @@
 
 namespace billora {
 
+// The word processor this program drives is LibreOffice; without it only
+// the documents that need converting are out of reach.
 inline constexpr char kNoWordProcessorText[] =
-    "MS Word nincs telep\xEDtve\r\n\r\n - Csak az internetr\xF5l jel\xF6lhet\xF5 ki "
-    "etalon\r\n - A tan\xE1ri eszk\xF6zt\xE1r nem el\xE9rhet\xF5";
+    "A LibreOffice nincs telep\xEDtve\r\n\r\n - Etalonk\xE9nt RTF vagy .txt, "
+    "dolgozatk\xE9nt RTF f\xE1jl jel\xF6lhet\xF5 ki\r\n - A "
+    "sz\xF6vegszerkeszt\xF5t ig\xE9nyl\xF5 tan\xE1ri eszk\xF6z\xF6k nem "
+    "m\xFBk\xF6"
+    "dnek";
 inline constexpr char kDpiAdviceText[] =
     "A k\xE9perny\xF5"
     "felbont\xE1s 96 vagy 120 DPI-re val\xF3 \xE1ll\xEDt\xE1sa javasolt!\r\nC\xE9lszer\xFB "
@@ -45,6 +50,13 @@ inline constexpr char kHungarianLayoutName[] = "Hungarian";
 // 12; 13 on a work area wider than 1023 pixels; 15 when the screen is also
 // at 96 DPI.
 int EditorFontSizeFor(int work_area_width, int screen_dpi);
+
+// The editor font is there when an installed family contains its name, or
+// when the face the system gives for it has its metrics (Liberation Mono and
+// Cousine are drawn to Courier New's widths).
+bool EditorFontAvailable(const std::vector<std::string>& families,
+                         std::string_view editor_font,
+                         std::string_view resolved_family);
 
 // The advice shown for a DPI other than 96 and 120.
 bool DpiAdviceNeeded(int screen_dpi);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/file_name_case.h"
 #include "shell/storage_folders.h"
 #include "shell/storage_paths.h"
 
@@ -42,8 +43,11 @@ void ReadStudentSettings(const ShellDialogs& dialogs, StorageLayout& layout,
   }
   layout.work_dialog_folder = FolderOf(layout.last_work_path);
   layout.etalon_dialog_folder = FolderOf(layout.last_etalon_path);
-  ApplySoundLine(content.sound_line, IsExistingFile(content.sound_line),
-                 settings);
+  // The settings may name the sound file in another case than the disk.
+  const std::optional<std::string> sound_file =
+      FindFileIgnoringCase(content.sound_line);
+  ApplySoundLine(sound_file ? *sound_file : content.sound_line,
+                 sound_file.has_value(), settings);
   settings.show_all_marks = ShowAllMarksFor(content.marks_line);
 }
 

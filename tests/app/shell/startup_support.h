@@ -50,6 +50,11 @@ class Machine {
     platform.screen_dpi = [this] { return dpi; };
     platform.colour_depth = [this] { return depth; };
     platform.font_families = [this] { return fonts; };
+    // The face drawn for a family: itself when installed, else the
+    // stand-in a test names.
+    platform.resolved_font_family = [this](const QString& family) {
+      return fonts.contains(family) ? family : stand_in_font;
+    };
     platform.word_processor_present = [this] { return word_present; };
     platform.os_name = [] { return QStringLiteral("Debian GNU/Linux 12"); };
     platform.default_printer = [] { return QString(); };
@@ -95,6 +100,7 @@ class Machine {
 
   int width = 1024, height = 768, dpi = 96, depth = 32;
   QStringList fonts = {QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans")};
+  QString stand_in_font = QStringLiteral("DejaVu Sans Mono");
   bool word_present = true;
   QString language = QStringLiteral("magyar");
   QString layout = QStringLiteral("hu");

@@ -139,9 +139,35 @@ class StartupTest : public QObject {
     QVERIFY(machine.Shown(kDpiAdviceText));
     QVERIFY(machine.Shown(LanguageError("American English").text));
     QVERIFY(machine.Shown(kNoEditorFontText));
-    // Without the word processor the etalon and work choices are off.
+    // The warning names the word processor of this program.
+    QVERIFY(std::string(kNoWordProcessorText).find("LibreOffice") != std::string::npos);
+    // An online station takes its texts from the download.
     QVERIFY(!machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))->isEnabled());
     QVERIFY(!machine.form->ActionNamed(QStringLiteral("BetoltMenuItem"))->isEnabled());
+  }
+
+  void TheEditorFontMayBeItsMetricTwin_data() {
+    QTest::addColumn<QStringList>("fonts");
+    QTest::addColumn<QString>("stand_in");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("Courier New installed")
+        << QStringList{QStringLiteral("Courier New")} << QString() << false;
+    QTest::newRow("Liberation Mono drawn for it")
+        << QStringList{QStringLiteral("Liberation Mono")} << QStringLiteral("Liberation Mono")
+        << false;
+    QTest::newRow("another monospace face")
+        << QStringList{QStringLiteral("DejaVu Sans Mono")} << QStringLiteral("DejaVu Sans Mono")
+        << true;
+  }
+  void TheEditorFontMayBeItsMetricTwin() {
+    QFETCH(QStringList, fonts);
+    QFETCH(QString, stand_in);
+    QFETCH(bool, warned);
+    Machine machine;
+    machine.fonts = fonts;
+    machine.stand_in_font = stand_in;
+    QVERIFY(machine.Start());
+    QCOMPARE(machine.Shown(kNoEditorFontText), warned);
   }
 
   void KeyboardLayout_data() {
@@ -275,32 +301,55 @@ class StartupTest : public QObject {
 
   void TeacherPassword_data() {
     QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("word_present");
     QTest::addColumn<bool>("teacher");
-    QTest::newRow("right") << "titok" << true;
-    QTest::newRow("wrong") << "Titok" << false;
-    QTest::newRow("cancelled") << "" << false;
+    QTest::newRow("right") << "titok" << true << true;
+    QTest::newRow("right, without the word processor") << "titok" << false << true;
+    QTest::newRow("wrong") << "Titok" << true << false;
+    QTest::newRow("cancelled") << "" << true << false;
   }
+  // The teacher's button first; after a wrong or cancelled password the
+  // identification comes back and a student identifies.
   void TeacherPassword() {
     QFETCH(QString, password);
+    QFETCH(bool, word_present);
     QFETCH(bool, teacher);
     Machine machine;
+    machine.word_present = word_present;
     MakeClassroomStation(machine);
-    machine.options.run_users = [](TUsersForm&) { return TUsersForm::kTeacherResult; };
-    machine.options.ask_teacher_password = [password]() -> std::optional<std::string> {
+    WriteFile(machine.Program() + "Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
+    int identifications = 0;
+    machine.options.run_users = [&identifications](TUsersForm& users) {
+      if (++identifications == 1) return int(TUsersForm::kTeacherResult);
+      users.OkClick();
+      return users.result();
+    };
+    int asked = 0;
+    machine.options.ask_teacher_password = [password, &asked]() -> std::optional<std::string> {
+      ++asked;
       if (password.isEmpty()) return std::nullopt;
       return FromQString(password);
     };
     QVERIFY(machine.Start());
     const ProgramState& state = machine.form->state();
+    QCOMPARE(asked, 1);
     QCOMPARE(state.teacher_mode, teacher);
+    QCOMPARE(identifications, teacher ? 1 : 2);
     QCOMPARE(machine.Shown("\r\nTan\xE1ri eszk\xF6zt\xE1r bekapcsolva"), teacher);
+    QCOMPARE(machine.Shown("Hib\xE1s jelsz\xF3"), password == QStringLiteral("Titok"));
     QCOMPARE(machine.form->ActionNamed(QStringLiteral("WordItem"))->isEnabled(), teacher);
     QCOMPARE(machine.form->ActionNamed(QStringLiteral("NevsorItem"))->isEnabled(), teacher);
+    // With or without the word processor the station chooses its etalons.
+    QVERIFY(machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))->isEnabled());
     if (teacher) {
       QVERIFY(state.correction_keys_on);
       QCOMPARE(state.startup.identity.monogram, std::string("TNR"));
       QCOMPARE(machine.form->windowTitle(), QStringLiteral(" Billora - 2.8.2"));
       QVERIFY(!machine.form->ActionNamed(QStringLiteral("EDLL"))->isEnabled());
+    } else {
+      // Not an anonymous start: the student who identified afterwards.
+      QCOMPARE(state.startup.identity.monogram, std::string("KA"));
+      QCOMPARE(state.title_name, Cp("Kis Anna   9.A"));
     }
   }
 
@@ -310,7 +359,7 @@ class StartupTest : public QObject {
     layout.data_root = machine.Program();
     layout.class_list_file = machine.Program() + "Nevsor.txt";
     WriteFile(layout.class_list_file, "-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, KA\r\n");
-    TUsersForm users(machine.prompter, layout, false, true);
+    TUsersForm users(machine.prompter, layout, false);
     // Classes sorted; the first class and its first student preselected.
     QCOMPARE(users.OsztCBox()->itemText(0), QStringLiteral("9.A"));
     QCOMPARE(users.UsersCBox()->currentText(), QStringLiteral("Kis Anna"));

@@ -15,6 +15,28 @@ TEST(StartupRules, EditorFontSizeFollowsWidthAndDpi) {
   }
 }
 
+TEST(StartupRules, EditorFontFoundByNameOrByItsMetricTwin) {
+  struct Case {
+    std::vector<std::string> families;
+    std::string resolved;
+    bool available;
+  } cases[] = {
+      {{"Courier New"}, "Courier New", true},
+      {{"DejaVu Sans", "Courier New Bold"}, "DejaVu Sans Mono", true},
+      // fontconfig hands Liberation Mono out for Courier New.
+      {{"DejaVu Sans", "Liberation Mono"}, "Liberation Mono", true},
+      {{"Cousine"}, "Cousine", true},
+      {{"DejaVu Sans Mono"}, "DejaVu Sans Mono", false},
+      // Installed but not what the system gives for the name.
+      {{"Liberation Mono"}, "DejaVu Sans Mono", false},
+      {{}, "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditorFontAvailable(c.families, "Courier New", c.resolved), c.available)
+        << c.resolved;
+  }
+}
+
 TEST(StartupRules, DpiAdviceOnlyOffTheTwoUsualValues) {
   EXPECT_FALSE(DpiAdviceNeeded(96));
   EXPECT_FALSE(DpiAdviceNeeded(120));
