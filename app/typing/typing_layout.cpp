@@ -1,12 +1,39 @@
 #include "typing/typing_layout.h"
 
+#include <QTextDocument>
 #include <QTextEdit>
 
+#include "typing/typing_document_layout.h"
+
 namespace billora {
+namespace {
+
+TypingDocumentLayout* LayoutOf(QTextEdit* editor) {
+  QTextDocument* document = editor->document();
+  if (auto* layout = qobject_cast<TypingDocumentLayout*>(document->documentLayout())) {
+    return layout;
+  }
+  // The document owns its layout; the editor follows the exchange.
+  auto* layout = new TypingDocumentLayout(document);
+  document->setDocumentLayout(layout);
+  return layout;
+}
+
+}  // namespace
 
 void ApplyTypingWidth(QTextEdit* editor, int width) {
+  TypingDocumentLayout* layout = LayoutOf(editor);
+  // The wrap column is what the rest of the program reads the width from;
+  // with this layout Qt only takes the page width from the viewport.
   editor->setLineWrapMode(QTextEdit::FixedColumnWidth);
   editor->setLineWrapColumnOrWidth(width);
+  layout->SetWidth(width);
+}
+
+void ApplyNoWrap(QTextEdit* editor) {
+  TypingDocumentLayout* layout = LayoutOf(editor);
+  editor->setLineWrapMode(QTextEdit::NoWrap);
+  layout->SetWidth(0);
 }
 
 }  // namespace billora

@@ -7,7 +7,13 @@ class QTextEdit;
 
 namespace billora {
 
-// Lays `editor` out in lines of at most `width` characters.
+// Lays `editor` out in the engine's display lines of at most `width`
+// characters: a line breaks after the last space that fits, and only a word
+// longer than a line is cut. The editor's wrap column reports `width`.
 void ApplyTypingWidth(QTextEdit* editor, int width);
+
+// Lays `editor` out without wrapping: every paragraph is one line (the
+// evaluation document, whose rows must stay whole).
+void ApplyNoWrap(QTextEdit* editor);
 
 }  // namespace billora

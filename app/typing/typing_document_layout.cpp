@@ -1,0 +1,251 @@
+#include "typing/typing_document_layout.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "text/display_lines.h"
+
+namespace billora {
+namespace {
+
+// Far enough to stand for "the rest of the document" in a repaint request.
+constexpr qreal kFar = 1e9;
+
+// The characters of one piece of a paragraph as the engine's wrap rule sees
+// them: only a space (a no-break space is one in the engine's text) matters,
+// so every other character is any letter.
+std::string WrapMask(QStringView piece) {
+  std::string mask(static_cast<std::size_t>(piece.size()), 'x');
+  for (qsizetype i = 0; i < piece.size(); ++i) {
+    const QChar ch = piece[i];
+    if (ch == QLatin1Char(' ') || ch == QChar::Nbsp) mask[static_cast<std::size_t>(i)] = ' ';
+  }
+  return mask;
+}
+
+// Lengths of the display lines of a paragraph's text. A line separator
+// (Shift+Enter) ends a line as a paragraph end does in the engine's text; it
+// stays at the end of the line it closes.
+std::vector<int> LineLengths(const QString& text, int width) {
+  std::vector<int> lengths;
+  qsizetype start = 0;
+  while (true) {
+    const qsizetype separator = text.indexOf(QChar::LineSeparator, start);
+    const qsizetype end = separator < 0 ? text.size() : separator;
+    const QStringView piece = QStringView(text).mid(start, end - start);
+    if (width > 0) {
+      for (const std::string& line : WrapParagraph(WrapMask(piece), width)) {
+        lengths.push_back(static_cast<int>(line.size()));
+      }
+    } else {
+      lengths.push_back(static_cast<int>(piece.size()));
+    }
+    if (separator < 0) break;
+    lengths.back() += 1;
+    start = separator + 1;
+  }
+  return lengths;
+}
+
+// The text the block's layout holds: an input method's uncommitted text
+// stands in it at the caret.
+QString LayoutText(const QTextBlock& block) {
+  QString text = block.text();
+  const QTextLayout* layout = block.layout();
+  const QString preedit = layout->preeditAreaText();
+  if (!preedit.isEmpty()) {
+    text.insert(std::clamp<qsizetype>(layout->preeditAreaPosition(), 0, text.size()), preedit);
+  }
+  return text;
+}
+
+}  // namespace
+
+TypingDocumentLayout::TypingDocumentLayout(QTextDocument* document)
+    : QAbstractTextDocumentLayout(document) {}
+
+void TypingDocumentLayout::SetWidth(int width) {
+  width_ = std::max(width, 0);
+  RelayoutAll();
+}
+
+void TypingDocumentLayout::RelayoutAll() {
+  content_width_ = 0;
+  documentChanged(0, 0, document()->characterCount());
+}
+
+qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
+  QTextLayout* layout = block.layout();
+  if (!block.isVisible()) {
+    layout->clearLayout();
+    layout->setPosition(QPointF(0, top));
+    return top;
+  }
+  const QTextDocument* doc = document();
+  const QTextBlockFormat format = block.blockFormat();
+  const qreal margin = doc->documentMargin();
+  const qreal left = margin + format.leftMargin() + format.indent() * doc->indentWidth();
+  const qreal available =
+      std::max<qreal>(0, doc->pageSize().width() - left - margin - format.rightMargin());
+
+  QTextOption option = doc->defaultTextOption();
+  // Every character may end a line: the line lengths below decide alone.
+  option.setWrapMode(QTextOption::WrapAnywhere);
+  option.setTextDirection(block.textDirection());
+  option.setAlignment(QStyle::visualAlignment(block.textDirection(), format.alignment()));
+  layout->setTextOption(option);
+  const bool aligned =
+      (option.alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) != 0;
+
+  const QString text = LayoutText(block);
+  const std::vector<int> lengths = LineLengths(text, width_);
+  layout->beginLayout();
+  qreal y = 0;
+  int placed = 0;
+  for (std::size_t i = 0;; ++i) {
+    // A line the engine did not foresee (none, barring a text the layout
+    // holds differently) still gets laid out, at the width.
+    const bool foreseen = i < lengths.size();
+    if (!foreseen && placed >= text.size()) break;
+    const int columns = foreseen ? lengths[i] : std::max(width_, 1);
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) break;
+    line.setNumColumns(columns);
+    if (aligned && line.naturalTextWidth() < available) line.setNumColumns(columns, available);
+    const qreal indent = i == 0 ? format.textIndent() : 0;
+    line.setPosition(QPointF(indent, y));
+    y += line.height();
+    const int reached = line.textStart() + line.textLength();
+    if (!foreseen && reached <= placed) break;
+    placed = reached;
+    content_width_ = std::max(content_width_, left + indent + line.naturalTextWidth() + margin);
+  }
+  layout->endLayout();
+  layout->setPosition(QPointF(left, top + format.topMargin()));
+  return top + format.topMargin() + y + format.bottomMargin();
+}
+
+qreal TypingDocumentLayout::BlockBottom(const QTextBlock& block) const {
+  const QTextLayout* layout = block.layout();
+  qreal height = 0;
+  for (int i = 0; i < layout->lineCount(); ++i) height += layout->lineAt(i).height();
+  return layout->position().y() + height + block.blockFormat().bottomMargin();
+}
+
+void TypingDocumentLayout::documentChanged(int from, int /*removed*/, int added) {
+  QTextDocument* doc = document();
+  const int last_position = std::max(doc->characterCount() - 1, 0);
+  QTextBlock block = doc->findBlock(std::clamp(from, 0, last_position));
+  const QTextBlock last = doc->findBlock(std::clamp(from + added, 0, last_position));
+  if (!block.isValid()) return;
+  const QTextBlock previous = block.previous();
+  qreal top = previous.isValid() ? BlockBottom(previous) : doc->documentMargin();
+  const qreal changed_top = top;
+  const int last_number = last.isValid() ? last.blockNumber() : block.blockNumber();
+  for (; block.isValid() && block.blockNumber() <= last_number; block = block.next()) {
+    top = LayoutBlock(block, top);
+  }
+  // The paragraphs below move along as they are.
+  if (block.isValid()) {
+    const qreal shift = top + block.blockFormat().topMargin() - block.layout()->position().y();
+    for (; block.isValid(); block = block.next()) {
+      QTextLayout* layout = block.layout();
+      if (shift != 0) layout->setPosition(layout->position() + QPointF(0, shift));
+      top = BlockBottom(block);
+    }
+  }
+  const QSizeF old_size = documentSize();
+  height_ = top + doc->documentMargin();
+  if (documentSize() != old_size) emit documentSizeChanged(documentSize());
+  emit update(QRectF(0, changed_top, kFar, kFar));
+}
+
+QSizeF TypingDocumentLayout::documentSize() const {
+  return QSizeF(std::max(document()->pageSize().width(), content_width_), height_);
+}
+
+QRectF TypingDocumentLayout::frameBoundingRect(QTextFrame* /*frame*/) const {
+  return QRectF(QPointF(0, 0), documentSize());
+}
+
+QRectF TypingDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
+  if (!block.isValid()) return QRectF();
+  const QTextLayout* layout = block.layout();
+  const QPointF position = layout->position();
+  qreal width = 0;
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    width = std::max(width, layout->lineAt(i).naturalTextWidth());
+  }
+  return QRectF(position, QSizeF(width, BlockBottom(block) - position.y()));
+}
+
+int TypingDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
+  const QTextDocument* doc = document();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    if (!block.isVisible() || layout->lineCount() == 0) continue;
+    const bool last_block = !block.next().isValid();
+    if (point.y() >= BlockBottom(block) && !last_block) continue;
+    const QPointF local = point - layout->position();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      const bool last_line = i + 1 == layout->lineCount();
+      if (local.y() >= line.y() + line.height() && !last_line) continue;
+      if (accuracy == Qt::ExactHit && !line.naturalTextRect().contains(local)) return -1;
+      return block.position() + line.xToCursor(local.x());
+    }
+  }
+  return accuracy == Qt::ExactHit ? -1 : std::max(doc->characterCount() - 1, 0);
+}
+
+void TypingDocumentLayout::draw(QPainter* painter, const PaintContext& context) {
+  const QTextDocument* doc = document();
+  const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, kFar, kFar);
+  painter->save();
+  painter->setPen(context.palette.color(QPalette::Text));
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    QTextLayout* layout = block.layout();
+    if (!block.isVisible() || layout->lineCount() == 0) continue;
+    const QRectF bounds = blockBoundingRect(block);
+    if (bounds.bottom() < clip.top()) continue;
+    if (bounds.top() > clip.bottom()) break;
+    const QBrush background = block.blockFormat().background();
+    if (background.style() != Qt::NoBrush) {
+      painter->fillRect(QRectF(0, bounds.top(), documentSize().width(), bounds.height()),
+                        background);
+    }
+    const int start = block.position();
+    const int end = start + block.length();
+    QList<QTextLayout::FormatRange> selections;
+    for (const Selection& selection : context.selections) {
+      const int from = std::max(selection.cursor.selectionStart(), start);
+      const int to = std::min(selection.cursor.selectionEnd(), end);
+      if (from >= to && !selection.format.boolProperty(QTextFormat::FullWidthSelection)) continue;
+      QTextLayout::FormatRange range;
+      range.start = from - start;
+      range.length = to - from;
+      range.format = selection.format;
+      if (selection.format.boolProperty(QTextFormat::FullWidthSelection)) {
+        // A line-wide highlight (the current-line look) covers its line.
+        const int caret = selection.cursor.position();
+        if (caret < start || caret >= end) continue;
+        const QTextLine line = layout->lineForTextPosition(caret - start);
+        range.start = line.textStart();
+        range.length = line.textLength();
+      }
+      selections.append(range);
+    }
+    layout->draw(painter, QPointF(0, 0), selections, clip);
+    const int caret = context.cursorPosition;
+    if (caret >= start && caret < end) layout->drawCursor(painter, QPointF(0, 0), caret - start, 1);
+  }
+  painter->restore();
+}
+
+}  // namespace billora
