@@ -259,8 +259,8 @@ ScoringContext EvaluationCommand::FreshScoring(
   context.competition = state.competition_mode;
   context.online_text = state.online_text;
   context.teacher_mode = state.teacher_mode;
-  context.work_code = EncodeWorkCode(
-      WorkCodeText(environment_.computer_name, environment_.user_name));
+  context.computer_name = environment_.computer_name;
+  context.user_name = environment_.user_name;
   context.task_series = state.task_series_mode;
   context.backup_copy_name = backup_copy_name;
   context.default_folder = environment_.layout.work_dialog_folder;

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kMissingLineRow = "* * *";
 constexpr int kMissingLineRowLength = 75;
+// A row's text and count before its two-character prefix.
+constexpr int kRowTextCapacity = kMarkColumns - 1 - 2;
 
 bool IsBlankLine(const std::string& line) { return line.empty() || line == " "; }
 
@@ -34,6 +36,7 @@ class Aligner {
     t_.line_kinds.fill(0);
     t_.restart_marks.fill(0);
     t_.row_work_line.fill(0);
+    t_.row_etalon_line.fill(0);
     t_.row_has_count.fill(0);
     t_.running_keystrokes = 0;
     etalon_text_lines_ = std::max(t_.EtalonTextLines(), 0);
@@ -105,6 +108,7 @@ class Aligner {
 
     int rows_used = 1;
     t_.row_work_line[r] = wi;
+    t_.row_etalon_line[r] = ei;
     if (w == e) {
       t_.rows[r].assign(w);
       FinishRow(r, wi, false);
@@ -116,20 +120,23 @@ class Aligner {
       work_offset -= 1;
     } else if ((WorkExists(wi + 1) && LinesCorrespond(e, Work(wi + 1))) ||
                (w.empty() && e == text_start_line)) {
-      const bool restart = w.empty() && e == text_start_line &&
-                           !(WorkExists(wi + 1) && LinesCorrespond(e, Work(wi + 1)));
-      if (w.empty() && e == text_start_line) t_.restart_marks[ei] = 1;
+      // The empty line before a restart of the etalon is no fault, whatever
+      // follows it.
+      const bool restart = w.empty() && e == text_start_line;
+      if (restart) t_.restart_marks[ei] = 1;
       ExtraRow(r, wi, restart ? kRowPlain : kRowExtra, !restart);
       etalon_offset -= 1;
     } else if (EtalonExists(ei + 2) && Corresponds(ei + 2, wi) && r + 1 < kMaxLines) {
       MissingRow(r, kRowMissing);
       MissingRow(r + 1, kRowSecondMissing);
+      t_.row_etalon_line[r + 1] = ei + 1;
       work_offset -= 2;
       rows_used = 2;
     } else if (WorkExists(wi + 2) && LinesCorrespond(e, Work(wi + 2)) &&
                r + 1 < kMaxLines) {
       ExtraRow(r, wi, kRowExtra, true);
       ExtraRow(r + 1, wi + 1, kRowSecondExtra, true);
+      t_.row_etalon_line[r + 1] = ei;
       etalon_offset -= 2;
       rows_used = 2;
     } else {
@@ -227,7 +234,14 @@ class Aligner {
     std::string tail = separate ? " " + std::string(count) : std::string(count);
     const int room = width - 2 - static_cast<int>(row.size());
     if (static_cast<int>(tail.size()) > room) {
-      tail.erase(0, tail.size() - std::max(room, 0));
+      // Only the field's blanks give way: a count that lost digits would
+      // show a wrong figure. The digits keep a space from the row's text.
+      const int digits = static_cast<int>(count.size() - count.find_first_not_of(' '));
+      const int apart = row.empty() || row.back() == ' ' ? 0 : 1;
+      int keep = std::max(room, digits + apart);
+      keep = std::min(keep, kRowTextCapacity - static_cast<int>(row.size()));
+      keep = std::clamp(keep, 0, static_cast<int>(tail.size()));
+      tail.erase(0, tail.size() - keep);
     }
     row += tail;
     t_.row_has_count[r] = 1;
@@ -246,8 +260,15 @@ int DisplayWidthFor(int longest_work_line) {
   return std::min(longest_work_line + 9, kMaxLineLength);
 }
 
-void FindEtalonTextStart(EvaluationTables& t) {
+void FindEtalonTextStart(EvaluationTables& t, int cut_first_line) {
   t.etalon_has_star_line = false;
+  // The cut pairs the work's first text line with the etalon's first: a
+  // paragraph break further on is no end of a header. The stream never
+  // holds the start mark, so a "*" there is the text's own.
+  if (cut_first_line > 0 && cut_first_line <= t.etalon_line_count) {
+    t.etalon_text_start = cut_first_line;
+    return;
+  }
   int start = 1;
   for (int i = 1; i < t.etalon_line_count; ++i) {
     if (IsBlankLine(t.etalon_lines[i]) && !t.etalon_lines[i + 1].empty()) {

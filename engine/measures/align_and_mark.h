@@ -7,8 +7,10 @@
 
 namespace billora {
 
-// Sets tables.etalon_text_start and etalon_has_star_line.
-void FindEtalonTextStart(EvaluationTables& tables);
+// Sets tables.etalon_text_start and etalon_has_star_line. `cut_first_line`
+// is the first work text line the etalon was cut to (0 when it was not cut):
+// the etalon's text starts on the line cut for it.
+void FindEtalonTextStart(EvaluationTables& tables, int cut_first_line = 0);
 
 struct WorkStartHints {
   int kept_lines = 0;       // lines kept at the top of the editor before typing

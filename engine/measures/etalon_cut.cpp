@@ -246,9 +246,21 @@ int CutEtalonToWork(std::string_view stream, EvaluationTables& t) {
     int cut = std::min<int>(pos + line.size(), cutter.size());
     bool stands;
     if (i == last_line) {
+      // The last line has no next line to set its cut right: a space the
+      // stream has before it and the line has not is no part of its length.
+      const unsigned char lead = At(stream, start);
+      if ((lead == ' ' || IsPilcrow(lead)) && line[0] != ' ') {
+        cut = std::min<int>(start + line.size(), cutter.size());
+      }
       cut = std::min(cutter.AdjustLastCut(line, cut), cutter.size());
+      // A cut moved onto the space after the word gave the line the rest of
+      // that word, and the comparison tells a half word from a whole one.
+      // A cut inside a word, with the word going on after it, leaves the
+      // work's last word unfinished.
+      const unsigned char at = At(stream, cut);
       const unsigned char after = At(stream, cut + 1);
-      if (line.back() != ' ' && after != 0 && after != ' ' && !IsPilcrow(after)) {
+      if (i == t.work_line_count && line.back() != ' ' && at != ' ' &&
+          after != 0 && after != ' ' && !IsPilcrow(after)) {
         t.last_word_cut_short = true;
       }
       stands = true;

@@ -28,14 +28,15 @@ void LoadStoredWork(const StoredWorkAnalysis& work, EvaluationTables& t) {
 void CompareWithEtalon(EvaluationTables& t, std::string_view etalon_editor_text,
                        std::string_view etalon_stream, WorkStartHints hints) {
   t.display_width = DisplayWidthFor(t.longest_work_line);
+  int cut_first_line = 0;
   if (t.enter_use) {
     SplitEtalonByLineBreaks(etalon_editor_text, t);
   } else {
-    const int first = CutEtalonToWork(etalon_stream, t);
-    if (hints.header_lines < 0) hints.cut_first_line = first;
+    cut_first_line = CutEtalonToWork(etalon_stream, t);
+    if (hints.header_lines < 0) hints.cut_first_line = cut_first_line;
   }
   FinishEtalonLines(t);
-  FindEtalonTextStart(t);
+  FindEtalonTextStart(t, cut_first_line);
   FindWorkTextStart(t, hints);
   AlignAndMark(t);
   CountLineErrors(t);

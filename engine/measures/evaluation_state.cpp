@@ -27,10 +27,12 @@ void EvaluationTables::Reset() {
   restart_marks.fill(0);
   line_keystrokes.fill(0);
   row_work_line.fill(0);
+  row_etalon_line.fill(0);
   row_has_count.fill(0);
   total_errors = 0;
   running_keystrokes = 0;
   unfinished_word_length = 0;
+  unfinished_word_line = 0;
   last_word_cut_short = false;
 }
 

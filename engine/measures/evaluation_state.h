@@ -61,10 +61,14 @@ struct EvaluationTables {
   std::array<std::uint8_t, kMaxLines + 1> restart_marks{};
   std::array<int, kMaxLines + 1> line_keystrokes{};
   std::array<int, kMaxLines + 1> row_work_line{};  // work line shown on a row, 0 none
+  // Etalon line a row was compared with (the first one of a row that ran on
+  // into the next), or the etalon line a missing row stands for; 0 none.
+  std::array<int, kMaxLines + 1> row_etalon_line{};
   std::array<std::uint8_t, kMaxLines + 1> row_has_count{};  // ends in the running count
   int total_errors = 0;
   int running_keystrokes = 0;
   int unfinished_word_length = 0;
+  int unfinished_word_line = 0;  // work line that ends in it, 0 none
   // The work's last line stops inside an etalon word (time ran out).
   bool last_word_cut_short = false;
 

@@ -24,7 +24,10 @@ HeaderScan ScanLines(const std::vector<std::string>& lines,
                      std::string_view text) {
   HeaderScan scan;
   std::size_t offset = 0;
-  const int count = static_cast<int>(lines.size());
+  // Blank lines after the last line of text (the empty line after a final
+  // line break among them) end no header: a header has text below it.
+  int count = static_cast<int>(lines.size());
+  while (count > 0 && IsBlankLine(lines[count - 1])) --count;
   for (int i = 1; i <= count; ++i) {
     const std::string& line = lines[i - 1];
     // A display line that ends a paragraph has its CR within reach.

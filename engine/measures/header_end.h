@@ -19,12 +19,13 @@ inline constexpr int kHeaderMaxBreaks = 20;
 // when there is no header. `display_lines` are the lines the editor shows
 // for that text: a paragraph that wraps gives several of them.
 //
-// A blank line (empty, " " or "¶") among the first lines marks the header:
-// the header ends at the second of two adjacent blank lines after line 1, at
-// the first blank line from line 5 on, or else at the last blank line found
-// within the first eleven lines. The offset then points just past the CR of
-// that line (onto its LF, which weighs nothing), or just past a "*" that
-// opens the next line; a "*" met earlier ends the header there.
+// A blank line (empty, " " or "¶") among the first lines, with text below
+// it, marks the header: the header ends at the second of two adjacent blank
+// lines after line 1, at the first blank line from line 5 on, or else at the
+// last blank line found within the first eleven lines. The offset then
+// points just past the CR of that line (onto its LF, which weighs nothing),
+// or just past a "*" that opens the next line; a "*" met earlier ends the
+// header there.
 std::size_t FindHeaderEnd(const std::vector<std::string>& display_lines,
                           std::string_view text);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "measures/keystrokes.h"
+
 namespace billora {
 namespace {
 
@@ -37,8 +39,9 @@ class RowErrorCounter {
       const bool next_word = Char(i + 1) == ' ' && Char(i + 2) != ' ';
       if (!next_word) continue;
       const bool faulty = IsFaulty(start, i);
-      if (last_compared_row && (faulty || t_.last_word_cut_short) &&
-          IsUnfinished(start)) {
+      // Only a word the etalon goes on with is unfinished: a last word typed
+      // to its end is a word like any other, wrong or right.
+      if (last_compared_row && t_.last_word_cut_short && IsUnfinished(start)) {
         // not an error, and its keystrokes are not counted
       } else if (faulty) {
         ++errors;
@@ -69,13 +72,28 @@ class RowErrorCounter {
     while (first <= row_length_ && Char(first) == ' ') ++first;
     const int stars_before = static_cast<int>(
         std::count(text_.begin(), text_.begin() + (first - 1), '*'));
-    if (first - stars_before != LastWordStart(t_.work_lines[wi])) return false;
-    int chars = 0;
-    while (first + chars <= row_length_ && Char(first + chars) != ' ') ++chars;
-    const int stars_to_end = static_cast<int>(
-        std::count(text_.begin() + (first - 1), text_.begin() + row_length_, '*'));
-    t_.unfinished_word_length = std::max(chars - stars_to_end + 1, 0);
+    const std::string_view line = t_.work_lines[wi];
+    const int word_start = LastWordStart(line);
+    if (first - stars_before != word_start) return false;
+    // What the typist pressed for it, capitals and the like included, and
+    // for what separated it from the word before, where that was counted.
+    std::string_view word = line.substr(word_start - 1);
+    word = word.substr(0, word.find(' '));
+    t_.unfinished_word_length =
+        CountEvaluationKeystrokes(word) + CountedSeparatorBefore(wi, word_start);
+    t_.unfinished_word_line = wi;
     return true;
+  }
+
+  // The space before the word on its line; at a line's start the Enter that
+  // ended the line before, or that line's closing space when the editor
+  // wrapped it. The Enter of a line-keeping copy weighs nothing.
+  int CountedSeparatorBefore(int wi, int word_start) const {
+    if (word_start > 1) return 1;
+    if (wi <= t_.work_text_start) return 0;
+    if (t_.enter_use) return 1;
+    const std::string& before = t_.work_lines[wi - 1];
+    return !before.empty() && before.back() == ' ' ? 1 : 0;
   }
 
   EvaluationTables& t_;
@@ -84,11 +102,27 @@ class RowErrorCounter {
   int row_length_ = 0;
 };
 
+// The running count of the row that ends in the unfinished word leaves the
+// word out, as the keystroke total does: the field keeps its place.
+void TakeUnfinishedWordOff(EvaluationTables& t, int r) {
+  if (t.unfinished_word_length == 0 || !t.row_has_count[r]) return;
+  std::string& row = t.rows[r];
+  std::size_t first = row.size();
+  while (first > 0 && row[first - 1] >= '0' && row[first - 1] <= '9') --first;
+  t.running_keystrokes =
+      std::max(t.running_keystrokes - t.unfinished_word_length, 0);
+  std::string count = std::to_string(t.running_keystrokes);
+  const std::size_t field = row.size() - first;
+  if (count.size() < field) count.insert(0, field - count.size(), ' ');
+  row.replace(first, field, count);
+}
+
 }  // namespace
 
 void CountLineErrors(EvaluationTables& t) {
   t.total_errors = 0;
   t.unfinished_word_length = 0;
+  t.unfinished_word_line = 0;
   t.line_errors.fill(0);
   const int last_compared = t.row_count - 1;
   for (int r = t.work_text_start; r <= t.row_count; ++r) {
@@ -113,6 +147,7 @@ void CountLineErrors(EvaluationTables& t) {
     t.line_errors[r] = static_cast<std::uint8_t>(errors);
     t.total_errors += errors;
   }
+  if (last_compared >= 1) TakeUnfinishedWordOff(t, last_compared);
 }
 
 void ApplyRowPrefixes(EvaluationTables& t) {

@@ -7,15 +7,13 @@
 #include "measures/keystrokes.h"
 #include "measures/minute_rows.h"
 #include "measures/summary_rows.h"
+#include "records/work_code.h"
 
 namespace billora {
 namespace {
 
 constexpr double kMillisecondsPerDay = 86'400'000.0;
 constexpr long long kMillisecondsPerTenMinutes = 600'000;
-constexpr char kWorkCodeLabel[] =
-    "  K\xF3"
-    "d: ";
 
 std::string LanguageLabel(CopyTextLanguage language) {
   switch (language) {
@@ -77,11 +75,13 @@ int CountWorkKeystrokes(EvaluationTables& tables) {
   tables.line_keystrokes.fill(0);
   const int last = std::min(tables.work_line_count, kMaxLines);
   const int first = std::max(1, tables.work_text_start);
-  // Comparison and scoring meet on this index: the unfinished word sits on
-  // the row before the closing row.
-  const int unfinished_line = tables.row_count - 1;
+  // The lines shown on rows with a running count: work lines past the
+  // etalon's end, shown without a count and never compared, and lines no
+  // row was left for, are not part of the copy.
   int total = 0;
-  for (int m = first; m <= last; ++m) {
+  for (int r = first; r <= std::min(tables.row_count, kMaxLines); ++r) {
+    const int m = tables.row_work_line[r];
+    if (!tables.row_has_count[r] || m < first || m > last) continue;
     const std::string& line = tables.work_lines[m];
     int share = 0;
     if (m < last) {
@@ -92,12 +92,16 @@ int CountWorkKeystrokes(EvaluationTables& tables) {
       }
     }
     share += CountEvaluationKeystrokes(line);
-    if (m == unfinished_line) share -= tables.unfinished_word_length;
+    if (m == tables.unfinished_word_line) {
+      share -= tables.unfinished_word_length;
+    }
     tables.line_keystrokes[m] = share;
     total += share;
   }
-  if (last >= first) {
-    tables.line_keystrokes[last] = std::max(0, tables.line_keystrokes[last]);
+  const int unfinished = tables.unfinished_word_line;
+  if (unfinished >= 1 && unfinished <= kMaxLines) {
+    tables.line_keystrokes[unfinished] =
+        std::max(0, tables.line_keystrokes[unfinished]);
   }
   return std::max(0, total);
 }
@@ -149,7 +153,8 @@ ScoreResult ScoreWork(EvaluationTables& tables, const ScoringContext& context) {
     std::string& last_row = score.minute_rows.empty()
                                 ? score.summary_rows.back()
                                 : score.minute_rows.back();
-    last_row += kWorkCodeLabel + context.work_code + " ";
+    last_row =
+        AppendWorkCode(last_row, context.computer_name, context.user_name);
   }
   return score;
 }

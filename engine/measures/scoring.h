@@ -34,7 +34,9 @@ struct ScoringContext {
   bool online_text = false;  // the etalon is a downloaded copy text
   CopyTextLanguage language = CopyTextLanguage::kHungarian;
   bool teacher_mode = true;
-  std::string work_code;  // appended outside teacher mode
+  // Outside teacher mode the work code of these names ends the last row.
+  std::string computer_name;
+  std::string user_name;
 
   // Task series.
   bool task_series = false;
@@ -82,10 +84,12 @@ struct ScoreResult {
 // 0 for a duration that is not positive.
 int KeystrokesPerMinute(int keystrokes, double duration_days);
 
-// Keystroke total over the work lines (from work_text_start): the Enter of
-// every line but the last with enter-use, two for an empty line without it,
-// the evaluation weight of every character, and the unfinished last word
-// taken off. Fills tables.line_keystrokes (other entries become 0).
+// Keystroke total over the work lines shown on rows with a running count
+// (from work_text_start): the Enter of every line but the work's last with
+// enter-use, two for an empty line without it, the evaluation weight of
+// every character, and the unfinished last word taken off its own line.
+// Equals the running count of the last row. Fills tables.line_keystrokes
+// (other entries become 0).
 int CountWorkKeystrokes(EvaluationTables& tables);
 
 // Runs the whole scoring after the comparison and the error count. The

@@ -20,16 +20,6 @@ bool IsEvaluationLine(const std::string& line) {
   return !line.empty() && (line[0] == ' ' || (line[0] >= '0' && line[0] <= '9'));
 }
 
-bool HoldsEtalonLine(const EvaluationTables& t, int row, int etalon_line) {
-  const std::uint8_t kind = t.line_kinds[row];
-  if (kind == kRowExtra || kind == kRowSecondExtra) return true;
-  // An empty work line where the typist started the etalon again.
-  const int work_line = t.row_work_line[row];
-  return kind == kRowPlain && work_line > 0 && work_line <= t.work_line_count &&
-         t.work_lines[work_line].empty() && etalon_line >= 1 && etalon_line <= kMaxLines &&
-         t.restart_marks[etalon_line] != 0;
-}
-
 // From the 1-based column `from` up to and including the second space after
 // it, or to the line's end.
 std::string TextFromColumn(std::string_view line, int from) {
@@ -49,12 +39,10 @@ std::string TextFromColumn(std::string_view line, int from) {
 }  // namespace
 
 int EtalonLineOfRow(const EvaluationTables& t, int row) {
-  const int first = t.work_text_start;
-  if (row < first || row > t.row_count || row > kMaxLines) return 0;
-  int etalon_line = t.etalon_text_start;
-  for (int r = first; r < row; ++r) {
-    if (!HoldsEtalonLine(t, r, etalon_line)) ++etalon_line;
-  }
+  if (row < t.work_text_start || row > t.row_count || row > kMaxLines) return 0;
+  // The alignment notes it row by row: walking the rows cannot see where a
+  // row ran on into further etalon lines.
+  const int etalon_line = t.row_etalon_line[row];
   return etalon_line >= 1 && etalon_line <= t.etalon_line_count ? etalon_line : 0;
 }
 

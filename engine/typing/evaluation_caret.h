@@ -26,10 +26,9 @@ EvaluationCaretText EvaluationCaretStatus(const EvaluationTables& tables,
                                           const std::vector<std::string>& lines,
                                           int caret_line, int caret_column);
 
-// The etalon line the display row `row` was compared with: the etalon's text
-// start on the first compared row, one further on every row after, except
-// after a row that showed an extra work line (the same etalon line is tried
-// again). 0 when the row has none.
+// The etalon line the display row `row` was compared with (the first one of
+// a row that ran on into the next etalon line; the skipped line of a missing
+// row; the line tried again after an extra row). 0 when the row has none.
 int EtalonLineOfRow(const EvaluationTables& tables, int row);
 
 }  // namespace billora

@@ -126,6 +126,41 @@ StoredEvaluationOptions OptionsFor(Mode mode, int width) {
   return ::testing::AssertionSuccess();
 }
 
+// The running count at the end of the last counted row is the keystroke
+// total of the summary: the two are computed apart, row by row and line by
+// line, and have to meet whatever the mode.
+::testing::AssertionResult CountsAgree(const Evaluation& ev) {
+  if (!ev.ok) return ::testing::AssertionSuccess();
+  const EvaluationTables& t = ev.tables;
+  int last_counted = 0;
+  for (int r = ev.first_row; r <= ev.last_row; ++r) {
+    if (t.row_has_count[r]) last_counted = r;
+  }
+  int shown = 0;
+  if (last_counted > 0) {
+    const std::string& row = t.rows[last_counted];
+    std::size_t digits = row.size();
+    while (digits > 0 && row[digits - 1] >= '0' && row[digits - 1] <= '9') {
+      --digits;
+    }
+    if (digits == row.size()) {
+      return ::testing::AssertionFailure()
+             << "row " << last_counted << " has no count: \""
+             << Cp1250ToUtf8(row) << "\"";
+    }
+    shown = std::stoi(row.substr(digits));
+  }
+  if (shown != ev.score.keystrokes || t.running_keystrokes != shown) {
+    return ::testing::AssertionFailure()
+           << "last row " << last_counted << " shows " << shown
+           << ", running " << t.running_keystrokes << ", summary total "
+           << ev.score.keystrokes << " (unfinished word "
+           << t.unfinished_word_length << ", enter-use " << t.enter_use
+           << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The check itself: an honest evaluation passes, each limit broken fails.
 TEST(CapacityCheck, RejectsEveryBrokenLimit) {
   StoredEvaluationOptions options;
@@ -192,6 +227,9 @@ void EvaluateIn(const std::vector<Mode>& modes, const std::string& work,
     const Evaluation ev =
         EvaluateStoredWork(work, etalon, OptionsFor(mode, width));
     EXPECT_TRUE(WithinCapacities(ev))
+        << label << ", width " << width << ", " << ModeName(mode) << "\n  work "
+        << Describe(work) << "\n  etalon " << Describe(etalon);
+    EXPECT_TRUE(CountsAgree(ev))
         << label << ", width " << width << ", " << ModeName(mode) << "\n  work "
         << Describe(work) << "\n  etalon " << Describe(etalon);
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "measures/keystrokes.h"
 #include "text/cp1250.h"
 #include "text/lines.h"
 
@@ -125,9 +126,12 @@ TEST_F(EnterUseWork, WorkStoppingMidEtalonEndsWithStarsAndDropsTheHalfWord) {
   Evaluation ev = Evaluate(work, "etalon_lines.txt");
   EXPECT_EQ(RowUtf8(ev, ev.last_row), "  **");
   EXPECT_EQ(ev.tables.total_errors, 0);
-  // "figy" and the space before it are not counted.
+  // "figy" and the space before it are not counted, in the total nor in the
+  // running count of its row.
   EXPECT_EQ(ev.tables.unfinished_word_length, 5);
-  EXPECT_EQ(ev.score.keystrokes, ev.tables.running_keystrokes - 5);
+  EXPECT_EQ(ev.score.keystrokes, ev.tables.running_keystrokes);
+  EXPECT_TRUE(ev.tables.rows[ev.last_row - 1].ends_with(
+      " " + std::to_string(ev.score.keystrokes)));
 }
 
 TEST_F(EnterUseWork, MisspeltHalfWordAtTheStopIsNeitherErrorNorCounted) {
@@ -242,8 +246,67 @@ TEST_F(LineKeepingCopy, WorkStoppingMidWordDoesNotCountTheHalfWord) {
   Evaluation ev = Evaluate(work, "etalon_flowing.txt");
   EXPECT_EQ(ev.tables.total_errors, 0);
   EXPECT_GT(ev.tables.unfinished_word_length, 0);
-  EXPECT_EQ(ev.score.keystrokes,
-            ev.tables.running_keystrokes - ev.tables.unfinished_word_length);
+  EXPECT_EQ(ev.score.keystrokes, ev.tables.running_keystrokes);
+}
+
+// A copy of the etalon that stops anywhere, in both modes and at several
+// widths: no errors, and the total is what was typed up to the last finished
+// word. A half word and the separator before it are left out; a word that
+// ends where the etalon's word ends is counted, also when it stands alone on
+// its display line.
+TEST(StoppedCopy, CountsEveryFinishedWordAndNoHalfWord) {
+  struct Mode {
+    const char* fixture;
+    bool enter_use;
+    std::vector<int> widths;
+  };
+  const Mode modes[] = {
+      {"etalon_flowing.txt", false, {40, 50, 65, 80}},
+      {"etalon_lines.txt", true, {80}},
+  };
+  for (const Mode& mode : modes) {
+    const std::string typed = JoinCrLf(FixtureTextLines(mode.fixture));
+    // Keystrokes of typed[0, end): Enter counts with enter-use only.
+    auto keystrokes = [&](std::size_t end) {
+      int total = 0;
+      for (std::size_t i = 0; i < end; ++i) {
+        if (typed[i] == '\n') continue;
+        total += typed[i] == '\r' ? (mode.enter_use ? 1 : 0)
+                                  : CountEvaluationKeystrokes(typed.substr(i, 1));
+      }
+      return total;
+    };
+    auto separator = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+    for (int width : mode.widths) {
+      for (std::size_t stop = 1; stop <= typed.size(); ++stop) {
+        if (separator(typed[stop - 1])) continue;
+        const bool finished = stop == typed.size() || separator(typed[stop]);
+        // Every word end, and a stop inside every third word.
+        if (!finished && stop % 3 != 0) continue;
+        std::size_t kept = stop;
+        if (!finished) {
+          while (kept > 0 && !separator(typed[kept - 1])) --kept;
+          while (kept > 0 && separator(typed[kept - 1])) --kept;
+        }
+        StoredEvaluationOptions options;
+        options.width = width;
+        options.enter_use = mode.enter_use;
+        const Evaluation ev = EvaluateStoredWork(
+            std::string(kHeader) + "\r\n\r\n" + typed.substr(0, stop),
+            ReadFixture(mode.fixture), options);
+        ASSERT_TRUE(ev.ok) << ev.error;
+        const std::string where = mode.fixture + std::string(", width ") +
+                                  std::to_string(width) + ", stop after \"" +
+                                  Cp1250ToUtf8(typed.substr(
+                                      stop - std::min<std::size_t>(stop, 20),
+                                      std::min<std::size_t>(stop, 20))) +
+                                  "\"";
+        EXPECT_EQ(ev.tables.total_errors, 0) << where;
+        EXPECT_EQ(ev.score.keystrokes, keystrokes(kept)) << where;
+        EXPECT_EQ(ev.tables.running_keystrokes, ev.score.keystrokes) << where;
+      }
+    }
+  }
 }
 
 TEST(Evaluation, EmptyWorkIsAnError) {

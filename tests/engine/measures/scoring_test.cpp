@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "records/work_code.h"
 #include "text/cp1250.h"
 
 namespace billora {
@@ -12,12 +13,14 @@ namespace {
 
 constexpr double kMinute = 1.0 / 1440;
 
-// Work lines 1..n, as the comparison leaves them: the closing row follows the
-// last line's row.
+// Work lines 1..n, as the comparison leaves them: each on its own row with a
+// running count, the closing row after the last line's row.
 EvaluationTables WorkOf(const std::vector<std::string>& lines, bool enter_use) {
   EvaluationTables tables;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     tables.work_lines[i + 1] = lines[i];
+    tables.row_work_line[i + 1] = static_cast<int>(i) + 1;
+    tables.row_has_count[i + 1] = 1;
   }
   tables.work_line_count = static_cast<int>(lines.size());
   tables.row_count = tables.work_line_count + 1;
@@ -48,7 +51,7 @@ TEST(Scoring, KeystrokeTotal) {
     std::vector<std::string> lines;  // CP1250
     bool enter_use;
     int text_start;
-    int row_count;  // 0: the row after the last line
+    int unfinished_line;
     int unfinished;
     int total;
   };
@@ -74,32 +77,50 @@ TEST(Scoring, KeystrokeTotal) {
        {"abc def", "gh ij"},
        true,
        1,
-       0,
-       3,
-       10},
-      // The unfinished word is found by row, and rows need not match lines.
-      {"unfinished word on the line of the row before the closing row",
-       {"abc def", "gh ij"},
-       true,
-       1,
        2,
        3,
        10},
-      {"never below zero", {"a"}, false, 1, 0, 2, 0},
+      {"never below zero", {"a"}, false, 1, 1, 2, 0},
       {"no lines", {}, false, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     EvaluationTables tables = WorkOf(c.lines, c.enter_use);
     tables.work_text_start = c.text_start;
-    if (c.row_count > 0) tables.row_count = c.row_count;
+    tables.unfinished_word_line = c.unfinished_line;
     tables.unfinished_word_length = c.unfinished;
     EXPECT_EQ(CountWorkKeystrokes(tables), c.total) << c.name;
   }
 }
 
+// Rows and work lines part after a missing line: the half word is taken off
+// the line it stands on, not off the line numbered like its row.
+TEST(Scoring, UnfinishedWordComesOffItsOwnLine) {
+  EvaluationTables tables = WorkOf({"abc def", "gh ij"}, true);
+  tables.row_work_line = {};
+  tables.row_has_count = {};
+  tables.row_work_line[1] = 1;  // row 2 is "* * *"
+  tables.row_work_line[3] = 2;
+  tables.row_has_count[1] = tables.row_has_count[3] = 1;
+  tables.row_count = 4;
+  tables.unfinished_word_line = 2;
+  tables.unfinished_word_length = 3;
+  EXPECT_EQ(CountWorkKeystrokes(tables), 10);
+  EXPECT_EQ(tables.line_keystrokes[2], 2);
+}
+
+// Work lines the etalon ran out before are shown without a count and are
+// no part of the copy.
+TEST(Scoring, LinesWithoutARunningCountAreNotCounted) {
+  EvaluationTables tables = WorkOf({"abc", "def", "xyz"}, true);
+  tables.row_has_count[3] = 0;
+  EXPECT_EQ(CountWorkKeystrokes(tables), 8);
+  EXPECT_EQ(tables.line_keystrokes[3], 0);
+}
+
 TEST(Scoring, LineSharesAddUpToTheTotal) {
   EvaluationTables tables = WorkOf({"Header", "", "abc def", "Gh ij"}, true);
   tables.work_text_start = 3;
+  tables.unfinished_word_line = 4;
   tables.unfinished_word_length = 3;
   tables.line_keystrokes[1] = 99;  // left over from an earlier run
   EXPECT_EQ(CountWorkKeystrokes(tables), 11);
@@ -111,6 +132,7 @@ TEST(Scoring, LineSharesAddUpToTheTotal) {
 
 TEST(Scoring, LastLineShareIsNotNegative) {
   EvaluationTables tables = WorkOf({"abc", "a"}, false);
+  tables.unfinished_word_line = 2;
   tables.unfinished_word_length = 2;
   EXPECT_EQ(CountWorkKeystrokes(tables), 2);
   EXPECT_EQ(tables.line_keystrokes[2], 0);
@@ -195,7 +217,8 @@ TEST(Scoring, FreshTimedWorkSummaryAndMinutes) {
   context.downloaded_at = "2024.03.15. 10:00:00";
   context.backup_copy_name = "KL_1.rtf";
   context.teacher_mode = false;
-  context.work_code = "Qx7p";
+  context.computer_name = "GEP01";
+  context.user_name = "anna";
   // The sixth record is the stopwatch's time-up record.
   for (auto [length, corrections] :
        {std::pair{110, 0}, {230, 1}, {350, 1}, {480, 2}, {600, 2}, {600, 2}}) {
@@ -224,7 +247,8 @@ TEST(Scoring, FreshTimedWorkSummaryAndMinutes) {
                 "      2. perc: 120 leütés,  1 javítás",
                 "      3. perc: 120 leütés,  0 javítás",
                 "      4. perc: 130 leütés,  1 javítás",
-                "      5. perc: 120 leütés,  0 javítás  Kód: Qx7p ",
+                "      5. perc: 120 leütés,  0 javítás  Kód: " +
+                    Cp1250ToUtf8(EncodeWorkCode("Sz:GEP01F:anna")) + " ",
             }));
   EXPECT_EQ(Cp1250ToUtf8(score.preliminary_result),
             "ELŐZETES EREDMÉNY:   Nettó leütés:  600 (600/0), 120 leütés "
@@ -378,13 +402,35 @@ TEST(Scoring, WorkCodeGoesOnTheGradeRowOutsideTeacherMode) {
   EvaluationTables tables = WorkWithKeystrokes(1000, 1);
   ScoringContext context;
   context.teacher_mode = false;
-  context.work_code = "Qx7p";
+  context.computer_name = "GEP01";
+  context.user_name = "anna";
   EXPECT_EQ(Cp1250ToUtf8(ScoreWork(tables, context).summary_rows[5]),
-            "  Osztályzat:  Jeles [5]  Kód: Qx7p ");
+            "  Osztályzat:  Jeles [5]  Kód: " +
+                Cp1250ToUtf8(EncodeWorkCode("Sz:GEP01F:anna")) + " ");
 
   context.teacher_mode = true;
   EXPECT_EQ(Cp1250ToUtf8(ScoreWork(tables, context).summary_rows[5]),
             "  Osztályzat:  Jeles [5]");
+}
+
+// A long grade row (no device, timed) and a long computer name: the row
+// with the code stops at the 115 characters of a report row.
+TEST(Scoring, GradeRowWithTheWorkCodeIsCutTo115) {
+  EvaluationTables tables = WorkWithKeystrokes(1000, 9);
+  ScoringContext context;
+  context.teacher_mode = false;
+  context.correction_device = false;
+  context.timed_writing = true;
+  context.computer_name = std::string(64, 'C');
+  context.user_name = "anna";
+  const std::string row = ScoreWork(tables, context).summary_rows[5];
+  const std::string grade = Utf8ToCp1250(
+      "  Osztályzat:  Elégtelen (1)  (Javítószerkezet nélkül)  - 10 perces -");
+  ASSERT_EQ(row.size(), kReportLineLength);
+  EXPECT_EQ(row.substr(0, grade.size() + 7), grade + Utf8ToCp1250("  Kód: "));
+  EXPECT_EQ(row.substr(grade.size() + 7),
+            EncodeWorkCode("Sz:" + std::string(64, 'C'))
+                .substr(0, kReportLineLength - grade.size() - 7));
 }
 
 }  // namespace
