@@ -243,6 +243,31 @@ class SoundPlayerTest : public QObject {
     QCOMPARE(heard.beeps, 1);
   }
 
+  // The settings of a station whose file system ignored case name
+  // "KATT.WAV"; the disk holds "katt.wav".
+  void SoundFileFoundWhateverItsCase() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    Heard heard;
+    Listen(form, heard);
+    QTemporaryDir root;
+    QFile file(root.filePath(QStringLiteral("katt.wav")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const std::string wave = BuiltInKeySoundWave();
+    file.write(wave.data(), qint64(wave.size()));
+    file.close();
+    const std::string data_root = FromQString(root.path()) + "/";
+    Sounds(form).set_data_root(data_root);
+    Sounds(form).set_plain_beep(false);
+    Sounds(form).set_key_sound_file(data_root + "KATT.WAV");
+    Sounds(form).set_sound_mode(kSoundOnKeys);
+    Sounds(form).PlayKeySound();
+    QCOMPARE(heard.files, QStringList{root.filePath(QStringLiteral("katt.wav"))});
+    // The sound test starts on that file.
+    THangTesztForm dialog(Sounds(form));
+    QCOMPARE(dialog.ListBox()->currentItem()->text(), QStringLiteral("katt.wav"));
+  }
+
   void RealOutputPlaysWithoutADevice() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);

@@ -165,6 +165,15 @@ TEST_F(StudentFolderSetupTest, FourLineSettingsFileSetsSoundAndMarks) {
   EXPECT_FALSE(settings_.show_all_marks);
 }
 
+TEST_F(StudentFolderSetupTest, SoundFileNamedInAnotherCaseIsFound) {
+  scratch_.Write("sounds/katt.wav", "RIFF");
+  scratch_.Write(StudentFile(), "/w/a.rtf\r\n/e/b.txt\r\n" + scratch_.Text() +
+                                    "sounds/KATT.WAV\r\nMutat\r\n");
+  SetUp({"9A", "KovaPete"});
+  EXPECT_EQ(settings_.key_sound_file, scratch_.Text() + "sounds/katt.wav");
+  EXPECT_FALSE(settings_.plain_beep);
+}
+
 TEST_F(StudentFolderSetupTest, UnreadableSettingsFileShowsFAndKeepsValues) {
   // A folder in place of the file cannot be read, even by root.
   fs::create_directories(scratch_.path() / StudentFile());
