@@ -65,6 +65,24 @@ class KeystrokeCommandTest : public QObject {
     QCOMPARE(form.Editor()->textCursor().selectionEnd(), to);
   }
 
+  // A short text typed with Enter after each line: the empty line after the
+  // last Enter is no blank line of a header, so all of it counts, as when
+  // the same text is opened from a file.
+  void CountsATextThatEndsWithALineBreak() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    for (int line = 0; line < 3; ++line) {
+      Type(form, "alma korte szilva");
+      Enter(form);
+    }
+    QCOMPARE(EditorUtf8(form), std::string("Alma korte szilva\nalma korte szilva\n"
+                                           "alma korte szilva\n"));
+    form.ActionNamed(QStringLiteral("Leutmenu"))->trigger();
+    // The capital the typing rules gave the first letter weighs two.
+    QCOMPARE(form.state().current_keystrokes, 52);
+    QCOMPARE(form.PanelText(3), KeystrokeCountStatus(52, 0));
+  }
+
   void LeavesTheHeaderOutAndColoursIt_data() {
     QTest::addColumn<bool>("modified");
     QTest::newRow("unmodified") << false;

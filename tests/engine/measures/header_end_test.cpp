@@ -54,6 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cím\r\n\r\n\r\n*Szöveg", "Szöveg"},
         HeaderCase{"StarInTheHeaderEndsItThere", "Cím * jel\r\n\r\nSzöveg",
                    " jel\r\n\r\nSzöveg"},
+        HeaderCase{"FinalLineBreakMakesNoHeader",
+                   "alma korte szilva\r\nalma korte szilva\r\nalma korte "
+                   "szilva\r\n",
+                   "alma korte szilva\r\nalma korte szilva\r\nalma korte "
+                   "szilva\r\n"},
+        HeaderCase{"BlankLinesBelowTheTextMakeNoHeader",
+                   "Első sor\r\nMásodik sor\r\n\r\n \r\n",
+                   "Első sor\r\nMásodik sor\r\n\r\n \r\n"},
+        HeaderCase{"HeaderAboveTextThatEndsWithALineBreak",
+                   "Kovács Anna\r\n\r\n\r\nSzöveg\r\n", "\nSzöveg\r\n"},
         HeaderCase{"LineTwelveIsNotTested",
                    "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n"
                    "\r\nSzöveg",
