@@ -20,6 +20,7 @@
 #include "shell/storage_paths.h"
 #include "typing/editor_text.h"
 #include "typing/etalon_window_control.h"
+#include "typing/known_words.h"
 #include "typing/stopwatch.h"
 #include "typing/stopwatch_controller.h"
 #include "typing/typing_controller.h"
@@ -219,6 +220,8 @@ void ChoiceCommands::ShowAnalysedEtalon(const EtalonAnalysis& analysis) {
   }
   CopyEditorContent(editor, form_.EditorE());
   state.etalon = analysis;
+  // The live spelling check knows the words of the etalon being copied.
+  state.etalon_words = EtalonWordList(analysis.display_lines);
   state.read_only_view = true;
   editor->moveCursor(QTextCursor::Start);
   editor->document()->setModified(false);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "measures/evaluation_view.h"
 #include "records/durable_file.h"
 #include "records/work_marker.h"
 #include "shell/document_commands.h"
@@ -99,6 +100,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, OpenRoute route) {
           : LoadFile(path);
 
   ShowDocumentTitle(path);
+  KeepEvaluationRowsWhole(*editor);
   CaretToEnd(editor);
   state.current_keystrokes = 0;
   ShowOpenedKeystrokes(path);

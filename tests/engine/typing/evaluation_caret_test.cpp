@@ -28,12 +28,13 @@ struct Document {
   std::vector<std::string> lines;  // the evaluation document's lines
 };
 
-Document Evaluate(const std::vector<std::string>& work) {
+Document Evaluate(const std::vector<std::string>& work, int width = kTypingWidth) {
   const std::string etalon = "Nyelvtanulas\r\n\r\n" + JoinCrLf(kEtalon) + "\r\n";
   const std::string work_text =
       "Kiss Anna 9.A                         2026.12.12 10:00\r\n\r\n" + JoinCrLf(work) + "\r\n";
   StoredEvaluationOptions options;
   options.enter_use = true;
+  options.width = width;
   Document doc;
   doc.ev = EvaluateStoredWork(work_text, etalon, options);
   EXPECT_TRUE(doc.ev.ok) << doc.ev.error;
@@ -128,6 +129,26 @@ TEST(EvaluationCaret, AMissingLineMovesOnlyTheWorkAndAnExtraLineOnlyTheEtalon) {
       EvaluationCaretStatus(with.ev.tables, with.lines, with.ev.first_row + 2, 3);
   EXPECT_EQ(sums.kind, Kind::kRunningCounts);
   EXPECT_TRUE(sums.text.ends_with(" 2")) << sums.text;
+}
+
+// Two etalon lines typed as one: every later row still shows the etalon line
+// it was compared with.
+TEST(EvaluationCaret, RowsAfterARunOnRowShowTheirOwnEtalonLine) {
+  std::vector<std::string> work = kEtalon;
+  work[0] = kEtalon[0] + " " + kEtalon[1];
+  work.erase(work.begin() + 1);
+  work[2] = "Hetvegen filmeket nezek eredeti hanggal, feliratal.";
+  const Document doc = Evaluate(work, 110);
+  const int run_on = doc.ev.first_row;
+  ASSERT_NE(doc.ev.tables.rows[run_on].find('#'), std::string::npos)
+      << doc.ev.tables.rows[run_on];
+  const int row = run_on + 2;
+  ASSERT_GT(doc.ev.tables.line_errors[row], 0);
+  EXPECT_EQ(EtalonLineOfRow(doc.ev.tables, row), doc.ev.tables.etalon_text_start + 3);
+  EXPECT_EQ(EvaluationCaretStatus(doc.ev.tables, doc.lines, row, ColumnOf(doc, row, "felira"))
+                .text,
+            "felirattal.");
+  EXPECT_EQ(EtalonLineOfRow(doc.ev.tables, run_on + 1), doc.ev.tables.etalon_text_start + 2);
 }
 
 }  // namespace
