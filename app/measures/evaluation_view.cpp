@@ -8,11 +8,14 @@
 #include "shell/qt_text.h"
 #include "shell/rich_text_bridge.h"
 #include "text/lines.h"
+#include "typing/typing_layout.h"
 
 namespace billora {
 
 void ShowEvaluationDocument(const StyledDocument& document, QTextEdit& editor) {
-  editor.setLineWrapMode(QTextEdit::NoWrap);
+  // Rows are up to 115 characters with their running counts at the end: a
+  // row broken at the typing width would put each count on its own line.
+  ApplyNoWrap(&editor);
   editor.setReadOnly(true);
   QTextDocument& target = *editor.document();
   // The view is not edited by typing: an undo history would only hold a
@@ -23,6 +26,19 @@ void ShowEvaluationDocument(const StyledDocument& document, QTextEdit& editor) {
   target.setUndoRedoEnabled(undo);
   target.setModified(false);
   editor.moveCursor(QTextCursor::Start);
+}
+
+bool KeepEvaluationRowsWhole(QTextEdit& editor) {
+  // "  Hibaezrelék: ", the summary row every evaluation has.
+  static const QString kRateRow = QString::fromUtf8("  Hibaezrel\u00e9k: ");
+  const QTextDocument& document = *editor.document();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.text().startsWith(kRateRow)) {
+      ApplyNoWrap(&editor);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> DocumentLines(const QTextDocument& document) {

@@ -15,6 +15,11 @@ namespace billora {
 
 void ShowEvaluationDocument(const StyledDocument& document, QTextEdit& editor);
 
+// An evaluation opened again from its file keeps its rows whole as well:
+// when `editor` holds an evaluation document (it has the summary's error
+// rate row), its paragraphs are no longer wrapped. True when it does.
+bool KeepEvaluationRowsWhole(QTextEdit& editor);
+
 // The document's lines (paragraphs), CP1250.
 std::vector<std::string> DocumentLines(const QTextDocument& document);
 // Its text with CR LF between the lines.

@@ -50,9 +50,26 @@ bool EditorGuard::FilterViewportEvent(QEvent* event) {
 std::unique_ptr<QMenu> EditorGuard::ContextMenu(const QPoint& position) {
   std::unique_ptr<QMenu> menu(form_.Editor()->createStandardContextMenu(position));
   if (!Teacher()) {
+    // Copy and Select All stay: they change nothing.
+    static const QStringList kChanging = {
+        QStringLiteral("edit-undo"),  QStringLiteral("edit-redo"),  QStringLiteral("edit-cut"),
+        QStringLiteral("edit-paste"), QStringLiteral("edit-delete")};
     for (QAction* action : menu->actions()) {
-      if (action->objectName() == QLatin1String("edit-paste")) action->setEnabled(false);
+      if (kChanging.contains(action->objectName())) {
+        menu->removeAction(action);
+      }
     }
+    // No two separators left side by side or at the ends.
+    QAction* previous = nullptr;
+    for (QAction* action : menu->actions()) {
+      const bool redundant = action->isSeparator() && (previous == nullptr || previous->isSeparator());
+      if (redundant) {
+        menu->removeAction(action);
+      } else {
+        previous = action;
+      }
+    }
+    if (previous != nullptr && previous->isSeparator()) menu->removeAction(previous);
   }
   return menu;
 }

@@ -28,17 +28,18 @@ KeystrokeCommand::KeystrokeCommand(TMainForm& form, EditorText& text,
                                    CorrectionSwitch& correction_switch)
     : form_(form), text_(text), correction_switch_(correction_switch) {}
 
-void KeystrokeCommand::RestoreSnapshotIfChanged() {
+bool KeystrokeCommand::RestoreSnapshotIfChanged() {
   ProgramState& state = form_.state();
   QTextEdit* editor = form_.Editor();
   const std::string& text = text_.Text();
   if (state.text_snapshot.empty() || !state.snapshot_valid || state.read_only_view ||
       !editor->document()->isModified() || text.empty() || text.size() > kCheckedTextLimit) {
-    return;
+    return false;
   }
-  if (SnapshotStillHolds(text, state.text_snapshot)) return;
+  if (SnapshotStillHolds(text, state.text_snapshot)) return false;
   RefillEditor(editor, RestoredText(state.text_snapshot));
   state.text_snapshot = text_.Text();
+  return true;
 }
 
 void KeystrokeCommand::ColourHeader(std::size_t header_end) {

@@ -17,9 +17,12 @@ class KeystrokeCommand {
 
   void Leutesszam();
 
+  // The snapshot check: a text changed behind the typing rules (neither the
+  // snapshot nor the snapshot and one more character) is put back from the
+  // snapshot. True when it was put back.
+  bool RestoreSnapshotIfChanged();
+
  private:
-  // A text changed behind the typing rules is put back from the snapshot.
-  void RestoreSnapshotIfChanged();
   void ColourHeader(std::size_t header_end);
 
   TMainForm& form_;

@@ -38,7 +38,12 @@ TypingController::TypingController(TMainForm& form)
   QTextEdit* editor = form.Editor();
   editor->installEventFilter(this);
   editor->viewport()->installEventFilter(this);
-  connect(editor, &QTextEdit::textChanged, this, [this] { guard_->RichEditChange(); });
+  connect(editor, &QTextEdit::textChanged, this, [this] {
+    guard_->RichEditChange();
+    // A change that leaves the caret where it was (Delete) moves no caret
+    // signal, yet the length it shows has changed.
+    UpdateStatusCounters();
+  });
   // The mark also follows a command that clears the flag by itself.
   connect(editor->document(), &QTextDocument::modificationChanged, this,
           [this](bool modified) { correction_switch_->ShowModified(modified); });
@@ -88,10 +93,11 @@ bool TypingController::KeyPress(QKeyEvent* event) {
   const std::string typed = FromQString(event->text());
   if (typed.size() != 1 || event->text().size() != 1) return false;
   const unsigned char c = static_cast<unsigned char>(typed[0]);
-  const unsigned char accepted = keys_->OnKeyPress1(c);
-  if (accepted == c) return false;
+  const std::optional<unsigned char> accepted = keys_->OnKeyPress1(c);
+  if (!accepted) return true;
+  if (*accepted == c) return false;
   QKeyEvent changed(event->type(), event->key(), event->modifiers(),
-                    ToQString(std::string(1, static_cast<char>(accepted))),
+                    ToQString(std::string(1, static_cast<char>(*accepted))),
                     event->isAutoRepeat(), event->count());
   forwarding_ = true;
   QApplication::sendEvent(form_.Editor(), &changed);
@@ -99,18 +105,36 @@ bool TypingController::KeyPress(QKeyEvent* event) {
   return true;
 }
 
+bool TypingController::Locked() const {
+  const ProgramState& state = form_.state();
+  return !state.teacher_mode && !state.correction_keys_on && !state.read_only_view;
+}
+
+void TypingController::GuardTypedText() {
+  if (Locked()) keystroke_command_->RestoreSnapshotIfChanged();
+}
+
 // A text committed by an input method is typed like the keys that make it.
+// With the correction keys locked it can only be added at the end: a
+// replacement of text before the caret is dropped, the uncommitted text
+// still shows.
 bool TypingController::InputMethod(QInputMethodEvent* event) {
-  if (event->commitString().isEmpty() || !event->preeditString().isEmpty() ||
-      event->replacementLength() != 0) {
-    return false;
-  }
+  const bool locked = Locked();
+  const bool plain_commit = !event->commitString().isEmpty() &&
+                            event->preeditString().isEmpty() && event->replacementLength() == 0;
+  if (!plain_commit && !locked) return false;
   QTextEdit* editor = form_.Editor();
   for (const QChar ch : event->commitString()) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(editor, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(editor, &release);
+  }
+  if (!plain_commit) {
+    QInputMethodEvent preedit(event->preeditString(), event->attributes());
+    forwarding_ = true;
+    QApplication::sendEvent(editor, &preedit);
+    forwarding_ = false;
   }
   return true;
 }
@@ -137,6 +161,9 @@ bool TypingController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu) {
       return ContextMenu(static_cast<QContextMenuEvent*>(event), editor->viewport());
     }
+    // Whatever a button may have changed since the last key is put back
+    // before it acts.
+    if (event->type() == QEvent::MouseButtonPress) GuardTypedText();
     return guard_->FilterViewportEvent(event);
   }
   return false;
@@ -146,6 +173,7 @@ bool TypingController::ContextMenu(QContextMenuEvent* event, QWidget* receiver) 
   if (form_.state().teacher_mode) return false;
   const QPoint position = form_.Editor()->viewport()->mapFrom(receiver, event->pos());
   guard_->ContextMenu(position)->exec(event->globalPos());
+  GuardTypedText();
   return true;
 }
 

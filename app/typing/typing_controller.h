@@ -62,6 +62,11 @@ class TypingController : public QObject {
   bool KeyPress(QKeyEvent* event);
   bool InputMethod(QInputMethodEvent* event);
   bool ContextMenu(QContextMenuEvent* event, QWidget* receiver);
+  // The typing rules hold the text: no teacher mode, correction keys locked,
+  // a work (not a stored document) in the editor.
+  bool Locked() const;
+  // The snapshot check of a mouse press, also run after the context menu.
+  void GuardTypedText();
 
   TMainForm& form_;
   TypingHooks hooks_;

@@ -93,10 +93,18 @@ void TypingKeys::FirstKeystroke() {
   }
 }
 
+// A key typed at an armed stopwatch before any etalon was chosen asks for
+// the etalon: the work starts once there is one to copy, so that key is no
+// character of it and does not start the clock.
+bool TypingKeys::OpensEtalonChoice() {
+  ProgramState& state = form_.state();
+  if (!state.timed_armed || state.etalon_chosen || state.timing_running) return false;
+  RunHook(hooks_.choose_etalon);
+  return true;
+}
+
 void TypingKeys::StartTiming() {
   ProgramState& state = form_.state();
-  if (!state.timed_armed) return;
-  if (!state.etalon_chosen) RunHook(hooks_.choose_etalon);
   if (state.timed_armed && !state.timing_running) {
     state.timing_running = true;
     state.work_start_time = clock_.now();
@@ -105,12 +113,14 @@ void TypingKeys::StartTiming() {
   }
 }
 
-unsigned char TypingKeys::OnKeyPress1(unsigned char c) {
+std::optional<unsigned char> TypingKeys::OnKeyPress1(unsigned char c) {
   ProgramState& state = form_.state();
   if (c == kEsc && state.etalon_window_shown) RunHook(hooks_.hide_etalon_window);
   if (state.read_only_view) return c;
+  const bool typed = IsTypedCharacter(c);
+  if (typed && OpensEtalonChoice()) return std::nullopt;
   RunHook(hooks_.play_key_sound);
-  if (c >= 32) {
+  if (typed) {
     state.current_keystrokes += 1;
     state.stored_work_loaded = false;
     StopIdleTimer();
@@ -132,7 +142,7 @@ unsigned char TypingKeys::OnKeyPress1(unsigned char c) {
     PushRecentChar(state.recent_chars, c);
   }
   if (c == kCr) state.current_keystrokes += 1;
-  if (c == kCr || c >= 32) RunHook(hooks_.follow_etalon, c);
+  if (c == kCr || typed) RunHook(hooks_.follow_etalon, c);
   if (IsTwoStroke(c)) state.current_keystrokes += 1;
   if (c == ' ' || c == kLf) spelling_.CheckFinishedWord();
   if (!state.correction_keys_on) CheckIntegrity();

@@ -3,6 +3,8 @@
 // first and may discard it; OnKeyPress1 sees the character before it goes
 // in and may turn it into a capital; OnKayUp1 comes after it went in.
 
+#include <optional>
+
 #include "typing/typing_hooks.h"
 
 namespace billora {
@@ -20,8 +22,9 @@ class TypingKeys {
   bool OnKeyDown1(int key);
 
   // `c` is the typed character (CP1250). Returns the character the editor
-  // is to receive.
-  unsigned char OnKeyPress1(unsigned char c);
+  // is to receive, or nothing when the key is used up here (the first key
+  // of an armed stopwatch without an etalon only opens the etalon choice).
+  std::optional<unsigned char> OnKeyPress1(unsigned char c);
 
   void OnKayUp1(int key);
 
@@ -29,6 +32,7 @@ class TypingKeys {
   void EnableEvaluation(bool enabled);
   void FirstKeystroke();
   void StartTiming();
+  bool OpensEtalonChoice();
   void CheckIntegrity();
   void TakeSnapshot();
   void StopIdleTimer();

@@ -18,6 +18,16 @@ std::string CleanWord(std::string_view word);
 // Whether `c` is one of the characters CleanWord drops at a word's ends.
 bool IsWordEdgePunctuation(unsigned char c);
 
+// Entries of the etalon's word list, and characters of one entry.
+inline constexpr std::size_t kEtalonWordCapacity = 10000;
+inline constexpr std::size_t kEtalonWordLength = 60;
+
+// EtalonWords from the lines of the etalon as the editor shows them: a
+// leading "*" (the start mark) left out, words split at space . , ; : ? !,
+// the distinct ones in the order they first appear (compared exactly), at
+// most kEtalonWordCapacity words of at most kEtalonWordLength characters.
+std::vector<std::string> EtalonWordList(const std::vector<std::string>& lines);
+
 class KnownWords {
  public:
   KnownWords() = default;

@@ -2,6 +2,8 @@
 
 namespace billora {
 
+bool IsTypedCharacter(unsigned char c) { return c >= 32 && c != 127; }
+
 unsigned char Capitalise(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
   switch (c) {

@@ -16,6 +16,11 @@ using RecentChars = std::array<char, 3>;
 // teacher mode: the comparison buffers of the typing rules hold 32000 bytes.
 inline constexpr std::size_t kCheckedTextLimit = 32000;
 
+// A character that is typed into the work: not a control character. Below
+// 32 are Enter, Tab, Backspace and the like; 127 is what X11 sends with the
+// Delete key.
+bool IsTypedCharacter(unsigned char c);
+
 // a–z and the ten small accented letters of the Hungarian keyboard
 // (á ä é í ó ő ö ú ű ü, CP1250) become capitals; anything else is returned
 // unchanged.

@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <functional>
 #include <QTextEdit>
 
 #include "shell/main_form.h"
@@ -89,27 +93,102 @@ class EditorGuardTest : public QObject {
     QCOMPARE(form.Editor()->toPlainText() == QStringLiteral("Alma korte"), !teacher);
   }
 
-  void TheContextMenuCannotPaste_data() {
-    QTest::addColumn<bool>("teacher");
-    QTest::newRow("student") << false;
-    QTest::newRow("teacher") << true;
+  // The menu a right click opens over a selection, with the names of its
+  // items; `act` runs while it is open.
+  static QStringList OpenContextMenu(TMainForm& form, const std::function<void(QMenu&)>& act) {
+    QStringList names;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) names << action->objectName();
+      }
+      act(*menu);
+      menu->close();
+    });
+    QWidget* viewport = form.Editor()->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(viewport, &event);
+    // The editor's own menu (teacher mode) pops up without waiting.
+    QApplication::processEvents();
+    return names;
   }
 
-  void TheContextMenuCannotPaste() {
+  static QAction* Item(QMenu& menu, const char* name) {
+    for (QAction* action : menu.actions()) {
+      if (action->objectName() == QLatin1String(name)) return action;
+    }
+    return nullptr;
+  }
+
+  void TheContextMenuChangesNothingOutsideTeacherMode_data() {
+    QTest::addColumn<bool>("teacher");
+    QTest::addColumn<bool>("correction_keys");
+    QTest::newRow("student") << false << false;
+    QTest::newRow("student with the correction keys") << false << true;
+    QTest::newRow("teacher") << true << false;
+  }
+
+  void TheContextMenuChangesNothingOutsideTeacherMode() {
     QFETCH(bool, teacher);
+    QFETCH(bool, correction_keys);
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
+    form.show();
     form.state().teacher_mode = teacher;
+    form.state().correction_keys_on = correction_keys;
+    Type(form, "sarga sarga");
+    const int keystrokes = form.state().current_keystrokes;
+    QTextCursor selection(form.Editor()->document());
+    selection.setPosition(5);
+    selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    form.Editor()->setTextCursor(selection);
     QGuiApplication::clipboard()->setText(QStringLiteral("korte"));
-    CorrectionSwitch correction_switch(form);
-    EditorGuard guard(form, correction_switch);
-    std::unique_ptr<QMenu> menu = guard.ContextMenu(QPoint(5, 5));
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-      if (action->objectName() == QLatin1String("edit-paste")) paste = action;
+
+    const QStringList names = OpenContextMenu(form, [](QMenu& menu) {
+      if (QAction* cut = Item(menu, "edit-cut")) {
+        cut->trigger();
+      } else if (QAction* all = Item(menu, "select-all")) {
+        all->trigger();
+      }
+    });
+    for (const char* changing : {"edit-undo", "edit-redo", "edit-cut", "edit-paste", "edit-delete"}) {
+      QCOMPARE(names.contains(QLatin1String(changing)), teacher);
     }
-    QVERIFY(paste != nullptr);
-    QCOMPARE(paste->isEnabled(), teacher);
+    QVERIFY(names.contains(QStringLiteral("edit-copy")));
+    QCOMPARE(form.Editor()->toPlainText(),
+             teacher ? QStringLiteral("Sarga") : QStringLiteral("Sarga sarga"));
+    QCOMPARE(form.state().current_keystrokes, keystrokes);
+    QVERIFY(prompter.shown().empty());
+  }
+
+  // A change the rules did not see (as a drag or a menu of another make
+  // would do it) is put back at the next button press, silently.
+  void AMousePressPutsTheSnapshotBack_data() {
+    QTest::addColumn<bool>("correction_keys");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("locked") << false << QStringLiteral("Sarga sarga");
+    QTest::newRow("correction keys") << true << QStringLiteral("Sarga");
+  }
+
+  void AMousePressPutsTheSnapshotBack() {
+    QFETCH(bool, correction_keys);
+    QFETCH(QString, after);
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    form.show();
+    form.state().correction_keys_on = correction_keys;
+    Type(form, "sarga sarga");
+    form.state().text_snapshot = Cp("Sarga sarga");
+    form.state().snapshot_valid = true;
+    QTextCursor cut(form.Editor()->document());
+    cut.setPosition(5);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    QTest::mousePress(form.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(form.Editor()->toPlainText(), after);
+    QTest::mouseRelease(form.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(prompter.shown().empty());
   }
 };
 

@@ -225,6 +225,8 @@ class TypingKeysTest : public QObject {
     QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("a b"));
   }
 
+  // At an armed stopwatch without an etalon the first key only opens the
+  // etalon choice; the first key typed after it starts the work and the clock.
   void TheFirstKeystrokeStartsTheWork() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
@@ -243,16 +245,27 @@ class TypingKeysTest : public QObject {
     form.state().stored_work_loaded = true;
     QVERIFY(!form.ActionNamed(QStringLiteral("SpellingItem"))->isEnabled());
     Type(form, "a");
+    QCOMPARE(etalon_asked, 1);
+    QCOMPARE(form.Editor()->toPlainText(), QString());
+    QCOMPARE(form.state().current_keystrokes, 0);
+    QVERIFY(!form.state().timing_running);
+    QCOMPARE(stopwatch_shown, 0);
+    QCOMPARE(form.state().work_start_tick, qint64(-1));
+
+    tick = 4000;
+    Type(form, "b");
+    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("B"));
+    QCOMPARE(form.state().current_keystrokes, 2);
     QVERIFY(form.ActionNamed(QStringLiteral("SpellingItem"))->isEnabled());
     QVERIFY(!form.ActionNamed(QStringLiteral("DMegnezItem"))->isEnabled());
     QVERIFY(form.state().timing_running);
     QVERIFY(!form.state().stored_work_loaded);
     QCOMPARE(etalon_asked, 1);
     QCOMPARE(stopwatch_shown, 1);
-    QCOMPARE(form.state().work_start_tick, qint64(1000));
+    QCOMPARE(form.state().work_start_tick, qint64(4000));
     QCOMPARE(form.state().work_start_time, start);
-    tick = 1250;
-    Type(form, "b");
+    tick = 4250;
+    Type(form, "c");
     QCOMPARE(stopwatch_shown, 1);
     QCOMPARE(form.state().elapsed_ms, qint64(250));
     QCOMPARE(form.state().work_end_time, start.addMSecs(250));

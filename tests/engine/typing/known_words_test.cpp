@@ -56,5 +56,36 @@ TEST(KnownWords, AnEmptyListKnowsNothing) {
   EXPECT_FALSE(words.IsKnownWord("alma"));
 }
 
+TEST(EtalonWordList, DistinctWordsOfTheLinesInOrder) {
+  const std::vector<std::string> lines = {
+      U("Gyümölcsök"), "", U("*Az alma, a körte és a szilva-fa; alma?"),
+      " ", U("Körte!A.B  alma:"), "*"};
+  EXPECT_EQ(EtalonWordList(lines),
+            (std::vector<std::string>{U("Gyümölcsök"), "Az", "alma", "a", U("körte"), U("és"),
+                                      "szilva-fa", U("Körte"), "A", "B"}));
+}
+
+TEST(EtalonWordList, CapsTheWordsAndTheirLength) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (int i = 0; i < 10005; ++i) line += "w" + std::to_string(i) + " ";
+  lines.push_back(line);
+  lines.push_back(std::string(70, 'x'));
+  const std::vector<std::string> words = EtalonWordList(lines);
+  ASSERT_EQ(words.size(), kEtalonWordCapacity);
+  EXPECT_EQ(words.back(), "w9999");
+  EXPECT_EQ(EtalonWordList({std::string(70, 'x')}), std::vector<std::string>{std::string(60, 'x')});
+}
+
+// Words of the etalon are known, typed with their punctuation; others not.
+TEST(EtalonWordList, KnowsTheEtalonsWords) {
+  const KnownWords words(EtalonWordList({U("*A nyár meleg, a tél hideg.")}));
+  EXPECT_TRUE(words.IsKnownWord(U("nyár")));
+  EXPECT_TRUE(words.IsKnownWord("meleg,"));
+  EXPECT_TRUE(words.IsKnownWord("hideg."));
+  EXPECT_FALSE(words.IsKnownWord("*A"));
+  EXPECT_FALSE(words.IsKnownWord("hidek"));
+}
+
 }  // namespace
 }  // namespace billora

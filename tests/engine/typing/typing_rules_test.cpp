@@ -14,6 +14,13 @@ unsigned char Byte(const char* utf8) {
   return static_cast<unsigned char>(cp.at(0));
 }
 
+TEST(TypedCharacter, ControlCharactersAndDeleteAreNotTyped) {
+  for (const int c : {0, 8, 9, 10, 13, 27, 31, 127}) EXPECT_FALSE(IsTypedCharacter(c)) << c;
+  for (const int c : {32, int{'a'}, int{'~'}, 128, 164, int{Byte("ő")}, 255}) {
+    EXPECT_TRUE(IsTypedCharacter(c)) << c;
+  }
+}
+
 struct CapitalCase {
   const char* small;
   const char* capital;
