@@ -32,6 +32,12 @@ int EtalonTypingWidth(const EtalonAnalysis& etalon,
   return TypingWidthFor(MarginsForEtalon(etalon, current));
 }
 
+int StoredWorkTypingWidth(const EtalonAnalysis* etalon,
+                          const PageMargins& current) {
+  return etalon != nullptr ? EtalonTypingWidth(*etalon, current)
+                           : TypingWidthFor(current);
+}
+
 int EtalonTypingWidth(std::string_view etalon_text,
                       const EtalonSettings& settings,
                       const PageMargins& current) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,16 +175,17 @@ TEST_F(BilloraEval, JsonHasEveryFigureAndRow) {
   ASSERT_TRUE(json.Has("grade"));
   ASSERT_TRUE(json.Has("rows"));
 
+  // 175 characters, 2 capitals, 2 Enters: 179 on the base 180.
+  EXPECT_EQ(json["keystrokes"].number, 179);
   EXPECT_EQ(json["errors"].number, 2);
-  const double keystrokes = json["keystrokes"].number;
-  EXPECT_GT(keystrokes, 150);
   ASSERT_EQ(json["error_rate"].type, JsonValue::Type::kNumber);
-  EXPECT_NEAR(json["error_rate"].number, 2000 / keystrokes, 0.2);
+  EXPECT_NEAR(json["error_rate"].number, 2 / 0.180, 1e-9);
+  EXPECT_EQ(json["net_keystrokes"].number, 0);  // 179 − 2 × 100, not below 0
   EXPECT_EQ(json["keystrokes_per_minute"].number, 0);  // no time given
   EXPECT_FALSE(json["unusable"].boolean);
   EXPECT_TRUE(json["enter_use"].boolean);
-  EXPECT_EQ(json["grade"].type, JsonValue::Type::kString);
-  EXPECT_FALSE(json["grade"].text.starts_with(" "));
+  // Under 200 keystrokes with a rate over 3 per thousand: no grade.
+  EXPECT_EQ(json["grade"].text, "-");
 
   const JsonValue& rows = json["rows"];
   ASSERT_EQ(rows.type, JsonValue::Type::kArray);
@@ -259,11 +262,33 @@ TEST_F(BilloraEval, QuotesAndBackslashesSurviveInJson) {
 }
 
 TEST_F(BilloraEval, UnrelatedTextIsUnusableButStillEvaluated) {
-  const JsonValue json = RunJson({Write("work.txt", "qq ww ee\nrr tt zz\n"),
-                                  Write("etalon.txt", kEtalon)});
+  const std::string work = Write("work.txt", "qq ww ee\nrr tt zz\n");
+  const std::string etalon = Write("etalon.txt", kEtalon);
+  const JsonValue json = RunJson({work, etalon});
   EXPECT_TRUE(json["unusable"].boolean);
-  EXPECT_GT(json["error_rate"].number, 200);
+  // 16 characters and an Enter, less the unfinished last word "zz" and
+  // the space before it: 14 keystrokes; 4 errors on the base 14.
+  EXPECT_EQ(json["keystrokes"].number, 14);
+  EXPECT_EQ(json["errors"].number, 4);
+  EXPECT_NEAR(json["error_rate"].number, 4 / 0.014, 1e-9);
   EXPECT_EQ(json["grade"].text, "-");
+
+  // The text and the document forms show what the desktop shows instead of
+  // the evaluation.
+  const std::string message =
+      "          Javíthatatlan!\n\nMegfelelő dolgozatot és etalont jelölt "
+      "ki?\n";
+  const ProcessResult text = Run({work, etalon});
+  EXPECT_EQ(text.exit_code, 0) << text.err;
+  EXPECT_EQ(text.out, message);
+  const ProcessResult rtf = Run({"--format", "rtf", work, etalon});
+  EXPECT_EQ(rtf.exit_code, 0) << rtf.err;
+  EXPECT_EQ(rtf.out.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(rtf.out.find("Jav\\'edthatatlan!"), std::string::npos) << rtf.out;
+  EXPECT_NE(rtf.out.find("Megfelel\\'f5 dolgozatot \\'e9s etalont "
+                         "jel\\'f6lt ki?"),
+            std::string::npos);
+  EXPECT_EQ(rtf.out.find("Hibasz"), std::string::npos);
 }
 
 TEST_F(BilloraEval, WorkWithoutKeystrokesHasNoErrorRate) {
@@ -326,7 +351,8 @@ TEST_F(BilloraEval, RtfWorkGivesTheSameFiguresAsItsText) {
   const std::string text_work = Write("work.txt", kWorkWithTypos);
   // The same work as a word processor would save it: CP1250 escapes, one
   // paragraph per line, the version byte changed by the work marker.
-  std::string rtf = "{\\rtf2\\ansi\\ansicpg1250{\\fonttbl{\\f0 Courier New;}}\\f0\\fs24 ";
+  std::string rtf =
+      "{\\rtf2\\ansi\\ansicpg1250{\\fonttbl{\\f0 Courier New;}}\\f0\\fs24 ";
   const std::string cp1250 = Utf8ToCp1250(kWorkWithTypos);
   for (unsigned char c : cp1250) {
     if (c == '\n') {
@@ -346,6 +372,195 @@ TEST_F(BilloraEval, RtfWorkGivesTheSameFiguresAsItsText) {
   EXPECT_EQ(from_rtf["keystrokes"].number, from_text["keystrokes"].number);
   EXPECT_EQ(from_rtf["errors"].number, from_text["errors"].number);
   EXPECT_EQ(from_rtf["rows"].items.size(), from_text["rows"].items.size());
+}
+
+}  // namespace
+}  // namespace billora
+
+namespace billora {
+namespace {
+
+std::string Repository(const std::string& path) {
+  return std::string(BILLORA_TEST_DATA) + "/../../" + path;
+}
+
+std::string Comparison(const std::string& name) {
+  return std::string(BILLORA_TEST_DATA) + "/comparison/" + name;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A student's stored work: the program's header line, an empty line and
+// the typed lines.
+std::string StoredWork(const std::vector<std::string>& lines) {
+  std::string out =
+      "Kiss Anna   9.A                      2026.12.13. 9:20:00\n\n";
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+// The text lines of the short-sentence sample as a student types them:
+// without the start mark, the exercise as often as the program repeats it.
+std::vector<std::string> ShortSentencesTyped(int copies) {
+  std::vector<std::string> text;
+  std::istringstream sample(
+      ReadBytes(Repository("server/sample-content/practice/magyar/"
+                           "09-rovid-mondatok.txt")));
+  std::string line;
+  for (int n = 1; std::getline(sample, line); ++n) {
+    if (n == 1 || line.empty()) continue;  // the title and the empty line
+    if (line.front() == '*') line.erase(0, 1);
+    text.push_back(line);
+  }
+  std::vector<std::string> typed;
+  for (int copy = 0; copy < copies; ++copy) {
+    typed.insert(typed.end(), text.begin(), text.end());
+  }
+  return typed;
+}
+
+struct Figures {
+  const char* name;
+  std::string work;  // a path, or "" for the work written by the test
+  std::string etalon;
+  std::vector<std::string> options;
+  int keystrokes;
+  int errors;
+  double error_rate;
+  int net;
+  const char* grade;
+};
+
+void PrintTo(const Figures& c, std::ostream* os) { *os << c.name; }
+
+class BilloraEvalFigures : public BilloraEvalFixture,
+                           public testing::WithParamInterface<Figures> {};
+
+// Every total counted by hand: each character 1, capitals and the
+// two-stroke signs 2, each Enter of an enter-use copy 1; the rate is the
+// errors per thousand of the total rounded up to a ten from 5; each error
+// costs 100 net keystrokes.
+TEST_P(BilloraEvalFigures, PinsTheTotalErrorsRateNetAndGrade) {
+  const Figures& c = GetParam();
+  const std::string work =
+      c.work.empty() ? Write("work.txt", StoredWork(ShortSentencesTyped(3)))
+                     : c.work;
+  std::vector<std::string> args = c.options;
+  args.push_back(work);
+  args.push_back(c.etalon);
+  const JsonValue json = RunJson(args);
+  EXPECT_EQ(json["keystrokes"].number, c.keystrokes);
+  EXPECT_EQ(json["errors"].number, c.errors);
+  EXPECT_NEAR(json["error_rate"].number, c.error_rate, 1e-9);
+  EXPECT_EQ(json["net_keystrokes"].number, c.net);
+  EXPECT_EQ(json["grade"].text, c.grade);
+  EXPECT_FALSE(json["unusable"].boolean);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownWorks, BilloraEvalFigures,
+    testing::Values(
+        // 474 characters, 6 capitals, 7 Enters; its line 6 has 66
+        // characters, which the narrow margins keep on one line.
+        Figures{"SampleAgainstItself",
+                Repository("samples/etalon.txt"),
+                Repository("samples/etalon.txt"),
+                {},
+                487,
+                0,
+                0,
+                487,
+                "Jeles [5]"},
+        // Three letters and a comma left out: 484 on the base 484.
+        Figures{"SampleWork",
+                Repository("samples/work.txt"),
+                Repository("samples/etalon.txt"),
+                {},
+                484,
+                4,
+                4 / 0.484,
+                84,
+                "Elégtelen [1]"},
+        // Lines of 66 to 72 characters copied with Enter: 678 characters,
+        // 10 capitals, 9 Enters.
+        Figures{"LongLinesWithEnter",
+                Comparison("work_long_lines_enter.txt"),
+                Comparison("etalon_long_lines.txt"),
+                {},
+                697,
+                0,
+                0,
+                697,
+                "Jeles [5]"},
+        // One letter left out, one accent wrong: 696 on the base 700,
+        // 2.857 per thousand.
+        Figures{"LongLinesWithTwoTypos",
+                Comparison("work_long_lines_typos.txt"),
+                Comparison("etalon_long_lines.txt"),
+                {},
+                696,
+                2,
+                2 / 0.7,
+                496,
+                "Közepes [3]"},
+        Figures{"LongLinesWithTwoTyposWithoutDevice",
+                Comparison("work_long_lines_typos.txt"),
+                Comparison("etalon_long_lines.txt"),
+                {"--no-device"},
+                696,
+                2,
+                2 / 0.7,
+                496,
+                "Jó (4)"},
+        // Two paragraphs of 343 and 241 characters typed without Enter:
+        // their line ends weigh nothing, 5 capitals.
+        Figures{"FlowingCopyWithoutEnter",
+                Comparison("work_flowing_line_keeping.txt"),
+                Comparison("etalon_flowing.txt"),
+                {},
+                589,
+                0,
+                0,
+                589,
+                "Jeles [5]"},
+        // The short exercise written three times, as the program repeats
+        // it: 3 × 158 characters and capitals, 8 Enters.
+        Figures{"ShortSentencesThreeTimes",
+                "",
+                Repository("server/sample-content/practice/magyar/"
+                           "09-rovid-mondatok.txt"),
+                {},
+                482,
+                0,
+                0,
+                482,
+                "Jeles [5]"}),
+    [](const testing::TestParamInfo<Figures>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST_F(BilloraEval, WidthGivenStillDecides) {
+  // At 65 characters every long line of the copy breaks in two.
+  const JsonValue narrow =
+      RunJson({"--width", "65", Comparison("work_long_lines_enter.txt"),
+               Comparison("etalon_long_lines.txt")});
+  EXPECT_GT(narrow["errors"].number, 0);
+  const JsonValue wide =
+      RunJson({"--width=75", Comparison("work_long_lines_enter.txt"),
+               Comparison("etalon_long_lines.txt")});
+  EXPECT_EQ(wide["errors"].number, 0);
+}
+
+TEST_F(BilloraEval, SampleAgainstItselfIsFaultlessInText) {
+  const ProcessResult result =
+      Run({Repository("samples/etalon.txt"), Repository("samples/etalon.txt")});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("  Hibaszám:        0"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("  Osztályzat:  Jeles [5]"), std::string::npos);
 }
 
 }  // namespace

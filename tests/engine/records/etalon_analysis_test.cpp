@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "records/etalon_stream.h"
@@ -349,6 +351,28 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         FitCase{"MarkInEntryNotCounted", MarkAfterPreamble(), 72, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The short-sentence practice text of the sample content: its title stands
+// above an empty line, so the copies the program adds hold only the text.
+TEST(EtalonAnalysis, SampleShortExerciseRepeatsWithoutItsTitle) {
+  std::ifstream file(std::string(BILLORA_TEST_DATA) +
+                         "/../../server/sample-content/practice/magyar/"
+                         "09-rovid-mondatok.txt",
+                     std::ios::binary);
+  const std::string sample = Utf8ToCp1250(
+      std::string(std::istreambuf_iterator<char>(file), {}));
+  ASSERT_FALSE(sample.empty());
+  const EtalonAnalysis analysis = AnalyseEtalon(sample, Settings(3, true));
+  EXPECT_EQ(analysis.text_start_line, 3);
+  EXPECT_TRUE(analysis.uses_enter);
+  EXPECT_EQ(analysis.copies_added, 2);
+  EXPECT_EQ(analysis.start_mark_line, 3);
+  const std::string title = Cp("Rövid mondatok");
+  EXPECT_EQ(analysis.editor_text.find(title), 0u);
+  EXPECT_EQ(analysis.editor_text.find(title, 1), std::string::npos);
+  EXPECT_EQ(analysis.stream.find(title), std::string::npos);
+  EXPECT_EQ(analysis.stream.substr(0, 8), Cp("Ma szép "));
+}
 
 // --- Etalon line table ------------------------------------------------------
 
