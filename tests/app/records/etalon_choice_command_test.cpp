@@ -3,6 +3,9 @@
 // the margins, the stopwatch questions and the task-series hand-over.
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <functional>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
@@ -14,6 +17,7 @@
 #include "shell/document_rules.h"
 #include "typing/etalon_window_control.h"
 #include "typing/stopwatch.h"
+#include "typing/typing_controller.h"
 
 namespace billora {
 
@@ -329,6 +333,43 @@ class EtalonChoiceCommandTest : public QObject {
     QVERIFY(station.state().read_only_view);
     QCOMPARE(station.form().PanelText(2), std::string(kEtalonMode));
     QCOMPARE(station.beeps(), 1);
+  }
+
+  // The live spelling check compares with the words of an etalon chosen
+  // from a file, as with a downloaded one: only a word the etalon does not
+  // have is marked and flashes the etalon window.
+  void ALocalEtalonsWordsAreKnownToTheSpellingCheck() {
+    ChoiceStation station;
+    station.prompter().Queue(Answer::kYes);  // written here
+    station.prompter().Queue(Answer::kYes);  // timed
+    station.prompter().Queue(Answer::kYes);  // the preset suits
+    station.ChooseEtalon(station.WriteEtalon(
+        "helyes.txt", Utf8Text("Gyakorlat\n\n*Az őszi szél fúj, a fák alatt\nsárga "
+                               "levelek hullnak.\nHarmadik.\nNegyedik.\nÖtödik.\nHatodik.\n")
+                          .toStdString()));
+    TMainForm& form = station.form();
+    QVERIFY(station.state().timed_armed);
+    int flashes = 0;
+    const std::function<void()> flash = form.typing().hooks().flash_etalon_window;
+    form.typing().hooks().flash_etalon_window = [&] {
+      ++flashes;
+      if (flash) flash();
+    };
+    for (const QChar ch : Utf8Text("az őszi szél fúj, a fák alat ")) {
+      QKeyEvent press(QEvent::KeyPress, ch == ' ' ? Qt::Key_Space : Qt::Key_unknown,
+                      Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(form.Editor(), &press);
+      QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(form.Editor(), &release);
+    }
+    QCOMPARE(form.Editor()->toPlainText(), Utf8Text("Az őszi szél fúj, a fák alat "));
+    QCOMPARE(flashes, 1);
+    QTextCursor cursor(form.Editor()->document());
+    for (int position = 1; position <= 28; ++position) {
+      cursor.setPosition(position);
+      const bool marked = position >= 25 && position <= 28;  // "alat"
+      QCOMPARE(cursor.charFormat().fontItalic(), marked);
+    }
   }
 };
 
