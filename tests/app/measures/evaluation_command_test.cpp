@@ -6,12 +6,15 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "evaluation_test_support.h"
 #include "measures/evaluation.h"
 #include "measures/work_lines.h"
 #include "records/work_marker.h"
+#include "shell/document_commands.h"
 #include "shell/rtf_reader.h"
 #include "text/display_lines.h"
 
@@ -145,6 +148,33 @@ class EvaluationCommandTest : public QObject {
     // WorkFile moves on, so the next save of the view asks for a name.
     QCOMPARE(station.layout().work_file,
              station.Root() + Cp("DOLGOZAT/Névtelen"));
+  }
+
+  // Each row of an evaluation is one line on screen, its running count at
+  // its end: freshly evaluated and opened again from the daily file alike.
+  void FreshAndReopenedEvaluationsKeepTheirRowsWhole() {
+    Station station;
+    station.TypeWork(OneErrorWork());
+    station.command().JavitasClick();
+    const auto one_line_per_row = [&station] {
+      for (QTextBlock block = station.editor()->document()->begin(); block.isValid();
+           block = block.next()) {
+        if (block.layout()->lineCount() != 1) return false;
+      }
+      return true;
+    };
+    const std::vector<std::string> rows = station.Lines();
+    QVERIFY(std::any_of(rows.begin(), rows.end(),
+                        [](const std::string& row) { return row.size() > 65; }));
+    QVERIFY(one_line_per_row());
+
+    station.form().documents().FileNew();
+    station.form().documents().OpenDocument(station.layout().daily_file);
+    QVERIFY(station.editor()->toPlainText().contains(QString::fromUtf8("  Hibaezrelék: ")));
+    QVERIFY(one_line_per_row());
+    // A new work is typed at the typing width again.
+    station.form().documents().FileNew();
+    QCOMPARE(station.editor()->lineWrapMode(), QTextEdit::FixedColumnWidth);
   }
 
   void SecondEvaluationOfAFreshWorkIsImpossible() {
