@@ -22,6 +22,7 @@
 #include "measures/work_lines.h"
 #include "records/etalon_choice.h"
 #include "records/durable_file.h"
+#include "records/typing_width.h"
 #include "records/work_code.h"
 #include "records/work_marker.h"
 #include "shell/document_commands.h"
@@ -230,7 +231,8 @@ Evaluation EvaluationCommand::EvaluateFresh(const FinishedWork& work) {
   const ProgramState& state = form_.state();
   FreshWorkInput input;
   input.editor_text = work.text;
-  input.width = kTypingWidth;
+  // The margins the work was typed with.
+  input.width = TypingWidthFor(state.page_margins);
   input.header_lines = HeaderLineCount(work.header);
   input.header_from_form = work.header.form == HeaderForm::kHeaderLines;
   input.kept_lines = state.kept_lines;
@@ -273,7 +275,8 @@ ScoringContext EvaluationCommand::FreshScoring(
 Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
   const ProgramState& state = form_.state();
   StoredEvaluationOptions options;
-  options.width = kTypingWidth;
+  options.width = StoredWorkTypingWidth(
+      state.etalon ? &*state.etalon : nullptr, state.page_margins);
   options.correction_device = true;
   options.short_task_repeats = environment_.short_task_repeats;
   options.etalon_plain_text = IsPlainTextEtalon(state.last_etalon_path);

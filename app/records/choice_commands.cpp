@@ -20,6 +20,7 @@
 #include "shell/qt_text.h"
 #include "shell/storage_paths.h"
 #include "typing/typing_controller.h"
+#include "typing/typing_layout.h"
 
 namespace billora {
 namespace {
@@ -84,6 +85,8 @@ void ChoiceCommands::ShowParked(const std::string& mode) {
   ResetEditorView();
   const bool etalon = mode == kEtalonMode;
   CopyEditorContent(etalon ? form_.EditorE() : form_.EditorD(), editor);
+  // The etalon is shown with its lines as the analysis counted them.
+  if (etalon && state.etalon) ApplyTypingWidth(editor, state.etalon->width);
   editor->moveCursor(QTextCursor::Start);
   editor->show();
   form_.documents().ShowDocumentTitle(etalon ? state.last_etalon_path

@@ -24,6 +24,7 @@
 #include "typing/stopwatch.h"
 #include "typing/stopwatch_controller.h"
 #include "typing/typing_controller.h"
+#include "typing/typing_layout.h"
 #include "typing/writing_aids.h"
 
 namespace billora {
@@ -78,6 +79,8 @@ void ChoiceCommands::EtlKijelolClick() {
   if (state.stored_work_loaded) form_.EnableAction("JavtsMenuItem", true);
 
   EtalonSettings settings;
+  // An etalon with long lines is shown at the typing width of the default
+  // margins, whatever margins an earlier etalon left.
   settings.width = kTypingWidth;
   settings.short_task_repeats = state.startup.setup.short_task_repeats;
   settings.plain_text = IsPlainTextEtalon(*path);
@@ -219,6 +222,7 @@ void ChoiceCommands::ShowAnalysedEtalon(const EtalonAnalysis& analysis) {
                       form_.documents().environment().editor_font_size);
   }
   CopyEditorContent(editor, form_.EditorE());
+  ApplyTypingWidth(form_.EditorE(), analysis.width);
   state.etalon = analysis;
   // The live spelling check knows the words of the etalon being copied.
   state.etalon_words = EtalonWordList(analysis.display_lines);

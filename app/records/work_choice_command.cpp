@@ -10,6 +10,7 @@
 #include "records/choice_commands.h"
 #include "records/choice_editors.h"
 #include "records/work_choice.h"
+#include "records/typing_width.h"
 #include "records/work_marker.h"
 #include "shell/document_commands.h"
 #include "shell/document_rules.h"
@@ -20,6 +21,15 @@
 #include "typing/typing_controller.h"
 
 namespace billora {
+namespace {
+
+// A stored work is read at the width it was typed at: its etalon's.
+int StoredWorkWidth(const ProgramState& state) {
+  return StoredWorkTypingWidth(state.etalon ? &*state.etalon : nullptr,
+                               state.page_margins);
+}
+
+}  // namespace
 
 void ChoiceCommands::DolgBetoltClick() {
   ProgramState& state = form_.state();
@@ -27,7 +37,7 @@ void ChoiceCommands::DolgBetoltClick() {
   DocumentCommands& documents = form_.documents();
   if (hooks_.export_result && hooks_.export_result()) return;
 
-  ApplyTypingWidth(editor, kTypingWidth);
+  ApplyTypingWidth(editor, StoredWorkWidth(state));
   form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
   if (!documents.AskSaveChanges()) return;
 
@@ -69,8 +79,10 @@ void ChoiceCommands::LoadWorkDirectly(const std::string& path) {
   form_.documents().OpenDocument(path);
   form_.SetPanelText(2, kPreparingWorkMode);
 
-  StoredWorkAnalysis analysis = AnalyseStoredWork(EditorText(editor).Text());
-  editor->setLineWrapColumnOrWidth(WorkDisplayColumns(analysis));
+  const int width = StoredWorkWidth(state);
+  StoredWorkAnalysis analysis =
+      AnalyseStoredWork(EditorText(editor).Text(), width);
+  ApplyTypingWidth(editor, WorkDisplayColumns(analysis, width));
   MarkParagraphEnds(editor);
   CopyEditorContent(editor, form_.EditorD());
 
@@ -97,7 +109,8 @@ void ChoiceCommands::DolgMegnezClick() {
   if (!form_.documents().FileNew()) return;
   ShowParked(kWorkMode);
   if (work_) {
-    form_.Editor()->setLineWrapColumnOrWidth(WorkDisplayColumns(*work_));
+    ApplyTypingWidth(form_.Editor(),
+                     WorkDisplayColumns(*work_, StoredWorkWidth(state)));
   }
   form_.EnableAction("DMegnezItem", true);
   if (state.stored_work_loaded && state.etalon_chosen && state.teacher_mode) {

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "measures/status_texts.h"
+#include "records/typing_width.h"
 #include "shell/clock_watch.h"
 #include "shell/closing.h"
 #include "shell/document_rules.h"
@@ -157,7 +158,8 @@ void DocumentCommands::ResetTypingState() {
 }
 
 void DocumentCommands::SetTypingWrap() {
-  ApplyTypingWidth(form_.Editor(), kTypingWidth);
+  ApplyTypingWidth(form_.Editor(),
+                   TypingWidthFor(form_.state().page_margins));
 }
 
 void DocumentCommands::ResetEditor() {

@@ -8,6 +8,7 @@
 
 #include "measures/evaluation_view.h"
 #include "records/durable_file.h"
+#include "records/typing_width.h"
 #include "records/work_marker.h"
 #include "shell/document_commands.h"
 #include "shell/document_keystrokes.h"
@@ -81,7 +82,8 @@ bool DocumentCommands::LoadThroughWordProcessor(const std::string& path) {
 void DocumentCommands::ShowOpenedKeystrokes(const std::string& path) {
   if (path == environment_.work_file) return;
   const std::optional<int> keystrokes =
-      OpenedDocumentKeystrokes(EditorText(form_.Editor()).Text());
+      OpenedDocumentKeystrokes(EditorText(form_.Editor()).Text(),
+                               TypingWidthFor(form_.state().page_margins));
   if (!keystrokes) return;
   form_.state().current_keystrokes = *keystrokes;
   form_.SetPanelText(3, OpenedKeystrokesStatus(*keystrokes));

@@ -20,6 +20,7 @@
 #include "shell/popup_menus.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
+#include "records/typing_width.h"
 #include "shell/toolbar_icons.h"
 #include "text/display_lines.h"
 #include "typing/typing_controller.h"
@@ -76,7 +77,7 @@ void TMainForm::BuildEditors() {
     edit->setAcceptRichText(true);
     edit->setTabChangesFocus(false);
     // The typing area wraps at the same column as the engine's display lines.
-    ApplyTypingWidth(edit, kTypingWidth);
+    ApplyTypingWidth(edit, TypingWidthFor(state_.page_margins));
     return edit;
   };
   editor_ = make_editor("Editor");

@@ -80,9 +80,11 @@ class ChoiceCommandsTest : public QObject {
     station.dialogs().QueueOpen(OpenDialogChoice{etalon, false});
     form.ActionNamed(QStringLiteral("KijelMenuItem"))->trigger();
 
+    // Its line of 66 characters narrows the margins.
     QCOMPARE(station.Shown(),
-             (std::vector<std::string>{kWriteHereQuestion, kTimedQuestion,
-                                       StopwatchQuestion(10)}));
+             (std::vector<std::string>{kWriteHereQuestion,
+                                       NewMarginsMessage({1.5, 1.0}),
+                                       kTimedQuestion, StopwatchQuestion(10)}));
     QVERIFY(station.state().timed_armed);
     QCOMPARE(LimitMinutes(stopwatch.state().time_limit_days), 2);
     QVERIFY(station.state().etalon_window_shown);
@@ -151,6 +153,64 @@ class ChoiceCommandsTest : public QObject {
     editor->setTextCursor(select);
     QVERIFY(window->isVisible());
     QVERIFY(window->Highlight().has_value());
+  }
+
+  // An etalon of 66-72 character lines, copied exactly with Enter at every
+  // line end through the keyboard: the margins narrow, every line fits the
+  // typing area, and the evaluation finds no error.
+  void ExactCopyOfLongLinesHasNoErrors() {
+    ChoiceStation station;
+    TMainForm& form = station.form();
+    station.prompter().handler = [](const RecordingPrompter::Shown& shown) {
+      if (shown.text == kWriteHereQuestion) return Answer::kYes;
+      if (shown.buttons == MessageButtons::kOk) return Answer::kOk;
+      return Answer::kNo;  // not timed
+    };
+    const std::string etalon =
+        station.state().startup.layout.etalon_dialog_folder + "malom.txt";
+    std::filesystem::copy_file(
+        std::string(BILLORA_TEST_DATA) + "/comparison/etalon_long_lines.txt",
+        etalon);
+    form.ActionNamed(QStringLiteral("KijelMenuItem"))->setEnabled(true);
+    station.dialogs().QueueOpen(OpenDialogChoice{etalon, false});
+    form.ActionNamed(QStringLiteral("KijelMenuItem"))->trigger();
+    QCOMPARE(station.Shown(),
+             (std::vector<std::string>{kWriteHereQuestion,
+                                       NewMarginsMessage({1.5, 1.0}),
+                                       kTimedQuestion}));
+    QVERIFY(station.state().etalon->uses_enter);
+
+    QFile file(QString::fromStdString(etalon));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).mid(2, 10);
+    for (const QString& line : lines) {
+      QVERIFY(line.size() >= 66 && line.size() <= 72);
+      typing_test::Type(form, line.toUtf8().constData());
+      typing_test::Enter(form);
+    }
+    // One display line per typed line, and the empty one after the last
+    // Enter.
+    QCOMPARE(int(EditorText(form.Editor()).Lines().size()), 11);
+
+    form.ActionNamed(QStringLiteral("JavtsMenuItem"))->trigger();
+    QCOMPARE(form.PanelText(2), std::string(kEvaluationViewMode));
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    QVERIFY(evaluation->tables.enter_use);
+    // 678 characters, 10 capitals, 9 Enters.
+    QCOMPARE(evaluation->score.keystrokes, 697);
+    QCOMPARE(evaluation->tables.total_errors, 0);
+    QCOMPARE(evaluation->score.net_keystrokes, 697);
+    QCOMPARE(GradeShown(evaluation->score), QString::fromUtf8("Jeles (5)"));
+
+    // billora-eval reads the saved work at the same width.
+    const QJsonObject tool = RunEval(station.state().startup.layout.work_file,
+                                     etalon, {QStringLiteral("--no-device")});
+    QVERIFY(!tool.isEmpty());
+    QCOMPARE(tool["keystrokes"].toInt(), 697);
+    QCOMPARE(tool["errors"].toInt(), 0);
+    QCOMPARE(tool["grade"].toString(), QString::fromUtf8("Jeles (5)"));
   }
 };
 

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "../typing/typing_test_support.h"
 #include "choice_test_support.h"
 #include "records/etalon_choice.h"
 #include "shell/document_rules.h"
@@ -26,6 +27,24 @@ using namespace choice_test;
 namespace {
 
 QString Utf8Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A line of words of exactly `length` characters.
+std::string LineOf(int length) {
+  std::string line;
+  while (static_cast<int>(line.size()) < length) line += "szo ";
+  line.resize(length);
+  line.back() = 'x';
+  return line;
+}
+
+// Lines the typing area shows for `count` letters typed without a space,
+// the typed text taken back afterwards.
+int TypedLinesHolding(TMainForm& form, int count) {
+  typing_test::Type(form, std::string(count, 'a').c_str());
+  const int lines = static_cast<int>(EditorText(form.Editor()).Lines().size());
+  form.Editor()->clear();
+  return lines;
+}
 
 // Etalon files are written as a teacher's editor saves them: UTF-8, LF.
 std::string FileBytes(const QString& text) { return text.toStdString(); }
@@ -153,21 +172,28 @@ class EtalonChoiceCommandTest : public QObject {
   }
 
   void MarginsFollowTheLongestLine_data() {
+    QTest::addColumn<int>("length");
     QTest::addColumn<int>("longest");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("65: nothing changes") << 65 << false;
-    QTest::newRow("66: narrow margins") << 66 << true;
+    QTest::addColumn<int>("width");
+    QTest::newRow("65: nothing changes") << 65 << 65 << false << 65;
+    QTest::newRow("66: narrow margins") << 66 << 66 << true << 75;
+    QTest::newRow("75: narrow margins") << 75 << 75 << true << 75;
+    // Shown at the typing width: the line breaks at its last space that
+    // fits, after 63 characters.
+    QTest::newRow("76: broken at the typing width") << 76 << 63 << false << 65;
   }
 
   void MarginsFollowTheLongestLine() {
+    QFETCH(int, length);
     QFETCH(int, longest);
     QFETCH(bool, changed);
+    QFETCH(int, width);
     ChoiceStation station;
     station.prompter().Queue(Answer::kYes);  // written here
-    // A word up to the line's end: the line keeps the space it breaks at.
-    const std::string line = std::string(longest - 1, 'x') + " vege";
-    station.ChooseEtalon(station.WriteEtalon(
-        "margo.txt", "Cim\n\n" + line + "\nMasodik sor.\n"));
+    station.ChooseEtalon(
+        station.WriteEtalon("margo.txt", "Cim\n\n" + LineOf(length) +
+                                             "\nMasodik sor.\n"));
     QCOMPARE(station.state().etalon->longest_line, longest);
 
     std::vector<std::string> expected{kWriteHereQuestion};
@@ -182,6 +208,50 @@ class EtalonChoiceCommandTest : public QObject {
     QVERIFY(!station.form().Editor()->isReadOnly());
     QVERIFY(station.form().Editor()->document()->isEmpty());
     QVERIFY(!station.state().read_only_view);
+    QCOMPARE(TypedLinesHolding(station.form(), width), 1);
+    QCOMPARE(TypedLinesHolding(station.form(), width + 1), 2);
+  }
+
+  // The margins go back with an etalon of short lines, and the width with
+  // them.
+  void WidthGoesBackWithTheMargins() {
+    ChoiceStation station;
+    station.prompter().handler = [](const RecordingPrompter::Shown& shown) {
+      return shown.text == kWriteHereQuestion ? Answer::kYes : Answer::kNo;
+    };
+    station.ChooseEtalon(station.WriteEtalon(
+        "hosszu.txt", "Cim\n\n" + LineOf(70) + "\nMasodik sor.\n"));
+    QVERIFY(station.state().page_margins == (PageMargins{1.5, 1.0}));
+    QCOMPARE(TypedLinesHolding(station.form(), 75), 1);
+
+    station.ChooseEtalon(station.WriteEtalon(
+        "rovid.txt", "Cim\n\n" + LineOf(60) + "\nMasodik sor.\n"));
+    QCOMPARE(station.Shown().back(), std::string(kTimedQuestion));
+    QCOMPARE(station.Shown()[station.Shown().size() - 2],
+             NewMarginsMessage({2.5, 2.0}));
+    QVERIFY(station.state().page_margins == (PageMargins{2.5, 2.0}));
+    QCOMPARE(TypedLinesHolding(station.form(), 65), 1);
+    QCOMPARE(TypedLinesHolding(station.form(), 66), 2);
+  }
+
+  // The etalon is shown in the editor and in EditorE with the lines it was
+  // analysed with, which the etalon window shows: a line of 70 characters
+  // stays whole.
+  void LongLinesAreShownWhole() {
+    ChoiceStation station;
+    station.state().teacher_mode = true;  // the etalon stays on display
+    station.state().startup.setup.short_task_repeats = 1;
+    station.ChooseEtalon(station.WriteEtalon(
+        "hosszu.txt", "Cim\n\n" + LineOf(70) + "\nMasodik sor.\n"));
+    const std::vector<std::string>& analysed =
+        station.state().etalon->display_lines;
+    QCOMPARE(analysed[2].size(), std::size_t{71});  // with the start mark
+    for (QTextEdit* editor :
+         {station.form().Editor(), station.form().EditorE()}) {
+      const std::vector<LineSpan>& shown = EditorText(editor).Lines();
+      QCOMPARE(shown.size(), analysed.size());
+      QCOMPARE(shown[2].length, std::size_t{71});
+    }
   }
 
   void TimedWritingArmsTheStopwatch_data() {
