@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   QObject::connect(startup, &billora::Startup::Ended, &app,
                    [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
   if (!startup->FormCreate()) return 1;
-  form.showMaximized();
+  form.show();  // maximised, as start-up set it
   startup->FormShow();
   return app.exec();
 }

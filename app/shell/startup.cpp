@@ -135,6 +135,8 @@ bool Startup::FormCreate() {
   values.colour_depth = platform.colour_depth();
   values.editor_font_size = EditorFontSizeFor(values.work_area_width, values.screen_dpi);
   form_.move(area.center() - form_.rect().center());
+  // Shown maximised: the etalon window's places assume the whole work area.
+  form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
 
   // Folders, paths, the anonymous identity and the setup file.
   const StartupStorage storage =

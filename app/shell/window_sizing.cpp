@@ -51,6 +51,12 @@ void WindowSizing::LayOutEditors() {
 
 void WindowSizing::FormResize() {
   if (resizing_) return;
+  // A maximised window fills the work area; the rules are for a window the
+  // student sizes.
+  if (form_.isMaximized()) {
+    LayOutEditors();
+    return;
+  }
   resizing_ = true;
   const ProgramState& state = form_.state();
   ResizeContext context;

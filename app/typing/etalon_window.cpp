@@ -14,12 +14,17 @@
 namespace billora {
 
 TTablaForm::TTablaForm(QWidget* parent, QTextEdit* editor)
-    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), editor_(editor) {
+    // A tool window that never takes the keyboard: without a window manager
+    // the keys go to the window under the mouse, and they belong to the
+    // editor all the same.
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      editor_(editor) {
   setObjectName(QStringLiteral("TablaForm"));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_ShowWithoutActivating);
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName(QStringLiteral("MemoT"));
+  memo_->setFocusPolicy(Qt::NoFocus);
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -114,17 +119,24 @@ void TTablaForm::FocusEditor() {
   editor_->setFocus();
 }
 
+void TTablaForm::PassKeyOn(QKeyEvent* key) {
+  // The key belongs to the typing: it goes on to the editor.
+  if (editor_ != nullptr) {
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(),
+                   key->isAutoRepeat(), key->count());
+    QApplication::sendEvent(editor_, &copy);
+  }
+  FocusEditor();
+}
+
+void TTablaForm::keyPressEvent(QKeyEvent* event) { PassKeyOn(event); }
+
+void TTablaForm::keyReleaseEvent(QKeyEvent* event) { PassKeyOn(event); }
+
 bool TTablaForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == memo_ && (event->type() == QEvent::KeyPress ||
                            event->type() == QEvent::KeyRelease)) {
-    // The key belongs to the typing: it goes on to the editor.
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (editor_ != nullptr) {
-      QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(),
-                     key->isAutoRepeat(), key->count());
-      QApplication::sendEvent(editor_, &copy);
-    }
-    FocusEditor();
+    PassKeyOn(static_cast<QKeyEvent*>(event));
     return true;
   }
   if (watched == memo_->viewport() &&

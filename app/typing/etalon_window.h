@@ -9,6 +9,7 @@
 
 #include "typing/etalon_display.h"
 
+class QKeyEvent;
 class QPlainTextEdit;
 class QTextEdit;
 
@@ -39,8 +40,13 @@ class TTablaForm : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Keys the window gets itself (the window under the mouse gets them
+  // when nothing manages the focus).
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  void PassKeyOn(QKeyEvent* key);
   void FocusEditor();
 
   QTextEdit* editor_;

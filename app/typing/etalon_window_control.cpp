@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "shell/document_commands.h"
@@ -26,6 +27,11 @@ constexpr int kBottomGap = 30;
 // above the main window's bottom.
 constexpr int kKeptLineShift = 14;
 constexpr int kKeptLineMargin = 15;
+// Room left between the window and the line being typed.
+constexpr int kCaretGap = 4;
+// A window squeezed between the line being typed and the edge of the typing
+// area keeps at least this much.
+constexpr int kMinimumHeight = 48;
 
 // As start-up measured it; a window that did not go through start-up asks
 // the screen.
@@ -66,11 +72,65 @@ void EtalonWindowControl::Create() {
   const bool moving = auto_mozgat_ == nullptr || auto_mozgat_->isChecked();
   const int top =
       moving ? kCreatedTop : WorkAreaHeight(form_.state()) - window_->height() - kBottomGap;
-  window_->move(kCreatedLeft, top);
   home_top_ = top;
+  wanted_top_ = top;
+  Place();
   window_->line_clicked = [this](int line) { LineClicked(line); };
   connect(window_, &TTablaForm::shown, this,
           &EtalonWindowControl::HighlightCurrent);
+  // The line being typed moves with the caret and with the scrolling.
+  QTextEdit* editor = form_.Editor();
+  auto place_shown = [this] {
+    if (window_->isVisible()) Place();
+  };
+  connect(editor, &QTextEdit::cursorPositionChanged, this, place_shown);
+  connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, place_shown);
+}
+
+// The tops of the moving rule count from the top of the desktop's work area,
+// which the maximised main window fills;
+// the window is kept inside the typing area, below the menu bar and the
+// toolbar, and off the line being typed: below it where it fits, else above
+// it, else squeezed into the larger of the two.
+void EtalonWindowControl::Place() {
+  if (window_ == nullptr) return;
+  QTextEdit* editor = form_.Editor();
+  const QRect area(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+  const int frame = window_->frameGeometry().height() - window_->height();
+  int height = kWindowHeight + frame;
+  // The desktop's work area, which the maximised main window fills.
+  const QScreen* screen = form_.screen();
+  const QRect desk = screen != nullptr ? screen->availableGeometry() : QRect();
+  int top = desk.top() + wanted_top_;
+  const int left = desk.left() + kCreatedLeft;
+  if (!form_.isVisible()) {
+    // Nothing laid out to keep clear of yet.
+    window_->move(left, top);
+    return;
+  }
+  top = std::max(area.top(), std::min(top, area.bottom() + 1 - height));
+
+  const QRect caret_in_view = editor->cursorRect();
+  const int caret_top = editor->viewport()->mapToGlobal(caret_in_view.topLeft()).y() - kCaretGap;
+  const int caret_bottom = caret_top + caret_in_view.height() + 2 * kCaretGap;
+  const bool covers = top < caret_bottom && caret_top < top + height;
+  if (covers) {
+    const int room_below = area.bottom() + 1 - caret_bottom;
+    const int room_above = caret_top - area.top();
+    if (room_below >= height) {
+      top = caret_bottom;
+    } else if (room_above >= height) {
+      top = caret_top - height;
+    } else if (room_below >= room_above) {
+      top = caret_bottom;
+      height = std::max(kMinimumHeight, room_below);
+    } else {
+      height = std::max(kMinimumHeight, room_above);
+      top = caret_top - height;
+    }
+  }
+  if (window_->height() != height - frame) window_->resize(window_->width(), height - frame);
+  if (window_->pos() != QPoint(left, top)) window_->move(left, top);
 }
 
 void EtalonWindowControl::ShowTabla(bool evaluation_view) {
@@ -97,14 +157,14 @@ void EtalonWindowControl::ShowTabla(bool evaluation_view) {
 
   window_->show();
   state.etalon_window_shown = true;
-  window_->move(window_->x(), home_top_);
+  wanted_top_ = home_top_;
   if (state.kept_lines > 0) {
     const int top = home_top_ + state.kept_lines * kKeptLineShift;
-    if (top + window_->height() <=
-        form_.geometry().bottom() - kKeptLineMargin) {
-      window_->move(window_->x(), top);
+    if (top + window_->height() <= form_.frameGeometry().height() - kKeptLineMargin) {
+      wanted_top_ = top;
     }
   }
+  Place();
   window_->setWindowTitle(ToQString(display_.caption));
   HighlightCurrent();
   if (!settings_.line_follow) window_->RemoveHighlight();
@@ -142,7 +202,8 @@ void EtalonWindowControl::HighlightCurrent() {
 void EtalonWindowControl::MoveTop(std::optional<int> top) {
   if (!top || window_ == nullptr) return;
   if (auto_mozgat_ != nullptr && !auto_mozgat_->isChecked()) return;
-  window_->move(window_->x(), *top);
+  wanted_top_ = *top;
+  Place();
 }
 
 FollowSettings EtalonWindowControl::Following() const {

@@ -41,7 +41,13 @@ class EtalonWindowControl : public QObject {
   TTablaForm* window() const { return window_; }
   const EtalonDisplay& display() const { return display_; }
   EtalonFollower& follower() { return follower_; }
-  int home_top() const { return home_top_; }  // WindowHomeTop
+  // WindowHomeTop and the top the moving rule asks for, counted from the
+  // top of the desktop's work area (which the maximised main window fills).
+  int home_top() const { return home_top_; }
+  int wanted_top() const { return wanted_top_; }
+  // Puts the window at the wanted top unless that covers the menu bar, the
+  // toolbar or the line being typed.
+  void Place();
 
   // With `evaluation_view`, the etalon of the evaluation shown is enough:
   // the evaluation has already given up its choice.
@@ -76,6 +82,7 @@ class EtalonWindowControl : public QObject {
   EtalonDisplay display_;
   EtalonFollower follower_;
   int home_top_ = 0;
+  int wanted_top_ = 0;
   QCheckBox* auto_mozgat_ = nullptr;
   QAction* mutat_item_ = nullptr;
 };

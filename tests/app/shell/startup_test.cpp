@@ -75,6 +75,7 @@ class StartupTest : public QObject {
     QVERIFY(!form.ActionNamed(QStringLiteral("NevsorItem"))->isEnabled());
     QVERIFY(!form.ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
     QVERIFY(machine.consent_ok_enabled);
+    QVERIFY(form.windowState() & Qt::WindowMaximized);
     // A machine as it should be asks nothing.
     QCOMPARE(int(machine.prompter.shown().size()), 0);
   }
