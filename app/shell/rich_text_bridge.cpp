@@ -11,6 +11,7 @@
 #include "shell/qt_text.h"
 #include "shell/rtf_reader.h"
 #include "shell/storage_paths.h"
+#include "shell/symbol_font_text.h"
 
 namespace billora {
 namespace {
@@ -81,6 +82,12 @@ ParagraphFormat FromQt(const QTextBlockFormat& q) {
   return p;
 }
 
+// A Symbol-font run shows the signs its bytes stand for, whether or not
+// the machine has that font.
+QString ScreenText(const TextRun& run) {
+  return run.format.font == kSymbolFont ? SymbolFontText(run.text) : ToQString(run.text);
+}
+
 }  // namespace
 
 void InsertStyledDocument(const StyledDocument& document, QTextCursor& cursor) {
@@ -95,7 +102,7 @@ void InsertStyledDocument(const StyledDocument& document, QTextCursor& cursor) {
       cursor.setBlockFormat(ToQt(paragraph.format));
     }
     for (const TextRun& run : paragraph.runs) {
-      cursor.insertText(ToQString(run.text), ToQt(run.format));
+      cursor.insertText(ScreenText(run), ToQt(run.format));
     }
   }
   cursor.endEditBlock();
@@ -115,7 +122,10 @@ StyledDocument ToStyledDocument(const QTextDocument& source) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid()) continue;
-      TextRun run{FromQString(fragment.text()), FromQt(fragment.charFormat())};
+      const CharFormat format = FromQt(fragment.charFormat());
+      TextRun run{format.font == kSymbolFont ? SymbolFontBytes(fragment.text())
+                                             : FromQString(fragment.text()),
+                  format};
       if (!paragraph.runs.empty() && paragraph.runs.back().format == run.format) {
         paragraph.runs.back().text += run.text;
       } else {
