@@ -11,6 +11,7 @@
 #include "records/choice_commands.h"
 #include "records/choice_editors.h"
 #include "records/etalon_choice.h"
+#include "records/typing_width.h"
 #include "records/work_choice.h"
 #include "records/work_marker.h"
 #include "shell/document_commands.h"
@@ -259,6 +260,9 @@ void ChoiceCommands::FitMarginsToEtalon() {
       MarginsForLongestLine(state.etalon->longest_line, state.page_margins);
   if (!margins) return;
   state.page_margins = *margins;
+  // The typing editor takes the new width with the new document; the kept
+  // text waiting in EditorD is laid out as it will stand there.
+  ApplyTypingWidth(form_.EditorD(), TypingWidthFor(*margins));
   QTextDocument* document = form_.Editor()->document();
   const bool modified = document->isModified();
   SetRightIndent(
