@@ -43,7 +43,13 @@ class StatusCountersTest : public QObject {
   static Evaluation ShowEvaluation(TMainForm& form) {
     std::vector<std::string> work = kEtalon;
     work[1] = "Minden reggel harminc precet olvasok angolul.";
+    return ShowEvaluation(form, work, kTypingWidth);
+  }
+
+  static Evaluation ShowEvaluation(TMainForm& form, const std::vector<std::string>& work,
+                                   int width) {
     StoredEvaluationOptions options;
+    options.width = width;
     options.enter_use = true;
     Evaluation ev = EvaluateStoredWork(
         "Kiss Anna 9.A                         2026.12.12 10:00\r\n\r\n" + JoinCrLf(work) +
@@ -126,6 +132,25 @@ class StatusCountersTest : public QObject {
     form.SetPanelText(3, Cp("Feltöltés folyamatban"));
     CaretTo(form, 0, 3);  // the header
     QCOMPARE(form.PanelText(3), Cp("Feltöltés folyamatban"));
+  }
+
+  // The first two lines typed as one, then a misspelt word: the caret on it
+  // shows the third etalon line's word.
+  void AfterARunOnRowTheEtalonTextIsTheRowsOwn() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    const std::vector<std::string> work = {
+        kEtalon[0] + " " + kEtalon[1],
+        "Delutan a szavakat ismetlem egy kis fuzetbul.",
+    };
+    const Evaluation ev = ShowEvaluation(form, work, 110);
+    QVERIFY(ev.ok);
+    QVERIFY(ev.tables.rows[ev.first_row].find('#') != std::string::npos);
+    form.typing().SetEvaluationTables(&ev.tables);
+    const int row = ev.first_row + 1;
+    const int column = static_cast<int>(ev.tables.rows[row].find("fuzetbul"));
+    CaretTo(form, row - 1, column);
+    QCOMPARE(form.PanelText(3), std::string("fuzetbol."));
   }
 
   void TheEvaluationViewWithoutTablesShowsNothing() {
