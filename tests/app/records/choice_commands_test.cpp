@@ -155,10 +155,31 @@ class ChoiceCommandsTest : public QObject {
     QVERIFY(window->Highlight().has_value());
   }
 
-  // An etalon of 66-72 character lines, copied exactly with Enter at every
-  // line end through the keyboard: the margins narrow, every line fits the
-  // typing area, and the evaluation finds no error.
-  void ExactCopyOfLongLinesHasNoErrors() {
+  // Exact copies typed through the keyboard, the etalon chosen from the
+  // menu: lines of 66-72 characters with Enter at every line end (the
+  // margins narrow and every line fits the typing area), and two long
+  // paragraphs typed flowing, an Enter only between them (the typing area
+  // keeps its 65 characters). No error either way, and billora-eval reads
+  // the saved work at the same width.
+  void ExactCopiesHaveNoErrors_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("narrowed");
+    QTest::addColumn<bool>("enter_use");
+    QTest::addColumn<int>("keystrokes");
+    // 678 characters, 10 capitals, 9 Enters.
+    QTest::newRow("lines of 66-72 characters with Enter")
+        << QStringLiteral("etalon_long_lines.txt") << true << true << 697;
+    // 584 characters, 5 capitals; the line ends of a flowing copy weigh
+    // nothing.
+    QTest::newRow("flowing paragraphs")
+        << QStringLiteral("etalon_flowing.txt") << false << false << 589;
+  }
+
+  void ExactCopiesHaveNoErrors() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, narrowed);
+    QFETCH(bool, enter_use);
+    QFETCH(int, keystrokes);
     ChoiceStation station;
     TMainForm& form = station.form();
     station.prompter().handler = [](const RecordingPrompter::Shown& shown) {
@@ -167,48 +188,52 @@ class ChoiceCommandsTest : public QObject {
       return Answer::kNo;  // not timed
     };
     const std::string etalon =
-        station.state().startup.layout.etalon_dialog_folder + "malom.txt";
+        station.state().startup.layout.etalon_dialog_folder + "etalon.txt";
     std::filesystem::copy_file(
-        std::string(BILLORA_TEST_DATA) + "/comparison/etalon_long_lines.txt",
+        std::string(BILLORA_TEST_DATA) + "/comparison/" + fixture.toStdString(),
         etalon);
     form.ActionNamed(QStringLiteral("KijelMenuItem"))->setEnabled(true);
     station.dialogs().QueueOpen(OpenDialogChoice{etalon, false});
     form.ActionNamed(QStringLiteral("KijelMenuItem"))->trigger();
-    QCOMPARE(station.Shown(),
-             (std::vector<std::string>{kWriteHereQuestion,
-                                       NewMarginsMessage({1.5, 1.0}),
-                                       kTimedQuestion}));
-    QVERIFY(station.state().etalon->uses_enter);
+    std::vector<std::string> asked{kWriteHereQuestion};
+    if (narrowed) asked.push_back(NewMarginsMessage({1.5, 1.0}));
+    asked.push_back(kTimedQuestion);
+    QCOMPARE(station.Shown(), asked);
+    QCOMPARE(station.state().etalon->uses_enter, enter_use);
 
     QFile file(QString::fromStdString(etalon));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList lines =
-        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).mid(2, 10);
+    QStringList lines = QString::fromUtf8(file.readAll())
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeFirst();  // the title
     for (const QString& line : lines) {
-      QVERIFY(line.size() >= 66 && line.size() <= 72);
       typing_test::Type(form, line.toUtf8().constData());
       typing_test::Enter(form);
     }
-    // One display line per typed line, and the empty one after the last
-    // Enter.
-    QCOMPARE(int(EditorText(form.Editor()).Lines().size()), 11);
+    // Every line of the Enter-typed copy fits the typing area: one display
+    // line each, and the empty one after the last Enter.
+    if (enter_use) {
+      QCOMPARE(int(EditorText(form.Editor()).Lines().size()),
+               int(lines.size()) + 1);
+    }
 
     form.ActionNamed(QStringLiteral("JavtsMenuItem"))->trigger();
     QCOMPARE(form.PanelText(2), std::string(kEvaluationViewMode));
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
-    QVERIFY(evaluation->tables.enter_use);
-    // 678 characters, 10 capitals, 9 Enters.
-    QCOMPARE(evaluation->score.keystrokes, 697);
+    QCOMPARE(evaluation->tables.enter_use, enter_use);
+    QCOMPARE(evaluation->score.keystrokes, keystrokes);
     QCOMPARE(evaluation->tables.total_errors, 0);
-    QCOMPARE(evaluation->score.net_keystrokes, 697);
+    QCOMPARE(evaluation->score.net_keystrokes, keystrokes);
     QCOMPARE(GradeShown(evaluation->score), QString::fromUtf8("Jeles (5)"));
 
-    // billora-eval reads the saved work at the same width.
-    const QJsonObject tool = RunEval(station.state().startup.layout.work_file,
-                                     etalon, {QStringLiteral("--no-device")});
+    QStringList options{QStringLiteral("--no-device")};
+    options << (enter_use ? QStringLiteral("--enter-use")
+                          : QStringLiteral("--line-keeping"));
+    const QJsonObject tool =
+        RunEval(station.state().startup.layout.work_file, etalon, options);
     QVERIFY(!tool.isEmpty());
-    QCOMPARE(tool["keystrokes"].toInt(), 697);
+    QCOMPARE(tool["keystrokes"].toInt(), keystrokes);
     QCOMPARE(tool["errors"].toInt(), 0);
     QCOMPARE(tool["grade"].toString(), QString::fromUtf8("Jeles (5)"));
   }
