@@ -1,7 +1,9 @@
 // One keystroke through the typing editor – key down, key press with the
 // snapshot guard and the live spelling check, the editor's own insertion,
 // the status counters and key up – on a work of about 30 000 characters.
-// Target: a median under 1 ms per keystroke.
+// Targets: one paragraph within 1.5 times the bare editor with the same text
+// (Qt lays a changed paragraph out whole, in either), and the text with
+// line breaks under 0.3 ms per keystroke.
 
 #include <benchmark/benchmark.h>
 

@@ -98,8 +98,11 @@ void TypingKeys::FirstKeystroke() {
 // character of it and does not start the clock.
 bool TypingKeys::OpensEtalonChoice() {
   ProgramState& state = form_.state();
-  if (!state.timed_armed || state.etalon_chosen || state.timing_running) return false;
-  RunHook(hooks_.choose_etalon);
+  if (!state.timed_armed || state.etalon_chosen || state.timing_running ||
+      !hooks_.choose_etalon) {
+    return false;
+  }
+  hooks_.choose_etalon();
   return true;
 }
 
