@@ -7,6 +7,14 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "measures/evaluation_command.h"
+#include "measures/evaluation_rules.h"
+#include "records/durable_file.h"
+#include "records/etalon_analysis.h"
+#include "records/etalon_choice.h"
+#include "records/typing_width.h"
+#include "records/work_marker.h"
+#include "shell/document_rules.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -14,15 +22,48 @@
 #include "shell/rtf_reader.h"
 #include "shell/rtf_writer.h"
 #include "shell/storage_paths.h"
+#include "text/cp1250.h"
+#include "text/lines.h"
+#include "typing/editor_text.h"
 #include "typing/typing_controller.h"
+#include "typing/typing_layout.h"
+#include "typing/writing_aids.h"
 
 namespace billora {
 namespace {
 
-constexpr char kOfferText[] =
+constexpr char kOfferStart[] =
     "\r\nA program legut\xF3"
-    "bb nem z\xE1rult le rendben, egy megkezdett munka megmaradt.\r\n"
-    "Visszat\xF6lti a f\xE9lbemaradt sz\xF6veget?\r\n\r\nMentve: ";
+    "bb nem z\xE1rult le rendben, egy megkezdett munka megmaradt.\r\n\r\n";
+constexpr char kOfferQuestion[] =
+    "\r\n\r\nVisszat\xF6lti a f\xE9lbemaradt sz\xF6veget?\r\n\r\nMentve: ";
+
+// The question names whose work it is.
+std::string OfferText(const RecoveryInfo& info) {
+  std::string who;
+  if (!info.student_name.empty()) who += "Tanul\xF3: " + info.student_name;
+  if (!info.student_class.empty()) {
+    who += (who.empty() ? "" : "   ") + std::string("Oszt\xE1ly: ") + info.student_class;
+  }
+  if (!info.etalon_path.empty()) {
+    who += (who.empty() ? "" : "\r\n") + std::string("Etalon: ") + FileNameOf(info.etalon_path);
+  }
+  return kOfferStart + who + kOfferQuestion + info.saved_at;
+}
+
+// The etalon text as the editor holds a loaded file: an RTF document's
+// text, a text file decoded; CR LF line ends. Nothing when unreadable.
+std::optional<std::string> EtalonFileText(const std::string& path, QTextEdit& view) {
+  ReadResult file = ReadWholeFile(NativePath(path));
+  if (!file.bytes) return std::nullopt;
+  if (IsRtfBytes(*file.bytes)) {
+    if (!LoadRtfBytes(*file.bytes, *view.document())) return std::nullopt;
+  } else {
+    view.setPlainText(ToQString(NormalizeLineEnds(DecodeTextFile(*file.bytes)))
+                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  }
+  return EditorText(&view).Text();
+}
 
 }  // namespace
 
@@ -43,15 +84,26 @@ RecoveryKeeper::~RecoveryKeeper() {
 
 bool RecoveryKeeper::OfferRecoveredWork() {
   if (path_.empty()) return false;
+  const StudentIdentity& student = form_.state().startup.identity;
   std::optional<RecoveredWork> work = ReadRecoveryCopy(NativePath(path_));
+  if (work && !WrittenBy(work->info, student.student_name, student.student_class)) {
+    // Another student's work waits here for its writer; this student's copy
+    // goes beside it, and one left there earlier is this student's to take.
+    path_ = OwnRecoveryFilePath(FolderOf(path_) + "/", student.monogram);
+    work = ReadRecoveryCopy(NativePath(path_));
+    if (work && !WrittenBy(work->info, student.student_name, student.student_class)) {
+      work.reset();
+    }
+  }
   if (!work || work->info.competition) return false;
   RtfReadResult document = ReadRtf(work->rtf);
   if (!document.ok || PlainText(document.document).empty()) return false;
-  if (!form_.prompter().Confirm(kOfferText + work->info.saved_at)) {
+  if (!form_.prompter().Confirm(OfferText(work->info))) {
     DeleteRecoveryCopy(NativePath(path_));
     return false;
   }
   QTextEdit* editor = form_.Editor();
+  RestoreWorkState(work->info);
   LoadStyledDocument(document.document, *editor->document());
   editor->moveCursor(QTextCursor::End);
   editor->document()->setModified(true);
@@ -60,6 +112,50 @@ bool RecoveryKeeper::OfferRecoveredWork() {
   copy_exists_ = true;
   written_revision_ = editor->document()->revision();
   return true;
+}
+
+// The work goes on as it was: its etalon chosen again, its header, its kind
+// and the time it has been written.
+void RecoveryKeeper::RestoreWorkState(const RecoveryInfo& info) {
+  ProgramState& state = form_.state();
+  state.page_margins = PageMargins{info.left_margin_cm, info.right_margin_cm};
+  ApplyTypingWidth(form_.Editor(), TypingWidthFor(state.page_margins));
+  if (!info.etalon_path.empty()) RestoreEtalon(info.etalon_path);
+  if (!info.title.empty()) state.title_name = info.title;
+  form_.evaluation().environment().header_form = info.header_lines;
+  if (info.correction_keys != state.correction_keys_on) form_.typing().JavBilClick();
+  state.online_text = info.online_text;
+  state.task_series_mode = info.task_series;
+  state.kept_lines = info.kept_lines;
+  state.timed_armed = info.timed;
+  state.elapsed_ms = info.elapsed_ms;
+  if (info.elapsed_ms > 0) {
+    // The clock goes on from where the work stopped.
+    const TypingClock& clock = form_.aids().clock();
+    state.work_start_tick = clock.tick_ms() - info.elapsed_ms;
+    state.work_start_time = clock.now().addMSecs(-info.elapsed_ms);
+    state.work_end_time = clock.now();
+    state.timing_running = info.timed;
+  }
+}
+
+void RecoveryKeeper::RestoreEtalon(const std::string& path) {
+  ProgramState& state = form_.state();
+  QTextEdit* view = form_.EditorE();
+  const std::optional<std::string> text = EtalonFileText(path, *view);
+  if (!text) return;
+  EtalonSettings settings;
+  settings.width = kTypingWidth;
+  settings.short_task_repeats = state.startup.setup.short_task_repeats;
+  settings.plain_text = IsPlainTextEtalon(path);
+  EtalonAnalysis analysis = AnalyseEtalon(*text, settings);
+  view->setPlainText(
+      ToQString(analysis.editor_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  state.etalon = std::move(analysis);
+  state.etalon_chosen = true;
+  state.last_etalon_path = path;
+  form_.EnableAction("EtlMegnzItem", true);
+  form_.EnableAction("JavtsMenuItem", true);
 }
 
 void RecoveryKeeper::Start() {
@@ -100,9 +196,25 @@ void RecoveryKeeper::Keep() {
   copy_exists_ = true;
   Job job;
   job.rtf = WriteRtf(ToStyledDocument(*document));
-  job.info.competition = state.competition_mode;
-  job.info.saved_at = FromQString(QDateTime::currentDateTime().toString(
+  RecoveryInfo& info = job.info;
+  info.competition = state.competition_mode;
+  info.saved_at = FromQString(QDateTime::currentDateTime().toString(
       QStringLiteral("yyyy.MM.dd. HH:mm:ss")));
+  const StudentIdentity& student = state.startup.identity;
+  info.student_name = student.student_name;
+  info.student_class = student.student_class;
+  info.monogram = student.monogram;
+  info.title = state.title_name;
+  info.header_lines = form_.evaluation().environment().header_form;
+  if (state.etalon_chosen) info.etalon_path = state.last_etalon_path;
+  info.timed = state.timed_armed;
+  info.correction_keys = state.correction_keys_on;
+  info.online_text = state.online_text;
+  info.task_series = state.task_series_mode;
+  info.kept_lines = state.kept_lines;
+  info.elapsed_ms = state.elapsed_ms;
+  info.left_margin_cm = state.page_margins.left_cm;
+  info.right_margin_cm = state.page_margins.right_cm;
   Post(std::move(job));
 }
 

@@ -30,8 +30,10 @@ class RecoveryKeeper : public QObject {
   // A normal end of the program: the work was saved or given up on purpose.
   ~RecoveryKeeper() override;
 
-  // At start: a copy left by a crash is offered back outside competition
-  // work. True when it was put into the editor.
+  // At start: a copy left by a crash is offered back, outside competition
+  // work, to the student who wrote it, with its etalon, header, kind and
+  // writing time. Another student's copy is left where it is for its writer.
+  // True when it was put into the editor.
   bool OfferRecoveredWork();
 
   // Starts watching the editor.
@@ -56,6 +58,8 @@ class RecoveryKeeper : public QObject {
     std::string rtf;
     RecoveryInfo info;
   };
+  void RestoreWorkState(const RecoveryInfo& info);
+  void RestoreEtalon(const std::string& path);
   void Post(Job job);
   void WriterLoop();
 

@@ -393,7 +393,10 @@ void Startup::ApplyToCommands() {
 }
 
 void Startup::OfferRecoveredWork() {
-  const std::string path = RecoveryFilePath(form_.state().startup.layout.temp_folder);
+  // Each student's copy in that student's working folder.
+  const StorageLayout& layout = form_.state().startup.layout;
+  const std::string path = RecoveryFilePath(
+      layout.user_work_folder.empty() ? layout.temp_folder : layout.user_work_folder);
   if (path.empty()) return;
   recovery_ = new RecoveryKeeper(form_, path);
   recovery_->OfferRecoveredWork();

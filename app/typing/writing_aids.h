@@ -35,6 +35,7 @@ class WritingAids : public QObject {
 
   // The clocks of the typing rules and of the stopwatch, together.
   void SetClock(TypingClock clock);
+  const TypingClock& clock() const { return clock_; }
 
   // Timer1's tick.
   void Timer1Timer();

@@ -1,5 +1,8 @@
 #include "records/recovery_copy.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "records/work_marker.h"
@@ -9,6 +12,19 @@ namespace {
 
 constexpr char kCompetitionWord[] = "verseny";
 constexpr char kPracticeWord[] = "gyakorlas";
+constexpr char kStudentKey[] = "tanulo";
+constexpr char kClassKey[] = "osztaly";
+constexpr char kMonogramKey[] = "monogram";
+constexpr char kTitleKey[] = "fejlec";
+constexpr char kHeaderKey[] = "fejlecsor";
+constexpr char kEtalonKey[] = "etalon";
+constexpr char kTimedKey[] = "idore";
+constexpr char kCorrectionKey[] = "javitobillentyuk";
+constexpr char kOnlineKey[] = "internetes";
+constexpr char kSeriesKey[] = "feladatsor";
+constexpr char kKeptKey[] = "megtartott_sorok";
+constexpr char kElapsedKey[] = "eltelt_ms";
+constexpr char kMarginsKey[] = "margok";
 
 std::filesystem::path InfoPath(const std::filesystem::path& path) {
   std::filesystem::path info = path;
@@ -18,19 +34,95 @@ std::filesystem::path InfoPath(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string RecoveryFilePath(std::string_view temp_folder) {
-  if (temp_folder.empty()) return {};
-  return std::string(temp_folder) + kRecoveryFileName;
+std::string RecoveryFilePath(std::string_view folder) {
+  if (folder.empty()) return {};
+  return std::string(folder) + kRecoveryFileName;
+}
+
+std::string OwnRecoveryFilePath(std::string_view folder, std::string_view monogram) {
+  if (folder.empty()) return {};
+  std::string name(kRecoveryFileName);
+  const std::size_t dot = name.rfind('.');
+  std::string safe;
+  for (const char c : monogram) {
+    safe += (c == '/' || c == '\\' || c == '.' || static_cast<unsigned char>(c) < 32) ? '_' : c;
+  }
+  name.insert(dot, "_" + safe);
+  return std::string(folder) + name;
+}
+
+bool WrittenBy(const RecoveryInfo& info, std::string_view student_name,
+               std::string_view student_class) {
+  if (info.student_name.empty() && info.student_class.empty()) return true;
+  return info.student_name == student_name && info.student_class == student_class;
+}
+
+std::string RecoveryInfoText(const RecoveryInfo& info) {
+  std::string text = std::string(info.competition ? kCompetitionWord : kPracticeWord) +
+                     "\r\n" + info.saved_at + "\r\n";
+  auto add = [&text](const char* name, const std::string& value) {
+    text += std::string(name) + "=" + value + "\r\n";
+  };
+  add(kStudentKey, info.student_name);
+  add(kClassKey, info.student_class);
+  add(kMonogramKey, info.monogram);
+  add(kTitleKey, info.title);
+  for (const std::string& line : info.header_lines) add(kHeaderKey, line);
+  add(kEtalonKey, info.etalon_path);
+  add(kTimedKey, info.timed ? "1" : "0");
+  add(kCorrectionKey, info.correction_keys ? "1" : "0");
+  add(kOnlineKey, info.online_text ? "1" : "0");
+  add(kSeriesKey, info.task_series ? "1" : "0");
+  add(kKeptKey, std::to_string(info.kept_lines));
+  add(kElapsedKey, std::to_string(info.elapsed_ms));
+  char margins[64];
+  std::snprintf(margins, sizeof margins, "%.2f %.2f", info.left_margin_cm,
+                info.right_margin_cm);
+  add(kMarginsKey, margins);
+  return text;
+}
+
+RecoveryInfo ParseRecoveryInfo(std::string_view text) {
+  RecoveryInfo info;
+  const std::vector<std::string> lines = CompleteLines(text);
+  // A missing or unreadable companion counts as a competition work: when
+  // in doubt the text is not handed back.
+  info.competition = lines.empty() || lines[0] != kPracticeWord;
+  if (lines.size() > 1) info.saved_at = lines[1];
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (name == kStudentKey) info.student_name = value;
+    else if (name == kClassKey) info.student_class = value;
+    else if (name == kMonogramKey) info.monogram = value;
+    else if (name == kTitleKey) info.title = value;
+    else if (name == kHeaderKey) info.header_lines.push_back(value);
+    else if (name == kEtalonKey) info.etalon_path = value;
+    else if (name == kTimedKey) info.timed = value == "1";
+    else if (name == kCorrectionKey) info.correction_keys = value == "1";
+    else if (name == kOnlineKey) info.online_text = value == "1";
+    else if (name == kSeriesKey) info.task_series = value == "1";
+    else if (name == kKeptKey) info.kept_lines = std::atoi(value.c_str());
+    else if (name == kElapsedKey) info.elapsed_ms = std::max(0LL, std::atoll(value.c_str()));
+    else if (name == kMarginsKey) {
+      double left = 0, right = 0;
+      if (std::sscanf(value.c_str(), "%lf %lf", &left, &right) == 2 && left > 0 && right > 0) {
+        info.left_margin_cm = left;
+        info.right_margin_cm = right;
+      }
+    }
+  }
+  return info;
 }
 
 WriteResult WriteRecoveryCopy(const std::filesystem::path& path,
                               std::string_view rtf, const RecoveryInfo& info) {
   // The companion first: a copy is never paired with an older kind of work
   // that would let a competition text be offered back.
-  const std::string info_text =
-      std::string(info.competition ? kCompetitionWord : kPracticeWord) + "\r\n" +
-      info.saved_at + "\r\n";
-  WriteResult written = ReplaceFileDurably(InfoPath(path), info_text);
+  WriteResult written = ReplaceFileDurably(InfoPath(path), RecoveryInfoText(info));
   if (!written.ok()) return written;
   return ReplaceFileDurably(path, rtf);
 }
@@ -41,15 +133,7 @@ std::optional<RecoveredWork> ReadRecoveryCopy(const std::filesystem::path& path)
   RecoveredWork work;
   work.rtf = std::move(*document.bytes);
   const ReadResult info = ReadWholeFile(InfoPath(path));
-  if (info.bytes) {
-    const std::vector<std::string> lines = CompleteLines(*info.bytes);
-    // A missing or unreadable companion counts as a competition work: when
-    // in doubt the text is not handed back.
-    work.info.competition = lines.empty() || lines[0] != kPracticeWord;
-    if (lines.size() > 1) work.info.saved_at = lines[1];
-  } else {
-    work.info.competition = true;
-  }
+  work.info = info.bytes ? ParseRecoveryInfo(*info.bytes) : ParseRecoveryInfo({});
   return work;
 }
 

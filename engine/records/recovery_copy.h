@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/durable_file.h"
 
@@ -18,9 +19,28 @@ namespace billora {
 inline constexpr char kRecoveryFileName[] = "Billora_folyamatban.RTF";
 inline constexpr char kRecoveryInfoExtension[] = ".dat";
 
+// What a work needs to be finished after a crash, besides its text: who
+// wrote it, what it is copied from, how it is written and how long it has
+// been written.
 struct RecoveryInfo {
   bool competition = false;  // a competition work is not offered back
   std::string saved_at;      // when the copy was written, CP1250
+  // The student (CP1250); empty in a copy of an older kind.
+  std::string student_name;
+  std::string student_class;
+  std::string monogram;
+  std::string title;  // TitleName, the header's first line
+  // FejlecMemo: the header lines of a downloaded text.
+  std::vector<std::string> header_lines;
+  std::string etalon_path;  // empty: no etalon was chosen
+  bool timed = false;             // TimedArmed
+  bool correction_keys = false;   // CorrectionKeysOn
+  bool online_text = false;       // OnlineText
+  bool task_series = false;       // TaskSeriesMode
+  int kept_lines = 0;             // KeptLines
+  long long elapsed_ms = 0;       // ElapsedMs: the writing time so far
+  double left_margin_cm = 2.5;    // the page margins the work is typed at
+  double right_margin_cm = 2.0;
   friend bool operator==(const RecoveryInfo&, const RecoveryInfo&) = default;
 };
 
@@ -29,8 +49,23 @@ struct RecoveredWork {
   RecoveryInfo info;
 };
 
-// TempFolder + the recovery file's name; empty without a temporary folder.
-std::string RecoveryFilePath(std::string_view temp_folder);
+// `folder` + the recovery file's name; empty without a folder. Each
+// student's copy lives in that student's own working folder.
+std::string RecoveryFilePath(std::string_view folder);
+
+// The name a student's copy takes in a folder that holds another student's
+// copy (a shared folder, when the students' folders cannot be made).
+std::string OwnRecoveryFilePath(std::string_view folder, std::string_view monogram);
+
+// The copy was written by this student (a copy that names nobody belongs to
+// whoever finds it).
+bool WrittenBy(const RecoveryInfo& info, std::string_view student_name,
+               std::string_view student_class);
+
+// The companion's text and back. Lines after the kind and the time are
+// "name=value"; unknown names are passed over.
+std::string RecoveryInfoText(const RecoveryInfo& info);
+RecoveryInfo ParseRecoveryInfo(std::string_view text);
 
 WriteResult WriteRecoveryCopy(const std::filesystem::path& path,
                               std::string_view rtf, const RecoveryInfo& info);

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QProcess>
 #include <QTest>
 #include <QTextEdit>
@@ -14,9 +15,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include "../records/choice_test_support.h"
+#include "../typing/typing_test_support.h"
 #include "records/recovery_copy.h"
+#include "shell/config_files.h"
+#include "shell/document_dialogs.h"
+#include "shell/password_hash.h"
 #include "shell/startup.h"
+#include "shell/storage_paths.h"
+#include "shell/station_setup.h"
+#include "shell/users_form.h"
 #include "startup_support.h"
+#include "text/lines.h"
 
 namespace billora {
 
@@ -26,6 +36,31 @@ using startup_test::Machine;
 namespace {
 
 constexpr char kChildFlag[] = "--typing-child";
+constexpr char kEtalon[] = "Alma\r\n\r\n*Az alma piros, a korte sarga.\r\n";
+
+// The recovery copy somewhere under `root`; empty when there is none.
+std::string FindCopy(const std::string& root) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.path().filename() == kRecoveryFileName) return entry.path().string();
+  }
+  return {};
+}
+
+// A classroom station whose class list has two students; `name` and
+// `monogram` identify at start.
+void MakeClassroom(Machine& machine, const QString& name, const QString& monogram) {
+  const StationSetup station{true, SaltedPasswordHash("titok")};
+  startup_test::WriteFile(machine.Program() + kSetupFileName,
+                          JoinCrLf(WithStationSetup({}, station)) + "\r\n");
+  startup_test::WriteFile(machine.Program() + "Nevsor.txt",
+                          "-9.A-\r\nKis Anna, KA\r\nVas Ida, VI\r\n");
+  machine.options.run_users = [name, monogram](TUsersForm& users) {
+    users.UsersCBox()->setCurrentText(name);
+    users.MNCBox()->setCurrentText(monogram);
+    users.OkClick();
+    return users.result();
+  };
+}
 constexpr char kTyped[] = "alma korte szilva";
 
 // The child: starts in `root`, types, waits for the copy, says so, and
@@ -68,8 +103,8 @@ class RecoveryTest : public QObject {
     QVERIFY(child.waitForFinished(10000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-    const std::string copy = first.Temp() + kRecoveryFileName;
-    QVERIFY(std::filesystem::exists(copy));
+    const std::string copy = FindCopy(first.Temp());
+    QVERIFY(!copy.empty());
 
     // The next start: the dead copy's lock is taken over, the work offered.
     first.prompter.Queue(Answer::kYes);
@@ -84,9 +119,13 @@ class RecoveryTest : public QObject {
   }
 
   void NoKeepsNothingAndACompetitionWorkIsNotOffered() {
-    Machine machine;
-    const std::string copy = machine.Temp() + kRecoveryFileName;
     const std::string rtf = "{\\rtf1\\ansi munka\\par}";
+    // The student's working folder, as a first start makes it.
+    Machine learn;
+    QVERIFY(learn.Start());
+    const std::string copy = learn.startup->recovery()->path();
+    learn.form.reset();
+    Machine machine(learn.Root());
     QVERIFY(WriteRecoveryCopy(copy, rtf, {true, "t"}).ok());
     QVERIFY(machine.Start());
     QVERIFY(machine.prompter.shown().empty());
@@ -102,11 +141,91 @@ class RecoveryTest : public QObject {
     QVERIFY(!std::filesystem::exists(copy));
   }
 
+  // Kis Anna types half of an etalon at a classroom station and the program
+  // dies. Vas Ida starts next: Anna's work is not hers and stays. Anna starts
+  // again: her work comes back with its etalon and its writing time, and is
+  // evaluated as billora-eval evaluates it.
+  void ARecoveredWorkIsFinishedAgainstItsEtalon() {
+    Machine anna;
+    MakeClassroom(anna, QStringLiteral("Kis Anna"), QStringLiteral("KA"));
+    QVERIFY(anna.Start());
+    ScriptedDocumentDialogs dialogs;
+    anna.form->documents().SetDialogs(&dialogs);
+    choice_test::FakeClock clock;
+    clock.Attach(*anna.form);
+    const std::string etalon = anna.Program() + "ETALON/alma.txt";
+    startup_test::WriteFile(etalon, kEtalon);
+    dialogs.QueueOpen(OpenDialogChoice{etalon, false});
+    anna.prompter.Queue(Answer::kYes);  // written here
+    anna.prompter.Queue(Answer::kNo);   // not against the clock
+    anna.form->choices().EtlKijelolClick();
+    QVERIFY(anna.form->state().etalon_chosen);
+    typing_test::Type(*anna.form, "Az alma piros, a");
+    clock.Advance(90000);
+    typing_test::Type(*anna.form, " korte");
+    QCOMPARE(anna.form->state().elapsed_ms, qint64(90000));
+    RecoveryKeeper& keeper = *anna.startup->recovery();
+    keeper.Keep();
+    keeper.Flush();
+    const std::string copy = keeper.path();
+    QVERIFY(copy.find("/KisAnna/") != std::string::npos);
+    // The crash: the copy stays as it was (a normal end would remove it).
+    const std::string info = WithExtension(copy, kRecoveryInfoExtension);
+    std::filesystem::copy_file(copy, copy + ".kept");
+    std::filesystem::copy_file(info, info + ".kept");
+    anna.form.reset();
+    std::filesystem::rename(copy + ".kept", copy);
+    std::filesystem::rename(info + ".kept", info);
+
+    {
+      Machine ida(anna.Root());
+      MakeClassroom(ida, QStringLiteral("Vas Ida"), QStringLiteral("VI"));
+      QVERIFY(ida.Start());
+      QVERIFY(ida.prompter.shown().empty());
+      QVERIFY(ida.form->Editor()->toPlainText().isEmpty());
+      QVERIFY(ida.startup->recovery()->path() != copy);
+    }
+    QVERIFY(std::filesystem::exists(copy));
+
+    Machine again(anna.Root());
+    MakeClassroom(again, QStringLiteral("Kis Anna"), QStringLiteral("KA"));
+    again.prompter.Queue(Answer::kYes);
+    QVERIFY(again.Start());
+    const std::string offer = again.prompter.shown().front().text;
+    QVERIFY(offer.find("Tanul\xF3: Kis Anna   Oszt\xE1ly: 9.A") != std::string::npos);
+    QVERIFY(offer.find("Etalon: alma.txt") != std::string::npos);
+    TMainForm& form = *again.form;
+    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Az alma piros, a korte"));
+    QVERIFY(form.state().etalon_chosen);
+    QCOMPARE(form.state().last_etalon_path, etalon);
+    QCOMPARE(form.state().elapsed_ms, qint64(90000));
+    QCOMPARE(form.state().title_name, Cp("Kis Anna   9.A"));
+
+    form.ActionNamed(QStringLiteral("JavtsMenuItem"))->trigger();
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    QCOMPARE(evaluation->score.keystrokes, 23);
+    QCOMPARE(evaluation->score.keystrokes_per_minute, 15);
+    QVERIFY(!form.evaluation().shown()->correction_device);
+    QStringList options{QStringLiteral("--minutes"), QStringLiteral("1.5"),
+                        QStringLiteral("--no-device")};
+    if (evaluation->tables.enter_use) options << QStringLiteral("--enter-use");
+    const QJsonObject tool =
+        choice_test::RunEval(form.state().startup.layout.work_file, etalon, options);
+    QVERIFY(!tool.isEmpty());
+    QCOMPARE(evaluation->score.keystrokes, tool["keystrokes"].toInt());
+    QCOMPARE(evaluation->tables.total_errors, tool["errors"].toInt());
+    QCOMPARE(evaluation->score.net_keystrokes, tool["net_keystrokes"].toInt());
+    QCOMPARE(evaluation->score.keystrokes_per_minute, tool["keystrokes_per_minute"].toInt());
+    QCOMPARE(choice_test::GradeShown(evaluation->score), tool["grade"].toString());
+  }
+
   void TheCopyFollowsTheWork() {
     Machine machine;
     QVERIFY(machine.Start());
     RecoveryKeeper& keeper = *machine.startup->recovery();
-    const std::string copy = machine.Temp() + kRecoveryFileName;
+    const std::string copy = keeper.path();
+    QCOMPARE(copy, machine.form->state().startup.layout.user_work_folder + kRecoveryFileName);
     QTextEdit* editor = machine.form->Editor();
     editor->insertPlainText(QStringLiteral("Egy"));
     editor->document()->setModified(true);

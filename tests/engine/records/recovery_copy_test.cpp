@@ -50,5 +50,55 @@ TEST(RecoveryCopy, DoubtfulCopiesAreNotHandedBackAsPractice) {
   EXPECT_TRUE(RecoveryFilePath("").empty());
 }
 
+TEST(RecoveryCopy, KeepsWhatTheWorkNeedsToBeFinished) {
+  testing::ScratchFolder folder;
+  const std::string path = RecoveryFilePath(folder.Text());
+  RecoveryInfo info;
+  info.saved_at = "2026.12.13. 09:15:00";
+  info.student_name = "Kis Anna";
+  info.student_class = "9.A";
+  info.monogram = "KA";
+  info.title = "Kis Anna   9.A";
+  info.header_lines = {"Gyakorl\xE1s: Az erd\xF5", "", "Id\xF5: 10 perc"};
+  info.etalon_path = folder.Text() + "ETALON/erd\xF5 = fa.txt";
+  info.timed = true;
+  info.correction_keys = true;
+  info.online_text = true;
+  info.task_series = true;
+  info.kept_lines = 2;
+  info.elapsed_ms = 123456;
+  info.left_margin_cm = 1.5;
+  info.right_margin_cm = 1.0;
+  ASSERT_TRUE(WriteRecoveryCopy(path, "{\\rtf1 x\\par}", info).ok());
+  const auto work = ReadRecoveryCopy(path);
+  ASSERT_TRUE(work);
+  EXPECT_EQ(work->info, info);
+  EXPECT_FALSE(work->info.competition);
+}
+
+TEST(RecoveryCopy, OlderCompanionsAndUnknownLinesStillRead) {
+  const RecoveryInfo old = ParseRecoveryInfo("gyakorlas\r\n2026.12.13. 3:00:00\r\n");
+  EXPECT_EQ(old, (RecoveryInfo{false, "2026.12.13. 3:00:00"}));
+  const RecoveryInfo odd =
+      ParseRecoveryInfo("gyakorlas\r\nt\r\nszin=kek\r\nsor nelkul\r\neltelt_ms=-5\r\n"
+                        "margok=x\r\ntanulo=Vas Ida\r\n");
+  EXPECT_EQ(odd.student_name, "Vas Ida");
+  EXPECT_EQ(odd.elapsed_ms, 0);
+  EXPECT_EQ(odd.left_margin_cm, 2.5);
+  EXPECT_EQ(odd.right_margin_cm, 2.0);
+}
+
+TEST(RecoveryCopy, BelongsToItsWriter) {
+  RecoveryInfo info;
+  info.student_name = "Kis Anna";
+  info.student_class = "9.A";
+  EXPECT_TRUE(WrittenBy(info, "Kis Anna", "9.A"));
+  EXPECT_FALSE(WrittenBy(info, "Kis Anna", "9.B"));
+  EXPECT_FALSE(WrittenBy(info, "Vas Ida", "9.A"));
+  EXPECT_TRUE(WrittenBy(RecoveryInfo{}, "Vas Ida", "9.A"));  // names nobody
+  EXPECT_EQ(OwnRecoveryFilePath("/t/", "V/I"), "/t/Billora_folyamatban_V_I.RTF");
+  EXPECT_TRUE(OwnRecoveryFilePath("", "VI").empty());
+}
+
 }  // namespace
 }  // namespace billora
