@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <functional>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -16,6 +17,7 @@
 #include "choice_test_support.h"
 #include "records/etalon_choice.h"
 #include "shell/document_rules.h"
+#include "typing/etalon_window.h"
 #include "typing/etalon_window_control.h"
 #include "typing/stopwatch.h"
 #include "typing/typing_controller.h"
@@ -252,6 +254,18 @@ class EtalonChoiceCommandTest : public QObject {
       QCOMPARE(shown.size(), analysed.size());
       QCOMPARE(shown[2].length, std::size_t{71});
     }
+    station.form().aids().etalon_window().ShowTabla();
+    const QStringList window_lines = station.form()
+                                         .aids()
+                                         .etalon_window()
+                                         .window()
+                                         ->MemoT()
+                                         ->toPlainText()
+                                         .split(QLatin1Char('\n'));
+    // The window may show the spaces and the line ends as marks.
+    QString first = window_lines.value(0);
+    first.remove(QChar(0xB6)).replace(QChar(0xB7), QLatin1Char(' '));
+    QCOMPARE(first, QString::fromStdString(LineOf(70)));
   }
 
   void TimedWritingArmsTheStopwatch_data() {
