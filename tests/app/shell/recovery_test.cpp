@@ -220,6 +220,48 @@ class RecoveryTest : public QObject {
     QCOMPARE(choice_test::GradeShown(evaluation->score), tool["grade"].toString());
   }
 
+  // A folder every student shares (their own could not be made): Anna's copy
+  // waits there for her while Ida's goes beside it under her monogram.
+  void ASharedFolderKeepsEachStudentsCopy() {
+    Machine machine;
+    QVERIFY(machine.Start());
+    TMainForm& form = *machine.form;
+    const std::string folder = machine.Temp();
+    const std::string shared = RecoveryFilePath(folder);
+    RecoveryInfo anna{false, "t"};
+    anna.student_name = "Kis Anna";
+    anna.student_class = "9.A";
+    const std::string rtf = "{\\rtf1\\ansi Anna munk\\'e1ja\\par}";
+    QVERIFY(WriteRecoveryCopy(shared, rtf, anna).ok());
+
+    StudentIdentity& student = form.state().startup.identity;
+    student.student_name = "Vas Ida";
+    student.student_class = "9.A";
+    student.monogram = "VI";
+    {
+      RecoveryKeeper ida(form, shared);
+      QVERIFY(!ida.OfferRecoveredWork());
+      QVERIFY(machine.prompter.shown().empty());
+      QCOMPARE(ida.path(), OwnRecoveryFilePath(folder, "VI"));
+      form.Editor()->setPlainText(QStringLiteral("Ida sora"));
+      form.Editor()->document()->setModified(true);
+      ida.Keep();
+      ida.Flush();
+      QVERIFY(std::filesystem::exists(ida.path()));
+      QCOMPARE(ReadRecoveryCopy(shared)->rtf, rtf);
+    }
+    QCOMPARE(ReadRecoveryCopy(shared)->rtf, rtf);
+
+    student.student_name = "Kis Anna";
+    student.monogram = "KA";
+    form.Editor()->clear();
+    machine.prompter.Queue(Answer::kYes);
+    RecoveryKeeper keeper(form, shared);
+    QVERIFY(keeper.OfferRecoveredWork());
+    QCOMPARE(keeper.path(), shared);
+    QCOMPARE(form.Editor()->toPlainText(), QString::fromUtf8("Anna munkája"));
+  }
+
   void TheCopyFollowsTheWork() {
     Machine machine;
     QVERIFY(machine.Start());
