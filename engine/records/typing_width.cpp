@@ -17,7 +17,8 @@ int FloorDiv(int a, int b) {
 int TypingWidthFor(const PageMargins& margins) {
   // What the margins give back to the line, in points (negative when they
   // take from it).
-  const int widened = -RightIndentFor(0, margins);
+  // Beyond a page either way the width is at its limit already.
+  const int widened = std::clamp(-RightIndentFor(0, margins), -10000, 10000);
   const int width = kTypingWidth + FloorDiv(widened * 10, kAdvanceTenthPoints);
   return std::clamp(width, kMinTypingWidth, kMaxTypingWidth);
 }
