@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -14,6 +16,7 @@
 #include "shell/rtf_writer.h"
 #include "shell/shell_messages.h"
 #include "shell/startup_rules.h"
+#include "shell/password_form.h"
 #include "shell/password_hash.h"
 #include "shell/station_setup.h"
 #include "shell/styled_document.h"
@@ -352,6 +355,30 @@ class StartupTest : public QObject {
       QCOMPARE(state.startup.identity.monogram, std::string("KA"));
       QCOMPARE(state.title_name, Cp("Kis Anna   9.A"));
     }
+  }
+
+  // The password dialog itself: "*" for every character, a wrong password
+  // answered and asked again after the identification.
+  void ThePasswordDialogAsksAgainAfterAWrongPassword() {
+    Machine machine;
+    MakeClassroomStation(machine);
+    machine.options.run_users = [](TUsersForm&) { return int(TUsersForm::kTeacherResult); };
+    QStringList typed{QStringLiteral("rossz"), QStringLiteral("titok")};
+    QList<QLineEdit::EchoMode> echoes;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || typed.isEmpty()) return;
+      echoes << dialog->PasswordEdit()->echoMode();
+      QTest::keyClicks(dialog->PasswordEdit(), typed.takeFirst());
+      QTest::keyClick(dialog->PasswordEdit(), Qt::Key_Return);
+    });
+    answering.start(10);
+    QVERIFY(machine.Start());
+    QVERIFY(typed.isEmpty());
+    QCOMPARE(echoes, (QList<QLineEdit::EchoMode>{QLineEdit::Password, QLineEdit::Password}));
+    QVERIFY(machine.Shown("Hib\xE1s jelsz\xF3"));
+    QVERIFY(machine.form->state().teacher_mode);
   }
 
   void UsersFormRefusesAShortMonogram() {
