@@ -21,6 +21,7 @@
 #include "shell/rich_text_bridge.h"
 #include "shell/rtf_reader.h"
 #include "shell/rtf_writer.h"
+#include "shell/storage_layout.h"
 #include "shell/storage_paths.h"
 #include "text/cp1250.h"
 #include "text/lines.h"
@@ -38,11 +39,12 @@ constexpr char kOfferStart[] =
 constexpr char kOfferQuestion[] =
     "\r\n\r\nVisszat\xF6lti a f\xE9lbemaradt sz\xF6veget?\r\n\r\nMentve: ";
 
-// The question names whose work it is.
+// The question names whose work it is (an anonymous work names nobody).
 std::string OfferText(const RecoveryInfo& info) {
   std::string who;
-  if (!info.student_name.empty()) who += "Tanul\xF3: " + info.student_name;
-  if (!info.student_class.empty()) {
+  const bool named = !info.student_name.empty() && info.student_name != kDefaultStudentName;
+  if (named) who += "Tanul\xF3: " + info.student_name;
+  if (named && !info.student_class.empty()) {
     who += (who.empty() ? "" : "   ") + std::string("Oszt\xE1ly: ") + info.student_class;
   }
   if (!info.etalon_path.empty()) {
