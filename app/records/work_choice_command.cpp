@@ -57,7 +57,7 @@ void ChoiceCommands::DolgBetoltClick() {
   }
   if (ChooseWorkRoute(rtf, file_pick_mode_) == WorkRoute::kDirect) {
     LoadWorkDirectly(*path);
-  } else if (hooks_.load_work_through_word_processor) {
+  } else if (state.startup.word_present && hooks_.load_work_through_word_processor) {
     hooks_.load_work_through_word_processor(*path);
   } else {
     Beep();

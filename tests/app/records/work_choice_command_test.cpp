@@ -114,12 +114,17 @@ class WorkChoiceCommandTest : public QObject {
     QVERIFY(!station.choices().work_loaded());
     QCOMPARE(editor->toPlainText(), QStringLiteral("ami eddig latszott"));
 
-    // With the word processor's route plugged in, the file goes there.
+    // With the word processor's route plugged in, the file goes there once
+    // LibreOffice is installed.
     std::string routed;
     station.choices().hooks().load_work_through_word_processor =
         [&](const std::string& path) { routed = path; };
     const std::string path =
         station.state().startup.layout.work_dialog_folder + "munka.txt";
+    station.ChooseWork(path);
+    QVERIFY(routed.empty());
+    QCOMPARE(station.Shown().back(), std::string(kWorkNeedsWordProcessor));
+    station.state().startup.word_present = true;
     station.ChooseWork(path);
     QCOMPARE(routed, path);
   }
