@@ -1,10 +1,12 @@
 #include "typing/typing_document_layout.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -53,6 +55,22 @@ std::vector<int> LineLengths(const QString& text, int width) {
   return lengths;
 }
 
+// The mark a list item shows before its text: the number of a numbered
+// list, a bullet otherwise.
+QString ListMarker(const QTextBlock& block) {
+  const QTextList* list = block.textList();
+  switch (list->format().style()) {
+    case QTextListFormat::ListDisc:
+      return QString(QChar(0x2022));
+    case QTextListFormat::ListCircle:
+      return QString(QChar(0x25E6));
+    case QTextListFormat::ListSquare:
+      return QString(QChar(0x25AA));
+    default:
+      return list->itemText(block);
+  }
+}
+
 // The text the block's layout holds: an input method's uncommitted text
 // stands in it at the caret.
 QString LayoutText(const QTextBlock& block) {
@@ -90,7 +108,9 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
   const QTextDocument* doc = document();
   const QTextBlockFormat format = block.blockFormat();
   const qreal margin = doc->documentMargin();
-  const qreal left = margin + format.leftMargin() + format.indent() * doc->indentWidth();
+  const QTextList* list = block.textList();
+  const int indent = format.indent() + (list != nullptr ? list->format().indent() : 0);
+  const qreal left = margin + format.leftMargin() + indent * doc->indentWidth();
   const qreal available =
       std::max<qreal>(0, doc->pageSize().width() - left - margin - format.rightMargin());
 
@@ -240,6 +260,18 @@ void TypingDocumentLayout::draw(QPainter* painter, const PaintContext& context) 
         range.length = line.textLength();
       }
       selections.append(range);
+    }
+    if (block.textList() != nullptr && layout->lineCount() > 0) {
+      const QString marker = ListMarker(block);
+      const QFontMetricsF metrics(block.charFormat().font());
+      const QTextLine first = layout->lineAt(0);
+      const QPointF at = layout->position() + QPointF(-metrics.horizontalAdvance(marker) -
+                                                          metrics.averageCharWidth(),
+                                                      first.y() + first.ascent());
+      painter->save();
+      painter->setFont(block.charFormat().font());
+      painter->drawText(at, marker);
+      painter->restore();
     }
     layout->draw(painter, QPointF(0, 0), selections, clip);
     const int caret = context.cursorPosition;
