@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -79,6 +80,9 @@ class StartupTest : public QObject {
     QVERIFY(!form.ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
     QVERIFY(machine.consent_ok_enabled);
     QVERIFY(form.windowState() & Qt::WindowMaximized);
+    // The font box names the face the editor is drawn in.
+    QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("FontName"))->currentText(),
+             QFontInfo(form.Editor()->currentFont()).family());
     // A machine as it should be asks nothing.
     QCOMPARE(int(machine.prompter.shown().size()), 0);
   }
