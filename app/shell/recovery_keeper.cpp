@@ -42,27 +42,32 @@ constexpr char kOfferQuestion[] =
 // The question names whose work it is (an anonymous work names nobody).
 std::string OfferText(const RecoveryInfo& info) {
   std::string who;
-  const bool named = !info.student_name.empty() && info.student_name != kDefaultStudentName;
+  const bool named =
+      !info.student_name.empty() && info.student_name != kDefaultStudentName;
   if (named) who += "Tanul\xF3: " + info.student_name;
   if (named && !info.student_class.empty()) {
-    who += (who.empty() ? "" : "   ") + std::string("Oszt\xE1ly: ") + info.student_class;
+    who += (who.empty() ? "" : "   ") + std::string("Oszt\xE1ly: ") +
+           info.student_class;
   }
   if (!info.etalon_path.empty()) {
-    who += (who.empty() ? "" : "\r\n") + std::string("Etalon: ") + FileNameOf(info.etalon_path);
+    who += (who.empty() ? "" : "\r\n") + std::string("Etalon: ") +
+           FileNameOf(info.etalon_path);
   }
   return kOfferStart + who + kOfferQuestion + info.saved_at;
 }
 
 // The etalon text as the editor holds a loaded file: an RTF document's
 // text, a text file decoded; CR LF line ends. Nothing when unreadable.
-std::optional<std::string> EtalonFileText(const std::string& path, QTextEdit& view) {
+std::optional<std::string> EtalonFileText(const std::string& path,
+                                          QTextEdit& view) {
   ReadResult file = ReadWholeFile(NativePath(path));
   if (!file.bytes) return std::nullopt;
   if (IsRtfBytes(*file.bytes)) {
     if (!LoadRtfBytes(*file.bytes, *view.document())) return std::nullopt;
   } else {
-    view.setPlainText(ToQString(NormalizeLineEnds(DecodeTextFile(*file.bytes)))
-                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    view.setPlainText(
+        ToQString(NormalizeLineEnds(DecodeTextFile(*file.bytes)))
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   }
   return EditorText(&view).Text();
 }
@@ -88,12 +93,14 @@ bool RecoveryKeeper::OfferRecoveredWork() {
   if (path_.empty()) return false;
   const StudentIdentity& student = form_.state().startup.identity;
   std::optional<RecoveredWork> work = ReadRecoveryCopy(NativePath(path_));
-  if (work && !WrittenBy(work->info, student.student_name, student.student_class)) {
+  if (work &&
+      !WrittenBy(work->info, student.student_name, student.student_class)) {
     // Another student's work waits here for its writer; this student's copy
     // goes beside it, and one left there earlier is this student's to take.
     path_ = OwnRecoveryFilePath(FolderOf(path_) + "/", student.monogram);
     work = ReadRecoveryCopy(NativePath(path_));
-    if (work && !WrittenBy(work->info, student.student_name, student.student_class)) {
+    if (work &&
+        !WrittenBy(work->info, student.student_name, student.student_class)) {
       work.reset();
     }
   }
@@ -125,7 +132,8 @@ void RecoveryKeeper::RestoreWorkState(const RecoveryInfo& info) {
   if (!info.etalon_path.empty()) RestoreEtalon(info.etalon_path);
   if (!info.title.empty()) state.title_name = info.title;
   form_.evaluation().environment().header_form = info.header_lines;
-  if (info.correction_keys != state.correction_keys_on) form_.typing().JavBilClick();
+  if (info.correction_keys != state.correction_keys_on)
+    form_.typing().JavBilClick();
   state.online_text = info.online_text;
   state.task_series_mode = info.task_series;
   state.kept_lines = info.kept_lines;
@@ -152,7 +160,8 @@ void RecoveryKeeper::RestoreEtalon(const std::string& path) {
   settings.plain_text = IsPlainTextEtalon(path);
   EtalonAnalysis analysis = AnalyseEtalon(*text, settings);
   view->setPlainText(
-      ToQString(analysis.editor_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      ToQString(analysis.editor_text)
+          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   state.etalon = std::move(analysis);
   state.etalon_chosen = true;
   state.last_etalon_path = path;
@@ -183,8 +192,8 @@ bool RecoveryKeeper::eventFilter(QObject* watched, QEvent* event) {
 void RecoveryKeeper::Keep() {
   const ProgramState& state = form_.state();
   QTextDocument* document = form_.Editor()->document();
-  const bool in_progress = !state.read_only_view && document->isModified() &&
-                           !document->isEmpty();
+  const bool in_progress =
+      !state.read_only_view && document->isModified() && !document->isEmpty();
   if (!in_progress) {
     if (copy_exists_) {
       Post(Job{true, {}, {}});

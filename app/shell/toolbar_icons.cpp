@@ -40,7 +40,8 @@ QIcon ToolbarIcon(const char* theme_name, const char* bundled) {
 
 void ApplyToolbarIcons(QToolBar& bar) {
   for (const ButtonPicture& picture : kPictures) {
-    QAction* button = bar.findChild<QAction*>(QString::fromLatin1(picture.button));
+    QAction* button =
+        bar.findChild<QAction*>(QString::fromLatin1(picture.button));
     if (button == nullptr) continue;
     button->setIcon(ToolbarIcon(picture.theme_name, picture.bundled));
     if (picture.hint_utf8 != nullptr) {

@@ -39,13 +39,17 @@ std::string RecoveryFilePath(std::string_view folder) {
   return std::string(folder) + kRecoveryFileName;
 }
 
-std::string OwnRecoveryFilePath(std::string_view folder, std::string_view monogram) {
+std::string OwnRecoveryFilePath(std::string_view folder,
+                                std::string_view monogram) {
   if (folder.empty()) return {};
   std::string name(kRecoveryFileName);
   const std::size_t dot = name.rfind('.');
   std::string safe;
   for (const char c : monogram) {
-    safe += (c == '/' || c == '\\' || c == '.' || static_cast<unsigned char>(c) < 32) ? '_' : c;
+    safe += (c == '/' || c == '\\' || c == '.' ||
+             static_cast<unsigned char>(c) < 32)
+                ? '_'
+                : c;
   }
   name.insert(dot, "_" + safe);
   return std::string(folder) + name;
@@ -54,12 +58,14 @@ std::string OwnRecoveryFilePath(std::string_view folder, std::string_view monogr
 bool WrittenBy(const RecoveryInfo& info, std::string_view student_name,
                std::string_view student_class) {
   if (info.student_name.empty() && info.student_class.empty()) return true;
-  return info.student_name == student_name && info.student_class == student_class;
+  return info.student_name == student_name &&
+         info.student_class == student_class;
 }
 
 std::string RecoveryInfoText(const RecoveryInfo& info) {
-  std::string text = std::string(info.competition ? kCompetitionWord : kPracticeWord) +
-                     "\r\n" + info.saved_at + "\r\n";
+  std::string text =
+      std::string(info.competition ? kCompetitionWord : kPracticeWord) +
+      "\r\n" + info.saved_at + "\r\n";
   auto add = [&text](const char* name, const std::string& value) {
     text += std::string(name) + "=" + value + "\r\n";
   };
@@ -95,21 +101,34 @@ RecoveryInfo ParseRecoveryInfo(std::string_view text) {
     if (equals == std::string::npos) continue;
     const std::string name = line.substr(0, equals);
     const std::string value = line.substr(equals + 1);
-    if (name == kStudentKey) info.student_name = value;
-    else if (name == kClassKey) info.student_class = value;
-    else if (name == kMonogramKey) info.monogram = value;
-    else if (name == kTitleKey) info.title = value;
-    else if (name == kHeaderKey) info.header_lines.push_back(value);
-    else if (name == kEtalonKey) info.etalon_path = value;
-    else if (name == kTimedKey) info.timed = value == "1";
-    else if (name == kCorrectionKey) info.correction_keys = value == "1";
-    else if (name == kOnlineKey) info.online_text = value == "1";
-    else if (name == kSeriesKey) info.task_series = value == "1";
-    else if (name == kKeptKey) info.kept_lines = std::atoi(value.c_str());
-    else if (name == kElapsedKey) info.elapsed_ms = std::max(0LL, std::atoll(value.c_str()));
+    if (name == kStudentKey)
+      info.student_name = value;
+    else if (name == kClassKey)
+      info.student_class = value;
+    else if (name == kMonogramKey)
+      info.monogram = value;
+    else if (name == kTitleKey)
+      info.title = value;
+    else if (name == kHeaderKey)
+      info.header_lines.push_back(value);
+    else if (name == kEtalonKey)
+      info.etalon_path = value;
+    else if (name == kTimedKey)
+      info.timed = value == "1";
+    else if (name == kCorrectionKey)
+      info.correction_keys = value == "1";
+    else if (name == kOnlineKey)
+      info.online_text = value == "1";
+    else if (name == kSeriesKey)
+      info.task_series = value == "1";
+    else if (name == kKeptKey)
+      info.kept_lines = std::atoi(value.c_str());
+    else if (name == kElapsedKey)
+      info.elapsed_ms = std::max(0LL, std::atoll(value.c_str()));
     else if (name == kMarginsKey) {
       double left = 0, right = 0;
-      if (std::sscanf(value.c_str(), "%lf %lf", &left, &right) == 2 && left > 0 && right > 0) {
+      if (std::sscanf(value.c_str(), "%lf %lf", &left, &right) == 2 &&
+          left > 0 && right > 0) {
         info.left_margin_cm = left;
         info.right_margin_cm = right;
       }
@@ -122,18 +141,21 @@ WriteResult WriteRecoveryCopy(const std::filesystem::path& path,
                               std::string_view rtf, const RecoveryInfo& info) {
   // The companion first: a copy is never paired with an older kind of work
   // that would let a competition text be offered back.
-  WriteResult written = ReplaceFileDurably(InfoPath(path), RecoveryInfoText(info));
+  WriteResult written =
+      ReplaceFileDurably(InfoPath(path), RecoveryInfoText(info));
   if (!written.ok()) return written;
   return ReplaceFileDurably(path, rtf);
 }
 
-std::optional<RecoveredWork> ReadRecoveryCopy(const std::filesystem::path& path) {
+std::optional<RecoveredWork> ReadRecoveryCopy(
+    const std::filesystem::path& path) {
   ReadResult document = ReadWholeFile(path);
   if (!document.bytes || !IsRtfBytes(*document.bytes)) return std::nullopt;
   RecoveredWork work;
   work.rtf = std::move(*document.bytes);
   const ReadResult info = ReadWholeFile(InfoPath(path));
-  work.info = info.bytes ? ParseRecoveryInfo(*info.bytes) : ParseRecoveryInfo({});
+  work.info =
+      info.bytes ? ParseRecoveryInfo(*info.bytes) : ParseRecoveryInfo({});
   return work;
 }
 

@@ -32,14 +32,14 @@ struct RecoveryInfo {
   std::string title;  // TitleName, the header's first line
   // FejlecMemo: the header lines of a downloaded text.
   std::vector<std::string> header_lines;
-  std::string etalon_path;  // empty: no etalon was chosen
-  bool timed = false;             // TimedArmed
-  bool correction_keys = false;   // CorrectionKeysOn
-  bool online_text = false;       // OnlineText
-  bool task_series = false;       // TaskSeriesMode
-  int kept_lines = 0;             // KeptLines
-  long long elapsed_ms = 0;       // ElapsedMs: the writing time so far
-  double left_margin_cm = 2.5;    // the page margins the work is typed at
+  std::string etalon_path;       // empty: no etalon was chosen
+  bool timed = false;            // TimedArmed
+  bool correction_keys = false;  // CorrectionKeysOn
+  bool online_text = false;      // OnlineText
+  bool task_series = false;      // TaskSeriesMode
+  int kept_lines = 0;            // KeptLines
+  long long elapsed_ms = 0;      // ElapsedMs: the writing time so far
+  double left_margin_cm = 2.5;   // the page margins the work is typed at
   double right_margin_cm = 2.0;
   friend bool operator==(const RecoveryInfo&, const RecoveryInfo&) = default;
 };
@@ -55,7 +55,8 @@ std::string RecoveryFilePath(std::string_view folder);
 
 // The name a student's copy takes in a folder that holds another student's
 // copy (a shared folder, when the students' folders cannot be made).
-std::string OwnRecoveryFilePath(std::string_view folder, std::string_view monogram);
+std::string OwnRecoveryFilePath(std::string_view folder,
+                                std::string_view monogram);
 
 // The copy was written by this student (a copy that names nobody belongs to
 // whoever finds it).
@@ -71,7 +72,8 @@ WriteResult WriteRecoveryCopy(const std::filesystem::path& path,
                               std::string_view rtf, const RecoveryInfo& info);
 
 // Nullopt when there is no copy or it is not an RTF document.
-std::optional<RecoveredWork> ReadRecoveryCopy(const std::filesystem::path& path);
+std::optional<RecoveredWork> ReadRecoveryCopy(
+    const std::filesystem::path& path);
 
 // Removes the copy and its companion; missing files are fine.
 void DeleteRecoveryCopy(const std::filesystem::path& path);

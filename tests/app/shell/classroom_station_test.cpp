@@ -14,8 +14,8 @@
 #include "shell/document_commands.h"
 #include "shell/document_dialogs.h"
 #include "shell/password_hash.h"
-#include "shell/station_setup.h"
 #include "shell/startup_rules.h"
+#include "shell/station_setup.h"
 #include "shell/users_form.h"
 #include "startup_support.h"
 #include "text/lines.h"
@@ -47,7 +47,8 @@ bool Enabled(Machine& machine, const char* name) {
 
 // Etalon > Kijelöl through its menu item, the file dialog answered with
 // `path`; written here, without the clock.
-void ChooseEtalon(Machine& machine, ScriptedDocumentDialogs& dialogs, const std::string& path) {
+void ChooseEtalon(Machine& machine, ScriptedDocumentDialogs& dialogs,
+                  const std::string& path) {
   dialogs.QueueOpen(OpenDialogChoice{path, false});
   machine.prompter.Queue(Answer::kYes);  // written here
   machine.prompter.Queue(Answer::kNo);   // not against the clock
@@ -73,12 +74,15 @@ class ClassroomStationTest : public QObject {
 
     for (int work = 1; work <= 2; ++work) {
       ChooseEtalon(machine, dialogs, etalon);
-      QVERIFY2(machine.form->state().etalon_chosen, qPrintable(QString::number(work)));
+      QVERIFY2(machine.form->state().etalon_chosen,
+               qPrintable(QString::number(work)));
       typing_test::Type(*machine.form, "Az alma piros.\r");
       machine.form->ActionNamed(QStringLiteral("JavtsMenuItem"))->trigger();
       QVERIFY(machine.form->state().read_only_view);
-      QCOMPARE(machine.form->evaluation().last_evaluation()->score.keystrokes, 15);
-      QCOMPARE(machine.form->evaluation().last_evaluation()->tables.total_errors, 0);
+      QCOMPARE(machine.form->evaluation().last_evaluation()->score.keystrokes,
+               15);
+      QCOMPARE(
+          machine.form->evaluation().last_evaluation()->tables.total_errors, 0);
       // The next work starts from the folders again; there is no download.
       QVERIFY(Enabled(machine, "KijelMenuItem"));
       QVERIFY(!Enabled(machine, "EDLL"));
@@ -109,9 +113,10 @@ class ClassroomStationTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("chosen");
     QTest::newRow("text") << "alma.txt" << QByteArray(kEtalonText) << true;
-    QTest::newRow("RTF") << "alma.rtf"
-                         << QByteArray("{\\rtf1\\ansi Alma\\par\\par *Az alma piros.\\par}")
-                         << true;
+    QTest::newRow("RTF")
+        << "alma.rtf"
+        << QByteArray("{\\rtf1\\ansi Alma\\par\\par *Az alma piros.\\par}")
+        << true;
     QTest::newRow("a word-processor document")
         << "alma.docx" << QByteArray("PK\x03\x04 not converted here") << false;
   }
@@ -128,14 +133,16 @@ class ClassroomStationTest : public QObject {
     QVERIFY(Enabled(machine, "BetoltMenuItem"));
     ScriptedDocumentDialogs dialogs;
     machine.form->documents().SetDialogs(&dialogs);
-    const std::string etalon = machine.Program() + "ETALON/" + name.toStdString();
+    const std::string etalon =
+        machine.Program() + "ETALON/" + name.toStdString();
     WriteFile(etalon, bytes.toStdString());
     const std::size_t before = machine.prompter.shown().size();
     ChooseEtalon(machine, dialogs, etalon);
     QCOMPARE(machine.form->state().etalon_chosen, chosen);
     if (chosen) {
       typing_test::Type(*machine.form, "Az alma");
-      QCOMPARE(machine.form->Editor()->toPlainText(), QStringLiteral("Az alma"));
+      QCOMPARE(machine.form->Editor()->toPlainText(),
+               QStringLiteral("Az alma"));
       return;
     }
     QCOMPARE(machine.prompter.shown().size(), before + 1);

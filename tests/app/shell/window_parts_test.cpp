@@ -32,7 +32,8 @@ class WindowPartsTest : public QObject {
   }
 
   void MessageBoxButtonsSpeakHungarian() {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Billora"), QStringLiteral("?"),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Billora"),
+                    QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')),
              QStringLiteral("Igen"));
@@ -48,21 +49,27 @@ class WindowPartsTest : public QObject {
     QFileDialog dialog(nullptr, QStringLiteral("Megnyitás"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     QStringList labels;
-    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
-    QVERIFY2(!labels.contains(QStringLiteral("Look in:")), qPrintable(labels.join('|')));
-    QVERIFY2(!labels.contains(QStringLiteral("File &name:")), qPrintable(labels.join('|')));
-    QVERIFY2(labels.contains(QString::fromUtf8("Keresés itt:")), qPrintable(labels.join('|')));
-    QVERIFY2(labels.contains(QString::fromUtf8("Fájl &neve:")), qPrintable(labels.join('|')));
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+      labels << label->text();
+    QVERIFY2(!labels.contains(QStringLiteral("Look in:")),
+             qPrintable(labels.join('|')));
+    QVERIFY2(!labels.contains(QStringLiteral("File &name:")),
+             qPrintable(labels.join('|')));
+    QVERIFY2(labels.contains(QString::fromUtf8("Keresés itt:")),
+             qPrintable(labels.join('|')));
+    QVERIFY2(labels.contains(QString::fromUtf8("Fájl &neve:")),
+             qPrintable(labels.join('|')));
     const auto* box = dialog.findChild<QDialogButtonBox*>();
     QVERIFY(box != nullptr);
-    QCOMPARE(box->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
-             QString::fromUtf8("Mégse"));
+    QCOMPARE(
+        box->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+        QString::fromUtf8("Mégse"));
   }
 
   void ToolbarButtonsHavePictures_data() {
     QTest::addColumn<QString>("button");
-    for (const char* name : {"LeftAlign", "CenterAlign", "RightAlign", "BulletsButton",
-                             "ToolButton3"}) {
+    for (const char* name : {"LeftAlign", "CenterAlign", "RightAlign",
+                             "BulletsButton", "ToolButton3"}) {
       QTest::newRow(name) << QString::fromLatin1(name);
     }
   }
@@ -87,8 +94,10 @@ class WindowPartsTest : public QObject {
     QVERIFY(bar != nullptr);
     int hinted = 0;
     for (const QAction* action : bar->actions()) {
-      QVERIFY2(!action->toolTip().contains(QLatin1Char('|')), qPrintable(action->toolTip()));
-      QVERIFY2(!action->statusTip().contains(QLatin1Char('|')), qPrintable(action->statusTip()));
+      QVERIFY2(!action->toolTip().contains(QLatin1Char('|')),
+               qPrintable(action->toolTip()));
+      QVERIFY2(!action->statusTip().contains(QLatin1Char('|')),
+               qPrintable(action->statusTip()));
       if (!action->statusTip().isEmpty()) ++hinted;
     }
     QCOMPARE(bar->findChild<QAction*>(QStringLiteral("HangBtn"))->toolTip(),

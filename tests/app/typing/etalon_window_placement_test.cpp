@@ -42,7 +42,9 @@ void ChooseEtalon(TMainForm& form) {
   state.last_etalon_path = "/tmp/Erdo.txt";
 }
 
-EtalonWindowControl& Control(TMainForm& form) { return form.aids().etalon_window(); }
+EtalonWindowControl& Control(TMainForm& form) {
+  return form.aids().etalon_window();
+}
 
 QRect Global(const QWidget* widget) {
   return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -75,9 +77,11 @@ class EtalonWindowPlacementTest : public QObject {
     QTest::newRow("third line, 301st keystroke") << 3 << 300 << 350 << false;
     QTest::newRow("the line reaches the window") << 8 << 100 << 225 << true;
     QTest::newRow("sixth line, 601st keystroke") << 6 << 600 << 475 << false;
-    QTest::newRow("the line inside the lower window") << 22 << 600 << 475 << true;
+    QTest::newRow("the line inside the lower window")
+        << 22 << 600 << 475 << true;
     QTest::newRow("top of the screen, line in it") << 3 << 900 << 110 << true;
-    QTest::newRow("top of the screen, line far below") << 14 << 900 << 110 << false;
+    QTest::newRow("top of the screen, line far below")
+        << 14 << 900 << 110 << false;
   }
   void StaysClearOfBarsAndTheTypedLine() {
     QFETCH(int, lines);
@@ -107,7 +111,8 @@ class EtalonWindowPlacementTest : public QObject {
 
     const QRect placed = window->frameGeometry();
     const QRect menu = Global(form.menuBar());
-    const QRect bar = Global(form.findChild<QToolBar*>(QStringLiteral("StandardToolBar")));
+    const QRect bar =
+        Global(form.findChild<QToolBar*>(QStringLiteral("StandardToolBar")));
     const QRect typing = Global(form.Editor());
     const QRect caret = CaretLine(form);
     QVERIFY2(!placed.intersects(menu), "over the menu bar");
@@ -156,9 +161,11 @@ class EtalonWindowPlacementTest : public QObject {
     const QString typed = QString::fromUtf8("ő");
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
     QApplication::sendEvent(window, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier,
+                      typed);
     QApplication::sendEvent(window, &release);
-    QKeyEvent memo_press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent memo_press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                         QStringLiteral("a"));
     QApplication::sendEvent(window->MemoT(), &memo_press);
     QCOMPARE(form.Editor()->toPlainText(), QString::fromUtf8("Őa"));
     QCOMPARE(form.state().current_keystrokes, 3);
