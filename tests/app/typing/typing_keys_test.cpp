@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "measures/status_texts.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "typing/typing_controller.h"
@@ -52,24 +53,32 @@ class TypingKeysTest : public QObject {
 
   void LockedKeysAreDiscarded_data() {
     QTest::addColumn<int>("key");
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
-    QTest::newRow("Delete") << int(Qt::Key_Delete);
-    QTest::newRow("Left") << int(Qt::Key_Left);
-    QTest::newRow("Up") << int(Qt::Key_Up);
-    QTest::newRow("Down") << int(Qt::Key_Down);
-    QTest::newRow("Home") << int(Qt::Key_Home);
+    QTest::addColumn<QString>("text");  // as X11 sends it with the key
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << QStringLiteral("\x08");
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << QStringLiteral("\x7f");
+    QTest::newRow("Left") << int(Qt::Key_Left) << QString();
+    QTest::newRow("Up") << int(Qt::Key_Up) << QString();
+    QTest::newRow("Down") << int(Qt::Key_Down) << QString();
+    QTest::newRow("Home") << int(Qt::Key_Home) << QString();
   }
 
+  // Right after the key: nothing moved, nothing changed, nothing counted.
   void LockedKeysAreDiscarded() {
     QFETCH(int, key);
+    QFETCH(QString, text);
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
     Type(form, "Alma\rfa");
     const int keystrokes = form.state().current_keystrokes;
-    QTest::keyClick(form.Editor(), Qt::Key(key));
+    Key(form, key, text);
+    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Alma\nfa"));
+    QCOMPARE(form.Editor()->textCursor().position(), 7);
+    QCOMPARE(form.PanelText(0), CaretStatus(2, 3));
+    QCOMPARE(form.PanelText(3), TypingStatus(8, 0));
+    QCOMPARE(form.state().current_keystrokes, keystrokes);
+    QCOMPARE(form.state().correction_count, 0);
     Type(form, "x");
     QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Alma\nfax"));
-    QCOMPARE(form.state().correction_count, 0);
     QCOMPARE(form.state().current_keystrokes, keystrokes + 1);
   }
 
