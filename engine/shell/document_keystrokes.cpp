@@ -1,11 +1,9 @@
 #include "shell/document_keystrokes.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "measures/header_end.h"
 #include "measures/keystrokes.h"
-#include "text/display_lines.h"
 
 namespace billora {
 namespace {
@@ -36,11 +34,9 @@ std::optional<int> OpenedDocumentKeystrokes(std::string_view text,
   if (text.find(kEvaluationCountMark) != std::string_view::npos) {
     return std::nullopt;
   }
-  // The editor's line list ends with the last line holding text: the empty
-  // line after a final line break is no blank line of a header.
-  std::vector<std::string> lines = DisplayLineTexts(text, width);
-  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-  return OpenedTextKeystrokes(text, FindHeaderEnd(lines, text));
+  // The header end leaves the empty line after a final line break out, as
+  // the keystroke-count command does.
+  return OpenedTextKeystrokes(text, FindHeaderEnd(text, width));
 }
 
 std::string OpenedKeystrokesStatus(int keystrokes) {
