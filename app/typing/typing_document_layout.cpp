@@ -19,6 +19,14 @@ namespace {
 // Far enough to stand for "the rest of the document" in a repaint request.
 constexpr qreal kFar = 1e9;
 
+// Narrower than any space: a line of this width holds no space.
+constexpr qreal kNarrow = 0.5;
+
+bool IsBlank(QStringView piece) {
+  return std::all_of(piece.begin(), piece.end(),
+                     [](QChar ch) { return ch == QLatin1Char(' ') || ch == QChar::Nbsp; });
+}
+
 // The characters of one piece of a paragraph as the engine's wrap rule sees
 // them: only a space (a no-break space is one in the engine's text) matters,
 // so every other character is any letter.
@@ -136,8 +144,16 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
     const int columns = foreseen ? lengths[i] : std::max(width_, 1);
     QTextLine line = layout->createLine();
     if (!line.isValid()) break;
-    line.setNumColumns(columns);
-    if (aligned && line.naturalTextWidth() < available) line.setNumColumns(columns, available);
+    if (foreseen && columns > 0 && placed + columns < text.size() &&
+        IsBlank(QStringView(text).mid(placed, columns))) {
+      // Qt lets spaces at a line's start run on into the next word unless
+      // they are wider than the line: a line of spaces alone (before a word
+      // longer than a line) ends where the engine's does this way.
+      line.setNumColumns(columns, kNarrow);
+    } else {
+      line.setNumColumns(columns);
+      if (aligned && line.naturalTextWidth() < available) line.setNumColumns(columns, available);
+    }
     const qreal indent = i == 0 ? format.textIndent() : 0;
     line.setPosition(QPointF(indent, y));
     y += line.height();

@@ -91,6 +91,9 @@ class TypingLayoutTest : public QObject {
           << width;
       QTest::newRow("trailing spaces " + w)
           << Repeat(QStringLiteral("y"), width - 2) + QStringLiteral("      z   \n   \n") << width;
+      QTest::newRow("leading spaces before a word longer than a line " + w)
+          << QStringLiteral("   ") + Repeat(QStringLiteral("w"), width + 3) + QStringLiteral(" v")
+          << width;
       QTest::newRow("empty paragraphs and leading spaces " + w)
           << QStringLiteral("\n\n   ") + Repeat(QStringLiteral("wwwww "), width / 5) +
                  QStringLiteral("\n")
