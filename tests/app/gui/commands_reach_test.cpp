@@ -7,9 +7,9 @@
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -41,7 +41,9 @@ using namespace gui_test;
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
-std::string Cp(const char* utf8) { return FromQString(QString::fromUtf8(utf8)); }
+std::string Cp(const char* utf8) {
+  return FromQString(QString::fromUtf8(utf8));
+}
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(std::filesystem::path(path), std::ios::binary);
@@ -85,7 +87,9 @@ class CommandWindow {
     form_->activateWindow();
     active_ = QTest::qWaitForWindowActive(form_.get());
   }
-  ~CommandWindow() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+  ~CommandWindow() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+  }
 
   TMainForm& form() { return *form_; }
   QTextEdit* editor() { return form_->Editor(); }
@@ -106,7 +110,8 @@ class CommandWindow {
   // with this text in it, was shown; `title` names the window title too.
   bool Showed(const QString& what, const QString& title = QString()) const {
     for (const Seen& shown : answerer_.seen()) {
-      const bool named = shown.kind == what || shown.name == what || shown.text.contains(what);
+      const bool named =
+          shown.kind == what || shown.name == what || shown.text.contains(what);
       if (named && (title.isEmpty() || shown.title == title)) return true;
     }
     return false;
@@ -132,7 +137,8 @@ class CommandWindow {
       return true;
     }
     if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-      ClickButtonLater(box, box->button(QMessageBox::Ok) ? QMessageBox::Ok : question_answer);
+      ClickButtonLater(box, box->button(QMessageBox::Ok) ? QMessageBox::Ok
+                                                         : question_answer);
       return true;
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(shown)) {
@@ -168,8 +174,10 @@ bool ClickMenuItem(TMainForm& form, QAction* action) {
   const QRect title = bar->actionGeometry(menu->menuAction());
   if (!title.isValid()) return false;
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, title.center());
-  if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) return false;
-  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+  if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+    return false;
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                    menu->actionGeometry(action).center());
   return true;
 }
 
@@ -181,7 +189,8 @@ bool PressShortcut(QAction* action) {
 
 bool ClickToolButton(TMainForm& form, const QString& name) {
   QToolButton* button = ToolButtonOf(form, name.toLatin1().constData());
-  if (button == nullptr || !button->isVisible() || !button->isEnabled()) return false;
+  if (button == nullptr || !button->isVisible() || !button->isEnabled())
+    return false;
   QTest::mouseClick(button, Qt::LeftButton);
   return true;
 }
@@ -231,12 +240,16 @@ const std::map<QString, Command>& Commands() {
           window.file_to_choose = QStringLiteral("level.rtf");
         },
         [](CommandWindow& window) {
-          QVERIFY(window.Showed(QStringLiteral("QFileDialog"), Utf8("Megnyitás")));
+          QVERIFY(
+              window.Showed(QStringLiteral("QFileDialog"), Utf8("Megnyitás")));
           QCOMPARE(window.editor()->toPlainText(), Utf8("Megnyitott levél"));
-          QCOMPARE(window.form().state().document_path, window.Path("level.rtf"));
+          QCOMPARE(window.form().state().document_path,
+                   window.Path("level.rtf"));
         }}},
-      {QStringLiteral("FileSave"), {PrepareTextToSave, ExpectSavedThroughTheDialog}},
-      {QStringLiteral("FileSaveAs"), {PrepareTextToSave, ExpectSavedThroughTheDialog}},
+      {QStringLiteral("FileSave"),
+       {PrepareTextToSave, ExpectSavedThroughTheDialog}},
+      {QStringLiteral("FileSaveAs"),
+       {PrepareTextToSave, ExpectSavedThroughTheDialog}},
       {QStringLiteral("FileExit"),
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
@@ -254,81 +267,116 @@ const std::map<QString, Command>& Commands() {
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
           QVERIFY(window.form().state().correction_keys_on);
-          QVERIFY(window.form().ActionNamed(QStringLiteral("SetJavBillItem"))->isChecked());
+          QVERIFY(window.form()
+                      .ActionNamed(QStringLiteral("SetJavBillItem"))
+                      ->isChecked());
         }}},
       {QStringLiteral("HangMenuitem"),
        {[](CommandWindow&) {},
-        [](CommandWindow& window) { QVERIFY(window.Showed(QStringLiteral("HangForm"))); }}},
+        [](CommandWindow& window) {
+          QVERIFY(window.Showed(QStringLiteral("HangForm")));
+        }}},
       {QStringLiteral("HangtesztMItem"),
        {[](CommandWindow&) {},
-        [](CommandWindow& window) { QVERIFY(window.Showed(QStringLiteral("HangTesztForm"))); }}},
+        [](CommandWindow& window) {
+          QVERIFY(window.Showed(QStringLiteral("HangTesztForm")));
+        }}},
       {QStringLiteral("HangBtn"),
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
-          QCOMPARE(window.form().aids().sounds().sound_mode(), int(kSoundOnKeys));
+          QCOMPARE(window.form().aids().sounds().sound_mode(),
+                   int(kSoundOnKeys));
         }}},
       {QStringLiteral("TablaAuto"),
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
-          QVERIFY(!window.form().ActionNamed(QStringLiteral("TablaAuto"))->isChecked());
+          QVERIFY(!window.form()
+                       .ActionNamed(QStringLiteral("TablaAuto"))
+                       ->isChecked());
         }}},
       {QStringLiteral("MutatItem"),
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
-          QVERIFY(!window.form().ActionNamed(QStringLiteral("MutatItem"))->isChecked());
+          QVERIFY(!window.form()
+                       .ActionNamed(QStringLiteral("MutatItem"))
+                       ->isChecked());
         }}},
       {QStringLiteral("KijelMenuItem"),
-       {[](CommandWindow& window) { window.form().EnableAction("KijelMenuItem", true); },
+       {[](CommandWindow& window) {
+          window.form().EnableAction("KijelMenuItem", true);
+        },
         [](CommandWindow& window) {
-          QVERIFY(window.Showed(QStringLiteral("QFileDialog"), Utf8("Etalon kijelölése")));
+          QVERIFY(window.Showed(QStringLiteral("QFileDialog"),
+                                Utf8("Etalon kijelölése")));
         }}},
       {QStringLiteral("EtlMegnzItem"),
-       {[](CommandWindow& window) { window.form().EnableAction("EtlMegnzItem", true); },
-        [](CommandWindow& window) { QCOMPARE(window.beeps, 1); }}},  // no etalon yet
-      {QStringLiteral("BetoltMenuItem"),
-       {[](CommandWindow& window) { window.form().EnableAction("BetoltMenuItem", true); },
+       {[](CommandWindow& window) {
+          window.form().EnableAction("EtlMegnzItem", true);
+        },
         [](CommandWindow& window) {
-          QVERIFY(window.Showed(QStringLiteral("QFileDialog"), Utf8("Dolgozat kijelölése")));
+          QCOMPARE(window.beeps, 1);
+        }}},  // no etalon yet
+      {QStringLiteral("BetoltMenuItem"),
+       {[](CommandWindow& window) {
+          window.form().EnableAction("BetoltMenuItem", true);
+        },
+        [](CommandWindow& window) {
+          QVERIFY(window.Showed(QStringLiteral("QFileDialog"),
+                                Utf8("Dolgozat kijelölése")));
         }}},
       {QStringLiteral("DMegnezItem"),
-       {[](CommandWindow& window) { window.form().EnableAction("DMegnezItem", true); },
-        [](CommandWindow& window) { QCOMPARE(window.beeps, 1); }}},  // no work yet
+       {[](CommandWindow& window) {
+          window.form().EnableAction("DMegnezItem", true);
+        },
+        [](CommandWindow& window) {
+          QCOMPARE(window.beeps, 1);
+        }}},  // no work yet
       {QStringLiteral("JavtsMenuItem"),
        {[](CommandWindow& window) {
           window.form().EnableAction("JavtsMenuItem", true);
           window.form().SetPanelText(2, "Etalon");
         },
         [](CommandWindow& window) {
-          // Nothing to evaluate without an etalon: panel 2 emptied, two warnings.
+          // Nothing to evaluate without an etalon: panel 2 emptied, two
+          // warnings.
           QCOMPARE(window.form().PanelText(2), std::string());
           QCOMPARE(window.warnings, 2);
         }}},
       {QStringLiteral("StopperMenuItem"),
-       {[](CommandWindow& window) { window.menu_item = QStringLiteral("N2perc1"); },
+       {[](CommandWindow& window) {
+          window.menu_item = QStringLiteral("N2perc1");
+        },
         [](CommandWindow& window) {
           QVERIFY(window.Showed(QStringLiteral("PopupMenu2")));
           QVERIFY(window.form().state().timed_armed);
-          QCOMPARE(window.form().findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+          QCOMPARE(window.form()
+                       .findChild<QLabel*>(QStringLiteral("Label1"))
+                       ->text(),
                    QStringLiteral(" 2 perc"));
         }}},
       {QStringLiteral("GyakItem"),
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
-          QCOMPARE(window.pages.urls, QList<QUrl>{ServerPageUrl(kPracticeResultsPage)});
+          QCOMPARE(window.pages.urls,
+                   QList<QUrl>{ServerPageUrl(kPracticeResultsPage)});
         }}},
       {QStringLiteral("VersenyItem"),
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
-          QCOMPARE(window.pages.urls, QList<QUrl>{ServerPageUrl(kCompetitionResultsPage)});
+          QCOMPARE(window.pages.urls,
+                   QList<QUrl>{ServerPageUrl(kCompetitionResultsPage)});
         }}},
       {QStringLiteral("BoldButton"),
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
-          QCOMPARE(window.editor()->currentCharFormat().fontWeight(), int(QFont::Bold));
+          QCOMPARE(window.editor()->currentCharFormat().fontWeight(),
+                   int(QFont::Bold));
         }}},
       {QStringLiteral("ItalicButton"),
        {[](CommandWindow&) {},
-        [](CommandWindow& window) { QVERIFY(window.editor()->currentCharFormat().fontItalic()); }}},
+        [](CommandWindow& window) {
+          QVERIFY(window.editor()->currentCharFormat().fontItalic());
+        }}},
       {QStringLiteral("UnderlineButton"),
        {[](CommandWindow&) {},
         [](CommandWindow& window) {
@@ -345,7 +393,9 @@ const std::map<QString, Command>& Commands() {
           QVERIFY(window.editor()->alignment().testFlag(Qt::AlignRight));
         }}},
       {QStringLiteral("LeftAlign"),
-       {[](CommandWindow& window) { window.editor()->setAlignment(Qt::AlignRight); },
+       {[](CommandWindow& window) {
+          window.editor()->setAlignment(Qt::AlignRight);
+        },
         [](CommandWindow& window) {
           QVERIFY(window.editor()->alignment().testFlag(Qt::AlignLeft));
         }}},
@@ -368,9 +418,11 @@ class CommandsReachTest : public QObject {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("button");  // the toolbar button, for "button"
-    const auto row = [](const char* command, const char* way, const char* button = "") {
+    const auto row = [](const char* command, const char* way,
+                        const char* button = "") {
       QTest::addRow("%s by %s%s%s", command, way, *button ? " " : "", button)
-          << QString::fromLatin1(command) << QString::fromLatin1(way) << QString::fromLatin1(button);
+          << QString::fromLatin1(command) << QString::fromLatin1(way)
+          << QString::fromLatin1(button);
     };
     row("FileNew", "menu");
     row("FileNew", "shortcut");
@@ -407,8 +459,9 @@ class CommandsReachTest : public QObject {
     row("StopperMenuItem", "button", "ToolButton3");
     row("GyakItem", "menu");
     row("VersenyItem", "menu");
-    for (const char* button : {"BoldButton", "ItalicButton", "UnderlineButton", "LeftAlign",
-                               "CenterAlign", "RightAlign", "BulletsButton"}) {
+    for (const char* button :
+         {"BoldButton", "ItalicButton", "UnderlineButton", "LeftAlign",
+          "CenterAlign", "RightAlign", "BulletsButton"}) {
       row(button, "button", button);
     }
   }

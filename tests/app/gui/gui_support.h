@@ -44,7 +44,8 @@ inline void ClickLater(QWidget* widget, QPoint at = QPoint()) {
   });
 }
 
-inline void ClickButtonLater(QMessageBox* box, QMessageBox::StandardButton which) {
+inline void ClickButtonLater(QMessageBox* box,
+                             QMessageBox::StandardButton which) {
   if (QAbstractButton* button = box->button(which)) ClickLater(button);
 }
 
@@ -92,7 +93,8 @@ class DialogAnswerer : public QObject {
   std::vector<QString> MessageTexts() const {
     std::vector<QString> texts;
     for (const Seen& shown : seen_) {
-      if (shown.kind == QLatin1String("QMessageBox")) texts.push_back(shown.text);
+      if (shown.kind == QLatin1String("QMessageBox"))
+        texts.push_back(shown.text);
     }
     return texts;
   }
@@ -103,15 +105,17 @@ class DialogAnswerer : public QObject {
     QWidget* shown = QApplication::activePopupWidget();
     if (shown == nullptr) shown = QApplication::activeModalWidget();
     if (shown == nullptr || !shown->isVisible()) return;
-    if (shown->windowHandle() == nullptr || !shown->windowHandle()->isExposed()) return;
+    if (shown->windowHandle() == nullptr || !shown->windowHandle()->isExposed())
+      return;
     for (const QPointer<QWidget>& done : done_) {
       if (done == shown) return;
     }
     if (current_ != shown) {
       current_ = shown;
-      Seen seen{QString::fromLatin1(shown->metaObject()->className()), shown->objectName(),
-                shown->windowTitle(), QString()};
-      if (auto* box = qobject_cast<QMessageBox*>(shown)) seen.text = box->text();
+      Seen seen{QString::fromLatin1(shown->metaObject()->className()),
+                shown->objectName(), shown->windowTitle(), QString()};
+      if (auto* box = qobject_cast<QMessageBox*>(shown))
+        seen.text = box->text();
       seen_.push_back(seen);
     }
     if (answer_ && answer_(shown)) done_.push_back(shown);
@@ -140,7 +144,8 @@ inline Qt::Key KeyOf(QChar ch) {
   if (ch == QLatin1Char('\n')) return Qt::Key_Return;
   const QChar upper = ch.toUpper();
   // Qt's key codes of Latin-1 characters are their upper-case code points.
-  if (upper.unicode() >= 0x20 && upper.unicode() <= 0xff) return Qt::Key(upper.unicode());
+  if (upper.unicode() >= 0x20 && upper.unicode() <= 0xff)
+    return Qt::Key(upper.unicode());
   return Qt::Key_unknown;
 }
 
@@ -154,8 +159,8 @@ inline bool TypeText(const QString& text) {
       delivered = KeyToFocus(Qt::Key_Return, QStringLiteral("\r"));
     } else {
       const bool shifted = ch.isUpper();
-      delivered =
-          KeyToFocus(KeyOf(ch), QString(ch), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+      delivered = KeyToFocus(KeyOf(ch), QString(ch),
+                             shifted ? Qt::ShiftModifier : Qt::NoModifier);
     }
     if (!delivered) return false;
     QCoreApplication::processEvents();
@@ -183,7 +188,8 @@ class ClassroomStation {
   ClassroomStation() {
     QStandardPaths::setTestModeEnabled(true);
     root_ = dir_.path() + QLatin1Char('/');
-    std::filesystem::create_directories((root_ + "program/ETALON").toStdString());
+    std::filesystem::create_directories(
+        (root_ + "program/ETALON").toStdString());
     std::filesystem::create_directories((root_ + "home").toStdString());
     qputenv("HOME", (root_ + "home").toLocal8Bit());
     qunsetenv("XDG_DATA_HOME");
@@ -192,14 +198,15 @@ class ClassroomStation {
     QFile list(Program() + "Nevsor.txt");
     if (list.open(QIODevice::WriteOnly)) {
       QStringEncoder cp1250("windows-1250");
-      list.write(cp1250.encode(QString::fromUtf8(
-          "-9.A-\r\nKiss Anna, KA\r\nNagy Péter, NP\r\n\r\n-10.B-\r\nSzabó Éva, SZE\r\n")));
+      list.write(cp1250.encode(
+          QString::fromUtf8("-9.A-\r\nKiss Anna, KA\r\nNagy Péter, "
+                            "NP\r\n\r\n-10.B-\r\nSzabó Éva, SZE\r\n")));
     }
     list.close();
-    station_set_ = QProcess::execute(
-                       QStringLiteral(BILLORA_STATION_BIN),
-                       {QStringLiteral("--data-root"), Program(), QStringLiteral("--classroom"),
-                        QStringLiteral("on")}) == 0;
+    station_set_ = QProcess::execute(QStringLiteral(BILLORA_STATION_BIN),
+                                     {QStringLiteral("--data-root"), Program(),
+                                      QStringLiteral("--classroom"),
+                                      QStringLiteral("on")}) == 0;
   }
 
   bool station_set() const { return station_set_; }
@@ -210,7 +217,8 @@ class ClassroomStation {
   TMainForm& Start() {
     form_ = std::make_unique<TMainForm>();
     StartupOptions options = RealStartupOptions(FromQString(Program()));
-    options.command_line_file.clear();  // the test runner's arguments are no file
+    options.command_line_file
+        .clear();  // the test runner's arguments are no file
     startup_ = new Startup(*form_, std::move(options));
     QObject::connect(startup_, &Startup::Ready, [this] { ready_ = true; });
     if (startup_->FormCreate()) {

@@ -36,22 +36,26 @@ class LockedKeysTest : public QObject {
     QTest::newRow("Up") << int(Qt::Key_Up) << none << QString() << false;
     QTest::newRow("Down") << int(Qt::Key_Down) << none << QString() << false;
     QTest::newRow("Home") << int(Qt::Key_Home) << none << QString() << false;
-    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << control << QString() << false;
-    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << control << QString() << false;
-    QTest::newRow("Shift+Left selects nothing") << int(Qt::Key_Left) << shift << QString()
-                                                << false;
-    QTest::newRow("Shift+Home selects nothing") << int(Qt::Key_Home) << shift << QString()
-                                                << false;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << QStringLiteral("\x08")
-                               << false;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << QStringLiteral("\x7f") << false;
-    QTest::newRow("Right after a click inside") << int(Qt::Key_Right) << none << QString()
-                                                << true;
-    QTest::newRow("Left after a click inside") << int(Qt::Key_Left) << none << QString() << true;
-    QTest::newRow("Delete after a click inside") << int(Qt::Key_Delete) << none
-                                                 << QStringLiteral("\x7f") << true;
-    QTest::newRow("Backspace after a click inside") << int(Qt::Key_Backspace) << none
-                                                    << QStringLiteral("\x08") << true;
+    QTest::newRow("Ctrl+Home")
+        << int(Qt::Key_Home) << control << QString() << false;
+    QTest::newRow("Ctrl+Left")
+        << int(Qt::Key_Left) << control << QString() << false;
+    QTest::newRow("Shift+Left selects nothing")
+        << int(Qt::Key_Left) << shift << QString() << false;
+    QTest::newRow("Shift+Home selects nothing")
+        << int(Qt::Key_Home) << shift << QString() << false;
+    QTest::newRow("Backspace")
+        << int(Qt::Key_Backspace) << none << QStringLiteral("\x08") << false;
+    QTest::newRow("Delete")
+        << int(Qt::Key_Delete) << none << QStringLiteral("\x7f") << false;
+    QTest::newRow("Right after a click inside")
+        << int(Qt::Key_Right) << none << QString() << true;
+    QTest::newRow("Left after a click inside")
+        << int(Qt::Key_Left) << none << QString() << true;
+    QTest::newRow("Delete after a click inside")
+        << int(Qt::Key_Delete) << none << QStringLiteral("\x7f") << true;
+    QTest::newRow("Backspace after a click inside")
+        << int(Qt::Key_Backspace) << none << QStringLiteral("\x08") << true;
   }
 
   void LockedKeyLeavesCaretAndStatusAtTheEnd() {

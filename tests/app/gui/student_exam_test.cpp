@@ -57,9 +57,12 @@ QRect OnScreen(QWidget* widget) {
 QString CoveredBy(QWidget* etalon_window, TMainForm& form) {
   const QRect window = etalon_window->frameGeometry();
   QStringList covered;
-  if (window.intersects(TypingLine(form.Editor()))) covered << QStringLiteral("the typing line");
-  if (window.intersects(OnScreen(form.menuBar()))) covered << QStringLiteral("the menu bar");
-  if (window.intersects(OnScreen(form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))))) {
+  if (window.intersects(TypingLine(form.Editor())))
+    covered << QStringLiteral("the typing line");
+  if (window.intersects(OnScreen(form.menuBar())))
+    covered << QStringLiteral("the menu bar");
+  if (window.intersects(OnScreen(
+          form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))))) {
     covered << QStringLiteral("the toolbar");
   }
   return covered.join(QStringLiteral(", "));
@@ -88,8 +91,9 @@ class StudentExamTest : public QObject {
           return true;
         }
         const QString text = box->text();
-        const bool yes = text.contains(Utf8("Dolgozat megírása ebben a szerkesztőben?")) ||
-                         text.contains(Utf8("Másolás írása időre"));
+        const bool yes =
+            text.contains(Utf8("Dolgozat megírása ebben a szerkesztőben?")) ||
+            text.contains(Utf8("Másolás írása időre"));
         ClickButtonLater(box, yes ? QMessageBox::Yes : QMessageBox::No);
         return true;
       }
@@ -100,8 +104,10 @@ class StudentExamTest : public QObject {
       const QString name = shown->objectName();
       if (name == QLatin1String("TAboutBox")) {
         for (const char* box : {"CheckBox1", "CheckBox2"}) {
-          auto* check = shown->findChild<QAbstractButton*>(QString::fromLatin1(box));
-          if (check != nullptr && !check->isChecked() && !check->property("clicked").toBool()) {
+          auto* check =
+              shown->findChild<QAbstractButton*>(QString::fromLatin1(box));
+          if (check != nullptr && !check->isChecked() &&
+              !check->property("clicked").toBool()) {
             check->setProperty("clicked", true);
             ClickLater(check);
           }
@@ -113,10 +119,13 @@ class StudentExamTest : public QObject {
       }
       if (name == QLatin1String("TUsersForm")) {
         // Kiss Anna of 9.A: the class picked with the arrow keys.
-        auto* classes = shown->findChild<QComboBox*>(QStringLiteral("OsztCBox"));
+        auto* classes =
+            shown->findChild<QComboBox*>(QStringLiteral("OsztCBox"));
         const int index = classes->findText(QStringLiteral("9.A"));
         while (classes->currentIndex() != index) {
-          QTest::keyClick(classes, classes->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+          QTest::keyClick(classes, classes->currentIndex() < index
+                                       ? Qt::Key_Down
+                                       : Qt::Key_Up);
         }
         ClickLater(shown->findChild<QPushButton*>(QStringLiteral("Button2")));
         return true;
@@ -153,8 +162,8 @@ class StudentExamTest : public QObject {
 
     QFile sample(station.Etalon());
     QVERIFY(sample.open(QIODevice::ReadOnly));
-    const QStringList lines =
-        TypedText(QString::fromUtf8(sample.readAll())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = TypedText(QString::fromUtf8(sample.readAll()))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // Shown, the etalon window does not take the keyboard.
     QVERIFY(QGuiApplication::focusWindow() != etalon_window->windowHandle());
     QVERIFY(ClickBackInto(form));
@@ -164,22 +173,26 @@ class StudentExamTest : public QObject {
       // The keys went to the editor, not to the etalon window under the mouse.
       QCOMPARE(QGuiApplication::focusWindow(), form.windowHandle());
       const QString covered = CoveredBy(etalon_window, form);
-      QVERIFY2(covered.isEmpty(), qPrintable(QStringLiteral("the etalon window covers ") + covered));
+      QVERIFY2(
+          covered.isEmpty(),
+          qPrintable(QStringLiteral("the etalon window covers ") + covered));
     }
     QVERIFY(form.state().timing_running);
     // Every key reached the editor.
-    QCOMPARE(editor->toPlainText(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(editor->toPlainText(),
+             lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 
     // The clock runs out by itself; the notice and the evaluation follow.
-    QTRY_VERIFY_WITH_TIMEOUT(form.PanelText(2) == std::string(kEvaluationViewMode), 90000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form.PanelText(2) == std::string(kEvaluationViewMode), 90000);
     QCOMPARE(notice, QStringLiteral("A(z) 1 perc letelt."));
     QVERIFY(editor->isReadOnly());
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
 
     // Rows end in paragraph or line breaks, as the view lays them out.
-    const QStringList shown =
-        editor->toPlainText().split(QRegularExpression(QStringLiteral("[\n\u2028\u2029]")));
+    const QStringList shown = editor->toPlainText().split(
+        QRegularExpression(QStringLiteral("[\n\u2028\u2029]")));
     const auto row = [&shown](const QString& start) {
       for (const QString& line : shown) {
         if (line.startsWith(start)) return line;
@@ -187,25 +200,35 @@ class StudentExamTest : public QObject {
       return QString();
     };
     // The header row, then the typed lines compared, the faulty ones marked
-    // ("1>", the missing letter as the Symbol font's mark), each with its running count.
+    // ("1>", the missing letter as the Symbol font's mark), each with its
+    // running count.
     QVERIFY2(shown.size() > 12, qPrintable(shown.join(QLatin1Char('\n'))));
     QVERIFY(shown.at(0).startsWith(QStringLiteral("Kiss Anna   9.A ")));
-    const int first = shown.indexOf(QRegularExpression(QStringLiteral("1>A kis.*")));
+    const int first =
+        shown.indexOf(QRegularExpression(QStringLiteral("1>A kis.*")));
     QVERIFY2(first > 0, qPrintable(shown.join(QLatin1Char('\n'))));
     QCOMPARE(shown.mid(1, first - 1).join(QString()), QString());
     QCOMPARE(shown.mid(first, 5),
-             QStringList({Utf8("1>A kis falu szélén, a domb lábánál állt egy régi vizimalom.         60"),
-                          Utf8("  Kerekét évtizedek óta nem hajtotta a patak, mégis minden reggel   125"),
-                          Utf8("1>odajártak a gyerekek, hogy megnéz√ék a mohás lapátokat.           180"),
-                          Utf8("  A molnár unokája, Zsófi, vasárnaponként kinyitotta az ajtót,      242"),
+             QStringList({Utf8("1>A kis falu szélén, a domb lábánál állt egy "
+                               "régi vizimalom.         60"),
+                          Utf8("  Kerekét évtizedek óta nem hajtotta a patak, "
+                               "mégis minden reggel   125"),
+                          Utf8("1>odajártak a gyerekek, hogy megnéz√ék a mohás "
+                               "lapátokat.           180"),
+                          Utf8("  A molnár unokája, Zsófi, vasárnaponként "
+                               "kinyitotta az ajtót,      242"),
                           QStringLiteral("  **")}));
-    QCOMPARE(row(Utf8("  Leütésszám:")).left(44), Utf8("  Leütésszám:    242      Dolgozat: KA_1.rtf"));
+    QCOMPARE(row(Utf8("  Leütésszám:")).left(44),
+             Utf8("  Leütésszám:    242      Dolgozat: KA_1.rtf"));
     QCOMPARE(row(Utf8("  Hibaszám:")), Utf8("  Hibaszám:        2"));
-    QCOMPARE(row(Utf8("  Hibaezrelék:")).left(20), Utf8("  Hibaezrelék:  8,26"));
-    QCOMPARE(row(Utf8("  Nettó leütés:")).left(20), Utf8("  Nettó leütés:   42"));
+    QCOMPARE(row(Utf8("  Hibaezrelék:")).left(20),
+             Utf8("  Hibaezrelék:  8,26"));
+    QCOMPARE(row(Utf8("  Nettó leütés:")).left(20),
+             Utf8("  Nettó leütés:   42"));
     // Written without the correction keys: the stricter scale, in parentheses.
     QCOMPARE(row(Utf8("  Osztályzat:")),
-             Utf8("  Osztályzat:  Elégtelen (1)  (Javítószerkezet nélkül)  - 1 perces -"));
+             Utf8("  Osztályzat:  Elégtelen (1)  (Javítószerkezet nélkül)  - 1 "
+                  "perces -"));
     QVERIFY(form.isMaximized());
   }
 };
