@@ -26,6 +26,8 @@
 #include "text/cp1250.h"
 #include "text/lines.h"
 #include "typing/editor_text.h"
+#include "typing/stopwatch.h"
+#include "typing/stopwatch_controller.h"
 #include "typing/typing_controller.h"
 #include "typing/typing_layout.h"
 #include "typing/writing_aids.h"
@@ -138,6 +140,10 @@ void RecoveryKeeper::RestoreWorkState(const RecoveryInfo& info) {
   state.task_series_mode = info.task_series;
   state.kept_lines = info.kept_lines;
   state.timed_armed = info.timed;
+  if (info.time_limit_minutes > 0) {
+    form_.aids().stopwatch().state().time_limit_days =
+        LimitDays(info.time_limit_minutes);
+  }
   state.elapsed_ms = info.elapsed_ms;
   if (info.elapsed_ms > 0) {
     // The clock goes on from where the work stopped.
@@ -224,6 +230,8 @@ void RecoveryKeeper::Keep() {
   info.task_series = state.task_series_mode;
   info.kept_lines = state.kept_lines;
   info.elapsed_ms = state.elapsed_ms;
+  info.time_limit_minutes =
+      LimitMinutes(form_.aids().stopwatch().state().time_limit_days);
   info.left_margin_cm = state.page_margins.left_cm;
   info.right_margin_cm = state.page_margins.right_cm;
   Post(std::move(job));

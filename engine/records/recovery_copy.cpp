@@ -25,6 +25,7 @@ constexpr char kSeriesKey[] = "feladatsor";
 constexpr char kKeptKey[] = "megtartott_sorok";
 constexpr char kElapsedKey[] = "eltelt_ms";
 constexpr char kMarginsKey[] = "margok";
+constexpr char kLimitKey[] = "stopper_perc";
 
 std::filesystem::path InfoPath(const std::filesystem::path& path) {
   std::filesystem::path info = path;
@@ -81,6 +82,7 @@ std::string RecoveryInfoText(const RecoveryInfo& info) {
   add(kSeriesKey, info.task_series ? "1" : "0");
   add(kKeptKey, std::to_string(info.kept_lines));
   add(kElapsedKey, std::to_string(info.elapsed_ms));
+  add(kLimitKey, std::to_string(info.time_limit_minutes));
   char margins[64];
   std::snprintf(margins, sizeof margins, "%.2f %.2f", info.left_margin_cm,
                 info.right_margin_cm);
@@ -125,6 +127,8 @@ RecoveryInfo ParseRecoveryInfo(std::string_view text) {
       info.kept_lines = std::atoi(value.c_str());
     else if (name == kElapsedKey)
       info.elapsed_ms = std::max(0LL, std::atoll(value.c_str()));
+    else if (name == kLimitKey)
+      info.time_limit_minutes = std::max(0, std::atoi(value.c_str()));
     else if (name == kMarginsKey) {
       double left = 0, right = 0;
       if (std::sscanf(value.c_str(), "%lf %lf", &left, &right) == 2 &&

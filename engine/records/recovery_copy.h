@@ -39,6 +39,7 @@ struct RecoveryInfo {
   bool task_series = false;      // TaskSeriesMode
   int kept_lines = 0;            // KeptLines
   long long elapsed_ms = 0;      // ElapsedMs: the writing time so far
+  int time_limit_minutes = 0;    // the stopwatch's length; 0: not known
   double left_margin_cm = 2.5;   // the page margins the work is typed at
   double right_margin_cm = 2.0;
   friend bool operator==(const RecoveryInfo&, const RecoveryInfo&) = default;

@@ -25,6 +25,10 @@
 #include "shell/storage_paths.h"
 #include "shell/station_setup.h"
 #include "shell/users_form.h"
+#include "typing/stopwatch.h"
+#include "typing/stopwatch_controller.h"
+#include "typing/time_up_form.h"
+#include "typing/writing_aids.h"
 #include "startup_support.h"
 #include "text/lines.h"
 
@@ -218,6 +222,46 @@ class RecoveryTest : public QObject {
     QCOMPARE(evaluation->score.net_keystrokes, tool["net_keystrokes"].toInt());
     QCOMPARE(evaluation->score.keystrokes_per_minute, tool["keystrokes_per_minute"].toInt());
     QCOMPARE(choice_test::GradeShown(evaluation->score), tool["grade"].toString());
+  }
+
+  // A timed work comes back with its stopwatch: the clock goes on from the
+  // time already written and ends the work at its own length.
+  void ATimedWorkGoesOnAgainstItsClock() {
+    Machine learn;
+    QVERIFY(learn.Start());
+    const std::string copy = learn.startup->recovery()->path();
+    learn.form.reset();
+    const std::string etalon = learn.Program() + "ETALON/alma.txt";
+    startup_test::WriteFile(etalon, kEtalon);
+    RecoveryInfo info{false, "2026.12.13. 09:20:00"};
+    info.etalon_path = etalon;
+    info.timed = true;
+    info.elapsed_ms = 59000;
+    info.time_limit_minutes = 1;
+    QVERIFY(WriteRecoveryCopy(copy, "{\\rtf1\\ansi Az alma piros, a korte\\par}", info)
+                .ok());
+
+    Machine machine(learn.Root());
+    machine.prompter.Queue(Answer::kYes);
+    QVERIFY(machine.Start());
+    TMainForm& form = *machine.form;
+    StopwatchController& stopwatch = form.aids().stopwatch();
+    QCOMPARE(LimitMinutes(stopwatch.state().time_limit_days), 1);
+    QVERIFY(form.state().timed_armed);
+    QVERIFY(form.state().timing_running);
+    const qint64 written = form.aids().clock().tick_ms() - form.state().work_start_tick;
+    QVERIFY2(written >= 59000 && written < 64000, qPrintable(QString::number(written)));
+
+    int notices = 0;
+    stopwatch.show_notice = [&notices](TTForm&) { ++notices; };
+    QTRY_VERIFY_WITH_TIMEOUT((stopwatch.OnTimerLabel(), notices == 1), 5000);
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    QCOMPARE(evaluation->score.keystrokes, 23);
+    // Ended on the stopwatch's tick at the minute, not a minute after the
+    // recovery.
+    QVERIFY(form.state().elapsed_ms >= 60000 && form.state().elapsed_ms < 61500);
+    QCOMPARE(evaluation->score.keystrokes_per_minute, 23);
   }
 
   // A folder every student shares (their own could not be made): Anna's copy

@@ -67,6 +67,7 @@ TEST(RecoveryCopy, KeepsWhatTheWorkNeedsToBeFinished) {
   info.task_series = true;
   info.kept_lines = 2;
   info.elapsed_ms = 123456;
+  info.time_limit_minutes = 5;
   info.left_margin_cm = 1.5;
   info.right_margin_cm = 1.0;
   ASSERT_TRUE(WriteRecoveryCopy(path, "{\\rtf1 x\\par}", info).ok());
