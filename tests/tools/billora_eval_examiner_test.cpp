@@ -172,6 +172,41 @@ INSTANTIATE_TEST_SUITE_P(
                      1 / 0.57,
                      469,
                      "Jó [4]"},
+        // Lines 3 and 6 left out, apart: 2 errors each, 4.
+        ExaminerCase{"TwoSeparateLinesSkipped",
+                     Comparison("examiner_letter_two_lines_skipped.work.txt"),
+                     Comparison(kLetter),
+                     {},
+                     true,
+                     424,
+                     4,
+                     4 / 0.424,
+                     24,
+                     "Elégtelen [1]"},
+        // Every capital with an accent, the shifted signs of both groups
+        // and "...": 475 characters, 97 of them weighing 2, 6 Enters.
+        ExaminerCase{"CapitalsAndShiftedSigns",
+                     Comparison("examiner_signs.work.txt"),
+                     Comparison("examiner_signs.etalon.txt"),
+                     {},
+                     true,
+                     578,
+                     0,
+                     0,
+                     578,
+                     "Jeles [5]"},
+        // "…" typed where the etalon has "...": no error, and it weighs
+        // the same 3.
+        ExaminerCase{"EllipsisTypedForThreeDots",
+                     Comparison("examiner_signs_ellipsis_typed.work.txt"),
+                     Comparison("examiner_signs.etalon.txt"),
+                     {},
+                     true,
+                     578,
+                     0,
+                     0,
+                     578,
+                     "Jeles [5]"},
         // A line of exactly 75 characters typed with Enter stays one line.
         ExaminerCase{"EnterCopyOf75CharacterLine",
                      Comparison("examiner_invitation.work.txt"),
@@ -195,6 +230,18 @@ INSTANTIATE_TEST_SUITE_P(
                      3 / 0.56,
                      255,
                      "Elégtelen [1]"},
+        // Two words lengthened by a letter push the last word of the
+        // first display line down to the next: still 2 errors.
+        ExaminerCase{"FlowingWordsPushedToTheNextLine",
+                     Comparison("examiner_garden_words_pushed_down.work.txt"),
+                     Comparison(kGarden),
+                     {},
+                     false,
+                     558,
+                     2,
+                     2 / 0.56,
+                     358,
+                     "Elégséges [2]"},
         // Stops inside "aranysz" of the second paragraph; the paragraph
         // break weighs 2.
         ExaminerCase{"FlowingStopsMidWord",
