@@ -16,6 +16,7 @@
 #include "shell/document_commands.h"
 #include "shell/action_hint.h"
 #include "shell/main_form.h"
+#include "shell/toolbar_icons.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
 #include "typing/clock_window.h"
@@ -129,8 +130,9 @@ void StopwatchController::SetImage(int image) {
   image_ = image;
   if (tool_button3_ == nullptr) return;
   tool_button3_->setProperty("imageIndex", image);
-  tool_button3_->setIcon(form_.style()->standardIcon(
-      image == kRunningImage ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop));
+  tool_button3_->setIcon(image == kRunningImage
+                            ? ToolbarIcon("chronometer-start", "stopwatch-running.png")
+                            : ToolbarIcon("chronometer", "stopwatch.png"));
 }
 
 void StopwatchController::SetLabel(const std::string& text) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the toolbar's own icons (24 x 24 PNG, dark grey on transparent):
-the three alignments, the bullet list and the stopwatch. Run it in this
+the three alignments, the bullet list and the stopwatch, resting and
+running. Run it in this
 folder to redraw them; the program bundles the PNG files."""
 
 import math
@@ -11,6 +12,7 @@ SIZE = 24
 SAMPLES = 4  # per pixel and axis, for smooth edges
 INK = (48, 48, 48)
 ACCENT = (200, 40, 40)
+RUNNING = (30, 150, 60)
 
 
 def write_png(name, pixels):
@@ -83,3 +85,8 @@ write_png("stopwatch.png", render(
      (segment(18, 5, 20, 7, 2), INK),
      (ring(12, 14, 8.5, 2), INK),
      (segment(12, 14, 12, 8.5, 2), ACCENT), (disk(12, 14, 1.6), ACCENT)]))
+write_png("stopwatch-running.png", render(
+    [(rect(10, 1, 14, 3.5), INK), (rect(11, 3, 13, 6), INK),
+     (segment(18, 5, 20, 7, 2), INK),
+     (ring(12, 14, 8.5, 2), INK),
+     (segment(12, 14, 16.5, 10, 2), RUNNING), (disk(12, 14, 1.6), RUNNING)]))

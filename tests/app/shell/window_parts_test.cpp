@@ -7,6 +7,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QImage>
+#include <QStyle>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +21,8 @@
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/qt_translations.h"
+#include "typing/stopwatch_controller.h"
+#include "typing/writing_aids.h"
 
 namespace billora {
 
@@ -85,6 +89,26 @@ class WindowPartsTest : public QObject {
     QVERIFY(!action->icon().pixmap(24, 24).isNull());
     // A picture, not a bare letter, and a tooltip in words.
     QVERIFY(action->toolTip().size() > 1);
+  }
+
+  // The stopwatch button shows a stopwatch at rest and another one running,
+  // never the style's stop cross or play triangle.
+  void StopwatchButtonShowsAStopwatch() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    auto* bar = form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
+    QAction* button = bar->findChild<QAction*>(QStringLiteral("ToolButton3"));
+    auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+    const QImage cross = image(form.style()->standardIcon(QStyle::SP_BrowserStop));
+    const QImage play = image(form.style()->standardIcon(QStyle::SP_MediaPlay));
+    form.aids().stopwatch().StopperAlapKep();
+    const QImage resting = image(button->icon());
+    form.aids().stopwatch().StopperMerKep();
+    const QImage running = image(button->icon());
+    QVERIFY(!resting.isNull() && !running.isNull());
+    QVERIFY(resting != cross && resting != play);
+    QVERIFY(running != cross && running != play);
+    QVERIFY(running != resting);
   }
 
   void NoHintShowsItsPipe() {
