@@ -269,17 +269,16 @@ INSTANTIATE_TEST_SUITE_P(
             "Jeles [5]"},
         // A two-line flowing exercise the program repeats three times as
         // one paragraph.
-        ExaminerCase{
-            "ShortFlowingExerciseThreeTimes",
-            Comparison("examiner_short_flowing_three_times.work.txt"),
-            Comparison("examiner_short_flowing.etalon.txt"),
-            {},
-            false,
-            497,
-            0,
-            0,
-            497,
-            "Jeles [5]"},
+        ExaminerCase{"ShortFlowingExerciseThreeTimes",
+                     Comparison("examiner_short_flowing_three_times.work.txt"),
+                     Comparison("examiner_short_flowing.etalon.txt"),
+                     {},
+                     false,
+                     497,
+                     0,
+                     0,
+                     497,
+                     "Jeles [5]"},
         // A practice text of 70-100 character lines copied as flowing
         // paragraphs.
         ExaminerCase{"PracticeTextFlowing",
