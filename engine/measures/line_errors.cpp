@@ -85,15 +85,16 @@ class RowErrorCounter {
     return true;
   }
 
-  // The space before the word on its line; at a line's start the Enter that
-  // ended the line before, or that line's closing space when the editor
-  // wrapped it. The Enter of a line-keeping copy weighs nothing.
+  // The one keystroke that parted the word from the text before it: the
+  // space before it on its line; at a line's start the Enter that ended the
+  // line before, or that line's closing space when the editor wrapped it.
+  // A line-keeping copy counts no Enter but the two of an empty line.
   int CountedSeparatorBefore(int wi, int word_start) const {
     if (word_start > 1) return 1;
     if (wi <= t_.work_text_start) return 0;
     if (t_.enter_use) return 1;
     const std::string& before = t_.work_lines[wi - 1];
-    return !before.empty() && before.back() == ' ' ? 1 : 0;
+    return before.empty() || before.back() == ' ' ? 1 : 0;
   }
 
   EvaluationTables& t_;

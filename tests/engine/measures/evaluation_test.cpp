@@ -249,30 +249,44 @@ TEST_F(LineKeepingCopy, WorkStoppingMidWordDoesNotCountTheHalfWord) {
   EXPECT_EQ(ev.score.keystrokes, ev.tables.running_keystrokes);
 }
 
-// A copy of the etalon that stops anywhere, in both modes and at several
-// widths: no errors, and the total is what was typed up to the last finished
-// word. A half word and the separator before it are left out; a word that
-// ends where the etalon's word ends is counted, also when it stands alone on
-// its display line.
+// A copy of the etalon that stops anywhere, in both modes, at several widths,
+// with paragraphs parted by a line break or by an empty line: no errors, and
+// the total is what was typed up to the last finished word. A half word and
+// the one keystroke before it (a space, a counted Enter) are left out; a
+// word that ends where the etalon's word ends is counted, also when it stands
+// alone on its display line.
 TEST(StoppedCopy, CountsEveryFinishedWordAndNoHalfWord) {
   struct Mode {
     const char* fixture;
+    const char* paragraph_break;
     bool enter_use;
     std::vector<int> widths;
   };
   const Mode modes[] = {
-      {"etalon_flowing.txt", false, {40, 50, 65, 80}},
-      {"etalon_lines.txt", true, {80}},
+      {"etalon_flowing.txt", "\r\n", false, {40, 50, 65, 80}},
+      {"etalon_flowing.txt", "\r\n\r\n", false, {50, 65}},
+      {"etalon_lines.txt", "\r\n", true, {80}},
+      {"etalon_short_lines.txt", "\r\n\r\n", true, {65}},
   };
   for (const Mode& mode : modes) {
-    const std::string typed = JoinCrLf(FixtureTextLines(mode.fixture));
-    // Keystrokes of typed[0, end): Enter counts with enter-use only.
+    std::string typed;
+    for (const std::string& line : FixtureTextLines(mode.fixture)) {
+      if (!typed.empty()) typed += mode.paragraph_break;
+      typed += line;
+    }
+    const std::string etalon =
+        SplitParagraphs(ReadFixture(mode.fixture))[0] + "\r\n\r\n" + typed + "\r\n";
+    // What the CR at `i` weighs: one Enter with enter-use; without it only
+    // the Enter that closes an empty line counts, for the two of that line.
+    auto enter = [&](std::size_t i) {
+      if (mode.enter_use) return 1;
+      return i >= 2 && typed[i - 1] == '\n' && typed[i - 2] == '\r' ? 2 : 0;
+    };
     auto keystrokes = [&](std::size_t end) {
       int total = 0;
       for (std::size_t i = 0; i < end; ++i) {
         if (typed[i] == '\n') continue;
-        total += typed[i] == '\r' ? (mode.enter_use ? 1 : 0)
-                                  : CountEvaluationKeystrokes(typed.substr(i, 1));
+        total += typed[i] == '\r' ? enter(i) : CountEvaluationKeystrokes(typed.substr(i, 1));
       }
       return total;
     };
@@ -283,26 +297,32 @@ TEST(StoppedCopy, CountsEveryFinishedWordAndNoHalfWord) {
         const bool finished = stop == typed.size() || separator(typed[stop]);
         // Every word end, and a stop inside every third word.
         if (!finished && stop % 3 != 0) continue;
-        std::size_t kept = stop;
+        int expected = keystrokes(stop);
         if (!finished) {
-          while (kept > 0 && !separator(typed[kept - 1])) --kept;
-          while (kept > 0 && separator(typed[kept - 1])) --kept;
+          std::size_t start = stop;
+          while (start > 0 && !separator(typed[start - 1])) --start;
+          expected = keystrokes(start);
+          if (start > 0) {
+            const bool space = typed[start - 1] == ' ';
+            const bool counted_enter =
+                typed[start - 1] == '\n' && enter(start - 2) > 0;
+            if (space || counted_enter) expected -= 1;
+          }
         }
         StoredEvaluationOptions options;
         options.width = width;
         options.enter_use = mode.enter_use;
         const Evaluation ev = EvaluateStoredWork(
-            std::string(kHeader) + "\r\n\r\n" + typed.substr(0, stop),
-            ReadFixture(mode.fixture), options);
+            std::string(kHeader) + "\r\n\r\n" + typed.substr(0, stop), etalon, options);
         ASSERT_TRUE(ev.ok) << ev.error;
-        const std::string where = mode.fixture + std::string(", width ") +
-                                  std::to_string(width) + ", stop after \"" +
-                                  Cp1250ToUtf8(typed.substr(
-                                      stop - std::min<std::size_t>(stop, 20),
+        const std::string where =
+            mode.fixture + std::string(", width ") + std::to_string(width) +
+            ", stop after \"" +
+            Cp1250ToUtf8(typed.substr(stop - std::min<std::size_t>(stop, 20),
                                       std::min<std::size_t>(stop, 20))) +
-                                  "\"";
+            "\"";
         EXPECT_EQ(ev.tables.total_errors, 0) << where;
-        EXPECT_EQ(ev.score.keystrokes, keystrokes(kept)) << where;
+        EXPECT_EQ(ev.score.keystrokes, expected) << where;
         EXPECT_EQ(ev.tables.running_keystrokes, ev.score.keystrokes) << where;
       }
     }
