@@ -149,10 +149,7 @@ class CommandWindow {
       }
       return true;
     }
-    QPointer<QWidget> dialog(shown);
-    QTimer::singleShot(0, [dialog] {
-      if (dialog) QTest::keyClick(dialog, Qt::Key_Escape);
-    });
+    EscapeLater(shown);
     return true;
   }
 

@@ -54,6 +54,14 @@ inline void ClickMenuItemLater(QMenu* menu, QAction* item) {
   ClickLater(menu, menu->actionGeometry(item).center());
 }
 
+// Escape pressed on a dialog: it closes as cancelled.
+inline void EscapeLater(QWidget* dialog) {
+  QPointer<QWidget> target(dialog);
+  QTimer::singleShot(0, [target] {
+    if (target) QTest::keyClick(target, Qt::Key_Escape);
+  });
+}
+
 // Types a file name into Qt's file dialog and presses Enter.
 inline void ChooseFileLater(QFileDialog* dialog, const QString& name) {
   QPointer<QFileDialog> target(dialog);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <algorithm>
 
 #include "gui_support.h"
 #include "measures/evaluation.h"
@@ -135,7 +136,11 @@ class StudentExamTest : public QObject {
         ClickLater(shown->findChild<QPushButton*>());
         return true;
       }
-      return false;
+      // Anything else is not part of this exam: closed, and the exam fails
+      // on what it then misses.
+      qWarning() << "unexpected dialog" << shown;
+      EscapeLater(shown);
+      return true;
     });
 
     TMainForm& form = station.Start();
@@ -187,6 +192,18 @@ class StudentExamTest : public QObject {
         form.PanelText(2) == std::string(kEvaluationViewMode), 90000);
     QCOMPARE(notice, QStringLiteral("A(z) 1 perc letelt."));
     QVERIFY(editor->isReadOnly());
+    // The questions of the etalon choice came as message boxes, the minutes
+    // from the stopwatch's menu.
+    const std::vector<QString> asked = answerer.MessageTexts();
+    for (const char* question :
+         {"Dolgozat megírása ebben a szerkesztőben?", "Másolás írása időre ?",
+          "A stopper beállítása: 10 perc."}) {
+      QVERIFY2(std::any_of(asked.begin(), asked.end(),
+                           [question](const QString& text) {
+                             return text.contains(Utf8(question));
+                           }),
+               question);
+    }
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
 
