@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "comparison_fixtures.h"
 #include "measures/evaluation.h"
 #include "text/cp1250.h"
+#include "text/lines.h"
 
 namespace billora {
 namespace {
@@ -94,6 +96,49 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComparisonCase, ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// A work without the program's header is compared from its first line, as
+// one with it is from the line after it: the same figures, whatever empty
+// lines part the text's paragraphs.
+TEST(WorkWithoutHeader, GetsTheFiguresOfTheSameWorkWithAHeader) {
+  const char* const fixtures[] = {"etalon_flowing.txt", "etalon_lines.txt",
+                                  "etalon_short_lines.txt"};
+  for (const char* fixture : fixtures) {
+    for (const char* paragraph_break : {"\r\n", "\r\n\r\n"}) {
+      std::string text;
+      std::size_t longest = 0;
+      for (const std::string& line : test::FixtureTextLines(fixture)) {
+        if (!text.empty()) text += paragraph_break;
+        text += line;
+        longest = std::max(longest, line.size());
+      }
+      const std::string etalon =
+          SplitParagraphs(ReadFixture(fixture))[0] + "\r\n\r\n" + text + "\r\n";
+      std::string typo = text;
+      typo[typo.find(' ') + 2] ^= 1;
+      for (const std::string& work : {text, typo}) {
+        for (int width : {50, 65, 80}) {
+          // A line-by-line etalon is copied at a width its lines fit.
+          const bool line_by_line = std::string(fixture) != "etalon_flowing.txt";
+          if (line_by_line && static_cast<int>(longest) > width) continue;
+          StoredEvaluationOptions options;
+          options.width = width;
+          const Evaluation with = EvaluateStoredWork(
+              "Kiss Anna 9.A                         2026.12.12 10:00\r\n\r\n" + work + "\r\n",
+              etalon, options);
+          const Evaluation without = EvaluateStoredWork(work + "\r\n", etalon, options);
+          ASSERT_TRUE(with.ok && without.ok);
+          const std::string where = std::string(fixture) + ", width " + std::to_string(width) +
+                                    (work == typo ? ", with a typo" : "") +
+                                    (std::string(paragraph_break).size() > 2 ? ", empty lines" : "");
+          EXPECT_EQ(without.score.keystrokes, with.score.keystrokes) << where << "\n" << RowsUtf8(without);
+          EXPECT_EQ(without.tables.total_errors, with.tables.total_errors) << where << "\n" << RowsUtf8(without);
+          EXPECT_EQ(with.tables.total_errors, work == typo ? 1 : 0) << where << "\n" << RowsUtf8(with);
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace billora
