@@ -70,8 +70,12 @@ void EtalonWindowControl::Create() {
   window_->MemoT()->setFont(font);
   window_->resize(std::max(100, form_.width() - 2), kWindowHeight);
   const bool moving = auto_mozgat_ == nullptr || auto_mozgat_->isChecked();
-  const int top =
-      moving ? kCreatedTop : WorkAreaHeight(form_.state()) - window_->height() - kBottomGap;
+  // WorkAreaHeight is the work area's bottom edge on the screen; the tops
+  // here count from the work area's top.
+  const int desk_top = form_.screen() ? form_.screen()->availableGeometry().top() : 0;
+  const int top = moving ? kCreatedTop
+                         : WorkAreaHeight(form_.state()) - desk_top - window_->height() -
+                               kBottomGap;
   home_top_ = top;
   wanted_top_ = top;
   Place();
@@ -88,17 +92,16 @@ void EtalonWindowControl::Create() {
 }
 
 // The tops of the moving rule count from the top of the desktop's work area,
-// which the maximised main window fills;
-// the window is kept inside the typing area, below the menu bar and the
-// toolbar, and off the line being typed: below it where it fits, else above
-// it, else squeezed into the larger of the two.
+// which the maximised main window fills. The window is kept inside the
+// typing area, below the menu bar and the toolbar, and off the line being
+// typed: below it where it fits, else above it, else squeezed into the
+// larger of the two.
 void EtalonWindowControl::Place() {
   if (window_ == nullptr) return;
   QTextEdit* editor = form_.Editor();
   const QRect area(editor->mapToGlobal(QPoint(0, 0)), editor->size());
   const int frame = window_->frameGeometry().height() - window_->height();
   int height = kWindowHeight + frame;
-  // The desktop's work area, which the maximised main window fills.
   const QScreen* screen = form_.screen();
   const QRect desk = screen != nullptr ? screen->availableGeometry() : QRect();
   int top = desk.top() + wanted_top_;
