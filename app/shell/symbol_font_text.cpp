@@ -10,7 +10,9 @@ namespace {
 
 constexpr unsigned char kFirstSign = 0x20;
 
-// Adobe Symbol encoding, bytes 0x20..0xFF; 0 where it defines no sign.
+// Adobe Symbol encoding, bytes 0x20..0xFF, eight a row; 0 where it defines
+// no sign.
+// clang-format off
 constexpr std::array<char16_t, 0x100 - kFirstSign> kSymbolSigns = {
     0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B,
     0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F,
@@ -40,6 +42,7 @@ constexpr std::array<char16_t, 0x100 - kFirstSign> kSymbolSigns = {
     0xF8ED, 0xF8EE, 0xF8EF, 0xF8F0, 0xF8F1, 0xF8F2, 0xF8F3, 0xF8F4,
     0x0000, 0x232A, 0x222B, 0x2320, 0xF8F5, 0x2321, 0xF8F6, 0xF8F7,
     0xF8F8, 0xF8F9, 0xF8FA, 0xF8FB, 0xF8FC, 0xF8FD, 0xF8FE, 0x0000};
+// clang-format on
 
 char16_t SignOf(unsigned char byte) {
   return byte >= kFirstSign ? kSymbolSigns[byte - kFirstSign] : 0;
@@ -52,7 +55,8 @@ QString SymbolFontText(std::string_view bytes) {
   text.reserve(static_cast<qsizetype>(bytes.size()));
   for (const char c : bytes) {
     const char16_t sign = SignOf(static_cast<unsigned char>(c));
-    text += sign != 0 ? QString(QChar(sign)) : ToQString(std::string_view(&c, 1));
+    text +=
+        sign != 0 ? QString(QChar(sign)) : ToQString(std::string_view(&c, 1));
   }
   return text;
 }

@@ -26,7 +26,8 @@ const QString kShown = QStringLiteral("gyakor\u221Al");
 
 // The block of `document` that begins with the error prefix "1>".
 QTextBlock ErrorRow(const QTextDocument& document) {
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = document.begin(); block.isValid();
+       block = block.next()) {
     if (block.text().startsWith(QStringLiteral("1>"))) return block;
   }
   return {};
@@ -53,9 +54,12 @@ class SymbolMarkTest : public QObject {
     QVERIFY2(row.text().contains(kShown), qPrintable(row.text()));
     QVERIFY(!row.text().contains(QChar(0xD6)));
     // The sign keeps the mark's font and colour.
-    const QTextCharFormat format = FormatOf(row, row.text().indexOf(QChar(0x221A)));
-    QCOMPARE(format.fontFamilies().toStringList().value(0), QStringLiteral("Symbol"));
-    QCOMPARE(format.foreground().color(), QColor(kRed.red, kRed.green, kRed.blue));
+    const QTextCharFormat format =
+        FormatOf(row, row.text().indexOf(QChar(0x221A)));
+    QCOMPARE(format.fontFamilies().toStringList().value(0),
+             QStringLiteral("Symbol"));
+    QCOMPARE(format.foreground().color(),
+             QColor(kRed.red, kRed.green, kRed.blue));
   }
 
   void ReopenedEvaluationShowsTheSignAndItsFileKeepsTheSymbolByte() {
@@ -80,7 +84,8 @@ class SymbolMarkTest : public QObject {
     bool symbol_byte = false;
     for (const Paragraph& paragraph : back.paragraphs) {
       for (const TextRun& run : paragraph.runs) {
-        if (run.format.font == kSymbolFont && run.text == std::string(1, '\xD6')) {
+        if (run.format.font == kSymbolFont &&
+            run.text == std::string(1, '\xD6')) {
           symbol_byte = true;
         }
       }

@@ -79,8 +79,8 @@ const Case kCases[] = {
      std::nullopt, 65, 71, 0, 0},
     {"LastWordSharingItsLine", "last_word_alone", "last_word_alone",
      std::nullopt, 50, 71, 0, 0},
-    {"TypoInTheLastWord", "last_word_alone", "last_word_typo", std::nullopt,
-     65, 71, 1, 0},
+    {"TypoInTheLastWord", "last_word_alone", "last_word_typo", std::nullopt, 65,
+     71, 1, 0},
     {"TypoInTheLastWordSharingItsLine", "last_word_alone", "last_word_typo",
      std::nullopt, 50, 71, 1, 0},
     {"TypoInTheWordBeforeTheLast", "last_word_alone", "second_last_word_typo",
@@ -93,9 +93,10 @@ const Case kCases[] = {
      "half_word_after_missing_line", std::nullopt, 65, 98, 2, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ComparisonCase, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ComparisonCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
 
 // A work without the program's header is compared from its first line, as
 // one with it is from the line after it: the same figures, whatever empty
@@ -119,21 +120,31 @@ TEST(WorkWithoutHeader, GetsTheFiguresOfTheSameWorkWithAHeader) {
       for (const std::string& work : {text, typo}) {
         for (int width : {50, 65, 80}) {
           // A line-by-line etalon is copied at a width its lines fit.
-          const bool line_by_line = std::string(fixture) != "etalon_flowing.txt";
+          const bool line_by_line =
+              std::string(fixture) != "etalon_flowing.txt";
           if (line_by_line && static_cast<int>(longest) > width) continue;
           StoredEvaluationOptions options;
           options.width = width;
           const Evaluation with = EvaluateStoredWork(
-              "Kiss Anna 9.A                         2026.12.12 10:00\r\n\r\n" + work + "\r\n",
+              "Kiss Anna 9.A                         2026.12.12 10:00\r\n\r\n" +
+                  work + "\r\n",
               etalon, options);
-          const Evaluation without = EvaluateStoredWork(work + "\r\n", etalon, options);
+          const Evaluation without =
+              EvaluateStoredWork(work + "\r\n", etalon, options);
           ASSERT_TRUE(with.ok && without.ok);
-          const std::string where = std::string(fixture) + ", width " + std::to_string(width) +
-                                    (work == typo ? ", with a typo" : "") +
-                                    (std::string(paragraph_break).size() > 2 ? ", empty lines" : "");
-          EXPECT_EQ(without.score.keystrokes, with.score.keystrokes) << where << "\n" << RowsUtf8(without);
-          EXPECT_EQ(without.tables.total_errors, with.tables.total_errors) << where << "\n" << RowsUtf8(without);
-          EXPECT_EQ(with.tables.total_errors, work == typo ? 1 : 0) << where << "\n" << RowsUtf8(with);
+          const std::string where =
+              std::string(fixture) + ", width " + std::to_string(width) +
+              (work == typo ? ", with a typo" : "") +
+              (std::string(paragraph_break).size() > 2 ? ", empty lines" : "");
+          EXPECT_EQ(without.score.keystrokes, with.score.keystrokes)
+              << where << "\n"
+              << RowsUtf8(without);
+          EXPECT_EQ(without.tables.total_errors, with.tables.total_errors)
+              << where << "\n"
+              << RowsUtf8(without);
+          EXPECT_EQ(with.tables.total_errors, work == typo ? 1 : 0)
+              << where << "\n"
+              << RowsUtf8(with);
         }
       }
     }
