@@ -31,6 +31,8 @@
 #include "shell/document_commands.h"
 #include "shell/rtf_reader.h"
 #include "shell/styled_document.h"
+#include "typing/etalon_window.h"
+#include "typing/etalon_window_control.h"
 #include "typing/sound_player.h"
 #include "typing/writing_aids.h"
 
@@ -285,11 +287,19 @@ const std::map<QString, Command>& Commands() {
                    int(kSoundOnKeys));
         }}},
       {QStringLiteral("TablaAuto"),
-       {[](CommandWindow&) {},
+       {[](CommandWindow& window) {
+          window.form().state().etalon_chosen = true;
+          window.form().aids().etalon_window().ShowTabla();
+          QVERIFY(window.form().aids().etalon_window().window()->isVisible());
+        },
         [](CommandWindow& window) {
+          // Unticked, it hides the etalon window.
           QVERIFY(!window.form()
                        .ActionNamed(QStringLiteral("TablaAuto"))
                        ->isChecked());
+          TTablaForm* tabla = window.form().aids().etalon_window().window();
+          QVERIFY(tabla != nullptr);
+          QVERIFY(!tabla->isVisible());
         }}},
       {QStringLiteral("MutatItem"),
        {[](CommandWindow&) {},
