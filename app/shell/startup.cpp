@@ -136,6 +136,8 @@ bool Startup::FormCreate() {
   values.editor_font_size = EditorFontSizeFor(values.work_area_width, values.screen_dpi);
   form_.move(area.center() - form_.rect().center());
   // Shown maximised: the etalon window's places assume the whole work area.
+  // The geometry too, for a display without a window manager to maximise it.
+  form_.setGeometry(area);
   form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
 
   // Folders, paths, the anonymous identity and the setup file.

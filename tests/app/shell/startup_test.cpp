@@ -80,6 +80,7 @@ class StartupTest : public QObject {
     QVERIFY(!form.ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
     QVERIFY(machine.consent_ok_enabled);
     QVERIFY(form.windowState() & Qt::WindowMaximized);
+    QCOMPARE(form.geometry(), QRect(0, 0, 1024, 768));
     // The font box names the face the editor is drawn in.
     QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("FontName"))->currentText(),
              QFontInfo(form.Editor()->currentFont()).family());
