@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kMissingLineRow = "* * *";
 constexpr int kMissingLineRowLength = 75;
+// A text start further down is no text start: the header is not that long.
+constexpr int kTextStartWithin = 15;
 // A row's text and count before its two-character prefix.
 constexpr int kRowTextCapacity = kMarkColumns - 1 - 2;
 
@@ -265,7 +267,8 @@ void FindEtalonTextStart(EvaluationTables& t, int cut_first_line) {
   // The cut pairs the work's first text line with the etalon's first: a
   // paragraph break further on is no end of a header. The stream never
   // holds the start mark, so a "*" there is the text's own.
-  if (cut_first_line > 0 && cut_first_line <= t.etalon_line_count) {
+  if (cut_first_line > 0 && cut_first_line <= kTextStartWithin &&
+      cut_first_line <= t.etalon_line_count) {
     t.etalon_text_start = cut_first_line;
     return;
   }
@@ -276,7 +279,7 @@ void FindEtalonTextStart(EvaluationTables& t, int cut_first_line) {
       break;
     }
   }
-  if (start > 15 || start > t.etalon_line_count) start = 1;
+  if (start > kTextStartWithin || start > t.etalon_line_count) start = 1;
   const int scan = std::min(21, t.etalon_line_count);
   for (int i = 1; i <= scan; ++i) {
     const std::string& line = t.etalon_lines[i];
@@ -303,7 +306,8 @@ void FindWorkTextStart(EvaluationTables& t, const WorkStartHints& hints) {
       }
     }
   }
-  if (start > std::max(hints.header_lines, 0) + 15 || start > t.work_line_count) {
+  if (start > std::max(hints.header_lines, 0) + kTextStartWithin ||
+      start > t.work_line_count) {
     start = 1;
   }
   if (t.etalon_has_star_line) {
