@@ -79,6 +79,22 @@ QString ListMarker(const QTextBlock& block) {
   }
 }
 
+// Lays `line` out with `columns` characters. Qt counts glyphs, not
+// characters, and stops at some signs short of the count, so a line that
+// comes out shorter or longer than the engine's is asked again for the
+// difference. Returns the count asked for last.
+int FillLine(QTextLine& line, int columns, bool exact) {
+  int asked = columns;
+  line.setNumColumns(asked);
+  for (int retry = 0; exact && retry < 4 && line.textLength() != columns; ++retry) {
+    const int next = asked + columns - line.textLength();
+    if (next < 0) break;
+    asked = next;
+    line.setNumColumns(asked);
+  }
+  return asked;
+}
+
 // The text the block's layout holds: an input method's uncommitted text
 // stands in it at the caret.
 QString LayoutText(const QTextBlock& block) {
@@ -150,9 +166,11 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
       // they are wider than the line: a line of spaces alone (before a word
       // longer than a line) ends where the engine's does this way.
       line.setNumColumns(columns, kNarrow);
+      // A no-break space is a letter to Qt: such a run is counted out.
+      if (line.textLength() != columns) FillLine(line, columns, true);
     } else {
-      line.setNumColumns(columns);
-      if (aligned && line.naturalTextWidth() < available) line.setNumColumns(columns, available);
+      const int asked = FillLine(line, columns, foreseen);
+      if (aligned && line.naturalTextWidth() < available) line.setNumColumns(asked, available);
     }
     const qreal indent = i == 0 ? format.textIndent() : 0;
     line.setPosition(QPointF(indent, y));

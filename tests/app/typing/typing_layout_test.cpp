@@ -2,6 +2,7 @@
 // layout (its QTextLayout lines) against WrapText, in the main window's
 // editor with its own font, at the default and the wide typing width.
 
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -113,6 +114,41 @@ class TypingLayoutTest : public QObject {
     editor->setPlainText(text);
     QCOMPARE(Shown(ShownLines(*editor)), Shown(EngineLines(text, width)));
     QCOMPARE(editor->lineWrapColumnOrWidth(), width);
+  }
+
+  // Texts no table foresaw: words, runs of spaces, signs Qt may break after,
+  // long words and line breaks mixed at random, at widths across the range.
+  // (A tab is left out: after leading spaces Qt ends a line at it.)
+  void RandomTextsGiveTheEngineLines() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    QTextEdit* editor = form.Editor();
+    const QStringList pieces = {QStringLiteral(" "),     QStringLiteral("  "),
+                                QStringLiteral("alma"),  QString::fromUtf8("őszi"),
+                                QStringLiteral("-"),     QStringLiteral("/"),
+                                QStringLiteral("("),     QStringLiteral(")"),
+                                QStringLiteral("?"),     QStringLiteral("!"),
+                                QString::fromUtf8("„"),  QString::fromUtf8("”"),
+                                QString::fromUtf8("–"),  QStringLiteral("%"),
+                                QStringLiteral("\n"),    Repeat(QStringLiteral("x"), 40),
+                                QStringLiteral("2024"),  QStringLiteral("."),
+                                QString(QChar::Nbsp)};
+    QRandomGenerator random(12);
+    for (int round = 0; round < 400; ++round) {
+      const int width = random.bounded(8, 116);
+      QString text;
+      const int count = random.bounded(1, 120);
+      for (int i = 0; i < count; ++i) text += pieces[random.bounded(pieces.size())];
+      ApplyTypingWidth(editor, width);
+      editor->setPlainText(text);
+      // The engine reads a no-break space as a space.
+      QString engine_text = text;
+      engine_text.replace(QChar::Nbsp, QLatin1Char(' '));
+      QString seen = Shown(ShownLines(*editor));
+      seen.replace(QChar::Nbsp, QLatin1Char(' '));
+      const QString expected = Shown(EngineLines(engine_text, width));
+      QVERIFY2(seen == expected, qPrintable(QStringLiteral("width %1\n%2\n%3").arg(width).arg(seen, expected)));
+    }
   }
 
   // Typing goes on at the end: the layout follows each change.
