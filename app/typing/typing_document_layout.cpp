@@ -19,6 +19,8 @@ namespace {
 // Far enough to stand for "the rest of the document" in a repaint request.
 constexpr qreal kFar = 1e9;
 
+// Wider than any line: the last line of a paragraph takes all that is left.
+constexpr qreal kWide = 1e7;
 // Narrower than any space: a line of this width holds no space.
 constexpr qreal kNarrow = 0.5;
 
@@ -168,6 +170,10 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
       line.setNumColumns(columns, kNarrow);
       // A no-break space is a letter to Qt: such a run is counted out.
       if (line.textLength() != columns) FillLine(line, columns, true);
+    } else if (foreseen && placed + columns >= text.size()) {
+      // The rest of the paragraph: no count needed, nothing to break.
+      line.setLineWidth(kWide);
+      if (aligned && line.naturalTextWidth() < available) line.setLineWidth(available);
     } else {
       const int asked = FillLine(line, columns, foreseen);
       if (aligned && line.naturalTextWidth() < available) line.setNumColumns(asked, available);

@@ -118,7 +118,7 @@ class TypingLayoutTest : public QObject {
 
   // Texts no table foresaw: words, runs of spaces, signs Qt may break after,
   // long words and line breaks mixed at random, at widths across the range.
-  // (A tab is left out: after leading spaces Qt ends a line at it.)
+  // (A tab is left out: Qt hangs one at a line's end as it does a space.)
   void RandomTextsGiveTheEngineLines() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
