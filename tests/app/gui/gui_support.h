@@ -7,14 +7,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDebug>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -245,6 +249,84 @@ class ClassroomStation {
   std::unique_ptr<TMainForm> form_;
   Startup* startup_ = nullptr;  // owned by the window
   bool ready_ = false;
+};
+
+// How Kiss Anna of 9.A answers what the program asks at a classroom
+// station: both consents, her class and name, the etalon's file name, Yes to
+// writing the work here, the timed writing as asked, a duration from the
+// stopwatch's menu instead of the preset one, OK to every notice. A dialog
+// she does not expect is closed with Escape, and the test fails on what it
+// then misses.
+struct Student {
+  QString etalon_name = QStringLiteral("Minta_etalon.txt");
+  bool timed = false;
+  QString duration_item;  // e.g. "N1perc1"; empty: the preset suits
+  QString notice;         // the time-up notice's text
+
+  bool Answer(QWidget* shown) {
+    if (auto* menu = qobject_cast<QMenu*>(shown)) {
+      QAction* item = duration_item.isEmpty()
+                          ? nullptr
+                          : menu->findChild<QAction*>(duration_item);
+      if (item == nullptr) return false;
+      ClickMenuItemLater(menu, item);
+      return true;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+      if (box->button(QMessageBox::Ok) != nullptr) {
+        ClickButtonLater(box, QMessageBox::Ok);
+        return true;
+      }
+      const QString text = box->text();
+      bool yes = text.contains(
+          QString::fromUtf8("Dolgozat megírása ebben a szerkesztőben?"));
+      if (text.contains(QString::fromUtf8("Másolás írása időre"))) yes = timed;
+      if (text.contains(QString::fromUtf8("A stopper beállítása:")))
+        yes = duration_item.isEmpty();
+      ClickButtonLater(box, yes ? QMessageBox::Yes : QMessageBox::No);
+      return true;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(shown)) {
+      ChooseFileLater(dialog, etalon_name);
+      return true;
+    }
+    const QString name = shown->objectName();
+    if (name == QLatin1String("TAboutBox")) {
+      for (const char* box : {"CheckBox1", "CheckBox2"}) {
+        auto* check =
+            shown->findChild<QAbstractButton*>(QString::fromLatin1(box));
+        if (check != nullptr && !check->isChecked() &&
+            !check->property("clicked").toBool()) {
+          check->setProperty("clicked", true);
+          ClickLater(check);
+        }
+      }
+      auto* ok = shown->findChild<QPushButton*>(QStringLiteral("OKButton"));
+      if (ok == nullptr || !ok->isEnabled()) return false;
+      ClickLater(ok);
+      return true;
+    }
+    if (name == QLatin1String("TUsersForm")) {
+      // The class picked with the arrow keys; its first student is hers.
+      auto* classes = shown->findChild<QComboBox*>(QStringLiteral("OsztCBox"));
+      const int index = classes->findText(QStringLiteral("9.A"));
+      while (classes->currentIndex() != index) {
+        QTest::keyClick(classes, classes->currentIndex() < index ? Qt::Key_Down
+                                                                 : Qt::Key_Up);
+      }
+      ClickLater(shown->findChild<QPushButton*>(QStringLiteral("Button2")));
+      return true;
+    }
+    if (name == QLatin1String("TTForm")) {
+      if (auto* label = shown->findChild<QLabel*>(QStringLiteral("Label1")))
+        notice = label->text();
+      ClickLater(shown->findChild<QPushButton*>());
+      return true;
+    }
+    qWarning() << "unexpected dialog" << shown;
+    EscapeLater(shown);
+    return true;
+  }
 };
 
 // The toolbar button that shows `action_name`'s copy on the main toolbar.

@@ -78,70 +78,11 @@ class StudentExamTest : public QObject {
   void StudentWritesAOneMinuteWorkAtAClassroomStation() {
     ClassroomStation station;
     QVERIFY(station.station_set());
-    QString notice;
-    DialogAnswerer answerer([&](QWidget* shown) {
-      if (auto* menu = qobject_cast<QMenu*>(shown)) {
-        QAction* one = menu->findChild<QAction*>(QStringLiteral("N1perc1"));
-        if (one == nullptr) return false;
-        ClickMenuItemLater(menu, one);
-        return true;
-      }
-      if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-        if (box->button(QMessageBox::Ok) != nullptr) {
-          ClickButtonLater(box, QMessageBox::Ok);
-          return true;
-        }
-        const QString text = box->text();
-        const bool yes =
-            text.contains(Utf8("Dolgozat megírása ebben a szerkesztőben?")) ||
-            text.contains(Utf8("Másolás írása időre"));
-        ClickButtonLater(box, yes ? QMessageBox::Yes : QMessageBox::No);
-        return true;
-      }
-      if (auto* dialog = qobject_cast<QFileDialog*>(shown)) {
-        ChooseFileLater(dialog, QStringLiteral("Minta_etalon.txt"));
-        return true;
-      }
-      const QString name = shown->objectName();
-      if (name == QLatin1String("TAboutBox")) {
-        for (const char* box : {"CheckBox1", "CheckBox2"}) {
-          auto* check =
-              shown->findChild<QAbstractButton*>(QString::fromLatin1(box));
-          if (check != nullptr && !check->isChecked() &&
-              !check->property("clicked").toBool()) {
-            check->setProperty("clicked", true);
-            ClickLater(check);
-          }
-        }
-        auto* ok = shown->findChild<QPushButton*>(QStringLiteral("OKButton"));
-        if (ok == nullptr || !ok->isEnabled()) return false;
-        ClickLater(ok);
-        return true;
-      }
-      if (name == QLatin1String("TUsersForm")) {
-        // Kiss Anna of 9.A: the class picked with the arrow keys.
-        auto* classes =
-            shown->findChild<QComboBox*>(QStringLiteral("OsztCBox"));
-        const int index = classes->findText(QStringLiteral("9.A"));
-        while (classes->currentIndex() != index) {
-          QTest::keyClick(classes, classes->currentIndex() < index
-                                       ? Qt::Key_Down
-                                       : Qt::Key_Up);
-        }
-        ClickLater(shown->findChild<QPushButton*>(QStringLiteral("Button2")));
-        return true;
-      }
-      if (name == QLatin1String("TTForm")) {
-        notice = shown->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-        ClickLater(shown->findChild<QPushButton*>());
-        return true;
-      }
-      // Anything else is not part of this exam: closed, and the exam fails
-      // on what it then misses.
-      qWarning() << "unexpected dialog" << shown;
-      EscapeLater(shown);
-      return true;
-    });
+    Student student;
+    student.timed = true;
+    student.duration_item = QStringLiteral("N1perc1");
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
 
     TMainForm& form = station.Start();
     QTRY_VERIFY_WITH_TIMEOUT(station.ready(), 30000);
@@ -190,7 +131,7 @@ class StudentExamTest : public QObject {
     // The clock runs out by itself; the notice and the evaluation follow.
     QTRY_VERIFY_WITH_TIMEOUT(
         form.PanelText(2) == std::string(kEvaluationViewMode), 90000);
-    QCOMPARE(notice, QStringLiteral("A(z) 1 perc letelt."));
+    QCOMPARE(student.notice, QStringLiteral("A(z) 1 perc letelt."));
     QVERIFY(editor->isReadOnly());
     // The questions of the etalon choice came as message boxes, the minutes
     // from the stopwatch's menu.
