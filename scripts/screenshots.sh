@@ -99,10 +99,14 @@ shot() {
 (cd "$station" && HOME="$work/home" LANG=hu_HU.UTF-8 LC_ALL= exec ./billora) &
 program_pid=$!
 
-# The virtual display's keyboard is not Hungarian: the program offers to
-# switch it, and the student agrees.
-first="$(wait_window '^(Billora|N.*vjegy)$')"
-if [[ "$(xdotool getwindowname "$first")" == Billora ]]; then answer Return; fi
+# Before the consent the program may speak up: the virtual display's
+# keyboard is not Hungarian (the student agrees to switch it), or the word
+# processor is missing (noted).
+while true; do
+  first="$(wait_window '^(Billora|N.*vjegy)$')"
+  [[ "$(xdotool getwindowname "$first")" == Billora ]] || break
+  answer Return
+done
 
 # The consent: both boxes ticked, then OK once it is enabled.
 consent="$(wait_window '^N.*vjegy$')"
