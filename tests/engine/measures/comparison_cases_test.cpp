@@ -71,6 +71,8 @@ const Case kCases[] = {
     // line, typed with Enter or line-keeping.
     {"EmptyLineBeforeRestart", "restart_after_empty_line",
      "restart_after_empty_line", std::nullopt, 65, 450, 0, 0},
+    {"EmptyLineBeforeARestartOfTheWholeEtalon", "restart_of_the_whole_etalon",
+     "restart_of_the_whole_etalon", std::nullopt, 65, 603, 0, 0},
     {"EmptyLineBeforeLineKeepingRestart", "line_keeping_restart",
      "line_keeping_restart", std::nullopt, 65, 222, 0, 0},
     // A flowing copy that stops after "piros.", alone on its display line
