@@ -110,7 +110,6 @@ class DialogAnswerer : public QObject {
     }
     return texts;
   }
-  void SetAnswer(Answer answer) { answer_ = std::move(answer); }
 
  private:
   void Look() {

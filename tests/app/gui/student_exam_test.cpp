@@ -145,6 +145,10 @@ class StudentExamTest : public QObject {
                            }),
                question);
     }
+    QVERIFY(std::any_of(answerer.seen().begin(), answerer.seen().end(),
+                        [](const Seen& shown) {
+                          return shown.name == QLatin1String("PopupMenu2");
+                        }));
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
 
