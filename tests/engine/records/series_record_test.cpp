@@ -28,6 +28,9 @@ ScoreResult ScoreExercise(int keystrokes, int errors, bool fresh,
   int line = 0;
   for (int left = keystrokes; left > 0; left -= 100) {
     tables.work_lines[++line] = std::string(std::min(left, 100), 'a');
+    // Each on its own row with a running count, as the comparison shows it.
+    tables.row_work_line[line] = line;
+    tables.row_has_count[line] = 1;
   }
   tables.work_line_count = line;
   tables.row_count = line + 1;
