@@ -2,6 +2,8 @@
 # Builds Billora twice and runs every test: an optimised build with debug
 # information in build/, then an AddressSanitizer + UBSan build of the engine,
 # the tools and the server (where outside input is parsed) in build-asan/.
+# The window tests (label "gui") run in the first build only, each on a
+# virtual X display of its own started by xvfb-run.
 # Exits non-zero when any step fails.
 set -uo pipefail
 
