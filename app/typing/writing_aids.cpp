@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "measures/evaluation_command.h"
 #include "shell/document_commands.h"
@@ -24,9 +26,10 @@ namespace billora {
 namespace {
 
 constexpr int kIdleEndMs = 30000;
-// The clock window sits right of the toolbar's start, clear of the menus.
+// The clock window sits on the menu bar's line, right of the menus.
 constexpr int kClockWindowTop = 3;
 constexpr int kClockWindowShift = 350;
+constexpr int kClockMenuGap = 12;
 
 // A hook someone else may have filled keeps running before ours.
 void Chain(std::function<void()>& hook, std::function<void()> added) {
@@ -50,7 +53,8 @@ WritingAids::WritingAids(TMainForm& form) : form_(form) {
   timer2_->setObjectName(QStringLiteral("Timer2"));
   timer2_->setInterval(kIdleEndMs);
   sounds_ = std::make_unique<SoundPlayer>(form, *timer1_);
-  etalon_window_ = std::make_unique<EtalonWindowControl>(form, form.typing().text());
+  etalon_window_ =
+      std::make_unique<EtalonWindowControl>(form, form.typing().text());
   stopwatch_ = std::make_unique<StopwatchController>(
       form, form.typing().text(), *etalon_window_, *sounds_, clock_, *timer2_);
   PlugIntoTyping();
@@ -125,8 +129,11 @@ void WritingAids::PlugIntoDocuments() {
     }
     const EvaluationTables& tables = shown->evaluation.tables;
     const int row =
-        form_.Editor()->document()->findBlock(form_.Editor()->textCursor().selectionStart())
-            .blockNumber() + 1;
+        form_.Editor()
+            ->document()
+            ->findBlock(form_.Editor()->textCursor().selectionStart())
+            .blockNumber() +
+        1;
     const int etalon_line = EtalonLineOfRow(tables, row);
     etalon_window_->ShowAtEtalonLine(
         etalon_line > 0 ? etalon_line - tables.etalon_text_start : 0);
@@ -164,6 +171,29 @@ void WritingAids::Timer1Timer() {
   sounds_->RhythmTick();
 }
 
+namespace {
+
+// The clock's usual place was chosen for shorter menu captions than these
+// fonts draw: where it would hide a menu it moves to the right of the last.
+QPoint ClockWindowPlace(const TMainForm& form, const TVidd& clock) {
+  QPoint place =
+      form.geometry().topLeft() +
+      QPoint(clock.ClockLabel()->width() + kClockWindowShift, kClockWindowTop);
+  const QMenuBar* bar = form.menuBar();
+  int menus_end = -1;
+  for (QAction* action : bar->actions()) {
+    if (!action->isVisible()) continue;
+    menus_end = std::max(menus_end, bar->actionGeometry(action).right());
+  }
+  if (menus_end < 0) return place;
+  const int clear_of_menus =
+      bar->mapToGlobal(QPoint(menus_end, 0)).x() + kClockMenuGap;
+  place.setX(std::max(place.x(), clear_of_menus));
+  return place;
+}
+
+}  // namespace
+
 // The clock window comes up with the main window and stays for the run.
 bool WritingAids::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &form_ && event->type() == QEvent::Show &&
@@ -171,8 +201,7 @@ bool WritingAids::eventFilter(QObject* watched, QEvent* event) {
     clock_window_placed_ = true;
     TVidd& clock = stopwatch_->clock_window();
     clock.adjustSize();
-    clock.move(clock.ClockLabel()->width() + kClockWindowShift,
-               kClockWindowTop);
+    clock.move(ClockWindowPlace(form_, clock));
     clock.show();
   }
   return QObject::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -361,6 +362,26 @@ class StopwatchControllerTest : public QObject {
     QCOMPARE(menu->actions()[7]->text(), QStringLiteral("1&0 perc"));
     QCOMPARE(menu->actions()[7]->data().toInt(), 10);
     menu->hide();
+  }
+
+  // The clock stays on the menu bar's line without hiding a menu caption.
+  void ClockWindowLeavesTheMenusClear() {
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    form.resize(1280, 900);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TVidd& clock = Stopwatch(form).clock_window();
+    QVERIFY(clock.isVisible());
+    QMenuBar* bar = form.menuBar();
+    const QRect bar_rect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QVERIFY(clock.frameGeometry().intersects(bar_rect));
+    for (QAction* action : bar->actions()) {
+      const QRect item = bar->actionGeometry(action);
+      const QRect on_screen(bar->mapToGlobal(item.topLeft()), item.size());
+      QVERIFY2(!clock.frameGeometry().intersects(on_screen),
+               qPrintable(action->text()));
+    }
   }
 };
 
