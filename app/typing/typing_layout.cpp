@@ -23,6 +23,11 @@ TypingDocumentLayout* LayoutOf(QTextEdit* editor) {
 
 void ApplyTypingWidth(QTextEdit* editor, int width) {
   TypingDocumentLayout* layout = LayoutOf(editor);
+  // Every new document asks again: a long one is not laid out anew for it.
+  if (layout->width() == width && editor->lineWrapMode() == QTextEdit::FixedColumnWidth &&
+      editor->lineWrapColumnOrWidth() == width) {
+    return;
+  }
   // The wrap column is what the rest of the program reads the width from;
   // with this layout Qt only takes the page width from the viewport.
   editor->setLineWrapMode(QTextEdit::FixedColumnWidth);
