@@ -135,8 +135,8 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
   const QTextBlockFormat format = block.blockFormat();
   const qreal margin = doc->documentMargin();
   const QTextList* list = block.textList();
-  const int indent = format.indent() + (list != nullptr ? list->format().indent() : 0);
-  const qreal left = margin + format.leftMargin() + indent * doc->indentWidth();
+  const int indent_steps = format.indent() + (list != nullptr ? list->format().indent() : 0);
+  const qreal left = margin + format.leftMargin() + indent_steps * doc->indentWidth();
   const qreal available =
       std::max<qreal>(0, doc->pageSize().width() - left - margin - format.rightMargin());
 
