@@ -189,8 +189,25 @@ class Aligner {
     t_.line_kinds[r] = kRowCompared;
     // The row ran on into further etalon lines: the next row goes on after them.
     etalon_offset += result.etalon_lines_consumed;
+    if (t_.work_line_wrapped[wi] == kRunOn) MarkForgottenEnter(r);
     const bool next_empty = WorkExists(wi + 1) && Work(wi + 1).empty();
     FinishRow(r, wi, result.etalon_left_over && next_empty);
+  }
+
+  // The work went on where its etalon line ended: a "#" on the space typed
+  // in place of the Enter makes the line's last word the fault, as a line
+  // run-on within one line does.
+  void MarkForgottenEnter(int r) {
+    std::string& row = t_.rows[r];
+    size_t end = row.find_last_not_of(' ');
+    end = end == std::string::npos ? 0 : end + 1;
+    if (end >= static_cast<size_t>(kRowTextCapacity)) return;
+    if (end < row.size()) {
+      row[end] = '#';
+    } else {
+      row.push_back('#');
+    }
+    t_.marks[r][end + 1] = 1;
   }
 
   void MissingRow(int r, RowKind kind) {
@@ -219,7 +236,7 @@ class Aligner {
     const bool last_line = wi >= t_.work_line_count;
     if (!last_line) {
       if (t_.enter_use) {
-        t_.running_keystrokes += 1;
+        t_.running_keystrokes += t_.EndsWithEnter(wi) ? 1 : 0;
       } else if (line.empty()) {
         t_.running_keystrokes += 2;
       }

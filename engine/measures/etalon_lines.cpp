@@ -1,14 +1,14 @@
 #include "measures/etalon_lines.h"
 
 #include <string>
+#include <vector>
 
+#include "measures/enter_use_lines.h"
 #include "text/lines.h"
 #include "text/typography.h"
 
 namespace billora {
 namespace {
-
-constexpr size_t kEtalonLineLimit = 77;
 
 void ReplaceThreeDots(std::string& line) {
   size_t at;
@@ -21,19 +21,34 @@ void ReplaceThreeDots(std::string& line) {
 
 void SplitEtalonByLineBreaks(std::string_view text, EvaluationTables& t) {
   for (auto& line : t.etalon_lines) line.clear();
-  int count = 1;
-  for (size_t i = 0; i < text.size() && count <= kMaxLines; ++i) {
+  t.etalon_line_wrapped.fill(0);
+  int count = 0;
+  std::string line;
+  line.reserve(kMaxLineLength + 1);
+  auto close_line = [&] {
+    const size_t star = !line.empty() && line[0] == '*' ? 1 : 0;
+    if (line.size() <= kEnterUseLineWidth + star) {
+      t.etalon_lines[++count].assign(line);
+      line.clear();
+      return;
+    }
+    std::vector<std::string> parts = EnterUseEtalonLines(line);
+    for (size_t k = 0; k < parts.size() && count < kMaxLines; ++k) {
+      t.etalon_lines[++count] = std::move(parts[k]);
+      t.etalon_line_wrapped[count] = k + 1 < parts.size() ? 1 : 0;
+    }
+    line.clear();
+  };
+  for (size_t i = 0; i < text.size() && count < kMaxLines; ++i) {
     const unsigned char c = PlainTypedChar(static_cast<unsigned char>(text[i]));
     if (c == '\r') {
-      ++count;
-      continue;
+      close_line();
+    } else if (c >= 32) {
+      line.push_back(static_cast<char>(c));
     }
-    if (c < 32) continue;
-    if (t.etalon_lines[count].size() >= kEtalonLineLimit) ++count;
-    if (count > kMaxLines) break;
-    t.etalon_lines[count].push_back(static_cast<char>(c));
   }
-  t.etalon_line_count = std::min(count, kMaxLines);
+  if (count < kMaxLines) close_line();
+  t.etalon_line_count = count;
 }
 
 void FinishEtalonLines(EvaluationTables& t) {

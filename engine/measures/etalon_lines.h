@@ -9,7 +9,8 @@ namespace billora {
 
 // An enter-use work: the etalon document's own lines (CR LF text), typed
 // forms for dashes and quotes, control characters dropped, a line closed at
-// each line break and at 77 characters.
+// each line break; a line too long for one evaluation line is wrapped as an
+// enter-use work's paragraph is.
 void SplitEtalonByLineBreaks(std::string_view etalon_text, EvaluationTables& tables);
 
 // Common finish: trailing spaces (enter-use on both sides), typed forms,

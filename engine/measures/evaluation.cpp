@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "measures/align_and_mark.h"
+#include "measures/enter_use_lines.h"
 #include "measures/etalon_cut.h"
 #include "measures/etalon_lines.h"
 #include "measures/line_errors.h"
@@ -24,14 +25,21 @@ void LoadStoredWork(const StoredWorkAnalysis& work, EvaluationTables& t) {
 }
 
 // From prepared work lines on: etalon lines, text starts, comparison,
-// error count and prefixes.
-void CompareWithEtalon(EvaluationTables& t, std::string_view etalon_editor_text,
+// error count and prefixes. An enter-use work's lines are read again from
+// `work_text` a paragraph to a line once the etalon lines are known;
+// `typing_width` places the kept lines among them.
+void CompareWithEtalon(EvaluationTables& t, std::string_view work_text,
+                       int typing_width, std::string_view etalon_editor_text,
                        std::string_view etalon_stream, WorkStartHints hints) {
-  t.display_width = DisplayWidthFor(t.longest_work_line);
   int cut_first_line = 0;
   if (t.enter_use) {
     SplitEtalonByLineBreaks(etalon_editor_text, t);
-  } else {
+    LoadEnterUseWorkLines(work_text, t);
+    hints.kept_lines =
+        EnterUseLineOfDisplayLine(work_text, typing_width, hints.kept_lines);
+  }
+  t.display_width = DisplayWidthFor(t.longest_work_line);
+  if (!t.enter_use) {
     cut_first_line = CutEtalonToWork(etalon_stream, t);
     if (hints.header_lines < 0) hints.cut_first_line = cut_first_line;
   }
@@ -62,7 +70,8 @@ Evaluation EvaluateFreshWork(const FreshWorkInput& input) {
   WorkStartHints hints;
   hints.kept_lines = input.kept_lines;
   hints.header_lines = input.header_lines;
-  CompareWithEtalon(t, input.etalon_editor_text, input.etalon_stream, hints);
+  CompareWithEtalon(t, input.editor_text, width, input.etalon_editor_text,
+                    input.etalon_stream, hints);
   ScoringContext context = input.scoring;
   context.fresh_work = true;
   ev.score = ScoreWork(t, context);
@@ -105,8 +114,9 @@ Evaluation EvaluateStoredWork(std::string_view work_text,
       return ev;
     }
   }
-  FinishWorkLines(t);
-  CompareWithEtalon(t, etalon.editor_text, etalon.stream, WorkStartHints{});
+  if (!t.enter_use) FinishWorkLines(t);
+  CompareWithEtalon(t, work_text, width, etalon.editor_text, etalon.stream,
+                    WorkStartHints{});
 
   ScoringContext context;
   context.fresh_work = false;

@@ -14,8 +14,10 @@ void EvaluationTables::Reset() {
   marks.assign(kMaxLines + 1, MarkRow{});
   work_line_count = 0;
   longest_work_line = 0;
+  work_line_wrapped.fill(0);
   work_has_ellipsis = false;
   etalon_line_count = 0;
+  etalon_line_wrapped.fill(0);
   work_text_start = 1;
   etalon_text_start = 1;
   etalon_has_star_line = false;

@@ -27,6 +27,13 @@ enum RowKind : std::uint8_t {
   kRowSecondExtra = 5,     // the second of two extra work lines
 };
 
+// How a line goes on into the next without an Enter.
+enum LineWrap : std::uint8_t {
+  kEndsWithEnter = 0,
+  kWrapped = 1,  // as the etalon wraps a line too long for one row
+  kRunOn = 2,    // past an etalon line's end: a forgotten Enter
+};
+
 using MarkRow = std::array<std::uint8_t, kMarkColumns>;
 
 struct EvaluationTables {
@@ -36,11 +43,18 @@ struct EvaluationTables {
   std::vector<std::string> work_lines;
   int work_line_count = 0;
   int longest_work_line = 0;
+  // How a work line of an enter-use work ends when no Enter ended it: its
+  // paragraph was too long for one evaluation line (kWrapped), or it went
+  // on past the end of an etalon line (kRunOn, a forgotten Enter).
+  std::array<std::uint8_t, kMaxLines + 1> work_line_wrapped{};
   bool work_has_ellipsis = false;
 
   // Prepared etalon lines (1..etalon_line_count).
   std::vector<std::string> etalon_lines;
   int etalon_line_count = 0;
+  // The etalon line goes on in the next one (an enter-use etalon's line too
+  // long for one evaluation line).
+  std::array<std::uint8_t, kMaxLines + 1> etalon_line_wrapped{};
 
   int work_text_start = 1;
   int etalon_text_start = 1;
@@ -71,6 +85,12 @@ struct EvaluationTables {
   int unfinished_word_line = 0;  // work line that ends in it, 0 none
   // The work's last line stops inside an etalon word (time ran out).
   bool last_word_cut_short = false;
+
+  // An Enter of the student ended work line m: every line of an enter-use
+  // work but one its paragraph goes on from.
+  bool EndsWithEnter(int m) const {
+    return enter_use && m >= 0 && m <= kMaxLines && !work_line_wrapped[m];
+  }
 
   int EtalonTextLines() const { return etalon_line_count - etalon_text_start + 1; }
 

@@ -92,7 +92,7 @@ class RowErrorCounter {
   int CountedSeparatorBefore(int wi, int word_start) const {
     if (word_start > 1) return 1;
     if (wi <= t_.work_text_start) return 0;
-    if (t_.enter_use) return 1;
+    if (t_.EndsWithEnter(wi - 1)) return 1;
     const std::string& before = t_.work_lines[wi - 1];
     return before.empty() || before.back() == ' ' ? 1 : 0;
   }

@@ -86,7 +86,7 @@ int CountWorkKeystrokes(EvaluationTables& tables) {
     int share = 0;
     if (m < last) {
       if (tables.enter_use) {
-        share += 1;
+        share += tables.EndsWithEnter(m) ? 1 : 0;
       } else if (line.empty()) {
         share += 2;
       }

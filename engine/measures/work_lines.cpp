@@ -78,7 +78,11 @@ void FinishWorkLines(EvaluationTables& tables) {
   if (count > 0 && (lines[1].empty() ||
                     (lines[1].size() == 1 &&
                      static_cast<unsigned char>(lines[1][0]) == kPilcrow))) {
-    for (int i = 1; i < count; ++i) lines[i].swap(lines[i + 1]);
+    for (int i = 1; i < count; ++i) {
+      lines[i].swap(lines[i + 1]);
+      tables.work_line_wrapped[i] = tables.work_line_wrapped[i + 1];
+    }
+    tables.work_line_wrapped[count] = 0;
     lines[count--].clear();
   }
   if (count > 0 && !lines[count].empty() && lines[count].back() == ' ') {

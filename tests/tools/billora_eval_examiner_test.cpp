@@ -291,7 +291,94 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      0,
                      910,
-                     "Jeles [5]"}),
+                     "Jeles [5]"},
+        // Enter-use copies whose lines pass the typing width: each line the
+        // student ended with one Enter is compared whole, and the editor's
+        // wrap inside it is no Enter.
+        // The 75-character line made 76 by a doubled letter: 408
+        // characters and 7 Enters, one faulty word.
+        ExaminerCase{"EnterCopyLinePushedOverTheWidthByALetter",
+                     Comparison("examiner_invitation_letter_doubled.work.txt"),
+                     Comparison("examiner_invitation.etalon.txt"),
+                     {},
+                     true,
+                     415,
+                     1,
+                     1 / 0.42,
+                     315,
+                     "Közepes [3]"},
+        // An extra word makes the same line 81 characters: one error.
+        ExaminerCase{"EnterCopyLinePushedOverTheWidthByAWord",
+                     Comparison("examiner_invitation_word_added.work.txt"),
+                     Comparison("examiner_invitation.etalon.txt"),
+                     {},
+                     true,
+                     420,
+                     1,
+                     1 / 0.42,
+                     320,
+                     "Közepes [3]"},
+        // "csak annyi" typed "csak ennyi meg annyi": the misspelt word and
+        // the extra one are 2 errors on a line of 79 characters.
+        ExaminerCase{"EnterCopyLinePushedOverTheWidthByTwoWords",
+                     Comparison("examiner_letter_words_added.work.txt"),
+                     Comparison(kLetter),
+                     {},
+                     true,
+                     579,
+                     2,
+                     2 / 0.58,
+                     379,
+                     "Elégséges [2]"},
+        // An etalon of 72-84 character lines laid out with Enter, copied
+        // exactly: 286 characters and 5 Enters.
+        ExaminerCase{"EnterCopyOfLinesOver75Characters",
+                     Comparison("examiner_meeting_enter.work.txt"),
+                     Comparison("examiner_meeting.etalon.txt"),
+                     {},
+                     true,
+                     291,
+                     0,
+                     0,
+                     291,
+                     "Jeles [5]"},
+        // Practice letters of lines up to 86 and 87 characters, copied
+        // with Enter at each of their line ends.
+        ExaminerCase{"PracticeLetterWithEnter",
+                     Comparison("examiner_ajanlatkeres_enter.work.txt"),
+                     Repository("server/sample-content/practice/magyar/"
+                                "08-ajanlatkeres.txt"),
+                     {},
+                     true,
+                     517,
+                     0,
+                     0,
+                     517,
+                     "Jeles [5]"},
+        ExaminerCase{"PracticeMemoWithEnter",
+                     Comparison("examiner_office_memo_enter.work.txt"),
+                     Repository("server/sample-content/practice/angol/"
+                                "02-office-memo.txt"),
+                     {},
+                     true,
+                     436,
+                     0,
+                     0,
+                     436,
+                     "Jeles [5]"},
+        // Lines 3 and 4 of the letter typed as one, a space where the
+        // Enter belonged: the same 569 keystrokes, and the line break in
+        // the wrong place is the one fault of its line's last word.
+        ExaminerCase{"EnterLeftOutBetweenTwoLongLines",
+                     Comparison("examiner_letter_enter_forgotten.work.txt"),
+                     Comparison(kLetter),
+                     {},
+                     true,
+                     569,
+                     1,
+                     1 / 0.57,
+                     469,
+                     "Jó [4]"}),
     [](const testing::TestParamInfo<ExaminerCase>& info) {
       return std::string(info.param.name);
     });

@@ -542,16 +542,19 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST_F(BilloraEval, WidthGivenStillDecides) {
-  // At 65 characters every long line of the copy breaks in two.
+TEST_F(BilloraEval, EnterCopyOfLongLinesIsFaultlessAtAnyWidth) {
+  // At 65 characters every long line of the copy wraps on the screen, but
+  // each was ended with one Enter: the lines are compared whole.
   const JsonValue narrow =
       RunJson({"--width", "65", Comparison("work_long_lines_enter.txt"),
                Comparison("etalon_long_lines.txt")});
-  EXPECT_GT(narrow["errors"].number, 0);
   const JsonValue wide =
       RunJson({"--width=75", Comparison("work_long_lines_enter.txt"),
                Comparison("etalon_long_lines.txt")});
+  EXPECT_TRUE(narrow["enter_use"].boolean);
+  EXPECT_EQ(narrow["errors"].number, 0);
   EXPECT_EQ(wide["errors"].number, 0);
+  EXPECT_EQ(narrow["keystrokes"].number, wide["keystrokes"].number);
 }
 
 TEST_F(BilloraEval, SampleAgainstItselfIsFaultlessInText) {

@@ -627,7 +627,10 @@ TEST(EvaluationRobustness, RandomBytes) {
 // rules were written for, bent out of shape a little at a time.
 TEST(EvaluationRobustness, EditedCopiesOfRealEtalons) {
   Random random(1250);
-  for (const char* fixture : {"etalon_flowing.txt", "etalon_lines.txt"}) {
+  // The long lines (72-78 characters) wrap at the usual width: joined by a
+  // left-out Enter they pass one evaluation line.
+  for (const char* fixture :
+       {"etalon_flowing.txt", "etalon_lines.txt", "etalon_long_lines.txt"}) {
     const std::string etalon_text = ReadFixture(fixture);
     const std::vector<std::string> original = FixtureTextLines(fixture);
     for (int iteration = 0; iteration < 60; ++iteration) {

@@ -382,3 +382,59 @@ TEST(FreshWork, TypedWorkWithItsTitleHeaderIsComparedFromItsText) {
 
 }  // namespace
 }  // namespace billora
+
+namespace billora {
+namespace {
+
+// An enter-use copy typed in the editor: each line the student ended with
+// Enter is compared whole at either typing width, as billora-eval compares
+// the stored copy.
+struct FreshEnterCopy {
+  const char* work;
+  const char* etalon;
+  int keystrokes;
+  int errors;
+};
+
+class FreshEnterUseCopy : public testing::TestWithParam<FreshEnterCopy> {};
+
+TEST_P(FreshEnterUseCopy, LinesPassingTheWidthAreComparedWhole) {
+  const FreshEnterCopy& c = GetParam();
+  EtalonSettings settings;
+  settings.plain_text = true;
+  const EtalonAnalysis etalon = AnalyseEtalon(ReadFixture(c.etalon), settings);
+  const std::string editor =
+      std::string(kHeader) + "\r\n\r\n" + JoinCrLf(FixtureTextLines(c.work));
+  for (int width : {65, 75}) {
+    FreshWorkInput input;
+    input.editor_text = editor;
+    input.width = width;
+    input.header_lines = 1;
+    input.etalon_editor_text = etalon.editor_text;
+    input.etalon_stream = etalon.stream;
+    input.etalon_uses_enter = etalon.uses_enter;
+    Evaluation ev = EvaluateFreshWork(input);
+    ASSERT_TRUE(ev.ok) << ev.error;
+    EXPECT_TRUE(ev.tables.enter_use) << width;
+    EXPECT_EQ(ev.score.keystrokes, c.keystrokes) << width;
+    EXPECT_EQ(ev.tables.total_errors, c.errors) << width;
+    EXPECT_EQ(ev.tables.running_keystrokes, c.keystrokes) << width;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, FreshEnterUseCopy,
+    testing::Values(
+        // Lines of 72-84 characters copied exactly.
+        FreshEnterCopy{"examiner_meeting_enter.work.txt",
+                       "examiner_meeting.etalon.txt", 291, 0},
+        // A 75-character line made 76 by a doubled letter.
+        FreshEnterCopy{"examiner_invitation_letter_doubled.work.txt",
+                       "examiner_invitation.etalon.txt", 415, 1},
+        // Two 65-69 character lines typed as one: the space typed for the
+        // Enter counts as the Enter would, the wrong break is one error.
+        FreshEnterCopy{"examiner_letter_enter_forgotten.work.txt",
+                       "examiner_letter.etalon.txt", 569, 1}));
+
+}  // namespace
+}  // namespace billora

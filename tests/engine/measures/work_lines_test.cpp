@@ -99,16 +99,27 @@ TEST(ConfirmEnterUse, AsksAboutLongLinesThenAboutTheEtalonLayout) {
   EXPECT_FALSE(t.enter_use);
 }
 
-TEST(EtalonLines, SplitAtLineBreaksAndAtSeventySevenCharacters) {
+// An enter-use etalon keeps each of its lines whole, as a student who ends
+// it with one Enter types it; only a line too long for one evaluation line
+// wraps, at a space, the way a work paragraph does.
+TEST(EtalonLines, SplitAtLineBreaksAndWrappedOnlyPastAnEvaluationLine) {
   EvaluationTables t;
-  std::string text = "*Els\xF5 sor\r\n" + std::string(80, 'x') + "\r\n\x96 v\xE9g\x01\r\n";
+  std::string words;
+  for (int i = 0; i < 26; ++i) words += "szo" + std::to_string(i % 10) + " ";
+  words.pop_back();  // 26 words of 4 letters: 129 characters
+  std::string text = "*Els\xF5 sor\r\n" + std::string(80, 'x') + "\r\n" +
+                     words + "\r\n\x96 v\xE9g\x01\r\n";
   SplitEtalonByLineBreaks(text, t);
   FinishEtalonLines(t);
-  ASSERT_EQ(t.etalon_line_count, 4);
+  ASSERT_EQ(t.etalon_line_count, 5);
   EXPECT_EQ(t.etalon_lines[1], "*Els\xF5 sor");
-  EXPECT_EQ(t.etalon_lines[2].size(), 77u);
-  EXPECT_EQ(t.etalon_lines[3], "xxx");
-  EXPECT_EQ(t.etalon_lines[4], "- v\xE9g");
+  EXPECT_EQ(t.etalon_lines[2], std::string(80, 'x'));
+  // 21 words fill 104 characters, the space after them hangs.
+  EXPECT_EQ(t.etalon_lines[3], words.substr(0, 105));
+  EXPECT_EQ(t.etalon_line_wrapped[3], 1);
+  EXPECT_EQ(t.etalon_lines[4], words.substr(105));
+  EXPECT_EQ(t.etalon_line_wrapped[4], 0);
+  EXPECT_EQ(t.etalon_lines[5], "- v\xE9g");
 }
 
 TEST(EtalonLines, ThreeDotsBecomeAnEllipsisOnlyWhenTheWorkUsesOne) {
