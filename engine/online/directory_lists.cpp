@@ -3,36 +3,10 @@
 #include <algorithm>
 #include <tuple>
 
+#include "text/cp1250.h"
+
 namespace billora {
 namespace {
-
-// CP1250 lower case of one byte.
-unsigned char FoldCase(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
-    return static_cast<unsigned char>(c + 32);
-  }
-  switch (c) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8D:
-    case 0x8E:
-    case 0x8F:
-      return static_cast<unsigned char>(c + 16);
-    case 0xA3:
-      return 0xB3;
-    case 0xA5:
-      return 0xB9;
-    case 0xAA:
-      return 0xBA;
-    case 0xAF:
-      return 0xBF;
-    case 0xBC:
-      return 0xBE;
-    default:
-      return c;
-  }
-}
 
 // Place in the order, as twice the letter plus one for the Hungarian
 // letters that follow their base (ö ő after o, ü ű after u), so that o < ö
@@ -64,8 +38,8 @@ int CompareSchoolNames(std::string_view a, std::string_view b) {
   int secondary = 0;
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
-    const unsigned char fa = FoldCase(static_cast<unsigned char>(a[i]));
-    const unsigned char fb = FoldCase(static_cast<unsigned char>(b[i]));
+    const unsigned char fa = FoldCp1250Case(static_cast<unsigned char>(a[i]));
+    const unsigned char fb = FoldCp1250Case(static_cast<unsigned char>(b[i]));
     const int pa = PrimaryWeight(fa);
     const int pb = PrimaryWeight(fb);
     if (pa != pb) return pa < pb ? -1 : 1;

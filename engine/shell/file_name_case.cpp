@@ -6,36 +6,9 @@
 #include <vector>
 
 #include "shell/storage_paths.h"
+#include "text/cp1250.h"
 
 namespace billora {
-
-unsigned char FoldCp1250Case(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  // Accented capitals sit 0x20 below their small letters, the multiplication
-  // sign excepted; the few capitals of 0x8A..0xAF 0x10 below theirs.
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-    return static_cast<unsigned char>(c + 0x20);
-  switch (c) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8D:
-    case 0x8E:
-    case 0x8F:
-      return static_cast<unsigned char>(c + 0x10);
-    case 0xA3:
-      return 0xB3;
-    case 0xA5:
-      return 0xB9;
-    case 0xAA:
-      return 0xBA;
-    case 0xAF:
-      return 0xBF;
-    case 0xBC:
-      return 0xBE;
-    default:
-      return c;
-  }
-}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&

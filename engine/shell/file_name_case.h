@@ -9,9 +9,6 @@
 
 namespace billora {
 
-// The CP1250 letter in lower case; other bytes as they are.
-unsigned char FoldCp1250Case(unsigned char c);
-
 // The same names when the case of their letters is ignored (CP1250).
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 

@@ -32,7 +32,10 @@ std::string Convert(const char* to, const char* from, std::string_view input,
     size_t step = 1;
     if (utf8_source) {
       unsigned char lead = static_cast<unsigned char>(*in_ptr);
-      size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      size_t expected = lead >= 0xF0   ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 1;
       // Skip the whole sequence when it is well formed but unmappable.
       size_t available = 1;
       while (available < expected && available < in_left &&
@@ -101,6 +104,34 @@ std::string DecodeTextFile(std::string_view bytes) {
   if (!IsValidUtf8(bytes)) return std::string(bytes);
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   return Utf8ToCp1250(bytes);
+}
+
+unsigned char FoldCp1250Case(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+  // Accented capitals sit 0x20 below their small letters, the multiplication
+  // sign excepted; the few capitals of 0x8A..0xAF 0x10 below theirs.
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+    return static_cast<unsigned char>(c + 0x20);
+  switch (c) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:
+      return static_cast<unsigned char>(c + 0x10);
+    case 0xA3:
+      return 0xB3;
+    case 0xA5:
+      return 0xB9;
+    case 0xAA:
+      return 0xBA;
+    case 0xAF:
+      return 0xBF;
+    case 0xBC:
+      return 0xBE;
+    default:
+      return c;
+  }
 }
 
 }  // namespace billora

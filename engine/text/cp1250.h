@@ -21,4 +21,7 @@ bool IsValidUtf8(std::string_view bytes);
 // anything else is taken as CP1250 already.
 std::string DecodeTextFile(std::string_view bytes);
 
+// The CP1250 letter in lower case; other bytes as they are.
+unsigned char FoldCp1250Case(unsigned char c);
+
 }  // namespace billora
