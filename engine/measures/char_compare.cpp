@@ -10,6 +10,9 @@ namespace billora {
 namespace {
 
 constexpr int kLineBuffer = 256;
+// Spaces after an etalon line's end: a work line's closing space and the
+// windows of the mismatch rules read up to five characters beyond.
+constexpr int kEtalonEndRoom = 6;
 
 // A line padded with spaces in a fixed buffer (no allocation per character).
 class PaddedLine {
@@ -55,7 +58,7 @@ class LineComparer {
       : t_(t), row_(t.rows[r]), marks_(t.marks[r]), wi_(wi), ei_(ei) {
     const int width = t.display_width - 3;
     w_line_.Set(t.work_lines[wi], width);
-    e_line_.Set(etalon, width);
+    e_line_.Set(etalon, EtalonPadding(etalon));
     row_.clear();
   }
 
@@ -104,6 +107,14 @@ class LineComparer {
   }
 
  private:
+  // An etalon line as long as the row, or longer (the work line left a
+  // word out), still has spaces after its end to meet the work line's
+  // closing space, as the shorter lines have.
+  int EtalonPadding(std::string_view etalon) const {
+    return std::max(t_.display_width - 3,
+                    static_cast<int>(etalon.size()) + kEtalonEndRoom);
+  }
+
   std::string_view Wv() const { return w_line_.view(); }
   std::string_view Ev() const { return e_line_.view(); }
   unsigned char W(int i) const { return At(Wv(), i); }
@@ -336,7 +347,7 @@ class LineComparer {
   // Goes on against another etalon line, lining up the last word
   // boundaries of both lines.
   void SwitchEtalon(std::string_view etalon) {
-    e_line_.Set(etalon, t_.display_width - 3);
+    e_line_.Set(etalon, EtalonPadding(etalon));
     std::string_view e = e_line_.text();
     std::string_view w = w_line_.text();
     size_t e_space = e.rfind(' ');

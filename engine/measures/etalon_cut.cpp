@@ -49,28 +49,34 @@ class StreamCutter {
     const int k = std::min<int>(window, next.size());
     if (k == 0) return true;
     std::string_view head = next.substr(0, k);
+    // The stream's space before the next line, which the line does not
+    // begin with, is left to this stretch: the next one starts where the
+    // line does.
+    int space_before = 0;
     auto agree = [&](int c, int chars) {
       if (c < 0 || c > n_) return false;
       std::string_view h = head.substr(0, std::min<int>(chars, head.size()));
       int from = c + 1;
+      space_before = 0;
       // A leading space on one side only is ignored.
       if (!h.empty() && h[0] == ' ' && At(s_, from) != ' ') {
         h.remove_prefix(1);
       } else if (!h.empty() && h[0] != ' ' && At(s_, from) == ' ') {
         ++from;
+        space_before = 1;
       }
       return Window(s_, from, from + static_cast<int>(h.size()) - 1) == h;
     };
     std::array<int, 7> near = {0, 1, 2, 3, -1, -2, -3};
     for (int d : near) {
-      if (agree(cut + d, k)) return Take(cut, d);
+      if (agree(cut + d, k)) return Take(cut, d + space_before);
     }
     for (int d = 4; d <= window - 2; ++d) {
-      if (agree(cut + d, k)) return Take(cut, d);
-      if (agree(cut - d, k)) return Take(cut, -d);
+      if (agree(cut + d, k)) return Take(cut, d + space_before);
+      if (agree(cut - d, k)) return Take(cut, -d + space_before);
     }
     for (int d : {1, -1}) {
-      if (agree(cut + d, 4)) return Take(cut, d);
+      if (agree(cut + d, 4)) return Take(cut, d + space_before);
     }
     return false;
   }
@@ -177,6 +183,9 @@ class StreamCutter {
   int n_;
 };
 
+// The stream's paragraph end, as the next line's beginning.
+constexpr std::string_view kParagraphMark = "\xB6";
+
 // A stretch ending in a space loses it (a lone space stays).
 void TrimTrailingSpace(std::string_view& stretch) {
   if (stretch.size() > 1 && stretch.back() == ' ') stretch.remove_suffix(1);
@@ -262,6 +271,16 @@ int CutEtalonToWork(std::string_view stream, EvaluationTables& t) {
       if (i == t.work_line_count && line.back() != ' ' && at != ' ' &&
           after != 0 && after != ' ' && !IsPilcrow(after)) {
         t.last_word_cut_short = true;
+      }
+      stands = true;
+    } else if (t.work_lines[i + 1].empty()) {
+      // The line ends its paragraph: its cut is the paragraph mark near
+      // it, so that a word it left out or added moves no text over the
+      // paragraph end. Without a mark near (an empty line the etalon does
+      // not have) the cut stands as it is.
+      int at_mark = cut;
+      if (cutter.CutStands(line, kParagraphMark, 21, 16, at_mark)) {
+        cut = at_mark;
       }
       stands = true;
     } else {

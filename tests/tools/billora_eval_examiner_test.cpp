@@ -378,7 +378,57 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      1 / 0.57,
                      469,
-                     "Jó [4]"}),
+                     "Jó [4]"},
+        // Flowing copies with one word left out: one error, wherever the
+        // word stood. "lassan" of the first display line, which then takes
+        // in the next line's first word.
+        ExaminerCase{"FlowingWordSkippedOnAShortenedLine",
+                     Comparison("examiner_garden_word_skipped.work.txt"),
+                     Comparison(kGarden),
+                     {},
+                     false,
+                     549,
+                     1,
+                     1 / 0.55,
+                     449,
+                     "Jó [4]"},
+        // "ültette" of the paragraph's last line but one.
+        ExaminerCase{
+            "FlowingWordSkippedBeforeTheParagraphEnd",
+            Comparison(
+                "examiner_garden_word_skipped_before_paragraph_end.work.txt"),
+            Comparison(kGarden),
+            {},
+            false,
+            548,
+            1,
+            1 / 0.55,
+            448,
+            "Jó [4]"},
+        // "mosolyog:", the first word of the paragraph's last line.
+        ExaminerCase{
+            "FlowingFirstWordOfAParagraphsLastLineSkipped",
+            Comparison("examiner_garden_last_line_first_word_skipped.work.txt"),
+            Comparison(kGarden),
+            {},
+            false,
+            545,
+            1,
+            1 / 0.55,
+            445,
+            "Jó [4]"},
+        // An etalon of 78-84 character lines, typed at 75: "mindenki" left
+        // out.
+        ExaminerCase{"FlowingWordSkippedAtTheWiderWidth",
+                     Comparison("examiner_mill_word_skipped.work.txt"),
+                     Comparison("examiner_mill.etalon.txt"),
+                     {},
+                     false,
+                     437,
+                     1,
+                     1 / 0.44,
+                     337,
+                     "Közepes [3]"}),
     [](const testing::TestParamInfo<ExaminerCase>& info) {
       return std::string(info.param.name);
     });
