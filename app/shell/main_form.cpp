@@ -230,6 +230,8 @@ void TMainForm::BuildToolBar() {
   button("ToolButton8", "Tanuló", "TanuloSelect", QStyle::SP_DirHomeIcon);
   label1_ = new QLabel(this);
   label1_->setObjectName(QStringLiteral("Label1"));
+  // The duration's text ends where the check box begins without a gap.
+  label1_->setContentsMargins(0, 0, 8, 0);
   tool_bar_->addWidget(label1_);
   hibazas_jelzese_ = new QCheckBox(Utf8("Helyesírás ell."), this);
   hibazas_jelzese_->setObjectName(QStringLiteral("HibazasJelzese"));
