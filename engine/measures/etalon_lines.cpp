@@ -22,33 +22,31 @@ void ReplaceThreeDots(std::string& line) {
 void SplitEtalonByLineBreaks(std::string_view text, EvaluationTables& t) {
   for (auto& line : t.etalon_lines) line.clear();
   t.etalon_line_wrapped.fill(0);
-  int count = 0;
-  std::string line;
-  line.reserve(kMaxLineLength + 1);
+  int count = 1;
+  // A line too long for one evaluation line is wrapped when it closes.
   auto close_line = [&] {
+    std::string& line = t.etalon_lines[count];
     const size_t star = !line.empty() && line[0] == '*' ? 1 : 0;
-    if (line.size() <= kEnterUseLineWidth + star) {
-      t.etalon_lines[++count].assign(line);
-      line.clear();
-      return;
-    }
+    if (line.size() <= kEnterUseLineWidth + star) return;
     std::vector<std::string> parts = EnterUseEtalonLines(line);
-    for (size_t k = 0; k < parts.size() && count < kMaxLines; ++k) {
+    line = std::move(parts[0]);
+    for (size_t k = 1; k < parts.size() && count < kMaxLines; ++k) {
+      t.etalon_line_wrapped[count] = 1;
       t.etalon_lines[++count] = std::move(parts[k]);
-      t.etalon_line_wrapped[count] = k + 1 < parts.size() ? 1 : 0;
     }
-    line.clear();
   };
-  for (size_t i = 0; i < text.size() && count < kMaxLines; ++i) {
+  for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = PlainTypedChar(static_cast<unsigned char>(text[i]));
     if (c == '\r') {
       close_line();
+      if (count >= kMaxLines) break;
+      ++count;
     } else if (c >= 32) {
-      line.push_back(static_cast<char>(c));
+      t.etalon_lines[count].push_back(static_cast<char>(c));
     }
   }
-  if (count < kMaxLines) close_line();
-  t.etalon_line_count = count;
+  if (count <= kMaxLines) close_line();
+  t.etalon_line_count = std::min(count, kMaxLines);
 }
 
 void FinishEtalonLines(EvaluationTables& t) {
