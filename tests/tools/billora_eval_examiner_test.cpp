@@ -2,7 +2,6 @@
 // differ from their etalon the way students' copies do.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "mini_json.h"
 #include "run_process.h"
+#include "scratch_directory.h"
 
 namespace billora {
 namespace {
@@ -44,18 +44,8 @@ void PrintTo(const ExaminerCase& c, std::ostream* os) { *os << c.name; }
 
 class BilloraEvalExaminer : public testing::TestWithParam<ExaminerCase> {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "billora-eval-examiner-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  fs::path dir_;
+  test::ScratchDirectory scratch_{"billora-eval-examiner"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 // Totals: each character 1, capitals, "?" and the other shifted signs 2,

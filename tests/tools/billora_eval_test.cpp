@@ -1,7 +1,6 @@
 // billora-eval as a user runs it: the real executable on real files.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "mini_json.h"
 #include "run_process.h"
+#include "scratch_directory.h"
 #include "text/cp1250.h"
 
 namespace billora {
@@ -34,17 +34,6 @@ constexpr const char* kWorkWithTypos =
 
 class BilloraEvalFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "billora-eval-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -67,7 +56,8 @@ class BilloraEvalFixture : public testing::Test {
     return json.value_or(JsonValue{});
   }
 
-  fs::path dir_;
+  test::ScratchDirectory scratch_{"billora-eval-test"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 using BilloraEval = BilloraEvalFixture;

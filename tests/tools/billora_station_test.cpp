@@ -26,8 +26,9 @@ class BilloraStation : public ::testing::Test {
 
   // Runs the tool with `input` on its standard input; the exit code.
   int Run(const std::string& arguments, const std::string& input = {}) {
-    const std::string command = std::string(BILLORA_STATION_BIN) + " --data-root " +
-                                folder_.string() + " " + arguments + " >/dev/null 2>&1";
+    const std::string command = std::string(BILLORA_STATION_BIN) +
+                                " --data-root " + folder_.string() + " " +
+                                arguments + " >/dev/null 2>&1";
     FILE* pipe = ::popen(command.c_str(), "w");
     if (pipe == nullptr) return -1;
     std::fwrite(input.data(), 1, input.size(), pipe);
@@ -35,9 +36,12 @@ class BilloraStation : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string SetupText() const { return test::ReadWholeFile(folder_ / kSetupFileName); }
+  std::string SetupText() const {
+    return test::ReadWholeFile(folder_ / kSetupFileName);
+  }
   StationSetup Setup() const {
-    return ParseStationSetup(ReadConfigLines((folder_ / kSetupFileName).string()).lines);
+    return ParseStationSetup(
+        ReadConfigLines((folder_ / kSetupFileName).string()).lines);
   }
 
   std::filesystem::path folder_;
@@ -45,10 +49,11 @@ class BilloraStation : public ::testing::Test {
 
 TEST_F(BilloraStation, SetsTheClassroomStartAndTheTeacherPassword) {
   // An installation's own lines stay as they are.
-  const std::string installation = std::string(kShortTaskRepeatsLabel) + "5\r\n" +
-                                   kLongNamesLabel + "igen\r\n";
+  const std::string installation = std::string(kShortTaskRepeatsLabel) +
+                                   "5\r\n" + kLongNamesLabel + "igen\r\n";
   ASSERT_TRUE(ReplaceFileDurably(folder_ / kSetupFileName, installation).ok());
-  ASSERT_EQ(Run("--classroom on --teacher-password-stdin", "tan\xC3\xA1r 12\n"), 0);
+  ASSERT_EQ(Run("--classroom on --teacher-password-stdin", "tan\xC3\xA1r 12\n"),
+            0);
   const std::string text = SetupText();
   EXPECT_EQ(text.rfind(installation, 0), 0u);
   // The password itself is nowhere, in either encoding.
@@ -58,7 +63,8 @@ TEST_F(BilloraStation, SetsTheClassroomStartAndTheTeacherPassword) {
   EXPECT_TRUE(setup.classroom_start);
   // Typed in UTF-8, kept as the program's CP1250 text.
   EXPECT_TRUE(PasswordMatchesHash(setup.teacher_password_hash, "tan\xE1r 12"));
-  EXPECT_EQ(ParseSetupLines(ReadConfigLines((folder_ / kSetupFileName).string()).lines)
+  EXPECT_EQ(ParseSetupLines(
+                ReadConfigLines((folder_ / kSetupFileName).string()).lines)
                 .short_task_repeats,
             5);
 
