@@ -90,10 +90,15 @@ void LoadEnterUseWorkLines(std::string_view text, EvaluationTables& t) {
   };
   std::string long_paragraph;
   size_t from = 0;
+  size_t next_cr = text.find('\r');
+  size_t next_lf = text.find('\n');
   while (from <= text.size() && count < kMaxLines) {
     // CR LF, a lone CR or a lone LF ends a paragraph.
-    size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos) end = text.size();
+    // Each kind of line end is searched for again only once passed, so a
+    // text of one kind alone is still read once.
+    if (next_cr < from) next_cr = text.find('\r', from);
+    if (next_lf < from) next_lf = text.find('\n', from);
+    const size_t end = std::min({next_cr, next_lf, text.size()});
     std::string_view rest = text.substr(from, end - from);
     from = end + 1;
     if (end < text.size() && text[end] == '\r' && from < text.size() &&

@@ -56,13 +56,25 @@ bool ContainsSeriesWord(std::string_view line) {
   return false;
 }
 
+// Looks for the line ends without splitting: it runs on every analysis.
 bool HasLongParagraph(std::string_view text) {
-  for (const std::string& paragraph : SplitParagraphs(text)) {
-    if (paragraph.size() > static_cast<std::size_t>(kLongEtalonLine)) {
-      return true;
-    }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t length = end - start;
+    if (length > 0 && text[end - 1] == '\r') --length;
+    if (length > static_cast<std::size_t>(kLongEtalonLine)) return true;
+    start = end + 1;
   }
   return false;
+}
+
+// One more than the longest line shown whole: room for the start mark the
+// analysis may put in front of it.
+int ShownWidth(bool long_lines, int typing_width) {
+  return long_lines ? typing_width
+                    : std::max(typing_width, kLongEtalonLine + 1);
 }
 
 int TextStartLine(const std::vector<std::string>& lines, int count) {
@@ -224,10 +236,7 @@ int LongestEntry(const std::vector<std::string>& table) {
 }  // namespace
 
 int ShownEtalonWidth(std::string_view text, int typing_width) {
-  // One more than the longest such line: room for the start mark the
-  // analysis may put in front of it.
-  return HasLongParagraph(text) ? typing_width
-                                : std::max(typing_width, kLongEtalonLine + 1);
+  return ShownWidth(HasLongParagraph(text), typing_width);
 }
 
 int CountEtalonLines(const std::vector<std::string>& display_lines) {
@@ -242,7 +251,7 @@ EtalonScan ScanEtalon(std::string_view text, const EtalonSettings& settings) {
   EtalonScan scan;
   scan.text = NormalizeLineEnds(text);
   scan.long_lines = HasLongParagraph(scan.text);
-  scan.width = ShownEtalonWidth(scan.text, settings.width);
+  scan.width = ShownWidth(scan.long_lines, settings.width);
   scan.display_lines = DisplayLineTexts(scan.text, scan.width);
   scan.line_count = CountEtalonLines(scan.display_lines);
   if (settings.plain_text && scan.line_count > 3) {
