@@ -400,6 +400,8 @@ void Startup::OfferRecoveredWork() {
   const std::string path = RecoveryFilePath(
       layout.user_work_folder.empty() ? layout.temp_folder : layout.user_work_folder);
   if (path.empty()) return;
+  // Earlier builds kept the copy in the temporary folder.
+  AdoptRecoveryCopy(NativePath(RecoveryFilePath(layout.temp_folder)), NativePath(path));
   recovery_ = new RecoveryKeeper(form_, path);
   recovery_->OfferRecoveredWork();
   recovery_->Start();

@@ -169,4 +169,15 @@ void DeleteRecoveryCopy(const std::filesystem::path& path) {
   std::filesystem::remove(InfoPath(path), ignored);
 }
 
+bool AdoptRecoveryCopy(const std::filesystem::path& from,
+                       const std::filesystem::path& to) {
+  if (from.empty() || to.empty() || from == to) return false;
+  if (ReadRecoveryCopy(to)) return false;
+  std::optional<RecoveredWork> work = ReadRecoveryCopy(from);
+  if (!work) return false;
+  if (!WriteRecoveryCopy(to, work->rtf, work->info).ok()) return false;
+  DeleteRecoveryCopy(from);
+  return true;
+}
+
 }  // namespace billora

@@ -79,4 +79,10 @@ std::optional<RecoveredWork> ReadRecoveryCopy(
 // Removes the copy and its companion; missing files are fine.
 void DeleteRecoveryCopy(const std::filesystem::path& path);
 
+// Brings a copy left at `from` (where earlier builds kept it) to `to` when
+// `to` holds none: written there first, removed from `from` only once it is
+// there, so a failure leaves it where it was. True when it was brought.
+bool AdoptRecoveryCopy(const std::filesystem::path& from,
+                       const std::filesystem::path& to);
+
 }  // namespace billora

@@ -122,6 +122,21 @@ class RecoveryTest : public QObject {
     QVERIFY(!std::filesystem::exists(copy));
   }
 
+  // Earlier builds kept the copy in the temporary folder: it is still
+  // offered, and moves to the student's working folder.
+  void ACopyLeftInTheTemporaryFolderIsOffered() {
+    Machine machine;
+    std::filesystem::create_directories(machine.Temp());
+    const std::string old_copy = RecoveryFilePath(machine.Temp());
+    QVERIFY(WriteRecoveryCopy(old_copy, "{\\rtf1\\ansi regi munka\\par}", {false, "t"}).ok());
+    machine.prompter.Queue(Answer::kYes);
+    QVERIFY(machine.Start());
+    QCOMPARE(int(machine.prompter.shown().size()), 1);
+    QCOMPARE(machine.form->Editor()->toPlainText(), QStringLiteral("regi munka"));
+    QVERIFY(!ReadRecoveryCopy(old_copy));
+    QVERIFY(ReadRecoveryCopy(machine.startup->recovery()->path()));
+  }
+
   void NoKeepsNothingAndACompetitionWorkIsNotOffered() {
     const std::string rtf = "{\\rtf1\\ansi munka\\par}";
     // The student's working folder, as a first start makes it.

@@ -38,6 +38,44 @@ TEST(RecoveryCopy, WrittenReadAndDeleted) {
   DeleteRecoveryCopy(path);  // nothing left: no harm
 }
 
+// A copy where earlier builds kept it moves to the new place, unless one
+// waits there already; it leaves its old place only once it is written.
+TEST(RecoveryCopy, AdoptedFromWhereEarlierBuildsKeptIt) {
+  testing::ScratchFolder folder;
+  std::filesystem::create_directories(folder.path() / "old");
+  std::filesystem::create_directories(folder.path() / "new");
+  const std::string old_copy = RecoveryFilePath(folder.Text() + "old/");
+  const std::string new_copy = RecoveryFilePath(folder.Text() + "new/");
+  EXPECT_FALSE(AdoptRecoveryCopy(old_copy, new_copy));  // nothing to bring
+
+  RecoveryInfo info{false, "t"};
+  info.student_name = "Kis Anna";
+  ASSERT_TRUE(WriteRecoveryCopy(old_copy, "{\\rtf1 regi\\par}", info).ok());
+  ASSERT_TRUE(WriteRecoveryCopy(new_copy, "{\\rtf1 uj\\par}", {}).ok());
+  EXPECT_FALSE(AdoptRecoveryCopy(old_copy, new_copy));
+  EXPECT_EQ(ReadRecoveryCopy(new_copy)->rtf, "{\\rtf1 uj\\par}");
+  EXPECT_TRUE(ReadRecoveryCopy(old_copy));
+
+  DeleteRecoveryCopy(new_copy);
+  EXPECT_TRUE(AdoptRecoveryCopy(old_copy, new_copy));
+  const auto adopted = ReadRecoveryCopy(new_copy);
+  ASSERT_TRUE(adopted);
+  EXPECT_EQ(adopted->rtf, "{\\rtf1 regi\\par}");
+  EXPECT_EQ(adopted->info, info);
+  EXPECT_FALSE(ReadRecoveryCopy(old_copy));
+  EXPECT_FALSE(AdoptRecoveryCopy(new_copy, new_copy));
+}
+
+// A place that cannot be written keeps the copy where it was.
+TEST(RecoveryCopy, NotAdoptedIntoAFolderThatIsMissing) {
+  testing::ScratchFolder folder;
+  const std::string old_copy = RecoveryFilePath(folder.Text());
+  ASSERT_TRUE(WriteRecoveryCopy(old_copy, "{\\rtf1 regi\\par}", {}).ok());
+  EXPECT_FALSE(AdoptRecoveryCopy(
+      old_copy, RecoveryFilePath(folder.Text() + "nincs/ilyen/")));
+  EXPECT_TRUE(ReadRecoveryCopy(old_copy));
+}
+
 TEST(RecoveryCopy, DoubtfulCopiesAreNotHandedBackAsPractice) {
   testing::ScratchFolder folder;
   const std::string path = RecoveryFilePath(folder.Text());
