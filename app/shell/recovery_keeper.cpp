@@ -26,6 +26,7 @@
 #include "text/cp1250.h"
 #include "text/lines.h"
 #include "typing/editor_text.h"
+#include "typing/known_words.h"
 #include "typing/stopwatch.h"
 #include "typing/stopwatch_controller.h"
 #include "typing/typing_controller.h"
@@ -168,6 +169,10 @@ void RecoveryKeeper::RestoreEtalon(const std::string& path) {
   view->setPlainText(
       ToQString(analysis.editor_text)
           .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // As the etalon choice leaves them: the etalon's lines whole, its words
+  // known to the live spelling check.
+  ApplyTypingWidth(view, analysis.width);
+  state.etalon_words = EtalonWordList(analysis.display_lines);
   state.etalon = std::move(analysis);
   state.etalon_chosen = true;
   state.last_etalon_path = path;

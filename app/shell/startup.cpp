@@ -134,7 +134,6 @@ bool Startup::FormCreate() {
   values.screen_dpi = platform.screen_dpi();
   values.colour_depth = platform.colour_depth();
   values.editor_font_size = EditorFontSizeFor(values.work_area_width, values.screen_dpi);
-  form_.move(area.center() - form_.rect().center());
   // Shown maximised: the etalon window's places assume the whole work area.
   // The geometry too, for a display without a window manager to maximise it.
   form_.setGeometry(area);

@@ -37,6 +37,7 @@ void ApplyTypingWidth(QTextEdit* editor, int width) {
 
 void ApplyNoWrap(QTextEdit* editor) {
   TypingDocumentLayout* layout = LayoutOf(editor);
+  if (layout->width() == 0 && editor->lineWrapMode() == QTextEdit::NoWrap) return;
   editor->setLineWrapMode(QTextEdit::NoWrap);
   layout->SetWidth(0);
 }

@@ -289,7 +289,9 @@ EtalonAnalysis ContinueEtalonAnalysis(EtalonScan scan,
   }
 
   // Copies joined into one paragraph may make a line too long to show whole.
-  result.width = ShownEtalonWidth(text, settings.width);
+  result.width = result.copies_added > 0
+                     ? ShownEtalonWidth(text, settings.width)
+                     : s.width;
   MarkedText marked = PlaceStartMark(text, result.width);
   result.editor_text = std::move(marked.text);
   result.start_mark_inserted = marked.inserted;

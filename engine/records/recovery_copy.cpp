@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "records/work_marker.h"
+#include "shell/safe_names.h"
 
 namespace billora {
 namespace {
@@ -45,14 +46,7 @@ std::string OwnRecoveryFilePath(std::string_view folder,
   if (folder.empty()) return {};
   std::string name(kRecoveryFileName);
   const std::size_t dot = name.rfind('.');
-  std::string safe;
-  for (const char c : monogram) {
-    safe += (c == '/' || c == '\\' || c == '.' ||
-             static_cast<unsigned char>(c) < 32)
-                ? '_'
-                : c;
-  }
-  name.insert(dot, "_" + safe);
+  name.insert(dot, "_" + SafeNameComponent(monogram));
   return std::string(folder) + name;
 }
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -217,6 +218,9 @@ class RecoveryTest : public QObject {
     QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Az alma piros, a korte"));
     QVERIFY(form.state().etalon_chosen);
     QCOMPARE(form.state().last_etalon_path, etalon);
+    // The live spelling check knows the etalon's words again.
+    const std::vector<std::string>& words = form.state().etalon_words;
+    QVERIFY(std::find(words.begin(), words.end(), "piros") != words.end());
     QCOMPARE(form.state().elapsed_ms, qint64(90000));
     QCOMPARE(form.state().title_name, Cp("Kis Anna   9.A"));
 
