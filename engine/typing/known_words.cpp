@@ -65,4 +65,8 @@ bool KnownWords::IsKnownWord(std::string_view word) const {
   return !clean.empty() && words_.contains(clean);
 }
 
+bool KnownWords::Contains(std::string_view word) const {
+  return words_.contains(std::string(word));
+}
+
 }  // namespace billora

@@ -35,6 +35,8 @@ class KnownWords {
 
   // The cleaned `word` is one of the etalon's words; an empty one never is.
   bool IsKnownWord(std::string_view word) const;
+  // `word` exactly as given is one of the etalon's words.
+  bool Contains(std::string_view word) const;
   std::size_t size() const { return words_.size(); }
 
  private:
