@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "online/online_commands.h"
 #include "shell/document_title.h"
 #include "shell/main_form.h"
 #include "shell/qt_text.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
                 billora::FromQString(QCoreApplication::applicationDirPath()) + "/"));
   QObject::connect(startup, &billora::Startup::Ended, &app,
                    [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+  // An online station goes on with the online start; a classroom station is
+  // ready for its student.
+  QObject::connect(startup, &billora::Startup::Ready, &form,
+                   [&form] { form.online().OnlineStart(); });
   if (!startup->FormCreate()) return 1;
   form.show();  // maximised, as start-up set it
   startup->FormShow();

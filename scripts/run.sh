@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up Billora on this machine and starts it: installs the packages,
 # builds, starts the content and results server with the sample content on
-# loopback, prepares a classroom station (sample etalons, a class list) in
-# the program's folder, and starts the desktop program against that server.
-# Without a display it shows the server answering and evaluates the sample
-# work with billora-eval instead.
+# loopback, and starts the desktop program against that server as an online
+# station (sign-in, copy texts downloaded from the server). With --classroom
+# the station is a classroom station instead (sample etalons and a class
+# list in the program's folder). Without a display it shows the server
+# answering and evaluates the sample work with billora-eval instead.
 #
-# Extra arguments go to the desktop program (a file to open).
+# Other arguments go to the desktop program (a file to open).
 # BILLORA_TEACHER_PASSWORD, when set, becomes the station's teacher password.
 set -euo pipefail
 
@@ -14,6 +15,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 port="${BILLORA_PORT:-8077}"
 cd "$root"
+classroom=off
+if [[ "${1:-}" == "--classroom" ]]; then
+  classroom=on
+  shift
+fi
 
 # The word processor: a classroom station chooses etalons and works with it.
 "$root/scripts/install-deps.sh" libreoffice-writer-nogui poppler-utils
@@ -37,7 +43,7 @@ Szabó Éva, SZE
 LIST
   sed -i 's/$/\r/' "$station/Nevsor.txt"
 fi
-"$build/tools/billora-station" --data-root "$station" --classroom on
+"$build/tools/billora-station" --data-root "$station" --classroom "$classroom"
 if [[ -n "${BILLORA_TEACHER_PASSWORD:-}" ]]; then
   printf '%s\n' "$BILLORA_TEACHER_PASSWORD" |
     "$build/tools/billora-station" --data-root "$station" --teacher-password-stdin
@@ -58,6 +64,17 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 echo "billora-server: ${BILLORA_SERVER} (results: ${BILLORA_SERVER}eredmenyek/gyakorlas)"
+if [[ "$classroom" == off ]]; then
+  cat <<'SIGNIN'
+Online station. Sign in with a sample member ID, or enter anonymously:
+  PK00000001  Tóth Réka (under 16: signs in by her initials)
+  PK00000002  Nagy Bálint (adult)
+  PK00000003  Fekete Lili (no category: "teszt")
+Sample contestants (ID / password) for the competition text:
+  VA1234 / alma5   VB2025 / korte   VC0007 / szilv
+A classroom station instead: scripts/run.sh --classroom
+SIGNIN
+fi
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   # The program expects a Hungarian system: its language and date format.

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "measures/evaluation_command.h"
+#include "online/online_commands.h"
 #include "online/server_pages.h"
 #include "records/choice_commands.h"
 #include "shell/document_commands.h"
@@ -56,6 +57,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   evaluation_ = std::make_unique<EvaluationCommand>(*this);
   aids_ = std::make_unique<WritingAids>(*this);
   choices_ = std::make_unique<ChoiceCommands>(*this);
+  online_ = std::make_unique<OnlineCommands>(*this);
   ConnectResultsPages();
 }
 

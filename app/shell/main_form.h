@@ -25,6 +25,7 @@ namespace billora {
 class ChoiceCommands;
 class DocumentCommands;
 class EvaluationCommand;
+class OnlineCommands;
 class PopupMenus;
 class Prompter;
 class TypingController;
@@ -48,6 +49,7 @@ class TMainForm : public QMainWindow {
   EvaluationCommand& evaluation() { return *evaluation_; }
   WritingAids& aids() { return *aids_; }
   ChoiceCommands& choices() { return *choices_; }
+  OnlineCommands& online() { return *online_; }
   PopupMenus& popups() { return *popups_; }
   const ProgramState& state() const { return state_; }
 
@@ -94,6 +96,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<EvaluationCommand> evaluation_;  // before typing_ goes
   std::unique_ptr<WritingAids> aids_;  // plugs into typing_, goes first
   std::unique_ptr<ChoiceCommands> choices_;  // uses aids_, goes before it
+  std::unique_ptr<OnlineCommands> online_;  // plugs into evaluation_
 };
 
 }  // namespace billora

@@ -1,0 +1,49 @@
+#pragma once
+// The online station's commands on the main window: the online start after
+// start-up, the copy-text download (LClick, Etalon > "Letöltés az
+// internetről"), the online spelling check (SpellingItemClick) and the
+// online steps at the end of an evaluation.
+
+#include <QObject>
+#include <memory>
+
+#include "online/online_session.h"
+
+namespace billora {
+
+struct Evaluation;
+class TMainForm;
+
+class OnlineCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit OnlineCommands(TMainForm& form);
+  ~OnlineCommands() override;
+
+  OnlineSession& session() { return *session_; }
+
+  // The last stage of start-up at an online station: the internet check,
+  // the sign-in and the first download; without a working connection the
+  // program closes two seconds later.
+  void OnlineStart();
+  void LClick();
+  void SpellingItemClick();
+  // After an evaluation of a downloaded text: the practice upload question,
+  // the upload, the clean-up of the online files.
+  void AfterEvaluation(const Evaluation& evaluation);
+
+  // The countdown's step; tests shorten it.
+  int countdown_step_ms = 1000;
+
+ private:
+  void SignIn();
+  bool DownloadAndStart();
+  void ConnectActions();
+
+  TMainForm& form_;
+  std::unique_ptr<OnlineSession> session_;
+  bool downloading_ = false;
+};
+
+}  // namespace billora
