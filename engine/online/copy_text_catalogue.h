@@ -25,6 +25,8 @@ struct CategoryEntry {
   int minutes = 0;
   std::string code;   // sent with the results
   std::string label;  // shown in the category chooser
+
+  friend bool operator==(const CategoryEntry&, const CategoryEntry&) = default;
 };
 
 using CategoryTable = std::vector<CategoryEntry>;
