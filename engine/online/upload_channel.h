@@ -92,6 +92,9 @@ class UploadChannel {
   // Whether the page that answered the last submission holds the marker.
   bool AnswerConfirmed() const;
 
+  // The channel whose window and waits the uploads use.
+  const DownloadChannel& download_channel() const { return channel_; }
+
  private:
   void IdleTimer(bool on) const;
   void Submit();

@@ -1,22 +1,14 @@
 // The client channel against the real billora-server: start-up check, test
 // upload and a result upload with its package, over loopback.
 
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "real_server.h"
 
-#include <chrono>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "channel_recorder.h"
 #include "online/address_scrambling.h"
@@ -25,77 +17,12 @@
 #include "online/upload_channel.h"
 #include "online/zlib_stream.h"
 
-extern char** environ;
-
 namespace billora {
 namespace {
 
 namespace fs = std::filesystem;
 
 #if defined(BILLORA_SERVER_BIN) && defined(BILLORA_SAMPLE_CONTENT)
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// billora-server on a free loopback port with the sample content and a
-// fresh database; stopped with the object.
-class RealServer {
- public:
-  explicit RealServer(const fs::path& folder) : folder_(folder) {
-    fs::copy(BILLORA_SAMPLE_CONTENT, folder / "content",
-             fs::copy_options::recursive);
-    const fs::path out = folder / "server.out";
-    std::vector<std::string> args = {BILLORA_SERVER_BIN,
-                                     "--content",
-                                     (folder / "content").string(),
-                                     "--db",
-                                     (folder / "results.db").string(),
-                                     "--listen",
-                                     "127.0.0.1:0"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) !=
-        0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-    for (int i = 0; i < 1000 && pid_ > 0 && port_ == 0; ++i) {
-      std::smatch match;
-      const std::string text = ReadFile(out);
-      if (std::regex_search(text, match, listening)) {
-        port_ = std::stoi(match[1].str());
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
-  }
-  ~RealServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool running() const { return port_ != 0; }
-  std::string Base() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/";
-  }
-
- private:
-  fs::path folder_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 class RealServerTest : public ::testing::Test {
  protected:
@@ -104,7 +31,8 @@ class RealServerTest : public ::testing::Test {
               ("billora-real-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "work");
-    server_ = std::make_unique<RealServer>(folder_);
+    server_ = std::make_unique<testing::RealServer>(folder_, BILLORA_SERVER_BIN,
+                                                    BILLORA_SAMPLE_CONTENT);
   }
   ~RealServerTest() override {
     server_.reset();
@@ -112,7 +40,7 @@ class RealServerTest : public ::testing::Test {
   }
 
   fs::path folder_;
-  std::unique_ptr<RealServer> server_;
+  std::unique_ptr<testing::RealServer> server_;
   testing::ChannelRecorder recorder_;
   HttpSession session_;
   Waiter waiter_{recorder_.Pause(), &session_};
