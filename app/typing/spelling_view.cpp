@@ -1,6 +1,7 @@
 #include "typing/spelling_view.h"
 
 #include <QCheckBox>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "typing/editor_edits.h"
 #include "typing/editor_text.h"
 #include "typing/live_spelling.h"
+#include "typing/online_spelling.h"
 
 namespace billora {
 namespace {
@@ -125,6 +127,29 @@ void SpellingView::RecheckLineSpelling(int line, int column) {
   QTextEdit* editor = text_.editor();
   FormatStretches(editor, stretches);
   CaretTo(editor, caret);
+}
+
+int SpellingView::CheckAllWords() {
+  if (form_.state().etalon_words.size() != words_taken_) ReloadWords();
+  const OnlineSpellingResult result = CheckOnlineSpelling(text_.Text(), words_);
+  marks_.Clear();
+  // Positions first: colouring changes the document and so the cached text.
+  std::vector<Stretch> stretches;
+  for (const SpellingPiece& piece : result.pieces) {
+    const int from = text_.PositionOf(piece.offset);
+    const int to = text_.PositionOf(piece.offset + piece.length);
+    stretches.push_back({from, to, piece.known ? kKnownColor : kUnknownColor,
+                         !piece.known});
+    if (!piece.known && piece.length > 0) {
+      const CaretPlace place = PlaceOfOffset(text_.Lines(), piece.offset);
+      marks_.Set(place.line, place.column, static_cast<int>(piece.length),
+                 true);
+    }
+  }
+  QTextEdit* editor = text_.editor();
+  FormatStretches(editor, stretches);
+  editor->moveCursor(QTextCursor::End);
+  return result.unknown_words;
 }
 
 }  // namespace billora

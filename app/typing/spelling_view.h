@@ -36,6 +36,11 @@ class SpellingView {
   // again and puts the caret back at `column` of that line.
   void RecheckLineSpelling(int line, int column);
 
+  // Every finished word of the text looked up at once (Ctrl+H after a
+  // downloaded text): the known ones plain, the unknown ones marked, the
+  // caret at the end. Gives the count of unknown words.
+  int CheckAllWords();
+
   SpellingMarks& marks() { return marks_; }
 
  private:

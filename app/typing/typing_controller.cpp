@@ -80,6 +80,8 @@ void TypingController::RecheckLineSpelling(int line, int column) {
 }
 SpellingMarks& TypingController::spelling_marks() { return spelling_->marks(); }
 
+int TypingController::CheckAllSpelling() { return spelling_->CheckAllWords(); }
+
 void TypingController::SetEvaluationTables(const EvaluationTables* tables) {
   counters_->SetEvaluationTables(tables);
 }

@@ -48,6 +48,8 @@ class TypingController : public QObject {
   bool IsKnownWord(std::string_view word);
   void RecheckLineSpelling(int line, int column);
   SpellingMarks& spelling_marks();
+  // Every typed word checked against the etalon's words; the unknown count.
+  int CheckAllSpelling();
   // The editor's text as the engine reads it, kept up to date by this one
   // reader for everything else that needs it.
   EditorText& text() { return *text_; }
