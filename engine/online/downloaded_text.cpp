@@ -25,7 +25,13 @@ std::string FlowingEtalonText(const std::vector<std::string>& lines) {
   std::string text = JoinCrLf(std::vector<std::string>(lines.begin(), start));
   if (start == lines.end()) return text;
   if (start != lines.begin()) text += kCrLf;
-  for (auto line = start; line != lines.end(); ++line) {
+  // Empty lines after the text would only add spaces past its end.
+  auto end = lines.end();
+  while (end != start + 1 && (end - 1)->find_first_not_of(' ') ==
+                                 std::string::npos) {
+    --end;
+  }
+  for (auto line = start; line != end; ++line) {
     text += *line;
     // A mark on a line of its own is followed by the text, not by a space.
     if (line == start && *line == "*") continue;
