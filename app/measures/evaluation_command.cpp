@@ -269,6 +269,7 @@ ScoringContext EvaluationCommand::FreshScoring(
   context.etalon_path = state.last_etalon_path;
   context.etalon_saved_at = FileDateTimeText(state.last_etalon_path);
   context.downloaded_at = environment_.downloaded_at;
+  context.language = environment_.language;
   return context;
 }
 

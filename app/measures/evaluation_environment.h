@@ -29,6 +29,7 @@ struct EvaluationEnvironment {
   // the end time to them.
   std::vector<std::string> header_form;
   std::string downloaded_at;  // the download time of a copy text
+  CopyTextLanguage language = CopyTextLanguage::kHungarian;  // of that text
   // The work code names the machine and the user a work was typed on.
   std::string computer_name;
   std::string user_name;

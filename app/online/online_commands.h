@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "online/online_session.h"
 
@@ -38,7 +40,14 @@ class OnlineCommands : public QObject {
 
  private:
   void SignIn();
-  bool DownloadAndStart();
+  // LClick from the connection on: the text downloaded, made the etalon,
+  // the countdown and the running stopwatch. False when it stopped before
+  // the writing started.
+  bool DownloadAndStart(std::vector<std::string> header_lines);
+  // The downloaded text as the etalon of the writing.
+  bool TakeDownloadedText(const std::vector<std::string>& payload,
+                          std::vector<std::string> header_lines);
+  void StartWriting();
   void ConnectActions();
 
   TMainForm& form_;

@@ -65,6 +65,14 @@ Answer DialogPrompter::Ask(MessageKind kind, MessageButtons buttons,
   }
 }
 
+bool DialogPrompter::ConfirmTitled(const std::string& title,
+                                  const std::string& text) {
+  QMessageBox box(QMessageBox::Question, ToQString(title), MessageText(text),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 Answer ScriptedPrompter::Ask(MessageKind kind, MessageButtons buttons,
                              const std::string& text) {
   shown_.push_back({kind, buttons, text});

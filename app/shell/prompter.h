@@ -34,6 +34,11 @@ class Prompter {
   bool Confirm(const std::string& text) {
     return Ask(MessageKind::kConfirmation, MessageButtons::kYesNo, text) == Answer::kYes;
   }
+  // A Yes/No question under a title of its own, No the default button.
+  virtual bool ConfirmTitled(const std::string& title, const std::string& text) {
+    (void)title;
+    return Confirm(text);
+  }
 };
 
 // Modal message boxes over a parent window.
@@ -41,6 +46,7 @@ class DialogPrompter : public Prompter {
  public:
   explicit DialogPrompter(QWidget* parent) : parent_(parent) {}
   Answer Ask(MessageKind kind, MessageButtons buttons, const std::string& text) override;
+  bool ConfirmTitled(const std::string& title, const std::string& text) override;
 
  private:
   QWidget* parent_;

@@ -1,0 +1,201 @@
+// The copy-text download from the connection on: the text fetched and made
+// the etalon, the countdown, and the writing started against the clock.
+
+#include <QAction>
+#include <QDateTime>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <cstdio>
+
+#include "measures/date_time_text.h"
+#include "measures/evaluation_command.h"
+#include "online/copy_text_fetch.h"
+#include "online/copy_text_header.h"
+#include "online/copy_text_texts.h"
+#include "online/countdown_form.h"
+#include "online/downloaded_text.h"
+#include "online/online_commands.h"
+#include "online/practice_chooser.h"
+#include "records/typing_width.h"
+#include "shell/document_commands.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "typing/etalon_window_control.h"
+#include "typing/stopwatch_controller.h"
+#include "typing/typing_controller.h"
+#include "typing/typing_layout.h"
+#include "typing/writing_aids.h"
+
+namespace billora {
+namespace {
+
+constexpr char kInternetTextName[] = "Internet.txt";
+constexpr int kCompetitionNoticeMs = 2000;
+constexpr int kBeforeCountdownMs = 200;
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string()
+                                    : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
+  ProgramState& state = form_.state();
+  OnlineSession& online = *session_;
+  DownloadChannel& channel = online.channel();
+  CopyTextState& copy_text = online.copy_text();
+  const std::filesystem::path work_file = online.WorkFile();
+
+  // The correction keys may be used in an online writing, and the etalon
+  // is on show.
+  if (!state.correction_keys_on) form_.typing().JavBilClick();
+  if (QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"))) {
+    tabla->setChecked(true);
+  }
+  const bool connected = channel.ConnectInternet(online.dial());
+  form_.SetPanelText(3, connected ? kEtalonDownloadText : kConnectionFailedText);
+
+  std::string address;
+  copy_text.practice_title.clear();
+  if (state.competition_mode) {
+    form_.EnableAction("FileSave", false);
+    form_.EnableAction("FileSaveAs", false);
+    form_.EnableAction("FilePrint", false);
+    address = CompetitionTextAddress(online.endpoints(), copy_text.language);
+  } else {
+    const PracticeListFetch practice = FetchPracticeList(
+        channel, online.endpoints(), work_file, copy_text.language);
+    if (practice.outcome != FetchOutcome::kOk) return false;
+    std::unique_ptr<TPracticeChooser> chooser =
+        MakePracticeChooser(copy_text.language, practice.list, &form_);
+    if (chooser->exec() != QDialog::Accepted ||
+        chooser->TextNumber() == kNoPracticeText) {
+      form_.SetPanelText(3, "");
+      return false;
+    }
+    copy_text.practice_title = chooser->PracticeTextTitle();
+    address = PracticeTextAddress(online.endpoints(), copy_text.language,
+                                  chooser->TextNumber());
+  }
+
+  const CopyTextFetch text =
+      FetchCopyTextPackage(channel, address, work_file);
+  if (text.outcome == FetchOutcome::kPackageDamaged) {
+    form_.prompter().Error(kDamagedFileMessage);
+    return false;
+  }
+  if (text.outcome != FetchOutcome::kOk) {
+    form_.Editor()->show();
+    return false;
+  }
+  if (!TakeDownloadedText(text.payload, std::move(header_lines))) return false;
+
+  if (state.competition_mode) {
+    form_.SetPanelText(3, kCompetitionTextDownloadedText);
+    channel.Pause(kCompetitionNoticeMs);
+  }
+  channel.Pause(kBeforeCountdownMs);
+  char counters[64];
+  std::snprintf(counters, sizeof counters, kKeystrokeCountersFormat, 0, 0);
+  form_.SetPanelText(3, counters);
+  form_.aids().etalon_window().ShowTabla();
+  TCForm countdown(state.competition_mode, &form_, countdown_step_ms);
+  countdown.exec();
+  StartWriting();
+  return true;
+}
+
+// The downloaded text becomes the etalon, as a chosen etalon file would:
+// the etalon structures, EditorE, the spelling check's words, the title.
+bool OnlineCommands::TakeDownloadedText(
+    const std::vector<std::string>& payload,
+    std::vector<std::string> header_lines) {
+  ProgramState& state = form_.state();
+  OnlineSession& online = *session_;
+  CopyTextState& copy_text = online.copy_text();
+  DocumentCommands& documents = form_.documents();
+
+  state.task_series_mode = false;
+  if (!documents.FileNew()) return false;
+  QTextEdit* editor = form_.Editor();
+  editor->clear();
+  editor->document()->setModified(false);
+  form_.EnableAction("JavtsMenuItem", false);
+
+  const int width = TypingWidthFor(state.page_margins);
+  DownloadedText text = AnalyseDownloadedText(payload, width);
+  if (text.etalon.stream.empty()) {
+    form_.prompter().Error(kDamagedFileMessage);
+    return false;
+  }
+  state.etalon_words = text.etalon_words;
+  form_.SetPanelText(3, text.word_count_status);
+
+  state.last_etalon_path =
+      FolderOf(state.startup.layout.work_file) + kInternetTextName;
+  const QDateTime downloaded = QDateTime::currentDateTime();
+  copy_text.download_time_text = DateTimeText(downloaded);
+  copy_text.time_digits = TimeDigits(copy_text.download_time_text);
+  copy_text.download_milliseconds = downloaded.time().msec();
+  header_lines.push_back(DownloadTimeLine(copy_text.download_time_text));
+  EvaluationEnvironment& evaluation = form_.evaluation().environment();
+  evaluation.header_form = std::move(header_lines);
+  evaluation.downloaded_at = copy_text.download_time_text;
+  evaluation.language = copy_text.language == TextLanguage::kEnglish
+                            ? CopyTextLanguage::kEnglish
+                        : copy_text.language == TextLanguage::kGerman
+                            ? CopyTextLanguage::kGerman
+                            : CopyTextLanguage::kHungarian;
+
+  state.online_text = true;
+  QTextEdit* etalon_copy = form_.EditorE();
+  etalon_copy->setPlainText(ToQString(text.etalon.editor_text));
+  ApplyTypingWidth(etalon_copy, width);
+  state.etalon = std::move(text.etalon);
+  state.etalon_chosen = true;
+  state.read_only_view = false;
+  if (!state.competition_mode) form_.EnableAction("EtlMegnzItem", true);
+
+  documents.environment().practice_text_title = copy_text.practice_title;
+  documents.ShowDocumentTitle(state.last_etalon_path);
+  editor->document()->setModified(false);
+  form_.typing().ShowModified(false);
+  editor->setFocus();
+
+  copy_text.work_code = DownloadWorkCode(
+      copy_text.time_digits, copy_text.download_milliseconds,
+      state.competition_mode, online.upload_state().upload_id);
+  if (!state.competition_mode) {
+    online.upload_state().upload_id = PracticeUploadId(copy_text.work_code);
+  }
+  online.upload_state().competition_mode = state.competition_mode;
+  return true;
+}
+
+// The stopwatch starts with the writing's time allowed; the editor is the
+// student's.
+void OnlineCommands::StartWriting() {
+  ProgramState& state = form_.state();
+  OnlineSession& online = *session_;
+  StopwatchController& stopwatch = form_.aids().stopwatch();
+  QTextEdit* editor = form_.Editor();
+  form_.EnableAction("EDLL", false);
+  form_.EnableAction("JavtsMenuItem", true);
+  stopwatch.PercClick(online.copy_text().writing_minutes);
+  const TypingClock& clock = form_.aids().clock();
+  state.timed_armed = true;
+  state.timing_running = true;
+  state.work_start_time = clock.now();
+  state.work_start_tick = clock.tick_ms();
+  stopwatch.StopperMerKep();
+  stopwatch.StopperChangeDisable();
+  editor->setReadOnly(false);
+  editor->moveCursor(QTextCursor::End);
+  editor->setFocus();
+}
+
+}  // namespace billora
