@@ -216,16 +216,17 @@ void TFejlecForm::LayOut() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(languages);
-  for (QCheckBox* box : {check_box_verseny_, check_box_test_upload_, check_box_sorvezeto_,
-                         check_box_mutat_, check_box_mozgat_, check_box_enter_}) {
-    layout->addWidget(box);
-  }
+  // The notes speak of the data above and the settings below them.
   layout->addWidget(label10_);
   layout->addWidget(Note("- A fenti adatok a dolgozat fejlécébe és a TESZT-feltöltésbe kerülnek.", this));
   layout->addWidget(Note("- Gyakorlásnál a TESZT-feltöltés kikapcsolható. ", this));
   layout->addWidget(Note("- Ellenőrizd, hogy a lenti beállítások megfelelőek-e!", this));
   layout->addWidget(Note("- Versenyzésnél max. 30 mp-re állhatsz meg gépelés közben.", this));
+  layout->addWidget(languages);
+  for (QCheckBox* box : {check_box_verseny_, check_box_test_upload_, check_box_sorvezeto_,
+                         check_box_mutat_, check_box_mozgat_, check_box_enter_}) {
+    layout->addWidget(box);
+  }
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 

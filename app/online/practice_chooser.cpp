@@ -32,7 +32,7 @@ TPracticeChooser::TPracticeChooser(const char* object_name, const QString& capti
   }
   const int rows = std::clamp(static_cast<int>(shown_.size()), 8, kVisibleTitles);
   list_box1_->setMinimumSize(
-      std::min(widest + 40, 900),
+      std::clamp(widest + 40, 360, 900),
       rows * list_box1_->fontMetrics().height() + 2 * list_box1_->frameWidth() + 8);
   if (!shown_.empty()) list_box1_->setCurrentRow(0);
 
