@@ -8,8 +8,8 @@
 namespace billora {
 namespace {
 
-QLabel* CentredLabel(const char* name, const QString& text, int pixels, bool bold,
-                     QWidget* parent) {
+QLabel* CentredLabel(const char* name, const QString& text, int pixels,
+                     bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setAlignment(Qt::AlignCenter);
@@ -22,7 +22,8 @@ QLabel* CentredLabel(const char* name, const QString& text, int pixels, bool bol
 
 }  // namespace
 
-TCForm::TCForm(bool competition, QWidget* parent, int tick_ms) : QDialog(parent) {
+TCForm::TCForm(bool competition, QWidget* parent, int tick_ms)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("TCForm"));
   setWindowTitle(QString::fromUtf8("Visszaszámlálás"));
   setAutoFillBackground(true);
@@ -33,12 +34,16 @@ TCForm::TCForm(bool competition, QWidget* parent, int tick_ms) : QDialog(parent)
 
   caption_ = CentredLabel(
       "Caption",
-      QString::fromUtf8(competition ? " Versenyfeladat" : " Gyakorlófeladat"), 22, true, this);
-  label1_ = CentredLabel("Label1", QString::fromUtf8("Az időmérés indul: "), 20, false, this);
+      QString::fromUtf8(competition ? " Versenyfeladat" : " Gyakorlófeladat"),
+      22, true, this);
+  label1_ = CentredLabel("Label1", QString::fromUtf8("Az időmérés indul: "), 20,
+                         false, this);
   label2_ = CentredLabel("Label2", QString(), 96, true, this);
-  label2_->setMinimumWidth(label2_->fontMetrics().horizontalAdvance(QStringLiteral("00")) * 2);
-  label3_ = CentredLabel("Label3", QString::fromUtf8("A program leáll 30 másodperc szünet után"),
-                         16, false, this);
+  label2_->setMinimumWidth(
+      label2_->fontMetrics().horizontalAdvance(QStringLiteral("00")) * 2);
+  label3_ = CentredLabel(
+      "Label3", QString::fromUtf8("A program leáll 30 másodperc szünet után"),
+      16, false, this);
   label3_->setVisible(competition);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(32, 20, 32, 20);

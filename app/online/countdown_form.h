@@ -17,7 +17,8 @@ class TCForm : public QDialog {
   static constexpr int kTickMs = 1000;
   static constexpr int kStartCount = 5;
 
-  explicit TCForm(bool competition, QWidget* parent = nullptr, int tick_ms = kTickMs);
+  explicit TCForm(bool competition, QWidget* parent = nullptr,
+                  int tick_ms = kTickMs);
 
   // " Versenyfeladat" or " Gyakorlófeladat".
   QLabel* Caption() const { return caption_; }

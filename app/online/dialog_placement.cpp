@@ -11,7 +11,8 @@ void FitAndCentre(QWidget& dialog) {
   QRect area;
   if (const QWidget* parent = dialog.parentWidget(); parent != nullptr) {
     area = parent->window()->frameGeometry();
-  } else if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen();
+             screen != nullptr) {
     area = screen->availableGeometry();
   }
   if (area.isEmpty()) return;

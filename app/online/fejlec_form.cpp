@@ -25,7 +25,8 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 constexpr int kClassCount = 14;
 constexpr char kTestUploadPrefix[] = "Teszt-2.8.2 ";
 constexpr char kTestUploadFailed[] =
-    "\r\nFELT\xD6LT\xC9S-teszt sikertelen\r\nGyakorl\xE1s nem t\xF6lthet\xF5 fel\r\n";
+    "\r\nFELT\xD6LT\xC9S-teszt sikertelen\r\nGyakorl\xE1s nem t\xF6lthet\xF5 "
+    "fel\r\n";
 
 std::string TrimSpaces(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -49,21 +50,27 @@ QLabel* Note(const char* text, QWidget* parent) {
 
 TFejlecForm::TFejlecForm(const FejlecFormInput& input, Prompter& prompter,
                          TestUpload test_upload, QWidget* parent)
-    : QDialog(parent), input_(input), prompter_(prompter),
+    : QDialog(parent),
+      input_(input),
+      prompter_(prompter),
       test_upload_(std::move(test_upload)),
       test_upload_done_(input.test_upload_done) {
   setObjectName(QStringLiteral("TFejlecForm"));
-  setWindowTitle(Utf8("Internetes másolószöveg letöltése - Felhasználói adatok megadása"));
+  setWindowTitle(
+      Utf8("Internetes másolószöveg letöltése - Felhasználói adatok megadása"));
   BuildControls();
   LayOut();
 
   edit1_->setText(ToQString(input_.sign_in_name));
-  for (const CategoryEntry& entry : input_.categories) edit2_->addItem(ToQString(entry.label));
+  for (const CategoryEntry& entry : input_.categories)
+    edit2_->addItem(ToQString(entry.label));
   int category = input_.categories.empty() ? -1 : 0;
   if (input_.member_signed_in) {
-    const auto member = std::find_if(
-        input_.categories.begin(), input_.categories.end(),
-        [&](const CategoryEntry& entry) { return entry.code == input_.member_category; });
+    const auto member =
+        std::find_if(input_.categories.begin(), input_.categories.end(),
+                     [&](const CategoryEntry& entry) {
+                       return entry.code == input_.member_category;
+                     });
     if (member != input_.categories.end()) {
       category = static_cast<int>(member - input_.categories.begin());
     }
@@ -80,10 +87,12 @@ TFejlecForm::TFejlecForm(const FejlecFormInput& input, Prompter& prompter,
     edit5_->setText(ToQString(input_.member_school));
     edit7_->setText(ToQString(input_.member_teacher));
   } else {
-    for (const std::string& school : input_.school_list) edit5cb_->addItem(ToQString(school));
-    const QString school = input_.school_name.empty() && !input_.school_list.empty()
-                               ? ToQString(input_.school_list.front())
-                               : ToQString(input_.school_name);
+    for (const std::string& school : input_.school_list)
+      edit5cb_->addItem(ToQString(school));
+    const QString school =
+        input_.school_name.empty() && !input_.school_list.empty()
+            ? ToQString(input_.school_list.front())
+            : ToQString(input_.school_name);
     const int listed = edit5cb_->findText(school, Qt::MatchExactly);
     edit5cb_->setCurrentIndex(listed);
     edit5cb_->setEditText(school);
@@ -100,13 +109,16 @@ TFejlecForm::TFejlecForm(const FejlecFormInput& input, Prompter& prompter,
   check_box_test_upload_->setChecked(can_test && !input_.test_upload_done);
   UpdateMinutes();
 
-  connect(edit2_, &QComboBox::currentIndexChanged, this, &TFejlecForm::SettingChanged);
-  for (QRadioButton* button : {radio_button1_, radio_button2_, radio_button3_}) {
+  connect(edit2_, &QComboBox::currentIndexChanged, this,
+          &TFejlecForm::SettingChanged);
+  for (QRadioButton* button :
+       {radio_button1_, radio_button2_, radio_button3_}) {
     connect(button, &QRadioButton::toggled, this, [this](bool on) {
       if (on) SettingChanged();
     });
   }
-  connect(edit5cb_, &QComboBox::currentTextChanged, edit5_, &QLineEdit::setText);
+  connect(edit5cb_, &QComboBox::currentTextChanged, edit5_,
+          &QLineEdit::setText);
   connect(bit_btn1_, &QPushButton::clicked, this, &TFejlecForm::BitBtn1Click);
   connect(bit_btn2_, &QPushButton::clicked, this, &TFejlecForm::BitBtn2Click);
   edit2_->setFocus();
@@ -136,9 +148,10 @@ void TFejlecForm::BuildControls() {
   edit7_->setObjectName(QStringLiteral("Edit7"));
   edit7_->setEnabled(false);
   const int field_width = edit5_->fontMetrics().averageCharWidth() * 50;
-  for (QWidget* field : {static_cast<QWidget*>(edit1_), static_cast<QWidget*>(edit2_),
-                         static_cast<QWidget*>(edit5_), static_cast<QWidget*>(edit5cb_),
-                         static_cast<QWidget*>(edit7_)}) {
+  for (QWidget* field :
+       {static_cast<QWidget*>(edit1_), static_cast<QWidget*>(edit2_),
+        static_cast<QWidget*>(edit5_), static_cast<QWidget*>(edit5cb_),
+        static_cast<QWidget*>(edit7_)}) {
     field->setMinimumWidth(field_width);
   }
 
@@ -151,21 +164,26 @@ void TFejlecForm::BuildControls() {
   radio_button3_->setObjectName(QStringLiteral("RadioButton3"));
 
   check_box_verseny_ =
-      CheckBox("CheckBoxVerseny", "Versenyfeladat (azonosító és jelszó szükséges)", this);
+      CheckBox("CheckBoxVerseny",
+               "Versenyfeladat (azonosító és jelszó szükséges)", this);
   // The competition text comes with a later version; until then the box is
   // shown, greyed, so that nobody looks for it in vain.
   check_box_verseny_->setEnabled(false);
-  check_box_verseny_->setToolTip(
-      Utf8("A versenyfeladat a program egy későbbi változatában lesz választható."));
-  check_box_test_upload_ = CheckBox(
-      "CheckBoxTestUpload", "Feltöltés &tesztelése (etalon letöltés előtt)", this);
-  check_box_sorvezeto_ = CheckBox("CheckBoxSorvezeto", "&Sorvezető aktív", this);
+  check_box_verseny_->setToolTip(Utf8(
+      "A versenyfeladat a program egy későbbi változatában lesz választható."));
+  check_box_test_upload_ =
+      CheckBox("CheckBoxTestUpload",
+               "Feltöltés &tesztelése (etalon letöltés előtt)", this);
+  check_box_sorvezeto_ =
+      CheckBox("CheckBoxSorvezeto", "&Sorvezető aktív", this);
   check_box_sorvezeto_->setChecked(true);
-  check_box_mutat_ = CheckBox(
-      "CheckBoxMutat", "A sorvezető ablak mutassa a s&zóközöket, entereket", this);
+  check_box_mutat_ =
+      CheckBox("CheckBoxMutat",
+               "A sorvezető ablak mutassa a s&zóközöket, entereket", this);
   check_box_mutat_->setChecked(true);
   check_box_mozgat_ = CheckBox("CheckBoxMozgat", "Szövegablak mozo&g", this);
-  check_box_enter_ = CheckBox("CheckBoxEnter", "Másolás enterhasználattal", this);
+  check_box_enter_ =
+      CheckBox("CheckBoxEnter", "Másolás enterhasználattal", this);
   check_box_enter_->setEnabled(false);
 
   label10_ = new QLabel(this);
@@ -198,7 +216,8 @@ void TFejlecForm::LayOut() {
   school->addWidget(edit5_);
   school->addWidget(edit5cb_);
   auto* school_label = new QLabel(Utf8("&Iskola, munkahely"), this);
-  school_label->setBuddy(input_.member_signed_in ? static_cast<QWidget*>(edit5_) : edit5cb_);
+  school_label->setBuddy(input_.member_signed_in ? static_cast<QWidget*>(edit5_)
+                                                 : edit5cb_);
   form->addRow(school_label, school);
   edit7_label_ = buddy_row("Felkészítő tanár", edit7_);
 
@@ -218,13 +237,19 @@ void TFejlecForm::LayOut() {
   layout->addLayout(form);
   // The notes speak of the data above and the settings below them.
   layout->addWidget(label10_);
-  layout->addWidget(Note("- A fenti adatok a dolgozat fejlécébe és a TESZT-feltöltésbe kerülnek.", this));
-  layout->addWidget(Note("- Gyakorlásnál a TESZT-feltöltés kikapcsolható. ", this));
-  layout->addWidget(Note("- Ellenőrizd, hogy a lenti beállítások megfelelőek-e!", this));
-  layout->addWidget(Note("- Versenyzésnél max. 30 mp-re állhatsz meg gépelés közben.", this));
+  layout->addWidget(Note(
+      "- A fenti adatok a dolgozat fejlécébe és a TESZT-feltöltésbe kerülnek.",
+      this));
+  layout->addWidget(
+      Note("- Gyakorlásnál a TESZT-feltöltés kikapcsolható. ", this));
+  layout->addWidget(
+      Note("- Ellenőrizd, hogy a lenti beállítások megfelelőek-e!", this));
+  layout->addWidget(
+      Note("- Versenyzésnél max. 30 mp-re állhatsz meg gépelés közben.", this));
   layout->addWidget(languages);
-  for (QCheckBox* box : {check_box_verseny_, check_box_test_upload_, check_box_sorvezeto_,
-                         check_box_mutat_, check_box_mozgat_, check_box_enter_}) {
+  for (QCheckBox* box :
+       {check_box_verseny_, check_box_test_upload_, check_box_sorvezeto_,
+        check_box_mutat_, check_box_mozgat_, check_box_enter_}) {
     layout->addWidget(box);
   }
   layout->addLayout(buttons);
@@ -243,9 +268,10 @@ void TFejlecForm::LayOut() {
 
 void TFejlecForm::UpdateMinutes() {
   const int category = edit2_->currentIndex();
-  writing_minutes_ = category >= 0 && category < static_cast<int>(input_.categories.size())
-                         ? input_.categories[category].minutes
-                         : kDefaultWritingMinutes;
+  writing_minutes_ =
+      category >= 0 && category < static_cast<int>(input_.categories.size())
+          ? input_.categories[category].minutes
+          : kDefaultWritingMinutes;
   label10_->setText(ToQString(WritingMinutesText(writing_minutes_)));
 }
 
@@ -263,7 +289,8 @@ TextLanguage TFejlecForm::Language() const {
 void TFejlecForm::BitBtn1Click() {
   // The competition box stays disabled until the competition text is
   // offered, so OK only ever starts a practice.
-  competition_mode_ = check_box_verseny_->isEnabled() && check_box_verseny_->isChecked();
+  competition_mode_ =
+      check_box_verseny_->isEnabled() && check_box_verseny_->isChecked();
 
   contestant_name_ = TrimSpaces(FromQString(edit1_->text()));
   edit1_->setText(ToQString(contestant_name_));
@@ -272,10 +299,12 @@ void TFejlecForm::BitBtn1Click() {
   if (!values.school.empty()) summary_ += ", " + values.school;
   if (!values.teacher.empty()) summary_ += ", " + values.teacher;
 
-  if (check_box_test_upload_->isEnabled() && check_box_test_upload_->isChecked() &&
-      !competition_mode_) {
+  if (check_box_test_upload_->isEnabled() &&
+      check_box_test_upload_->isChecked() && !competition_mode_) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool sent = test_upload_ && test_upload_(kTestUploadPrefix + contestant_name_, summary_);
+    const bool sent =
+        test_upload_ &&
+        test_upload_(kTestUploadPrefix + contestant_name_, summary_);
     QApplication::restoreOverrideCursor();
     if (sent) test_upload_done_ = true;
     check_box_test_upload_->setChecked(false);
@@ -310,7 +339,8 @@ FejlecFormOutput TFejlecForm::Output() const {
   output.class_text = FromQString(edit9_->currentText());
   output.school = TrimSpaces(FromQString(
       input_.member_signed_in ? edit5_->text() : edit5cb_->currentText()));
-  output.teacher = input_.member_signed_in ? TrimSpaces(FromQString(edit7_->text())) : "";
+  output.teacher =
+      input_.member_signed_in ? TrimSpaces(FromQString(edit7_->text())) : "";
   output.language = Language();
   output.competition_mode = competition_mode_;
   output.competition_possible = check_box_verseny_->isEnabled();

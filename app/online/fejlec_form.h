@@ -49,10 +49,10 @@ struct FejlecFormOutput {
   std::string category_code;    // CategoryCode; empty without a category
   std::string category_label;   // as listed, final "." included
   int writing_minutes = kDefaultWritingMinutes;  // WritingTimeLimit
-  int class_index = 0;          // ClassIndex
-  std::string class_text;       // "-", "14." ... "1."
-  std::string school;           // SchoolName
-  std::string teacher;          // TeacherName
+  int class_index = 0;                           // ClassIndex
+  std::string class_text;                        // "-", "14." ... "1."
+  std::string school;                            // SchoolName
+  std::string teacher;                           // TeacherName
   TextLanguage language = TextLanguage::kHungarian;
   bool competition_mode = false;      // CompetitionMode
   bool competition_possible = false;  // CheckBoxVerseny still enabled

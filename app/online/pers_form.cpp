@@ -50,11 +50,13 @@ TPersForm::TPersForm(const DirectoryLists& directory, PauseFunction pause,
     : QDialog(parent), directory_(directory), pause_(std::move(pause)) {
   if (!pause_) pause_ = PauseWithEvents;
   setObjectName(QStringLiteral("TPersForm"));
-  setWindowTitle(Utf8("  Írja be a PELIKOR-azonosítóját majd kattintson az Ellenőrizre"));
+  setWindowTitle(
+      Utf8("  Írja be a PELIKOR-azonosítóját majd kattintson az Ellenőrizre"));
 
   radio_group1_ = new QGroupBox(Utf8("  PELIKOR belépés"), this);
   radio_group1_->setObjectName(QStringLiteral("RadioGroup1"));
-  van_rbtn_ = new QRadioButton(Utf8("Van regisztrált PELIKOR azonosítóm"), radio_group1_);
+  van_rbtn_ = new QRadioButton(Utf8("Van regisztrált PELIKOR azonosítóm"),
+                               radio_group1_);
   van_rbtn_->setObjectName(QStringLiteral("VanRBtn"));
   van_rbtn_->setChecked(true);
   nincs_rbtn_ = new QRadioButton(Utf8("Nincs azonosítóm"), radio_group1_);
@@ -67,7 +69,8 @@ TPersForm::TPersForm(const DirectoryLists& directory, PauseFunction pause,
   azonosito_e_->setObjectName(QStringLiteral("AzonositoE"));
   azonosito_e_->setFont(QFont(QStringLiteral("Courier New"), 12));
   azonosito_e_->setToolTip(Utf8("10 karakter"));
-  azonosito_e_->setMinimumWidth(azonosito_e_->fontMetrics().horizontalAdvance(QString(14, u'W')));
+  azonosito_e_->setMinimumWidth(
+      azonosito_e_->fontMetrics().horizontalAdvance(QString(14, u'W')));
   check_btn_ = new QPushButton(Utf8("&Ellenőriz"), this);
   check_btn_->setObjectName(QStringLiteral("CheckBtn"));
   check_btn_->setDefault(true);
@@ -130,7 +133,8 @@ TPersForm::TPersForm(const DirectoryLists& directory, PauseFunction pause,
     nevtelen_btn_->setFocus();
   });
   connect(check_btn_, &QPushButton::clicked, this, &TPersForm::CheckBtnClick);
-  connect(nevtelen_btn_, &QPushButton::clicked, this, &TPersForm::ChooseAnonymous);
+  connect(nevtelen_btn_, &QPushButton::clicked, this,
+          &TPersForm::ChooseAnonymous);
   connect(ok_btn_, &QPushButton::clicked, this, &TPersForm::ChooseMember);
 
   status_bar1_->setText(Utf8("Regisztrált felhasználók száma: ") +
@@ -174,7 +178,8 @@ void TPersForm::CheckBtnClick() {
 
 TPersForm::SignInResult TPersForm::Result() const {
   if (result() == kAnonymousResult) return SignInResult::kAnonymous;
-  if (result() == QDialog::Accepted && member_signed_in_) return SignInResult::kMember;
+  if (result() == QDialog::Accepted && member_signed_in_)
+    return SignInResult::kMember;
   return SignInResult::kCancelled;
 }
 

@@ -17,7 +17,8 @@ constexpr int kVisibleTitles = 20;
 
 }  // namespace
 
-TPracticeChooser::TPracticeChooser(const char* object_name, const QString& caption,
+TPracticeChooser::TPracticeChooser(const char* object_name,
+                                   const QString& caption,
                                    const PracticeList& list, QWidget* parent)
     : QDialog(parent), list_(list), shown_(list.ShownTitles()) {
   setObjectName(QString::fromLatin1(object_name));
@@ -28,12 +29,14 @@ TPracticeChooser::TPracticeChooser(const char* object_name, const QString& capti
   for (const std::string& title : shown_) {
     const QString text = ToQString(title);
     list_box1_->addItem(text);
-    widest = std::max(widest, list_box1_->fontMetrics().horizontalAdvance(text));
+    widest =
+        std::max(widest, list_box1_->fontMetrics().horizontalAdvance(text));
   }
-  const int rows = std::clamp(static_cast<int>(shown_.size()), 8, kVisibleTitles);
-  list_box1_->setMinimumSize(
-      std::clamp(widest + 40, 360, 900),
-      rows * list_box1_->fontMetrics().height() + 2 * list_box1_->frameWidth() + 8);
+  const int rows =
+      std::clamp(static_cast<int>(shown_.size()), 8, kVisibleTitles);
+  list_box1_->setMinimumSize(std::clamp(widest + 40, 360, 900),
+                             rows * list_box1_->fontMetrics().height() +
+                                 2 * list_box1_->frameWidth() + 8);
   if (!shown_.empty()) list_box1_->setCurrentRow(0);
 
   bit_btn1_ = new QPushButton(QStringLiteral("OK"), this);
@@ -51,8 +54,10 @@ TPracticeChooser::TPracticeChooser(const char* object_name, const QString& capti
   layout->addLayout(buttons);
 
   // Enter in the list reaches the default button.
-  connect(list_box1_, &QListWidget::itemDoubleClicked, this, &TPracticeChooser::BitBtn1Click);
-  connect(bit_btn1_, &QPushButton::clicked, this, &TPracticeChooser::BitBtn1Click);
+  connect(list_box1_, &QListWidget::itemDoubleClicked, this,
+          &TPracticeChooser::BitBtn1Click);
+  connect(bit_btn1_, &QPushButton::clicked, this,
+          &TPracticeChooser::BitBtn1Click);
   connect(bit_btn2_, &QPushButton::clicked, this, &QDialog::reject);
   list_box1_->setFocus();
   FitAndCentre(*this);
@@ -67,18 +72,21 @@ void TPracticeChooser::BitBtn1Click() {
 }
 
 TESForm::TESForm(const PracticeList& list, QWidget* parent)
-    : TPracticeChooser("TESForm", QString::fromUtf8(" Gyakorló feladat kiválasztása"), list,
-                       parent) {}
+    : TPracticeChooser("TESForm",
+                       QString::fromUtf8(" Gyakorló feladat kiválasztása"),
+                       list, parent) {}
 
 TEAForm::TEAForm(const PracticeList& list, QWidget* parent)
-    : TPracticeChooser("TEAForm",
-                       QString::fromUtf8(" Angol nyelvű gyakorló feladat kiválasztása"), list,
-                       parent) {}
+    : TPracticeChooser(
+          "TEAForm",
+          QString::fromUtf8(" Angol nyelvű gyakorló feladat kiválasztása"),
+          list, parent) {}
 
 TENForm::TENForm(const PracticeList& list, QWidget* parent)
-    : TPracticeChooser("TENForm",
-                       QString::fromUtf8(" Német nyelvű gyakorló feladat kiválasztása"), list,
-                       parent) {}
+    : TPracticeChooser(
+          "TENForm",
+          QString::fromUtf8(" Német nyelvű gyakorló feladat kiválasztása"),
+          list, parent) {}
 
 std::unique_ptr<TPracticeChooser> MakePracticeChooser(TextLanguage language,
                                                       const PracticeList& list,

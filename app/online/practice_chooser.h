@@ -69,8 +69,7 @@ class TENForm : public TPracticeChooser {
 };
 
 // The chooser of `language`.
-std::unique_ptr<TPracticeChooser> MakePracticeChooser(TextLanguage language,
-                                                      const PracticeList& list,
-                                                      QWidget* parent = nullptr);
+std::unique_ptr<TPracticeChooser> MakePracticeChooser(
+    TextLanguage language, const PracticeList& list, QWidget* parent = nullptr);
 
 }  // namespace billora

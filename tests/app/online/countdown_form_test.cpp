@@ -41,7 +41,8 @@ class CountdownFormTest : public QObject {
     QTest::addColumn<bool>("competition");
     QTest::addColumn<QString>("caption");
     QTest::newRow("practice") << false << QString::fromUtf8(" Gyakorlófeladat");
-    QTest::newRow("competition") << true << QString::fromUtf8(" Versenyfeladat");
+    QTest::newRow("competition")
+        << true << QString::fromUtf8(" Versenyfeladat");
   }
 
   void TextsOfPracticeAndCompetition() {

@@ -36,14 +36,17 @@ FejlecFormInput Member() {
   FejlecFormInput input = Visitor();
   input.member_signed_in = true;
   input.sign_in_name = "T\xF3th R\xE9ka";
-  input.member_school = "Pet\xF5" "fi Szakgimn\xE1zium";
+  input.member_school =
+      "Pet\xF5"
+      "fi Szakgimn\xE1zium";
   input.member_teacher = "Varga Ildik\xF3";
   input.member_category = "FELN";
   return input;
 }
 
 QString MinutesLabel(int minutes) {
-  return QString::fromUtf8("- %1 perc  fog a rendelkezésedre állni.").arg(minutes);
+  return QString::fromUtf8("- %1 perc  fog a rendelkezésedre állni.")
+      .arg(minutes);
 }
 
 // The test upload as the form calls it; answers `sent`.
@@ -63,7 +66,8 @@ struct UploadRecorder {
 };
 
 void ClickRadio(QRadioButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+  QTest::mouseClick(button, Qt::LeftButton, {},
+                    QPoint(8, button->height() / 2));
 }
 
 }  // namespace
@@ -78,8 +82,9 @@ class FejlecFormTest : public QObject {
     FejlecFormInput input = Visitor();
     input.school_name = "K\xF5r\xF6si Iskola";
     TFejlecForm form(input, prompter, upload.Hook());
-    QCOMPARE(form.windowTitle(), QString::fromUtf8(
-        "Internetes másolószöveg letöltése - Felhasználói adatok megadása"));
+    QCOMPARE(form.windowTitle(),
+             QString::fromUtf8("Internetes másolószöveg letöltése - "
+                               "Felhasználói adatok megadása"));
     QCOMPARE(form.Edit1()->text(), QStringLiteral("N31591250"));
     QVERIFY(!form.Edit1()->isEnabled());
     QCOMPARE(form.Edit2()->count(), 3);
@@ -106,11 +111,12 @@ class FejlecFormTest : public QObject {
   void TheSchoolStartsFromTheLastFormOrTheFirstListed_data() {
     QTest::addColumn<std::string>("remembered");
     QTest::addColumn<std::string>("shown");
-    QTest::newRow("nothing remembered") << std::string() << std::string("Bolyai Gimn\xE1zium");
+    QTest::newRow("nothing remembered")
+        << std::string() << std::string("Bolyai Gimn\xE1zium");
     QTest::newRow("a listed school") << std::string("K\xF5r\xF6si Iskola")
                                      << std::string("K\xF5r\xF6si Iskola");
-    QTest::newRow("a typed school") << std::string("Saj\xE1t iskola")
-                                    << std::string("Saj\xE1t iskola");
+    QTest::newRow("a typed school")
+        << std::string("Saj\xE1t iskola") << std::string("Saj\xE1t iskola");
   }
 
   void TheSchoolStartsFromTheLastFormOrTheFirstListed() {
@@ -136,7 +142,8 @@ class FejlecFormTest : public QObject {
     QVERIFY(form.Edit5()->isVisibleTo(&form));
     QVERIFY(form.Edit5()->isReadOnly());
     QVERIFY(!form.Edit5CB()->isVisibleTo(&form));
-    QCOMPARE(form.Edit5()->text(), ToQString("Pet\xF5" "fi Szakgimn\xE1zium"));
+    QCOMPARE(form.Edit5()->text(), ToQString("Pet\xF5"
+                                             "fi Szakgimn\xE1zium"));
     QVERIFY(form.Edit7()->isVisibleTo(&form));
     QVERIFY(form.Edit7Label()->isVisibleTo(&form));
     QVERIFY(!form.Edit7()->isEnabled());
@@ -195,7 +202,8 @@ class FejlecFormTest : public QObject {
     QTest::keyClick(form.Edit2(), Qt::Key_Down);
 
     QCOMPARE(form.Edit2()->currentIndex(), 1);
-    QCOMPARE(form.Label10()->text(), QString::fromUtf8("- 10 perc  fog a rendelkezésedre állni."));
+    QCOMPARE(form.Label10()->text(),
+             QString::fromUtf8("- 10 perc  fog a rendelkezésedre állni."));
     QCOMPARE(form.focusWidget(), form.Edit9());
     const FejlecFormOutput output = form.Output();
     QCOMPARE(output.writing_minutes, 10);
@@ -279,13 +287,15 @@ class FejlecFormTest : public QObject {
     QTest::addColumn<std::string>("name");
     QTest::addColumn<std::string>("summary");
     const std::string member_summary =
-        "T\xF3th R\xE9ka, Pet\xF5" "fi Szakgimn\xE1zium, Varga Ildik\xF3";
-    QTest::newRow("member, taken") << true << true << std::string("T\xF3th R\xE9ka")
-                                   << member_summary;
-    QTest::newRow("member, refused") << true << false << std::string("T\xF3th R\xE9ka")
-                                     << member_summary;
-    QTest::newRow("visitor: no teacher") << false << true << std::string("N31591250")
-                                         << std::string("N31591250, K\xF5r\xF6si Iskola");
+        "T\xF3th R\xE9ka, Pet\xF5"
+        "fi Szakgimn\xE1zium, Varga Ildik\xF3";
+    QTest::newRow("member, taken")
+        << true << true << std::string("T\xF3th R\xE9ka") << member_summary;
+    QTest::newRow("member, refused")
+        << true << false << std::string("T\xF3th R\xE9ka") << member_summary;
+    QTest::newRow("visitor: no teacher")
+        << false << true << std::string("N31591250")
+        << std::string("N31591250, K\xF5r\xF6si Iskola");
   }
 
   void OkRunsTheTestUploadWithTheTrimmedData() {

@@ -45,7 +45,8 @@ QString Text(const char* cp1250) { return ToQString(cp1250); }
 // A radio button takes a click on its circle or its text, not on the empty
 // rest of its row.
 void ClickRadio(QRadioButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+  QTest::mouseClick(button, Qt::LeftButton, {},
+                    QPoint(8, button->height() / 2));
 }
 
 }  // namespace
@@ -60,16 +61,20 @@ class PersFormTest : public QObject {
     TPersForm form(directory, recorder.Pause());
     form.AzonositoE()->setText(QStringLiteral("PK00000001"));
     form.show();
-    QCOMPARE(form.windowTitle(),
-             QString::fromUtf8("  Írja be a PELIKOR-azonosítóját majd kattintson az Ellenőrizre"));
-    QCOMPARE(form.StatusBar1()->text(), QString::fromUtf8("Regisztrált felhasználók száma: 4"));
+    QCOMPARE(
+        form.windowTitle(),
+        QString::fromUtf8(
+            "  Írja be a PELIKOR-azonosítóját majd kattintson az Ellenőrizre"));
+    QCOMPARE(form.StatusBar1()->text(),
+             QString::fromUtf8("Regisztrált felhasználók száma: 4"));
     QVERIFY(form.VanRBtn()->isChecked());
     QVERIFY(form.AzonositoE()->text().isEmpty());
     QCOMPARE(form.focusWidget(), form.AzonositoE());
     QCOMPARE(form.AzonositoE()->toolTip(), QStringLiteral("10 karakter"));
     QVERIFY(!form.OkBtn()->isEnabled());
     QVERIFY(form.CheckBtn()->isEnabled());
-    for (QLineEdit* field : {form.NevemE(), form.IskolamE(), form.TanaromE(), form.KorcsopE()}) {
+    for (QLineEdit* field :
+         {form.NevemE(), form.IskolamE(), form.TanaromE(), form.KorcsopE()}) {
       QVERIFY(!field->isEnabled());
       QVERIFY(field->text().isEmpty());
     }
@@ -90,24 +95,28 @@ class PersFormTest : public QObject {
         << std::string("Varga Ildik\xF3") << std::string("Bolyai Gimn\xE1zium")
         << std::string("KOZ") << std::string("TR");
     QTest::newRow("adult keeps the full name, teacher - is none")
-        << "PK00000002" << true << std::string("Nagy B\xE1lint") << true << std::string()
-        << std::string("Pet\xF5" "fi Szakgimn\xE1zium") << std::string("FELN")
-        << std::string("Nagy B\xE1lint");
+        << "PK00000002" << true << std::string("Nagy B\xE1lint") << true
+        << std::string()
+        << std::string(
+               "Pet\xF5"
+               "fi Szakgimn\xE1zium")
+        << std::string("FELN") << std::string("Nagy B\xE1lint");
     QTest::newRow("empty category is teszt")
         << "PK00000003" << true << std::string("Fekete Lili") << false
         << std::string("Horv\xE1th Judit") << std::string("K\xF5r\xF6si Iskola")
         << std::string("teszt") << std::string("FL");
     QTest::newRow("prefix of a registered id")
-        << "PK0000000" << false << std::string() << false << std::string() << std::string()
-        << std::string() << std::string();
+        << "PK0000000" << false << std::string() << false << std::string()
+        << std::string() << std::string() << std::string();
     QTest::newRow("registered id continues after the typed one")
-        << "PK00000004" << false << std::string() << false << std::string() << std::string()
-        << std::string() << std::string();
-    QTest::newRow("unknown id") << "PK99999999" << false << std::string() << false
-                                << std::string() << std::string() << std::string()
-                                << std::string();
-    QTest::newRow("nothing typed") << "" << false << std::string() << false << std::string()
-                                   << std::string() << std::string() << std::string();
+        << "PK00000004" << false << std::string() << false << std::string()
+        << std::string() << std::string() << std::string();
+    QTest::newRow("unknown id")
+        << "PK99999999" << false << std::string() << false << std::string()
+        << std::string() << std::string() << std::string();
+    QTest::newRow("nothing typed")
+        << "" << false << std::string() << false << std::string()
+        << std::string() << std::string() << std::string();
   }
 
   void CheckFindsOnlyTheWholeId() {
@@ -134,7 +143,8 @@ class PersFormTest : public QObject {
     QCOMPARE(form.IskolamE()->text(), ToQString(school));
     QCOMPARE(form.KorcsopE()->text(), ToQString(category));
     QCOMPARE(form.NagyKoruCBox()->isChecked(), adult);
-    for (QLineEdit* field : {form.NevemE(), form.IskolamE(), form.TanaromE(), form.KorcsopE()}) {
+    for (QLineEdit* field :
+         {form.NevemE(), form.IskolamE(), form.TanaromE(), form.KorcsopE()}) {
       QVERIFY(!field->isEnabled());
     }
     const MemberSignIn sign_in = form.SignIn();
@@ -230,9 +240,11 @@ class PersFormTest : public QObject {
     QTest::newRow("escape") << "escape" << int(QDialog::Rejected)
                             << int(TPersForm::SignInResult::kCancelled);
     QTest::newRow("escape after a found member")
-        << "found, escape" << int(QDialog::Rejected) << int(TPersForm::SignInResult::kCancelled);
+        << "found, escape" << int(QDialog::Rejected)
+        << int(TPersForm::SignInResult::kCancelled);
     QTest::newRow("sign in with the name")
-        << "found, member" << int(QDialog::Accepted) << int(TPersForm::SignInResult::kMember);
+        << "found, member" << int(QDialog::Accepted)
+        << int(TPersForm::SignInResult::kMember);
   }
 
   void WaysOut() {
@@ -280,14 +292,17 @@ class PersFormTest : public QObject {
     MemberSealing sealing = NewMemberSealing();
     sealing.opslimit = 1;
     sealing.memlimit = 8192;
-    const std::string fields = "Szab\xF3 Zsolt;Nagykoru;Kov\xE1" "cs P\xE9ter;Bolyai Gimn\xE1zium;";
+    const std::string fields =
+        "Szab\xF3 Zsolt;Nagykoru;Kov\xE1"
+        "cs P\xE9ter;Bolyai Gimn\xE1zium;";
     const DirectoryLists directory = SplitDirectory(
         {"Bolyai Gimn\xE1zium", "***", MemberHeaderLine(sealing),
          SealMemberLine(*DeriveMemberKey(sealing, "AB12345678"), fields)});
     Recorder recorder;
     TPersForm form(directory, recorder.Pause());
     form.show();
-    QCOMPARE(form.StatusBar1()->text(), QString::fromUtf8("Regisztrált felhasználók száma: 1"));
+    QCOMPARE(form.StatusBar1()->text(),
+             QString::fromUtf8("Regisztrált felhasználók száma: 1"));
 
     form.AzonositoE()->setText(QStringLiteral("AB1234567"));
     form.CheckBtnClick();
@@ -297,7 +312,8 @@ class PersFormTest : public QObject {
     form.CheckBtnClick();
     QVERIFY(form.MemberSignedIn());
     QCOMPARE(form.NevemE()->text(), Text("Szab\xF3 Zsolt"));
-    QCOMPARE(form.TanaromE()->text(), Text("Kov\xE1" "cs P\xE9ter"));
+    QCOMPARE(form.TanaromE()->text(), Text("Kov\xE1"
+                                           "cs P\xE9ter"));
     QCOMPARE(form.KorcsopE()->text(), QStringLiteral("teszt"));
     QVERIFY(form.NagyKoruCBox()->isChecked());
     QCOMPARE(form.SignIn().sign_in_name, std::string("Szab\xF3 Zsolt"));

@@ -15,7 +15,8 @@ namespace {
 // The second line is empty: the chooser leaves it out and the numbers count
 // only the titles shown.
 PracticeList ListWithAGap() {
-  return PracticeList{{"1. \xC1llatok", "", "2. Id\xF5j\xE1r\xE1s", "3. Utaz\xE1s"}};
+  return PracticeList{
+      {"1. \xC1llatok", "", "2. Id\xF5j\xE1r\xE1s", "3. Utaz\xE1s"}};
 }
 
 }  // namespace
@@ -28,20 +29,23 @@ class PracticeChooserTest : public QObject {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("magyar") << int(TextLanguage::kHungarian) << "TESForm"
-                            << QString::fromUtf8(" Gyakorló feladat kiválasztása");
-    QTest::newRow("angol") << int(TextLanguage::kEnglish) << "TEAForm"
-                           << QString::fromUtf8(" Angol nyelvű gyakorló feladat kiválasztása");
-    QTest::newRow("nemet") << int(TextLanguage::kGerman) << "TENForm"
-                           << QString::fromUtf8(" Német nyelvű gyakorló feladat kiválasztása");
+    QTest::newRow("magyar")
+        << int(TextLanguage::kHungarian) << "TESForm"
+        << QString::fromUtf8(" Gyakorló feladat kiválasztása");
+    QTest::newRow("angol")
+        << int(TextLanguage::kEnglish) << "TEAForm"
+        << QString::fromUtf8(" Angol nyelvű gyakorló feladat kiválasztása");
+    QTest::newRow("nemet")
+        << int(TextLanguage::kGerman) << "TENForm"
+        << QString::fromUtf8(" Német nyelvű gyakorló feladat kiválasztása");
   }
 
   void EachLanguageHasItsChooser() {
     QFETCH(int, language);
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    const std::unique_ptr<TPracticeChooser> chooser =
-        MakePracticeChooser(static_cast<TextLanguage>(language), ListWithAGap());
+    const std::unique_ptr<TPracticeChooser> chooser = MakePracticeChooser(
+        static_cast<TextLanguage>(language), ListWithAGap());
     QCOMPARE(chooser->objectName(), name);
     QCOMPARE(chooser->windowTitle(), caption);
     QCOMPARE(QString::fromLatin1(chooser->metaObject()->className()),
