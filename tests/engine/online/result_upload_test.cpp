@@ -337,5 +337,10 @@ TEST_F(ResultUploadTest, AFailedShortUploadIsNoFailureWhenTheFullOneGoesIn) {
   EXPECT_EQ(titles_, std::vector<std::string>{kResultUploadSucceededText});
 }
 
+TEST(SummaryBitmapFile, NextToThePackage) {
+  EXPECT_EQ(SummaryBitmapFile("/p/Ruzide Zeze-GY-12345678.BIN", 47),
+            fs::path("/p/Ruzide Zeze-GY-12345678-47.bmp"));
+}
+
 }  // namespace
 }  // namespace billora
