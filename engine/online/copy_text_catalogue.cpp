@@ -64,8 +64,8 @@ VersionCheck CheckVersion(const std::vector<std::string>& lines,
   const std::string own =
       LineOrEmpty(lines, 1) + " " + std::string(program_version);
   check.status = own;
-  check.warning =
-      "\r\n" + own + "\r\n\r\n" + LineOrEmpty(lines, 2) + " " + current + "\r\n";
+  check.warning = "\r\n" + own + "\r\n\r\n" + LineOrEmpty(lines, 2) + " " +
+                  current + "\r\n";
   return check;
 }
 

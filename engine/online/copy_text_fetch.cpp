@@ -130,8 +130,8 @@ PracticeListFetch FetchPracticeList(DownloadChannel& channel,
                                     TextLanguage language) {
   PracticeListFetch fetch;
   const std::optional<std::vector<std::string>> lines =
-      DownloadList(channel, PracticeListAddress(endpoints, language),
-                   work_file, kRefreshFailedText, 0);
+      DownloadList(channel, PracticeListAddress(endpoints, language), work_file,
+                   kRefreshFailedText, 0);
   if (!lines) return fetch;
   fetch.list = ParsePracticeList(*lines);
   if (fetch.list.ShownTitles().empty()) {
@@ -166,8 +166,7 @@ CopyTextFetch FetchCopyTextPackage(DownloadChannel& channel,
   if (!IsSoundPackage(PackageKind::kCopyText, *content)) {
     fetch.outcome = FetchOutcome::kPackageDamaged;
     fetch.damage = "the check line " + content->check_line +
-                   " is not the checksum " +
-                   std::to_string(content->checksum);
+                   " is not the checksum " + std::to_string(content->checksum);
     return fetch;
   }
   fetch.outcome = FetchOutcome::kOk;

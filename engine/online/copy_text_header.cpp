@@ -40,8 +40,7 @@ std::string TimeDigits(std::string_view date_time_text) {
 }
 
 std::string DownloadWorkCode(std::string_view time_digits, int milliseconds,
-                             bool competition,
-                             std::string_view contestant_id) {
+                             bool competition, std::string_view contestant_id) {
   std::string code = competition ? "5" : "1";
   code += time_digits;
   code += std::to_string(milliseconds);

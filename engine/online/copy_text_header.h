@@ -15,11 +15,11 @@ namespace billora {
 std::string StudentNameFromField(std::string_view name_field);
 
 struct CopyTextHeaderInput {
-  std::string name;            // StudentNameFromField
-  std::string class_name;      // the class chooser's entry; "-" is none
+  std::string name;        // StudentNameFromField
+  std::string class_name;  // the class chooser's entry; "-" is none
   std::optional<std::string> category_label;  // none without a category
-  std::string school;          // SchoolName; empty when not given
-  std::string teacher;         // TeacherName; empty when not given
+  std::string school;   // SchoolName; empty when not given
+  std::string teacher;  // TeacherName; empty when not given
 };
 
 // Line 1: name, ", Osztály: " + class (when one is chosen) and

@@ -27,8 +27,8 @@ std::string FlowingEtalonText(const std::vector<std::string>& lines) {
   if (start != lines.begin()) text += kCrLf;
   // Empty lines after the text would only add spaces past its end.
   auto end = lines.end();
-  while (end != start + 1 && (end - 1)->find_first_not_of(' ') ==
-                                 std::string::npos) {
+  while (end != start + 1 &&
+         (end - 1)->find_first_not_of(' ') == std::string::npos) {
     --end;
   }
   for (auto line = start; line != end; ++line) {
@@ -131,9 +131,8 @@ DownloadedText AnalyseDownloadedText(
   result.word_count_status = kWordCountPrefix +
                              std::to_string(result.etalon_words.size()) +
                              kWordCountSuffix;
-  result.etalon =
-      AnalyseFlowingEtalon(FlowingEtalonText(result.lines),
-                           std::clamp(typing_width, 1, kMaxWidth));
+  result.etalon = AnalyseFlowingEtalon(FlowingEtalonText(result.lines),
+                                       std::clamp(typing_width, 1, kMaxWidth));
   return result;
 }
 

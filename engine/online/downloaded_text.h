@@ -25,7 +25,8 @@ struct DownloadedText {
   std::vector<std::string> lines;
   // EtalonWords of those lines, and the status naming their number.
   std::vector<std::string> etalon_words;
-  std::string word_count_status;  // "A letöltött szöveg " + n + " szót tartalmaz"
+  std::string
+      word_count_status;  // "A letöltött szöveg " + n + " szót tartalmaz"
   // The etalon: `editor_text` is the title lines and the flowing text, each
   // text line with a space at its end, joined; `stream` is built from it
   // after its first "*"; `display_lines` and `line_table` are it wrapped at

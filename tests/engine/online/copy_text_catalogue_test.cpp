@@ -13,9 +13,8 @@ namespace {
 std::string U(const char* utf8) { return Utf8ToCp1250(utf8); }
 
 TEST(ParseCategoryList, ReadsMinutesCodeAndLabelUntilEnd) {
-  const CategoryTable table =
-      ParseCategoryList({"15;A;" + U("Kezdő"), "10;B;" + U("Haladó."), "end",
-                         "20;C;Utána"});
+  const CategoryTable table = ParseCategoryList(
+      {"15;A;" + U("Kezdő"), "10;B;" + U("Haladó."), "end", "20;C;Utána"});
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[0], (CategoryEntry{15, "A", U("Kezdő")}));
   EXPECT_EQ(table[1], (CategoryEntry{10, "B", U("Haladó.")}));
@@ -114,22 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckVersion, ShowsTheServersTextsAroundBothVersions) {
-  const VersionCheck check =
-      CheckVersion({"2.9", U("A telepített program verziója:"),
-                    U("A legfrissebb verzió:")});
+  const VersionCheck check = CheckVersion(
+      {"2.9", U("A telepített program verziója:"), U("A legfrissebb verzió:")});
   EXPECT_EQ(check.status, U("A telepített program verziója: 2.8.2"));
-  EXPECT_EQ(*check.warning,
-            U("\r\nA telepített program verziója: 2.8.2\r\n\r\n"
-              "A legfrissebb verzió: 2.9\r\n"));
+  EXPECT_EQ(*check.warning, U("\r\nA telepített program verziója: 2.8.2\r\n\r\n"
+                              "A legfrissebb verzió: 2.9\r\n"));
 }
 
 TEST(PracticeList, NumbersCountOnlyTheShownTitles) {
   const PracticeList list =
       ParsePracticeList({"Elso szoveg", "", "Harmadik sor", "Negyedik"});
   EXPECT_EQ(list.titles.size(), 4u);
-  EXPECT_EQ(list.ShownTitles(),
-            (std::vector<std::string>{"Elso szoveg", "Harmadik sor",
-                                      "Negyedik"}));
+  EXPECT_EQ(
+      list.ShownTitles(),
+      (std::vector<std::string>{"Elso szoveg", "Harmadik sor", "Negyedik"}));
   EXPECT_EQ(PracticeTextNumber(list, 0), 1);
   EXPECT_EQ(PracticeTextNumber(list, 1), 2);
   EXPECT_EQ(PracticeTextNumber(list, 2), 3);

@@ -84,8 +84,8 @@ TEST(CopyTextAddresses, ListsAndTextsUnderTheCatalogueAndTextAddresses) {
 class RealServerFetch : public FetchTest {
  protected:
   RealServerFetch()
-      : real_(std::make_unique<testing::RealServer>(
-            folder_, BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT)),
+      : real_(std::make_unique<testing::RealServer>(folder_, BILLORA_SERVER_BIN,
+                                                    BILLORA_SAMPLE_CONTENT)),
         endpoints_(*EndpointsForBase(real_->Base())) {}
 
   std::unique_ptr<testing::RealServer> real_;
@@ -136,21 +136,21 @@ TEST_F(RealServerFetch, CategoriesVersionAndAPracticeText) {
 TEST_F(RealServerFetch, TheVersionWarningNamesBothVersions) {
   ASSERT_TRUE(real_->running());
   RunVersionCheck(channel_, endpoints_, WorkFile(), "3.0");
-  EXPECT_EQ(recorder_.statuses,
-            (std::vector<std::string>{
-                U("Verziószám ellernőrzése..."),
-                U("A telepített program verziója: 3.0")}));
-  EXPECT_EQ(recorder_.boxes,
-            (std::vector<testing::Box>{
-                {BoxKind::kWarning,
-                 U("\r\nA telepített program verziója: 3.0\r\n\r\n"
-                   "A legfrissebb verzió: 2.8\r\n")}}));
+  EXPECT_EQ(recorder_.statuses, (std::vector<std::string>{
+                                    U("Verziószám ellernőrzése..."),
+                                    U("A telepített program verziója: 3.0")}));
+  EXPECT_EQ(
+      recorder_.boxes,
+      (std::vector<testing::Box>{
+          {BoxKind::kWarning, U("\r\nA telepített program verziója: 3.0\r\n\r\n"
+                                "A legfrissebb verzió: 2.8\r\n")}}));
   EXPECT_TRUE(LeftInWorkFolder().empty());
 }
 
 TEST_F(RealServerFetch, CompetitionTextsAndOtherLanguages) {
   ASSERT_TRUE(real_->running());
-  for (TextLanguage language : {TextLanguage::kEnglish, TextLanguage::kGerman}) {
+  for (TextLanguage language :
+       {TextLanguage::kEnglish, TextLanguage::kGerman}) {
     const PracticeListFetch practice =
         FetchPracticeList(channel_, endpoints_, WorkFile(), language);
     ASSERT_EQ(practice.outcome, FetchOutcome::kOk);
@@ -173,9 +173,8 @@ TEST_F(RealServerFetch, ATextThatIsNotThereIsAFailedDownload) {
       channel_, PracticeTextAddress(endpoints_, TextLanguage::kHungarian, 13),
       WorkFile());
   EXPECT_EQ(text.outcome, FetchOutcome::kDownloadFailed);
-  EXPECT_EQ(recorder_.statuses,
-            (std::vector<std::string>{kRefreshFailedText,
-                                      kDownloadFailedText}));
+  EXPECT_EQ(recorder_.statuses, (std::vector<std::string>{
+                                    kRefreshFailedText, kDownloadFailedText}));
   EXPECT_EQ(recorder_.LongPauses(), std::vector<int>{2000});
   EXPECT_TRUE(LeftInWorkFolder().empty());
 }
@@ -186,33 +185,31 @@ TEST_F(RealServerFetch, ATextThatIsNotThereIsAFailedDownload) {
 class LoopbackFetch : public FetchTest {
  protected:
   void SetUp() override {
-    server_.server().Get(
-        R"(/bq/(.*))", [this](const httplib::Request& req,
-                              httplib::Response& res) {
-          ++requests_;
-          const std::string path = req.matches[1];
-          if (path == "szoveg01.binf" && cut_body_) {
-            res.set_content_provider(
-                100000, "application/octet-stream",
-                [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                  sink.write("x\x9c", 2);
-                  return false;
-                });
-            return;
-          }
-          if (fail_first_ && requests_ == 1) {
-            res.status = 500;
-            return;
-          }
-          const auto found = bodies_.find(path);
-          if (found == bodies_.end()) {
-            res.status = 404;
-            res.set_content("<html><body>Not found</body></html>",
-                            "text/html");
-            return;
-          }
-          res.set_content(found->second, "application/octet-stream");
-        });
+    server_.server().Get(R"(/bq/(.*))", [this](const httplib::Request& req,
+                                               httplib::Response& res) {
+      ++requests_;
+      const std::string path = req.matches[1];
+      if (path == "szoveg01.binf" && cut_body_) {
+        res.set_content_provider(
+            100000, "application/octet-stream",
+            [](std::size_t, std::size_t, httplib::DataSink& sink) {
+              sink.write("x\x9c", 2);
+              return false;
+            });
+        return;
+      }
+      if (fail_first_ && requests_ == 1) {
+        res.status = 500;
+        return;
+      }
+      const auto found = bodies_.find(path);
+      if (found == bodies_.end()) {
+        res.status = 404;
+        res.set_content("<html><body>Not found</body></html>", "text/html");
+        return;
+      }
+      res.set_content(found->second, "application/octet-stream");
+    });
     server_.Start();
     endpoints_ = *EndpointsForBase(server_.Base());
   }

@@ -32,9 +32,9 @@ TEST(CopyTextHeader, LineOneNamesClassAndCategoryWithoutItsFullStop) {
   input.name = U("Kiss Anna");
   input.class_name = "9.";
   input.category_label = table[1].label;
-  EXPECT_EQ(CopyTextHeaderLines(input),
-            std::vector<std::string>{
-                U("Kiss Anna, Osztály: 9., Kategória: Haladó")});
+  EXPECT_EQ(
+      CopyTextHeaderLines(input),
+      std::vector<std::string>{U("Kiss Anna, Osztály: 9., Kategória: Haladó")});
 
   input.class_name = "-";
   EXPECT_EQ(CopyTextHeaderLines(input),
@@ -56,10 +56,10 @@ TEST(CopyTextHeader, WithoutACategoryTheNameStandsAlone) {
   input.class_name = "9.";
   input.school = U("Bolyai Gimnázium");
   input.teacher = U("Nagy Éva");
-  EXPECT_EQ(CopyTextHeaderLines(input),
-            (std::vector<std::string>{U("Kiss Anna"),
-                                      U("Isk:_Bolyai Gimnázium"),
-                                      U("Felkészítő tanár: Nagy Éva")}));
+  EXPECT_EQ(
+      CopyTextHeaderLines(input),
+      (std::vector<std::string>{U("Kiss Anna"), U("Isk:_Bolyai Gimnázium"),
+                                U("Felkészítő tanár: Nagy Éva")}));
 }
 
 TEST(CopyTextHeader, DownloadTimeLine) {
@@ -77,7 +77,9 @@ TEST(WorkCode, TimeDigitsRunTogetherWithoutTheYear) {
 }
 
 TEST(WorkCode, ACompetitionCodeEndsWithTheContestantIdsLastAndFirst) {
-  EXPECT_EQ(DownloadWorkCode("031590507", 7, true, "P1234"), "50315905077" "4P");
+  EXPECT_EQ(DownloadWorkCode("031590507", 7, true, "P1234"),
+            "50315905077"
+            "4P");
   // Milliseconds are written without leading zeros.
   EXPECT_EQ(DownloadWorkCode("031590507", 0, false, "P1234"), "10315905070");
 }

@@ -33,7 +33,8 @@ std::string U(const char* utf8) { return Utf8ToCp1250(utf8); }
 // Hungarian quotes, an en dash and a typographic apostrophe, as a word
 // processor leaves them in a text; two title lines above the mark.
 std::vector<std::string> FixturePayload() {
-  return {U("Gyakorló szöveg"), U("Másold le pontosan!"),
+  return {U("Gyakorló szöveg"),
+          U("Másold le pontosan!"),
           U("*A „régi” írógép – mondta a nagyapám – nem ismerte a javítást."),
           U("Aki hibázott, újrakezdte az oldalt, és közben megtanulta a "
             "türelmet."),
@@ -76,8 +77,8 @@ std::vector<SampleText> SampleTexts() {
     const std::string utf8((std::istreambuf_iterator<char>(in)),
                            std::istreambuf_iterator<char>());
     SampleText sample;
-    sample.name = file.parent_path().filename().string() + "/" +
-                  file.filename().string();
+    sample.name =
+        file.parent_path().filename().string() + "/" + file.filename().string();
     sample.payload = SplitPackageLines(Utf8ToCp1250(utf8));
     bool in_text = false;
     for (const std::string& line : sample.payload) {
@@ -172,8 +173,8 @@ TEST(DownloadedText, TitlesKeepTheirLinesAndTheTextFlowsFromTheMark) {
   // which only the stream turns into a typed one.
   const std::string closing = "\x94";
   EXPECT_EQ(e.editor_text,
-            U("Gyakorló szöveg\r\nMásold le pontosan!\r\n*A \"régi") +
-                closing + FixtureTyped().substr(8) + " ");
+            U("Gyakorló szöveg\r\nMásold le pontosan!\r\n*A \"régi") + closing +
+                FixtureTyped().substr(8) + " ");
   ASSERT_GE(e.display_lines.size(), 4u);
   EXPECT_EQ(e.display_lines[0], U("Gyakorló szöveg"));
   EXPECT_EQ(e.display_lines[1], U("Másold le pontosan!"));
@@ -197,7 +198,8 @@ TEST(DownloadedText, TitlesKeepTheirLinesAndTheTextFlowsFromTheMark) {
 }
 
 TEST(DownloadedText, QuotesDashesAndTheApostropheBecomeTyped) {
-  EXPECT_EQ(ReplaceTypographicQuotes("\x84" "a\x93 \x96 \x97 \x92s \x94"),
+  EXPECT_EQ(ReplaceTypographicQuotes("\x84"
+                                     "a\x93 \x96 \x97 \x92s \x94"),
             "\"a\" - - 's \x94");
   const DownloadedText text = AnalyseDownloadedText(FixturePayload(), 65);
   EXPECT_EQ(text.lines[2].substr(0, 9), U("*A \"régi") + "\x94");
@@ -213,8 +215,8 @@ TEST(DownloadedText, CountsTheDistinctWordsOfAllLines) {
 }
 
 TEST(DownloadedText, AMarkAloneAndEmptyLinesAtTheEndAddNoSpaces) {
-  const DownloadedText text =
-      AnalyseDownloadedText({"Cim", "*", "Elso sor", "masodik sor", "", " "}, 65);
+  const DownloadedText text = AnalyseDownloadedText(
+      {"Cim", "*", "Elso sor", "masodik sor", "", " "}, 65);
   EXPECT_EQ(text.etalon.editor_text, "Cim\r\n*Elso sor masodik sor ");
   EXPECT_EQ(text.etalon.stream, "Elso sor masodik sor Elso sor masodik sor ");
 }
