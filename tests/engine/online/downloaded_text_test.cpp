@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -219,6 +220,17 @@ TEST(DownloadedText, AMarkAloneAndEmptyLinesAtTheEndAddNoSpaces) {
       {"Cim", "*", "Elso sor", "masodik sor", "", " "}, 65);
   EXPECT_EQ(text.etalon.editor_text, "Cim\r\n*Elso sor masodik sor ");
   EXPECT_EQ(text.etalon.stream, "Elso sor masodik sor Elso sor masodik sor ");
+}
+
+TEST(DownloadedText, TheLineTableHoldsAtMost440Lines) {
+  std::vector<std::string> payload = {"Hosszu"};
+  payload.push_back("*" + std::string(18, 'a'));
+  for (int i = 0; i < 600; ++i) payload.push_back(std::string(18, 'b'));
+  const DownloadedText text = AnalyseDownloadedText(payload, 20);
+  EXPECT_EQ(text.etalon.display_lines.size(), 602u);
+  EXPECT_EQ(text.etalon.line_table.size(), 440u);
+  EXPECT_EQ(text.etalon.line_table[1], std::string(18, 'a') + " ");
+  EXPECT_EQ(text.etalon.longest_line, 18);
 }
 
 TEST(DownloadedText, WithoutAMarkThereIsNothingToCopy) {
