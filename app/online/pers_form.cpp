@@ -169,8 +169,10 @@ void TPersForm::CheckBtnClick() {
   tanarom_e_->setText(ToQString(member_.teacher));
   iskolam_e_->setText(ToQString(member_.school));
   korcsop_e_->setText(ToQString(member_.category));
-  pause_(kCheckPauseMs);
+  // Signed in before the pause: "&Belépés névvel" is live as soon as it is
+  // enabled, and a click during the pause signs the member in.
   member_signed_in_ = true;
+  pause_(kCheckPauseMs);
   check_btn_->setDefault(false);
   ok_btn_->setDefault(true);
   ok_btn_->setFocus();

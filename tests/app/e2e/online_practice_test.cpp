@@ -1,0 +1,312 @@
+// An online station against the real billora-server, driven through its real
+// window: the start-up check, the member sign-in, the download of a
+// practice text, the writing typed key by key, the evaluation and the
+// practice upload that lands on the results board; a wrong member ID and
+// the anonymous entry; a server that goes away in the middle of a download
+// and comes back; the spelling check of a downloaded text; and a station
+// whose server does not answer at all.
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <algorithm>
+
+#include "measures/evaluation.h"
+#include "measures/evaluation_command.h"
+#include "online_station.h"
+#include "shell/document_rules.h"
+#include "typing/etalon_window.h"
+#include "typing/etalon_window_control.h"
+#include "typing/writing_aids.h"
+
+namespace billora {
+
+using namespace gui_test;
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The text to copy of a sample practice text as a student types it: the
+// lines after the title, from the "*" on, flowing as one paragraph.
+QString FlowingText(const char* file) {
+  QFile sample(QStringLiteral(BILLORA_SAMPLE_CONTENT "/practice/") +
+               QString::fromLatin1(file));
+  if (!sample.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = QString::fromUtf8(sample.readAll())
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  lines.removeFirst();
+  lines[0].remove(0, 1);
+  return lines.join(QLatin1Char(' '));
+}
+
+bool SawMessage(const DialogAnswerer& answerer, const QString& part) {
+  const std::vector<QString> texts = answerer.MessageTexts();
+  return std::any_of(texts.begin(), texts.end(), [&part](const QString& text) {
+    return text.contains(part);
+  });
+}
+
+// The row of the evaluation document that starts with `start`.
+QString Row(QTextEdit* editor, const QString& start) {
+  const QStringList rows = editor->toPlainText().split(
+      QRegularExpression(QStringLiteral("[\n\u2028\u2029]")));
+  for (const QString& row : rows) {
+    if (row.startsWith(start)) return row;
+  }
+  return {};
+}
+
+// Waits until the writing of a downloaded text has begun: the countdown
+// is over and the clock runs.
+bool WritingStarted(TMainForm& form, int timeout_ms = 60000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeout_ms) {
+    if (form.state().timing_running && form.state().online_text &&
+        !form.Editor()->isReadOnly() &&
+        QApplication::activeModalWidget() == nullptr) {
+      return true;
+    }
+    QTest::qWait(50);
+  }
+  return false;
+}
+
+QString TempFile(TMainForm& form, const char* extension) {
+  QString work = ToQString(form.state().startup.layout.work_file);
+  return work.left(work.lastIndexOf(QLatin1Char('.'))) +
+         QString::fromLatin1(extension);
+}
+
+}  // namespace
+
+class OnlinePracticeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void MemberDownloadsTypesAndUploadsAPractice() {
+    OnlineStation station;
+    QVERIFY(station.station_set());
+    OnlineStudent student;
+    student.member_id = QStringLiteral("PK00000002");
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
+
+    TMainForm& form = station.Start();
+    QVERIFY(WritingStarted(form));
+    // Signed in as an adult member: the registered name heads the work.
+    QVERIFY(SawMessage(answerer,
+                       Utf8("Nagy Bálint\n\nBelépés regisztrált felhasználóként")));
+    QCOMPARE(form.evaluation().environment().header_form.front(),
+             std::string("Nagy B\xE1lint, Kateg\xF3ria: Feln\xF5tt"));
+    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
+    QVERIFY(!form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
+
+    QString typed = FlowingText("magyar/01-reggeli-piac.txt");
+    QVERIFY(!typed.isEmpty());
+    typed.replace(Utf8("feszítenek"), QStringLiteral("feszitenek"));
+    typed.replace(Utf8("fényes"), QStringLiteral("fenyes"));
+    QVERIFY(TypeText(typed));
+    QCOMPARE(form.Editor()->toPlainText(), typed);
+
+    QVERIFY(KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form.PanelText(2) == std::string(kEvaluationViewMode), 20000);
+    QTextEdit* editor = form.Editor();
+    // 586 characters, 7 of them typed with Shift (6 capitals and ":").
+    QCOMPARE(Row(editor, Utf8("  Leütésszám:")).left(20),
+             Utf8("  Leütésszám:    593"));
+    QCOMPARE(Row(editor, Utf8("  Hibaszám:")), Utf8("  Hibaszám:        2"));
+    // 2 errors in 593 keystrokes (a last digit below 5 is not rounded up).
+    QCOMPARE(Row(editor, Utf8("  Hibaezrelék:")).left(20),
+             Utf8("  Hibaezrelék:  3,37"));
+    QCOMPARE(Row(editor, Utf8("  Nettó leütés:")).left(20),
+             Utf8("  Nettó leütés:  393"));
+
+    // Yes to the upload: the result is on the practice board.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        SawMessage(answerer, Utf8("A munka fájlja, a számítógép szerint, "
+                                  "fel lett töltve.")),
+        30000);
+    ServerProcess& server = station.server();
+    QCOMPARE(server.Query(QStringLiteral(
+                 "select name || '|' || keystrokes || '|' || errors || '|' || "
+                 "net_keystrokes || '|' || language from results where "
+                 "board = 'practice'")),
+             Utf8("Nagy Bálint|593|2|393|magyar"));
+    QVERIFY(server.Page(QStringLiteral("eredmenyek/gyakorlas"))
+                .contains(Utf8("Nagy Bálint")));
+    // The online files of the writing are gone; the next download opens.
+    QVERIFY(!QFileInfo::exists(TempFile(form, ".txt")));
+    QVERIFY(!QFileInfo::exists(TempFile(form, ".bin")));
+    QTRY_COMPARE_WITH_TIMEOUT(student.forms_seen, 2, 20000);
+    QTRY_VERIFY(form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
+  }
+
+  void WrongMemberIdThenAnonymousEntry() {
+    OnlineStation station;
+    QVERIFY(station.station_set());
+    OnlineStudent student;
+    student.forms_to_accept = 0;
+    bool wrong_id_refused = false;
+    student.intercept = [&wrong_id_refused](QWidget* shown) {
+      auto* form = qobject_cast<TPersForm*>(shown);
+      if (form == nullptr) return false;
+      if (!form->property("typed").toBool()) {
+        form->setProperty("typed", true);
+        // A registered ID without its last character is nobody's.
+        QTest::keyClicks(form->AzonositoE(), QStringLiteral("PK0000000"));
+        form->CheckBtnClick();
+        wrong_id_refused = !form->OkBtn()->isEnabled() &&
+                           form->NevemE()->text().isEmpty() &&
+                           form->AzonositoE()->text().isEmpty();
+        return false;
+      }
+      ClickLater(form->NevtelenBtn());
+      return true;
+    };
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
+
+    TMainForm& form = station.Start();
+    QTRY_COMPARE_WITH_TIMEOUT(student.forms_seen, 1, 60000);
+    QVERIFY(wrong_id_refused);
+    const std::vector<QString> texts = answerer.MessageTexts();
+    const auto anonymous =
+        std::find_if(texts.begin(), texts.end(), [](const QString& text) {
+          return text.contains(
+              Utf8("Névtelen belépés, csak gyakorlásra jogosít"));
+        });
+    QVERIFY(anonymous != texts.end());
+    QVERIFY2(anonymous->contains(QRegularExpression(QStringLiteral("^N\\d+\n"))),
+             qPrintable(*anonymous));
+    // The form was cancelled: nothing downloaded, the command usable again.
+    QTRY_VERIFY(form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
+    QVERIFY(!form.state().online_text);
+    QCOMPARE(form.PanelText(3), std::string());
+  }
+
+  void ServerGoneInTheMiddleOfADownloadAndBack() {
+    OnlineStation station;
+    QVERIFY(station.station_set());
+    OnlineStudent student;
+    student.forms_to_accept = 2;
+    bool stopped = false;
+    // The server stops while the student picks the text.
+    student.intercept = [&station, &stopped](QWidget* shown) {
+      if (stopped || qobject_cast<TPracticeChooser*>(shown) == nullptr) {
+        return false;
+      }
+      stopped = true;
+      station.server().Stop();
+      return false;
+    };
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
+
+    TMainForm& form = station.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(stopped, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form.ActionNamed(QStringLiteral("EDLL"))->isEnabled(), 30000);
+    QCOMPARE(form.PanelText(3), std::string("Let\xF6lt\xE9s sikertelen"));
+    // Nothing half-written stays behind, and no text was taken.
+    const QDir temp(QFileInfo(TempFile(form, ".bin")).absolutePath());
+    QCOMPARE(temp.entryList({QStringLiteral("*.bin"), QStringLiteral("*.part"),
+                             QStringLiteral("*.kzb"),
+                             QStringLiteral("Internet.txt")},
+                            QDir::Files),
+             QStringList());
+    QVERIFY(!form.state().online_text);
+
+    // The server is back: the next download goes through. The text is on
+    // screen when the countdown comes up.
+    QVERIFY(station.server().Restart());
+    QElapsedTimer download;
+    qint64 text_on_screen_ms = -1;
+    student.intercept = [&](QWidget* shown) {
+      if (text_on_screen_ms < 0 && shown->objectName() == "TCForm") {
+        text_on_screen_ms = download.elapsed();
+      }
+      return false;
+    };
+    download.start();
+    form.ActionNamed(QStringLiteral("EDLL"))->trigger();
+    QVERIFY(WritingStarted(form));
+    QVERIFY(text_on_screen_ms > 0);
+    QVERIFY(form.aids().etalon_window().window()->isVisible());
+    qInfo() << "download command to the text on screen:" << text_on_screen_ms
+            << "ms, form and chooser answered at once";
+    QCOMPARE(student.forms_seen, 2);
+  }
+
+  void SpellingCheckOfADownloadedText() {
+    OnlineStation station;
+    QVERIFY(station.station_set());
+    OnlineStudent student;
+    student.member_id = QStringLiteral("PK00000001");
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
+
+    TMainForm& form = station.Start();
+    QVERIFY(WritingStarted(form));
+    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
+    // A member under 16 signs in by her initials.
+    QVERIFY(SawMessage(answerer, Utf8("TR\n\nBelépés")));
+
+    QVERIFY(TypeText(Utf8("Kora regel, amikor a város még ")));
+    QVERIFY(KeyToFocus(Qt::Key_H, QString(), Qt::ControlModifier));
+    QTRY_VERIFY(SawMessage(answerer, Utf8("Hibás szavak száma: 1")));
+    // The unknown word is blue and italic, less its last letter; the
+    // others stay black.
+    QTextEdit* editor = form.Editor();
+    const QTextBlock block = editor->document()->firstBlock();
+    auto format_at = [&block](int position) {
+      QTextCursor cursor(block);
+      cursor.setPosition(block.position() + position + 1);
+      return cursor.charFormat();
+    };
+    QVERIFY(format_at(5).fontItalic());
+    QCOMPARE(format_at(5).foreground().color(), QColor(Qt::blue));
+    QVERIFY(!format_at(0).fontItalic());
+    QVERIFY(!format_at(12).fontItalic());
+    QCOMPARE(editor->textCursor().position(),
+             editor->document()->characterCount() - 1);
+
+    // Corrected, the text is flawless.
+    QVERIFY(ClickBackInto(form));
+    QVERIFY(TypeText(Utf8("alig ")));
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(7);
+    cursor.insertText(QStringLiteral("g"));
+    QVERIFY(KeyToFocus(Qt::Key_H, QString(), Qt::ControlModifier));
+    QTRY_VERIFY(SawMessage(answerer, Utf8("Hibátlan szöveg")));
+    QVERIFY(!format_at(5).fontItalic());
+  }
+
+  void WithoutItsServerTheStationCloses() {
+    OnlineStation station;
+    QVERIFY(station.station_set());
+    station.server().Stop();
+    OnlineStudent student;
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
+    TMainForm& form = station.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(station.ready(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 60000);
+    QVERIFY(SawMessage(answerer, Utf8("Internet kapcsolat hiba\n\nA program "
+                                      "le fog állni")));
+    QCOMPARE(form.PanelText(3), std::string("Internet kapcsolat - hiba"));
+  }
+};
+
+}  // namespace billora
+
+QTEST_MAIN(billora::OnlinePracticeTest)
+#include "online_practice_test.moc"

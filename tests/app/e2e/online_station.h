@@ -1,0 +1,237 @@
+#pragma once
+// An online station against the real billora-server: the server on a free
+// loopback port with a copy of the sample content and a fresh database,
+// the program's folder set up by billora-station as an online station, and
+// the window started as main.cpp starts it, the online start included.
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <memory>
+
+#include "../gui/gui_support.h"
+#include "online/fejlec_form.h"
+#include "online/online_commands.h"
+#include "online/pers_form.h"
+#include "online/practice_chooser.h"
+
+namespace billora::gui_test {
+
+// billora-server for as long as the object lives; Stop() and Restart() on
+// the same port, as a server that goes away and comes back.
+class ServerProcess {
+ public:
+  explicit ServerProcess(const QString& folder) : folder_(folder) {
+    QDir().mkpath(folder_);
+    QProcess::execute(QStringLiteral("cp"),
+                      {QStringLiteral("-r"),
+                       QStringLiteral(BILLORA_SAMPLE_CONTENT),
+                       folder_ + QStringLiteral("/content")});
+    Start(QStringLiteral("127.0.0.1:0"));
+  }
+  ~ServerProcess() { Stop(); }
+
+  bool running() const {
+    return process_ && process_->state() == QProcess::Running && port_ > 0;
+  }
+  int port() const { return port_; }
+  QString Base() const {
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+  }
+  QString Database() const { return folder_ + QStringLiteral("/results.db"); }
+
+  void Stop() {
+    if (!process_) return;
+    process_->terminate();
+    if (!process_->waitForFinished(5000)) process_->kill();
+    process_->waitForFinished(5000);
+    process_.reset();
+  }
+
+  bool Restart() {
+    Stop();
+    const int port = port_;
+    Start(QStringLiteral("127.0.0.1:%1").arg(port));
+    return running() && port_ == port;
+  }
+
+  // One value from the results database, through the sqlite3 program.
+  QString Query(const QString& sql) const {
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-readonly"), Database(), sql});
+    sqlite.waitForFinished(10000);
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+  }
+
+  // A page of the server, as a browser gets it.
+  QString Page(const QString& path) const {
+    QProcess curl;
+    curl.start(QStringLiteral("curl"),
+               {QStringLiteral("-fsS"), Base() + path});
+    curl.waitForFinished(10000);
+    return QString::fromUtf8(curl.readAllStandardOutput());
+  }
+
+ private:
+  void Start(const QString& listen) {
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->start(QStringLiteral(BILLORA_SERVER_BIN),
+                    {QStringLiteral("--content"),
+                     folder_ + QStringLiteral("/content"),
+                     QStringLiteral("--db"), Database(),
+                     QStringLiteral("--listen"), listen});
+    static const QRegularExpression kListening(
+        QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    QString out;
+    for (int i = 0; i < 100 && process_->state() != QProcess::NotRunning;
+         ++i) {
+      process_->waitForReadyRead(100);
+      out += QString::fromUtf8(process_->readAllStandardOutput());
+      const QRegularExpressionMatch match = kListening.match(out);
+      if (match.hasMatch()) {
+        port_ = match.captured(1).toInt();
+        return;
+      }
+    }
+  }
+
+  QString folder_;
+  std::unique_ptr<QProcess> process_;
+  int port_ = 0;
+};
+
+// The program's folder as an online station, home and the temporary
+// folder beside it, and BILLORA_SERVER naming the server.
+class OnlineStation {
+ public:
+  OnlineStation() : server_(dir_.path() + QStringLiteral("/server")) {
+    QStandardPaths::setTestModeEnabled(true);
+    root_ = dir_.path() + QLatin1Char('/');
+    std::filesystem::create_directories((root_ + "program").toStdString());
+    std::filesystem::create_directories((root_ + "home").toStdString());
+    qputenv("HOME", (root_ + "home").toLocal8Bit());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("tmp");
+    qputenv("BILLORA_SERVER", server_.Base().toLocal8Bit());
+    station_set_ = QProcess::execute(QStringLiteral(BILLORA_STATION_BIN),
+                                     {QStringLiteral("--data-root"), Program(),
+                                      QStringLiteral("--classroom"),
+                                      QStringLiteral("off")}) == 0;
+  }
+
+  bool station_set() const { return station_set_ && server_.running(); }
+  QString Program() const { return root_ + "program/"; }
+  QString Root() const { return root_; }
+  ServerProcess& server() { return server_; }
+
+  // The window and its start-up, as main.cpp starts the program; the
+  // countdown steps `countdown_step_ms` apart.
+  TMainForm& Start(int countdown_step_ms = 200) {
+    form_ = std::make_unique<TMainForm>();
+    form_->online().countdown_step_ms = countdown_step_ms;
+    StartupOptions options = RealStartupOptions(FromQString(Program()));
+    options.command_line_file.clear();
+    startup_ = new Startup(*form_, std::move(options));
+    TMainForm* form = form_.get();
+    QObject::connect(startup_, &Startup::Ready, form, [this, form] {
+      ready_ = true;
+      form->online().OnlineStart();
+    });
+    if (startup_->FormCreate()) {
+      form_->show();
+      startup_->FormShow();
+    }
+    return *form_;
+  }
+  bool ready() const { return ready_; }
+  TMainForm& form() { return *form_; }
+
+ private:
+  QTemporaryDir dir_;
+  ServerProcess server_;
+  QString root_;
+  bool station_set_ = false;
+  std::unique_ptr<TMainForm> form_;
+  Startup* startup_ = nullptr;  // owned by the window
+  bool ready_ = false;
+};
+
+// How a student answers what an online station asks: both consents, No to
+// the keyboard layout, OK to every notice, the member ID (or the anonymous
+// entry), the user-data form accepted the first time and cancelled after,
+// the first practice text, Yes to the practice upload. `intercept` sees
+// every dialog first and may answer it itself (true: answered).
+struct OnlineStudent {
+  QString member_id;  // empty: "Névtelen belépés"
+  int forms_to_accept = 1;
+  int chosen_text = 0;  // the row of the practice chooser
+  bool upload = true;
+  std::function<bool(QWidget*)> intercept;
+
+  int forms_seen = 0;
+
+  bool Answer(QWidget* shown) {
+    if (intercept && intercept(shown)) return true;
+    if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+      if (box->button(QMessageBox::Ok) != nullptr) {
+        ClickButtonLater(box, QMessageBox::Ok);
+        return true;
+      }
+      const bool yes =
+          upload && box->text().contains(QString::fromUtf8("Feltölti"));
+      ClickButtonLater(box, yes ? QMessageBox::Yes : QMessageBox::No);
+      return true;
+    }
+    const QString name = shown->objectName();
+    if (name == QLatin1String("TAboutBox")) {
+      for (const char* check_name : {"CheckBox1", "CheckBox2"}) {
+        auto* check =
+            shown->findChild<QAbstractButton*>(QString::fromLatin1(check_name));
+        if (check != nullptr && !check->isChecked() &&
+            !check->property("clicked").toBool()) {
+          check->setProperty("clicked", true);
+          ClickLater(check);
+        }
+      }
+      auto* ok = shown->findChild<QPushButton*>(QStringLiteral("OKButton"));
+      if (ok == nullptr || !ok->isEnabled()) return false;
+      ClickLater(ok);
+      return true;
+    }
+    if (auto* form = qobject_cast<TPersForm*>(shown)) {
+      if (member_id.isEmpty()) {
+        ClickLater(form->NevtelenBtn());
+        return true;
+      }
+      if (!form->property("typed").toBool()) {
+        form->setProperty("typed", true);
+        QTest::keyClicks(form->AzonositoE(), member_id);
+        ClickLater(form->CheckBtn());
+        return false;
+      }
+      if (!form->OkBtn()->isEnabled()) return false;
+      ClickLater(form->OkBtn());
+      return true;
+    }
+    if (auto* form = qobject_cast<TFejlecForm*>(shown)) {
+      ++forms_seen;
+      ClickLater(forms_seen <= forms_to_accept ? form->BitBtn1()
+                                               : form->BitBtn2());
+      return true;
+    }
+    if (auto* chooser = qobject_cast<TPracticeChooser*>(shown)) {
+      chooser->ListBox1()->setCurrentRow(chosen_text);
+      ClickLater(chooser->BitBtn1());
+      return true;
+    }
+    // The countdown closes itself.
+    if (name == QLatin1String("TCForm")) return true;
+    qWarning() << "unexpected dialog" << shown;
+    EscapeLater(shown);
+    return true;
+  }
+};
+
+}  // namespace billora::gui_test
