@@ -16,7 +16,6 @@
 #include "measures/evaluation.h"
 #include "measures/evaluation_command.h"
 #include "measures/evaluation_view.h"
-#include "online/copy_text_catalogue.h"
 #include "online/online_commands.h"
 #include "online/online_evaluation_end.h"
 #include "online/result_upload.h"
@@ -32,18 +31,6 @@ namespace {
 
 constexpr int kBeforeQuestionMs = 100;
 constexpr int kBeforeUploadMs = 500;
-
-CopyTextLanguage PackageLanguage(TextLanguage language) {
-  switch (language) {
-    case TextLanguage::kEnglish:
-      return CopyTextLanguage::kEnglish;
-    case TextLanguage::kGerman:
-      return CopyTextLanguage::kGerman;
-    case TextLanguage::kHungarian:
-      break;
-  }
-  return CopyTextLanguage::kHungarian;
-}
 
 void RemoveFile(const std::string& path) {
   std::error_code ignored;
@@ -105,7 +92,7 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
     input.irregularity_marks = state.irregularity_marks;
     input.minutes = evaluation.score.minutes_reported;
     input.student_name = state.student_name;
-    input.language = PackageLanguage(copy_text.language);
+    input.language = copy_text.language;
     input.category_code = copy_text.category_code;
     input.personal_folder = NativePath(layout.personal_folder);
     input.work_file = NativePath(layout.work_file);

@@ -2,12 +2,11 @@
 // stopwatch.
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 
-#include "measures/evaluation_command.h"
 #include "online/copy_text_fetch.h"
 #include "online/copy_text_header.h"
+#include "online/copy_text_texts.h"
 #include "online/fejlec_form.h"
 #include "online/online_commands.h"
 #include "shell/document_commands.h"
@@ -19,8 +18,6 @@
 
 namespace billora {
 namespace {
-
-constexpr char kClassNone[] = "-";
 
 void SetChecked(TMainForm& form, const char* name, bool checked) {
   if (auto* box = form.findChild<QCheckBox*>(QString::fromLatin1(name))) {
@@ -43,12 +40,6 @@ class DownloadGuard {
   ~DownloadGuard() {
     running_ = false;
     if (!started_) form_.EnableAction("EDLL", true);
-    if (busy_) QApplication::restoreOverrideCursor();
-  }
-  void Busy() {
-    if (busy_) return;
-    busy_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   void Started() { started_ = true; }
 
@@ -56,7 +47,6 @@ class DownloadGuard {
   TMainForm& form_;
   bool& running_;
   bool started_ = false;
-  bool busy_ = false;
 };
 
 }  // namespace
@@ -132,7 +122,7 @@ void OnlineCommands::LClick() {
 
   CopyTextHeaderInput header;
   header.name = state.student_name;
-  header.class_name = data.class_text.empty() ? kClassNone : data.class_text;
+  header.class_name = data.class_text.empty() ? kNoClass : data.class_text;
   if (data.category_index >= 0 && !data.category_label.empty()) {
     header.category_label = data.category_label;
   }

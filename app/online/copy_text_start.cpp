@@ -2,6 +2,7 @@
 // the etalon, the countdown, and the writing started against the clock.
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,6 +36,16 @@ constexpr char kInternetTextName[] = "Internet.txt";
 constexpr int kCompetitionNoticeMs = 2000;
 constexpr int kBeforeCountdownMs = 200;
 
+// The hourglass while the program works on its own; a dialog that waits
+// for the student shows the normal cursor.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string()
@@ -67,8 +78,12 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
     form_.EnableAction("FilePrint", false);
     address = CompetitionTextAddress(online.endpoints(), copy_text.language);
   } else {
-    const PracticeListFetch practice = FetchPracticeList(
-        channel, online.endpoints(), work_file, copy_text.language);
+    PracticeListFetch practice;
+    {
+      BusyCursor busy;
+      practice = FetchPracticeList(channel, online.endpoints(), work_file,
+                                   copy_text.language);
+    }
     if (practice.outcome != FetchOutcome::kOk) return false;
     std::unique_ptr<TPracticeChooser> chooser =
         MakePracticeChooser(copy_text.language, practice.list, &form_);
@@ -82,8 +97,11 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
                                   chooser->TextNumber());
   }
 
-  const CopyTextFetch text =
-      FetchCopyTextPackage(channel, address, work_file);
+  CopyTextFetch text;
+  {
+    BusyCursor busy;
+    text = FetchCopyTextPackage(channel, address, work_file);
+  }
   if (text.outcome == FetchOutcome::kPackageDamaged) {
     form_.prompter().Error(kDamagedFileMessage);
     return false;
@@ -145,11 +163,7 @@ bool OnlineCommands::TakeDownloadedText(
   EvaluationEnvironment& evaluation = form_.evaluation().environment();
   evaluation.header_form = std::move(header_lines);
   evaluation.downloaded_at = copy_text.download_time_text;
-  evaluation.language = copy_text.language == TextLanguage::kEnglish
-                            ? CopyTextLanguage::kEnglish
-                        : copy_text.language == TextLanguage::kGerman
-                            ? CopyTextLanguage::kGerman
-                            : CopyTextLanguage::kHungarian;
+  evaluation.language = copy_text.language;
 
   state.online_text = true;
   QTextEdit* etalon_copy = form_.EditorE();

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "measures/scoring.h"
+
 namespace billora {
 
 inline constexpr std::size_t kCategoryCapacity = 17;
@@ -18,8 +20,9 @@ inline constexpr std::size_t kPracticeTitleLength = 255;
 // The time allowed until a category is chosen.
 inline constexpr int kDefaultWritingMinutes = 10;
 
-// TextLanguage: the language buttons of the user-data form.
-enum class TextLanguage { kHungarian = 0, kEnglish = 1, kGerman = 2 };
+// TextLanguage: the language buttons of the user-data form; the language
+// the scoring and the work package name.
+using TextLanguage = CopyTextLanguage;
 
 struct CategoryEntry {
   int minutes = 0;

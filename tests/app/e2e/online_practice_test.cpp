@@ -108,6 +108,7 @@ class OnlinePracticeTest : public QObject {
              std::string("Nagy B\xE1lint, Kateg\xF3ria: Feln\xF5tt"));
     QVERIFY(form.isActiveWindow() || ClickBackInto(form));
     QVERIFY(!form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
+    QCOMPARE(form.windowTitle(), Utf8("A reggeli piac - Nagy Bálint"));
 
     QString typed = FlowingText("magyar/01-reggeli-piac.txt");
     QVERIFY(!typed.isEmpty());
