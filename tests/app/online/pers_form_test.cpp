@@ -227,6 +227,22 @@ class PersFormTest : public QObject {
     QCOMPARE(form.SignIn().sign_in_name, std::string("FL"));
   }
 
+  // A quick student clicks "&Belépés névvel" while the check still waits.
+  void AClickDuringTheCheckPauseSignsIn() {
+    const DirectoryLists directory = OpenDirectory();
+    TPersForm* dialog = nullptr;
+    TPersForm form(directory, [&dialog](int) {
+      QTest::mouseClick(dialog->OkBtn(), Qt::LeftButton);
+    });
+    dialog = &form;
+    form.show();
+    form.AzonositoE()->setText(QStringLiteral("PK00000002"));
+    form.CheckBtnClick();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.Result(), TPersForm::SignInResult::kMember);
+    QCOMPARE(form.SignIn().sign_in_name, std::string("Nagy B\xE1lint"));
+  }
+
   void WaysOut_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<int>("result");
