@@ -24,7 +24,6 @@
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
 #include "shell/storage_paths.h"
-#include "text/lines.h"
 
 namespace billora {
 namespace {
@@ -42,8 +41,8 @@ bool WriteWorkTextFile(const std::string& path,
                        const std::vector<std::string>& header_form,
                        const std::string& finished_work) {
   if (path.empty()) return false;
-  const std::vector<std::string> lines = WorkTextFileLines(
-      header_form, SplitParagraphs(finished_work), header_form.size() + 1);
+  const std::vector<std::string> lines =
+      CopyTextWorkFileLines(header_form, finished_work);
   std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
   for (const std::string& line : lines) out << line << "\r\n";
   out.close();

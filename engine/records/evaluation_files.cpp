@@ -95,4 +95,16 @@ std::vector<std::string> WorkTextFileLines(const std::vector<std::string>& heade
   return lines;
 }
 
+std::vector<std::string> CopyTextWorkFileLines(const std::vector<std::string>& header_form,
+                                               std::string_view work_text) {
+  std::vector<std::string> header;
+  for (const std::string& line : header_form) {
+    if (line.find(kDownloadTimeLabel) == std::string::npos &&
+        line.find(kFinishTimeLabel) == std::string::npos) {
+      header.push_back(line);
+    }
+  }
+  return WorkTextFileLines(header, SplitParagraphs(work_text), header.size());
+}
+
 }  // namespace billora

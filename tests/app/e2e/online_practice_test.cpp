@@ -144,6 +144,30 @@ class OnlinePracticeTest : public QObject {
              Utf8("Nagy Bálint|593|2|393|magyar"));
     QVERIFY(server.Page(QStringLiteral("eredmenyek/gyakorlas"))
                 .contains(Utf8("Nagy Bálint")));
+    // The test upload before the download, then the short and the full
+    // upload; the full one carries the work as typed under its header.
+    // The names travel without accents.
+    const QString uploads = server.Query(QStringLiteral(
+        "select group_concat(kind || ':' || name, '|') from "
+        "(select kind, name from submissions order by id)"));
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^test:Teszt-2\\.8\\.2 Nagy Balint\\|"
+                                "short:_Nagy Balint \\((GY-\\d{8})\\)-magyar-FELN\\|"
+                                "full:Nagy Balint \\(\\1\\)-magyar-FELN$"))
+                 .match(uploads)
+                 .hasMatch(),
+             qPrintable(uploads));
+    const QStringList message =
+        server.Query(QStringLiteral("select message from submissions where "
+                                    "kind = 'full'"))
+            .split(QStringLiteral("\r\n"));
+    // (The server keeps the message without its leading empty line.)
+    QCOMPARE(message.mid(0, 6),
+             QStringList({Utf8("Nettó leütés:  393 (593/2), ") +
+                              message.value(0).section(QStringLiteral(", "), 1),
+                          Utf8("Nagy Bálint, Kategória: Felnőtt"),
+                          Utf8("Isk:_Petőfi Sándor Szakgimnázium, Győr"),
+                          QString(), QString(), typed}));
     // The online files of the writing are gone; the next download opens.
     QVERIFY(!QFileInfo::exists(TempFile(form, ".txt")));
     QVERIFY(!QFileInfo::exists(TempFile(form, ".bin")));

@@ -100,5 +100,17 @@ TEST(WorkTextFile, HeaderFormThenTheTextWithoutTimeLines) {
   EXPECT_EQ(WorkTextFileLines({}, work, 2), work);
 }
 
+TEST(WorkTextFile, FromTheEvaluatedHeaderAndTheFinishedWork) {
+  const std::vector<std::string> header = {
+      "Kiss Anna, Kateg\xF3ria: Teszt", "Let\xF6lt\xE9s id\xF5pontja: 10:00",
+      "Dolgozat befejezve: 10:10"};
+  const std::string work =
+      "Kiss Anna, Kateg\xF3ria: Teszt\r\nLet\xF6lt\xE9s id\xF5pontja: 10:00\r\n"
+      "Dolgozat befejezve: 10:10\r\n\r\nA sz\xF6veg els\xF5 sora,\r\nm\xE1sodik.";
+  EXPECT_EQ(CopyTextWorkFileLines(header, work),
+            (std::vector<std::string>{"Kiss Anna, Kateg\xF3ria: Teszt", "",
+                                      "A sz\xF6veg els\xF5 sora,", "m\xE1sodik."}));
+}
+
 }  // namespace
 }  // namespace billora
