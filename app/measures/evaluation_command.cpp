@@ -27,6 +27,7 @@
 #include "records/work_marker.h"
 #include "shell/document_commands.h"
 #include "shell/document_rules.h"
+#include "shell/busy_cursor.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -40,15 +41,6 @@ namespace billora {
 namespace {
 
 constexpr double kMsPerDay = 24.0 * 60 * 60 * 1000;
-
-// The hourglass for as long as a step runs.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 template <typename Hook, typename... Args>
 void Run(const Hook& hook, Args&&... args) {

@@ -20,6 +20,7 @@
 #include "online/practice_chooser.h"
 #include "records/typing_width.h"
 #include "shell/document_commands.h"
+#include "shell/busy_cursor.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
@@ -35,16 +36,6 @@ namespace {
 constexpr char kInternetTextName[] = "Internet.txt";
 constexpr int kCompetitionNoticeMs = 2000;
 constexpr int kBeforeCountdownMs = 200;
-
-// The hourglass while the program works on its own; a dialog that waits
-// for the student shows the normal cursor.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");

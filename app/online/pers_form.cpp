@@ -186,14 +186,7 @@ TPersForm::SignInResult TPersForm::Result() const {
 }
 
 MemberSignIn TPersForm::SignIn() const {
-  MemberSignIn sign_in;
-  if (!member_signed_in_) return sign_in;
-  sign_in.signed_in = true;
-  sign_in.sign_in_name = MemberSignInName(member_);
-  sign_in.school = member_.school;
-  sign_in.teacher = member_.teacher;
-  sign_in.category = member_.category;
-  return sign_in;
+  return member_signed_in_ ? SignInOfMember(member_) : MemberSignIn{};
 }
 
 // The data of a former check goes too, so that "&Belépés névvel" never

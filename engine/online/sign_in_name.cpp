@@ -26,7 +26,10 @@ std::string MemberSignInName(const MemberFields& member) {
 }
 
 MemberSignIn SignInFromMemberLine(std::string_view member_line) {
-  const MemberFields member = SplitMemberLine(member_line);
+  return SignInOfMember(SplitMemberLine(member_line));
+}
+
+MemberSignIn SignInOfMember(const MemberFields& member) {
   MemberSignIn sign_in;
   sign_in.signed_in = true;
   sign_in.sign_in_name = MemberSignInName(member);

@@ -33,5 +33,7 @@ struct MemberSignIn {
 // The sign-in of the member whose line `member_line` is ("ID;" + fields,
 // as FindMemberLine gives it).
 MemberSignIn SignInFromMemberLine(std::string_view member_line);
+// The sign-in of a member whose line has been split already.
+MemberSignIn SignInOfMember(const MemberFields& member);
 
 }  // namespace billora

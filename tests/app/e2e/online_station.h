@@ -185,21 +185,7 @@ struct OnlineStudent {
       return true;
     }
     const QString name = shown->objectName();
-    if (name == QLatin1String("TAboutBox")) {
-      for (const char* check_name : {"CheckBox1", "CheckBox2"}) {
-        auto* check =
-            shown->findChild<QAbstractButton*>(QString::fromLatin1(check_name));
-        if (check != nullptr && !check->isChecked() &&
-            !check->property("clicked").toBool()) {
-          check->setProperty("clicked", true);
-          ClickLater(check);
-        }
-      }
-      auto* ok = shown->findChild<QPushButton*>(QStringLiteral("OKButton"));
-      if (ok == nullptr || !ok->isEnabled()) return false;
-      ClickLater(ok);
-      return true;
-    }
+    if (name == QLatin1String("TAboutBox")) return GiveConsent(shown);
     if (auto* form = qobject_cast<TPersForm*>(shown)) {
       if (member_id.isEmpty()) {
         ClickLater(form->NevtelenBtn());

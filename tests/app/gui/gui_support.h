@@ -250,6 +250,24 @@ class ClassroomStation {
   bool ready_ = false;
 };
 
+// Both consents of the start-up's TAboutBox ticked, then OK once it is
+// enabled; false until then.
+inline bool GiveConsent(QWidget* about_box) {
+  for (const char* box : {"CheckBox1", "CheckBox2"}) {
+    auto* check =
+        about_box->findChild<QAbstractButton*>(QString::fromLatin1(box));
+    if (check != nullptr && !check->isChecked() &&
+        !check->property("clicked").toBool()) {
+      check->setProperty("clicked", true);
+      ClickLater(check);
+    }
+  }
+  auto* ok = about_box->findChild<QPushButton*>(QStringLiteral("OKButton"));
+  if (ok == nullptr || !ok->isEnabled()) return false;
+  ClickLater(ok);
+  return true;
+}
+
 // How Kiss Anna of 9.A answers what the program asks at a classroom
 // station: both consents, her class and name, the etalon's file name, Yes to
 // writing the work here, the timed writing as asked, a duration from the
@@ -290,21 +308,7 @@ struct Student {
       return true;
     }
     const QString name = shown->objectName();
-    if (name == QLatin1String("TAboutBox")) {
-      for (const char* box : {"CheckBox1", "CheckBox2"}) {
-        auto* check =
-            shown->findChild<QAbstractButton*>(QString::fromLatin1(box));
-        if (check != nullptr && !check->isChecked() &&
-            !check->property("clicked").toBool()) {
-          check->setProperty("clicked", true);
-          ClickLater(check);
-        }
-      }
-      auto* ok = shown->findChild<QPushButton*>(QStringLiteral("OKButton"));
-      if (ok == nullptr || !ok->isEnabled()) return false;
-      ClickLater(ok);
-      return true;
-    }
+    if (name == QLatin1String("TAboutBox")) return GiveConsent(shown);
     if (name == QLatin1String("TUsersForm")) {
       // The class picked with the arrow keys; its first student is hers.
       auto* classes = shown->findChild<QComboBox*>(QStringLiteral("OsztCBox"));
