@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,6 +28,18 @@ constexpr char kTestUploadPrefix[] = "Teszt-2.8.2 ";
 constexpr char kTestUploadFailed[] =
     "\r\nFELT\xD6LT\xC9S-teszt sikertelen\r\nGyakorl\xE1s nem t\xF6lthet\xF5 "
     "fel\r\n";
+constexpr char kCompetitionTestUploadPrefix[] = "Teszt-V-2.8.2 ";
+constexpr char kCompetitionTestUploadFailed[] =
+    "\r\nFELT\xD6LT\xC9S-teszt sikertelen\r\nVersenyfeladat nem "
+    "v\xE1laszthat\xF3\r\n";
+constexpr char kCompetitionCategoryWarning[] =
+    "Versenyfeladat Teszt kateg\xF3ri\xE1"
+    "ban nem \xEDrhat\xF3.\r\nA program a regisztr\xE1lt kateg\xF3ri\xE1t "
+    "\xE1ll\xEDtja be.";
+constexpr char kProgramEndsText[] = "\r\nA program le\xE1ll\r\n";
+// A competition is always written in this many minutes.
+constexpr int kCompetitionMinutes = 10;
+constexpr int kCategoryWarningPauseMs = 2000;
 
 std::string TrimSpaces(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -166,11 +179,8 @@ void TFejlecForm::BuildControls() {
   check_box_verseny_ =
       CheckBox("CheckBoxVerseny",
                "Versenyfeladat (azonosító és jelszó szükséges)", this);
-  // The competition text comes with a later version; until then the box is
-  // shown, greyed, so that nobody looks for it in vain.
-  check_box_verseny_->setEnabled(false);
-  check_box_verseny_->setToolTip(Utf8(
-      "A versenyfeladat a program egy későbbi változatában lesz választható."));
+  // Open once a practice result of this run has been uploaded.
+  check_box_verseny_->setEnabled(input_.competition_enabled);
   check_box_test_upload_ =
       CheckBox("CheckBoxTestUpload",
                "Feltöltés &tesztelése (etalon letöltés előtt)", this);
@@ -287,10 +297,12 @@ TextLanguage TFejlecForm::Language() const {
 }
 
 void TFejlecForm::BitBtn1Click() {
-  // The competition box stays disabled until the competition text is
-  // offered, so OK only ever starts a practice.
   competition_mode_ =
       check_box_verseny_->isEnabled() && check_box_verseny_->isChecked();
+  if (competition_mode_) {
+    KeepCompetitionInTenMinutes();
+    competition_mode_ = ConfirmCompetition();
+  }
 
   contestant_name_ = TrimSpaces(FromQString(edit1_->text()));
   edit1_->setText(ToQString(contestant_name_));
@@ -313,7 +325,67 @@ void TFejlecForm::BitBtn1Click() {
       prompter_.Warn(kTestUploadFailed);
     }
   }
+  if (competition_mode_) {
+    SignInContestant();
+    if (program_ends_) {
+      QDialog::reject();
+      return;
+    }
+  }
   accept();
+}
+
+// The competition text is written in ten minutes, in the member's own
+// category.
+void TFejlecForm::KeepCompetitionInTenMinutes() {
+  if (label10_->text() == ToQString(WritingMinutesText(kCompetitionMinutes))) {
+    return;
+  }
+  prompter_.Warn(kCompetitionCategoryWarning);
+  for (int i = 0; i < static_cast<int>(input_.categories.size()); ++i) {
+    if (input_.categories[i].code == input_.member_category) {
+      const QSignalBlocker quiet(edit2_);
+      edit2_->setCurrentIndex(i);
+    }
+  }
+  writing_minutes_ = kCompetitionMinutes;
+  label10_->setText(ToQString(WritingMinutesText(kCompetitionMinutes)));
+  if (pause_) pause_(kCategoryWarningPauseMs);
+}
+
+bool TFejlecForm::ConfirmCompetition() {
+  const std::string label =
+      edit2_->currentIndex() >= 0 &&
+              edit2_->currentIndex() < static_cast<int>(input_.categories.size())
+          ? input_.categories[edit2_->currentIndex()].label
+          : std::string();
+  return prompter_.Confirm(
+      "\r\nBiztos, hogy most akarja a versenyfeladatot meg\xEDrni?\r\n\r\n"
+      "A m\xE1sol\xF3sz\xF6veg nyelve: " +
+      LanguageName(Language()) + "\r\n\r\nKateg\xF5ria: " + label +
+      "\r\n\r\nHa csak gyakorol, kattintson a nemre.\r\n");
+}
+
+// Only a contestant who signs in writes the competition text; one who gives
+// up the sign-in ends the program.
+void TFejlecForm::SignInContestant() {
+  competition_mode_ = false;
+  if (!contestant_sign_in_ || !contestant_sign_in_()) {
+    prompter_.Error(kProgramEndsText);
+    program_ends_ = true;
+    return;
+  }
+  competition_mode_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool sent =
+      test_upload_ &&
+      test_upload_(kCompetitionTestUploadPrefix + contestant_name_, summary_);
+  QApplication::restoreOverrideCursor();
+  if (!sent) {
+    check_box_verseny_->setEnabled(false);
+    prompter_.Error(kCompetitionTestUploadFailed);
+    competition_mode_ = false;
+  }
 }
 
 void TFejlecForm::BitBtn2Click() { reject(); }

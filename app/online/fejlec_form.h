@@ -38,6 +38,7 @@ struct FejlecFormInput {
   bool test_upload_available = false;    // online setting 5 is "+"
   bool test_upload_done = false;         // TestUploadDone
   bool auto_mozgat = false;              // the main window's AutoMozgat
+  bool competition_enabled = false;      // CompetitionEnabled
 };
 
 // What the form leaves for the download.
@@ -71,8 +72,21 @@ class TFejlecForm : public QDialog {
   using TestUpload =
       std::function<bool(const std::string& name, const std::string& summary)>;
 
+  // The contestant sign-in (TAzForm): true when signed in.
+  using ContestantSignIn = std::function<bool()>;
+  using PauseFunction = std::function<void(int ms)>;
+
   TFejlecForm(const FejlecFormInput& input, Prompter& prompter,
               TestUpload test_upload, QWidget* parent = nullptr);
+
+  // What OK needs for a competition text; without a sign-in nobody is
+  // signed in.
+  void SetContestantSignIn(ContestantSignIn sign_in) {
+    contestant_sign_in_ = std::move(sign_in);
+  }
+  void SetPause(PauseFunction pause) { pause_ = std::move(pause); }
+  // The contestant sign-in was given up: the program ends.
+  bool ProgramEnds() const { return program_ends_; }
 
   QLineEdit* Edit1() const { return edit1_; }
   QComboBox* Edit2() const { return edit2_; }
@@ -110,12 +124,18 @@ class TFejlecForm : public QDialog {
   void BuildControls();
   void LayOut();
   void UpdateMinutes();
+  void KeepCompetitionInTenMinutes();
+  bool ConfirmCompetition();
+  void SignInContestant();
   void SettingChanged();
   TextLanguage Language() const;
 
   FejlecFormInput input_;
   Prompter& prompter_;
   TestUpload test_upload_;
+  ContestantSignIn contestant_sign_in_;
+  PauseFunction pause_;
+  bool program_ends_ = false;
   int writing_minutes_ = kDefaultWritingMinutes;
   bool competition_mode_ = false;
   bool test_upload_done_ = false;

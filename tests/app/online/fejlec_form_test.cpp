@@ -166,6 +166,85 @@ class FejlecFormTest : public QObject {
     QCOMPARE(output.class_text, std::string("12."));
   }
 
+  // The competition text: offered once a practice was uploaded, written in
+  // ten minutes in the member's category, confirmed, then the contestant
+  // signs in and the competition test upload runs.
+  void ACompetitionNeedsConfirmationSignInAndItsTestUpload_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("signed_in");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("competition");
+    QTest::addColumn<bool>("program_ends");
+    QTest::addColumn<int>("uploads");
+    QTest::newRow("all well") << true << true << true << true << false << 1;
+    QTest::newRow("only practising") << false << true << true << false
+                                     << false << 1;
+    QTest::newRow("sign-in given up") << true << false << true << false
+                                      << true << 0;
+    QTest::newRow("test upload failed") << true << true << false << false
+                                        << false << 1;
+  }
+
+  void ACompetitionNeedsConfirmationSignInAndItsTestUpload() {
+    QFETCH(bool, confirmed);
+    QFETCH(bool, signed_in);
+    QFETCH(bool, sent);
+    QFETCH(bool, competition);
+    QFETCH(bool, program_ends);
+    QFETCH(int, uploads);
+    ScriptedPrompter prompter;
+    UploadRecorder upload;
+    upload.sent = sent;
+    FejlecFormInput input = Member();
+    input.competition_enabled = true;
+    input.test_upload_available = true;
+    TFejlecForm form(input, prompter, upload.Hook());
+    std::vector<int> pauses;
+    form.SetPause([&pauses](int ms) { pauses.push_back(ms); });
+    form.SetContestantSignIn([signed_in] { return signed_in; });
+    form.show();
+    QVERIFY(form.CheckBoxVerseny()->isEnabled());
+    // The member's category gives 20 minutes: the competition takes 10.
+    QCOMPARE(form.Label10()->text(), MinutesLabel(20));
+    form.CheckBoxVerseny()->setChecked(true);
+    prompter.Queue(Answer::kOk);
+    prompter.Queue(confirmed ? Answer::kYes : Answer::kNo);
+    form.BitBtn1Click();
+
+    QCOMPARE(prompter.shown().at(0).text,
+             std::string("Versenyfeladat Teszt kateg\xF3ri\xE1"
+                         "ban nem \xEDrhat\xF3.\r\nA program a regisztr\xE1lt "
+                         "kateg\xF3ri\xE1t \xE1ll\xEDtja be."));
+    QCOMPARE(pauses, std::vector<int>{2000});
+    QCOMPARE(form.Label10()->text(), MinutesLabel(10));
+    QCOMPARE(prompter.shown().at(1).text,
+             std::string("\r\nBiztos, hogy most akarja a versenyfeladatot "
+                         "meg\xEDrni?\r\n\r\nA m\xE1sol\xF3sz\xF6veg nyelve: "
+                         "magyar\r\n\r\nKateg\xF5ria: Feln\xF5tt\r\n\r\nHa "
+                         "csak gyakorol, kattintson a nemre.\r\n"));
+    const FejlecFormOutput output = form.Output();
+    QCOMPARE(output.competition_mode, competition);
+    QCOMPARE(output.writing_minutes, 10);
+    QCOMPARE(form.ProgramEnds(), program_ends);
+    QCOMPARE(upload.calls, uploads);
+    if (confirmed && signed_in) {
+      QCOMPARE(upload.name, std::string("Teszt-V-2.8.2 T\xF3th R\xE9ka"));
+    }
+    if (program_ends) {
+      QCOMPARE(prompter.shown().back().text,
+               std::string("\r\nA program le\xE1ll\r\n"));
+      QCOMPARE(form.result(), int(QDialog::Rejected));
+    } else {
+      QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+    if (confirmed && signed_in && !sent) {
+      QCOMPARE(prompter.shown().back().text,
+               std::string("\r\nFELT\xD6LT\xC9S-teszt sikertelen\r\n"
+                           "Versenyfeladat nem v\xE1laszthat\xF3\r\n"));
+      QVERIFY(!form.CheckBoxVerseny()->isEnabled());
+    }
+  }
+
   void TheOptionBoxesStartAsTheRunLeftThem() {
     ScriptedPrompter prompter;
     UploadRecorder upload;
@@ -175,7 +254,6 @@ class FejlecFormTest : public QObject {
     QVERIFY(form.CheckBoxVerseny()->isVisibleTo(&form));
     QVERIFY(!form.CheckBoxVerseny()->isEnabled());
     QVERIFY(!form.CheckBoxVerseny()->isChecked());
-    QVERIFY(!form.CheckBoxVerseny()->toolTip().isEmpty());
     QVERIFY(form.CheckBoxSorvezeto()->isChecked());
     QVERIFY(form.CheckBoxMutat()->isChecked());
     QVERIFY(form.CheckBoxMozgat()->isChecked());
