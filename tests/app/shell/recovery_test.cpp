@@ -161,6 +161,43 @@ class RecoveryTest : public QObject {
     QVERIFY(!std::filesystem::exists(copy));
   }
 
+  // A competition work the keeper kept is tagged as one, and after a crash
+  // it is not offered back: a contestant does not write twice.
+  void TheKeeperTagsACompetitionWorkThatIsNotOfferedBack() {
+    Machine anna;
+    MakeClassroom(anna, QStringLiteral("Kis Anna"), QStringLiteral("KA"));
+    QVERIFY(anna.Start());
+    ScriptedDocumentDialogs dialogs;
+    anna.form->documents().SetDialogs(&dialogs);
+    const std::string etalon = anna.Program() + "ETALON/alma.txt";
+    startup_test::WriteFile(etalon, kEtalon);
+    dialogs.QueueOpen(OpenDialogChoice{etalon, false});
+    anna.prompter.Queue(Answer::kYes);
+    anna.prompter.Queue(Answer::kNo);
+    anna.form->choices().EtlKijelolClick();
+    anna.form->state().competition_mode = true;
+    typing_test::Type(*anna.form, "Az alma piros");
+    RecoveryKeeper& keeper = *anna.startup->recovery();
+    keeper.Keep();
+    keeper.Flush();
+    const std::string copy = keeper.path();
+    const std::optional<RecoveredWork> kept = ReadRecoveryCopy(copy);
+    QVERIFY(kept);
+    QVERIFY(kept->info.competition);
+    const std::string info = WithExtension(copy, kRecoveryInfoExtension);
+    std::filesystem::copy_file(copy, copy + ".kept");
+    std::filesystem::copy_file(info, info + ".kept");
+    anna.form.reset();
+    std::filesystem::rename(copy + ".kept", copy);
+    std::filesystem::rename(info + ".kept", info);
+
+    Machine again(anna.Root());
+    MakeClassroom(again, QStringLiteral("Kis Anna"), QStringLiteral("KA"));
+    QVERIFY(again.Start());
+    QVERIFY(again.prompter.shown().empty());
+    QVERIFY(again.form->Editor()->toPlainText().isEmpty());
+  }
+
   // Kis Anna types half of an etalon at a classroom station and the program
   // dies. Vas Ida starts next: Anna's work is not hers and stays. Anna starts
   // again: her work comes back with its etalon and its writing time, and is
