@@ -20,10 +20,12 @@
 #include "online/online_evaluation_end.h"
 #include "online/result_upload.h"
 #include "records/evaluation_files.h"
+#include "shell/document_commands.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
 #include "shell/qt_text.h"
 #include "shell/storage_paths.h"
+#include "typing/writing_aids.h"
 
 namespace billora {
 namespace {
@@ -106,6 +108,14 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
     input.user_name = environment.user_name;
     input.sender_address = copy_text.sender_address;
     ResultUploadHooks hooks;
+    hooks.set_idle_timer = [this](bool on) {
+      QTimer& idle = form_.aids().timer2();
+      if (!on) {
+        idle.stop();
+      } else if (form_.documents().environment().idle_end_mode) {
+        idle.start();
+      }
+    };
     hooks.tick_ms = [] {
       return std::chrono::duration_cast<std::chrono::milliseconds>(
                  std::chrono::steady_clock::now().time_since_epoch())

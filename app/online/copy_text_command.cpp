@@ -89,6 +89,7 @@ void OnlineCommands::LClick() {
   input.test_upload_available = online.online().settings.TestUploadAvailable();
   input.test_upload_done = copy_text.test_upload_done;
   input.auto_mozgat = IsChecked(form_, "AutoMozgat");
+  input.competition_enabled = copy_text.competition_enabled;
   TFejlecForm fejlec(
       input, form_.prompter(),
       [&online](const std::string& name, const std::string& summary) {
@@ -96,7 +97,13 @@ void OnlineCommands::LClick() {
         return online.uploads().SendFile3(name, summary);
       },
       &form_);
+  fejlec.SetPause([&channel](int ms) { channel.Pause(ms); });
+  fejlec.SetContestantSignIn([this] { return SignInContestant(); });
   const bool accepted = fejlec.exec() == QDialog::Accepted;
+  if (fejlec.ProgramEnds()) {
+    form_.close();
+    return;
+  }
   const FejlecFormOutput data = fejlec.Output();
 
   // The form's settings hold whatever way it was closed.

@@ -114,6 +114,8 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
   form_.aids().etalon_window().ShowTabla();
   TCForm countdown(state.competition_mode, &form_, countdown_step_ms);
   countdown.exec();
+  // A competition work is evaluated when its writer stops for 30 seconds.
+  if (state.competition_mode) form_.documents().environment().idle_end_mode = true;
   StartWriting();
   return true;
 }

@@ -48,6 +48,8 @@ class OnlineCommands : public QObject {
   bool TakeDownloadedText(const std::vector<std::string>& payload,
                           std::vector<std::string> header_lines);
   void StartWriting();
+  // TAzForm: the contestant signs in for the competition text.
+  bool SignInContestant();
   void ConnectActions();
 
   TMainForm& form_;

@@ -51,4 +51,7 @@ void OnlineCommands::SignIn() {
   }
 }
 
+// Until the contestant dialog is there, nobody signs in for a competition.
+bool OnlineCommands::SignInContestant() { return false; }
+
 }  // namespace billora
