@@ -40,9 +40,9 @@ ManualUploadTarget ManualUploadTargetOf(std::string_view path_text) {
     return target;
   }
   target.competition = true;
-  if (path_text.size() >= kCompetitionIdFromEnd) {
+  if (path_text.size() > kCompetitionIdFromEnd) {
     target.upload_id = std::string(path_text.substr(
-        path_text.size() - kCompetitionIdFromEnd + 1, kCompetitionIdLength));
+        path_text.size() - kCompetitionIdFromEnd, kCompetitionIdLength));
   }
   return target;
 }
