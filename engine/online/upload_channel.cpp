@@ -5,8 +5,10 @@
 #include "online/channel_texts.h"
 #include "online/no_ekezet.h"
 #include "online/upload_message.h"
+#include "online/upload_proof.h"
 #include "online/upload_texts.h"
 #include "online/url.h"
+#include "text/cp1250.h"
 
 namespace billora {
 namespace {
@@ -87,12 +89,13 @@ void UploadChannel::Submit() {
   browser_.WebFormSubmit(0);
 }
 
-void UploadChannel::Fill(std::string_view email, std::string_view name,
-                         std::string_view message) {
+std::string UploadChannel::Fill(std::string_view email, std::string_view name,
+                                std::string_view message) {
+  std::string sent_name = SetNoEkezet(name, kUploadNameLength);
   browser_.WebFormSetFieldValue(0, email, "email");
-  browser_.WebFormSetFieldValue(0, SetNoEkezet(name, kUploadNameLength),
-                                "name");
+  browser_.WebFormSetFieldValue(0, sent_name, "name");
   browser_.WebFormSetFieldValue(0, message, "message");
+  return sent_name;
 }
 
 bool UploadChannel::SendFile(UploadState& state, std::string_view email,
@@ -154,7 +157,15 @@ bool UploadChannel::SendFile(UploadState& state, std::string_view email,
   }
 
   channel_.Pause(500);
-  Fill(email, name, text);
+  const std::string sent_name = Fill(email, name, text);
+  if (state.competition_mode && !state.upload_key.empty()) {
+    // The proof covers the values as the form posts them: UTF-8.
+    browser_.WebFormSetFieldValue(
+        0,
+        UploadProof(state.upload_key, Cp1250ToUtf8(sent_name),
+                    Cp1250ToUtf8(text)),
+        kUploadProofField);
+  }
   ui.Status(kUploadingText);
   channel_.Pause(500);
   if (!short_upload) channel_.Pause(500);

@@ -37,6 +37,10 @@ struct UploadState {
   int successful_uploads = 0;     // of this writing; picks the probe
   bool upload_confirmed = false;  // UploadConfirmed
   std::string upload_id;          // UploadId
+  // The signed-in contestant's upload key (DeriveUploadKey of
+  // online/upload_proof.h), raw bytes; empty outside a competition. A
+  // competition upload sends UploadProof under it in the "proof" field.
+  std::string upload_key;
 };
 
 struct UploadEnvironment {
@@ -78,7 +82,9 @@ class UploadChannel {
   // package that has gone sends `message` + " fájl nem elérhetŐ"; a name
   // without ")-" sends the editor's text; otherwise the de-scrambled
   // package. True when the server confirmed; a confirmed full upload writes
-  // its receipt and sets UploadConfirmed.
+  // its receipt and sets UploadConfirmed. In CompetitionMode with an upload
+  // key, the form's "proof" field gets the proof of the name and message
+  // sent; a practice upload carries none.
   bool SendFile(UploadState& state, std::string_view email,
                 std::string_view name, std::string_view message,
                 const std::filesystem::path& package);
@@ -98,8 +104,9 @@ class UploadChannel {
  private:
   void IdleTimer(bool on) const;
   void Submit();
-  void Fill(std::string_view email, std::string_view name,
-            std::string_view message);
+  // Fills the three fields; returns the name as sent (SetNoEkezet, 50).
+  std::string Fill(std::string_view email, std::string_view name,
+                   std::string_view message);
 
   DownloadChannel& channel_;
   FormBrowser& browser_;

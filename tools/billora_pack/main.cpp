@@ -1,5 +1,6 @@
 // billora-pack: builds, unpacks and checks server packages, scrambles the
-// compiled-in addresses and hashes contestant passwords.
+// compiled-in addresses and makes the contestants' verifiers and upload
+// keys.
 
 #include <cstdio>
 #include <string>
@@ -17,8 +18,14 @@ constexpr const char* kUsage =
     "      K: settings (default), directory, contestants, copytext\n"
     "  scramble-address ADDRESS         the stored form (\\xNN escapes)\n"
     "  descramble-address STORED        the plain address\n"
-    "  hash-password                    argon2id string of the password on\n"
-    "                                   standard input (contestants.txt)\n"
+    "  add-contestant FOLDER ID         the ID's verifier line in\n"
+    "                                   FOLDER/contestants.txt and its upload\n"
+    "                                   key in FOLDER/contestant-keys.txt, from\n"
+    "                                   the password on standard input\n"
+    "  hash-password                    argon2id verifier of the password on\n"
+    "                                   standard input\n"
+    "  bench-password                   time one verifier check and one\n"
+    "                                   upload-key derivation\n"
     "  open-member DIRECTORY-PACKAGE ID the member line of ID\n"
     "exit status: 0 done and sound, 1 not sound or not found, 2 error\n";
 
@@ -42,6 +49,8 @@ int main(int argc, char** argv) {
   }
   if (command == "hash-password") return billora::HashPasswordCommand(args);
   if (command == "open-member") return billora::OpenMemberCommand(args);
+  if (command == "add-contestant") return billora::AddContestantCommand(args);
+  if (command == "bench-password") return billora::BenchPasswordCommand(args);
   std::fputs(kUsage, stderr);
   return billora::kPackError;
 }

@@ -2,7 +2,9 @@
 
 #include <sodium.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -11,6 +13,7 @@
 #include "online/address_scrambling.h"
 #include "online/package_codec.h"
 #include "online/package_soundness.h"
+#include "online/upload_proof.h"
 #include "text/cp1250.h"
 
 namespace billora {
@@ -60,6 +63,53 @@ Expected<PackageContent> ReadPackage(const std::string& path) {
     return Expected<PackageContent>::Failure(path + ": " + content.error());
   }
   return content;
+}
+
+// The first line of standard input, as the client would have it typed: the
+// code page of the program.
+bool ReadPassword(std::string& password) {
+  std::getline(std::cin, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  if (password.empty()) return false;
+  if (IsValidUtf8(password)) password = Utf8ToCp1250(password);
+  return true;
+}
+
+// Writes `line` in place of the line of that ID (or at the end), keeping
+// every other line; the file is replaced whole, never left half-written.
+std::string ReplaceIdLine(const std::filesystem::path& file,
+                          const std::string& id, const std::string& line) {
+  std::string old_text;
+  if (std::filesystem::exists(file) && !ReadFile(file.string(), old_text)) {
+    return file.string() + ": cannot be read";
+  }
+  std::string text;
+  bool replaced = false;
+  std::size_t start = 0;
+  while (start < old_text.size()) {
+    std::size_t end = old_text.find('\n', start);
+    if (end == std::string::npos) end = old_text.size();
+    std::string current = old_text.substr(start, end - start);
+    if (!current.empty() && current.back() == '\r') current.pop_back();
+    if (current.rfind(id + " ", 0) == 0) {
+      if (!replaced) text += line + "\n";
+      replaced = true;
+    } else {
+      text += current + "\n";
+    }
+    start = end + 1;
+  }
+  if (!replaced) text += line + "\n";
+  const std::filesystem::path temporary = file.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) return temporary.string() + ": cannot be written";
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, file, error);
+  if (error) return file.string() + ": " + error.message();
+  return {};
 }
 
 }  // namespace
@@ -129,21 +179,73 @@ int DescrambleAddressCommand(const std::vector<std::string>& args) {
 int HashPasswordCommand(const std::vector<std::string>& args) {
   if (!args.empty()) return Fail("hash-password reads the password from stdin");
   std::string password;
-  std::getline(std::cin, password);
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  if (password.empty()) return Fail("no password on standard input");
-  // The client hashes what the user typed, in its own code page.
-  if (IsValidUtf8(password)) password = Utf8ToCp1250(password);
-  if (sodium_init() < 0) return Fail("libsodium cannot start");
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, password.data(), password.size(),
-                        crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+  if (!ReadPassword(password)) return Fail("no password on standard input");
+  const std::string hash = ContestantVerifier(password);
+  sodium_memzero(password.data(), password.size());
+  if (hash.empty()) return Fail("out of memory while hashing");
+  std::cout << hash << '\n';
+  return kPackOk;
+}
+
+int AddContestantCommand(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    return Fail("add-contestant wants CONTENT-FOLDER ID, password on stdin");
+  }
+  const std::filesystem::path folder = args[0];
+  const std::string id = IsValidUtf8(args[1]) ? Utf8ToCp1250(args[1]) : args[1];
+  if (id.size() != 6 || id.find_first_of(" \t") != std::string::npos) {
+    return Fail("the contestant ID must be 6 characters without blanks");
+  }
+  std::string password;
+  if (!ReadPassword(password)) return Fail("no password on standard input");
+  if (password.size() != 5) {
     sodium_memzero(password.data(), password.size());
+    return Fail("the contestant password must be 5 characters");
+  }
+  const std::string verifier = ContestantVerifier(password);
+  const std::string key = DeriveUploadKey(id, password);
+  sodium_memzero(password.data(), password.size());
+  if (verifier.empty() || key.empty()) {
     return Fail("out of memory while hashing");
   }
-  sodium_memzero(password.data(), password.size());
-  std::cout << hash << '\n';
+  const std::string shown_id = Cp1250ToUtf8(id);
+  for (const auto& [file, value] :
+       {std::pair{"contestants.txt", verifier},
+        std::pair{"contestant-keys.txt", HexBytes(key)}}) {
+    const std::string error =
+        ReplaceIdLine(folder / file, shown_id, shown_id + " " + value);
+    if (!error.empty()) return Fail(error);
+  }
+  std::fprintf(stderr,
+               "billora-pack: %s written to contestants.txt (published) and "
+               "contestant-keys.txt (keep it on the server only)\n",
+               shown_id.c_str());
+  return kPackOk;
+}
+
+int BenchPasswordCommand(const std::vector<std::string>& args) {
+  if (!args.empty()) return Fail("bench-password takes no arguments");
+  using Clock = std::chrono::steady_clock;
+  const std::string password = "alma5";
+  const std::string verifier = ContestantVerifier(password);
+  if (verifier.empty()) return Fail("out of memory while hashing");
+  const std::string terminated = verifier;
+  auto seconds = [](Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+  };
+  const auto start = Clock::now();
+  const bool admitted = crypto_pwhash_str_verify(terminated.c_str(),
+                                                 password.data(),
+                                                 password.size()) == 0;
+  const auto verified = Clock::now();
+  const std::string key = DeriveUploadKey("VA1234", password);
+  const auto derived = Clock::now();
+  if (!admitted || key.empty()) return Fail("the check failed");
+  std::printf(
+      "argon2id opslimit %llu, memlimit %zu MiB\n"
+      "verifier check: %.3f s\nupload key derivation: %.3f s\n",
+      kContestantPasswordOpsLimit, kContestantPasswordMemLimit >> 20,
+      seconds(verified - start), seconds(derived - verified));
   return kPackOk;
 }
 

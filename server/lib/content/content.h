@@ -28,6 +28,7 @@ struct MemberEntry {
 struct ContestantEntry {
   std::string id;             // 6 characters
   std::string password_hash;  // argon2id string of crypto_pwhash_str
+  std::string upload_key;     // raw bytes; kept by the server, never served
 };
 
 struct Content {

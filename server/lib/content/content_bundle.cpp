@@ -75,6 +75,7 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
   for (const ContestantEntry& contestant : content.contestants) {
     contestant_lines.push_back(contestant.id + " " + contestant.password_hash);
     bundle.contestant_ids.insert(contestant.id);
+    bundle.contestant_upload_keys[contestant.id] = contestant.upload_key;
   }
   error = add_package(ContestantListPath(), contestant_lines, "contestants");
   if (!error.empty()) return BundleResult::Failure(error);

@@ -20,6 +20,8 @@ struct ContentBundle {
   std::map<std::string, Resource> resources;           // by request path
   std::map<std::string, std::string> category_labels;  // code to label, UTF-8
   std::set<std::string> contestant_ids;
+  // Contestant ID to upload key (raw bytes): checks competition uploads.
+  std::map<std::string, std::string> contestant_upload_keys;
 };
 
 inline constexpr std::string_view kPackageType = "application/octet-stream";

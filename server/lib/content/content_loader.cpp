@@ -160,7 +160,13 @@ ContentResult LoadContent(const fs::path& folder,
   if (!contestants) return ContentResult::Failure(contestants.error());
   auto contestant_list = ParseContestants(*contestants, "contestants.txt");
   if (!contestant_list) return ContentResult::Failure(contestant_list.error());
-  content.contestants = *contestant_list;
+  Expected<std::vector<NumberedLine>> contestant_keys =
+      OptionalList(folder, "contestant-keys.txt");
+  if (!contestant_keys) return ContentResult::Failure(contestant_keys.error());
+  auto keyed = AddUploadKeys(std::move(*contestant_list), *contestant_keys,
+                             "contestant-keys.txt");
+  if (!keyed) return ContentResult::Failure(keyed.error());
+  content.contestants = std::move(*keyed);
 
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     auto practice = LoadPracticeTexts(folder, kLanguages[i]);

@@ -3,7 +3,10 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+
+#include "online/upload_proof.h"
 
 namespace billora {
 
@@ -85,6 +88,39 @@ Expected<std::vector<ContestantEntry>> ParseContestants(
     }
     if (!seen.insert(contestant.id).second) return fail("this ID occurs twice");
     contestants.push_back(std::move(contestant));
+  }
+  return contestants;
+}
+
+Expected<std::vector<ContestantEntry>> AddUploadKeys(
+    std::vector<ContestantEntry> contestants,
+    const std::vector<NumberedLine>& entries, std::string_view shown) {
+  using Result = Expected<std::vector<ContestantEntry>>;
+  std::map<std::string, std::string> keys;
+  for (const NumberedLine& entry : entries) {
+    auto fail = [&](std::string_view reason) {
+      return Result::Failure(LineError(shown, entry.number, reason));
+    };
+    const std::size_t space = entry.text.find(' ');
+    if (space == std::string::npos) {
+      return fail("expected the ID, one space and the upload key");
+    }
+    const std::string key = BytesFromHex(entry.text.substr(space + 1));
+    if (key.size() != kUploadKeyBytes) {
+      return fail("the upload key must be 64 hex digits");
+    }
+    if (!keys.emplace(entry.text.substr(0, space), key).second) {
+      return fail("this ID occurs twice");
+    }
+  }
+  for (ContestantEntry& contestant : contestants) {
+    const auto key = keys.find(contestant.id);
+    if (key == keys.end()) {
+      return Result::Failure(std::string(shown) + ": no upload key for " +
+                             contestant.id +
+                             " (billora-pack add-contestant makes it)");
+    }
+    contestant.upload_key = key->second;
   }
   return contestants;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // schools.txt, members.txt and contestants.txt: the lists behind the
-// directory package and the contestant list.
+// directory package and the contestant list; contestant-keys.txt, the
+// contestants' upload keys that only the server reads.
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ Expected<std::vector<MemberEntry>> ParseMembers(
 // "ID HASH": a 6-character ID and the argon2id string that
 // `billora-pack hash-password` prints. Plain passwords are refused.
 Expected<std::vector<ContestantEntry>> ParseContestants(
+    const std::vector<NumberedLine>& entries, std::string_view shown);
+
+// "ID KEY": the ID and its upload key in hex (64 digits), as
+// `billora-pack add-contestant` writes them. Fills each contestant's key;
+// every contestant needs one, and a line of an ID not on the list is
+// skipped (the contestant was taken off the list).
+Expected<std::vector<ContestantEntry>> AddUploadKeys(
+    std::vector<ContestantEntry> contestants,
     const std::vector<NumberedLine>& entries, std::string_view shown);
 
 }  // namespace billora

@@ -118,10 +118,21 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
     Refuse(res, 400, "Hibás űrlap: " + submission.error());
     return;
   }
-  const SubmissionRecord record =
+  const Expected<SubmissionRecord> record =
       PrepareSubmission(*submission, *context.content->Current(),
                         req.remote_addr, LocalTimestamp());
-  const Expected<std::int64_t> saved = context.store->Save(record);
+  if (!record) {
+    // Nothing of an unproven competition upload is kept: it must not reach
+    // a board or a marker, and a stranger's row would only be noise.
+    std::fprintf(stderr,
+                 "billora-server: competition upload from %s refused: %s\n",
+                 req.remote_addr.c_str(), record.error().c_str());
+    Refuse(res, 403,
+           "A versenyfeltöltés nem igazolt: a versenyző azonosítója vagy "
+           "jelszava nem egyezik.");
+    return;
+  }
+  const Expected<std::int64_t> saved = context.store->Save(*record);
   if (!saved) {
     std::fprintf(stderr, "billora-server: storing an upload failed: %s\n",
                  saved.error().c_str());

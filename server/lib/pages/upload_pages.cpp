@@ -1,5 +1,6 @@
 #include "pages/upload_pages.h"
 
+#include "online/upload_proof.h"
 #include "pages/html.h"
 
 namespace billora {
@@ -28,8 +29,14 @@ std::string UploadFormPage(UploadPage page, std::string_view action) {
           "<p><label>Név: <input type=\"text\" name=\"name\" "
           "size=\"60\"></label></p>\n"
           "<p><label>Üzenet:<br><textarea name=\"message\" rows=\"20\" "
-          "cols=\"100\"></textarea></label></p>\n"
-          "<p><input type=\"submit\" value=\"Küldés\"></p>\n</form>";
+          "cols=\"100\"></textarea></label></p>\n";
+  // The client fills the proof in; a browser cannot, so only the program
+  // uploads competition results.
+  if (page == UploadPage::kCompetition) {
+    body += "<input type=\"hidden\" name=\"" +
+            std::string(kUploadProofField) + "\" value=\"\">\n";
+  }
+  body += "<p><input type=\"submit\" value=\"Küldés\"></p>\n</form>";
   return HtmlPage(PageTitle(page), body);
 }
 

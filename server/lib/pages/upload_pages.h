@@ -14,7 +14,8 @@ namespace billora {
 // kConfirmationMarker (online/upload_channel.h) is what the client looks for.
 
 // The first form of the page has the fields "email", "name" and "message"
-// and posts to `action`.
+// and posts to `action`; the competition page's form also has the hidden
+// field "proof".
 std::string UploadFormPage(UploadPage page, std::string_view action);
 
 std::string UploadAcceptedPage(UploadPage page, std::int64_t number);

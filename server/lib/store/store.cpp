@@ -36,6 +36,9 @@ CREATE TABLE IF NOT EXISTS markers(
   contestant_id TEXT PRIMARY KEY,
   text TEXT NOT NULL,
   submission_id INTEGER NOT NULL REFERENCES submissions(id));
+CREATE TABLE IF NOT EXISTS upload_digests(
+  digest TEXT PRIMARY KEY,
+  submission_id INTEGER NOT NULL REFERENCES submissions(id));
 )sql";
 
 // Every connection: WAL, so that readers never wait for the writer, and a
@@ -79,7 +82,8 @@ bool InsertResult(sqlite3* db, const ResultRecord& result,
         errors = excluded.errors, net_keystrokes = excluded.net_keystrokes,
         speed = excluded.speed, minutes = excluded.minutes,
         marks = excluded.marks, uploaded_at = excluded.uploaded_at
-      WHERE excluded.rank >= results.rank)sql");
+      WHERE excluded.rank > results.rank OR
+          (?15 AND excluded.rank = results.rank))sql");
   insert.Bind(1, result.board);
   insert.Bind(2, result.upload_id);
   insert.Bind(3, static_cast<std::int64_t>(result.rank));
@@ -94,6 +98,7 @@ bool InsertResult(sqlite3* db, const ResultRecord& result,
   insert.Bind(12, result.minutes);
   insert.Bind(13, result.marks);
   insert.Bind(14, at);
+  insert.Bind(15, static_cast<std::int64_t>(result.replaces_same_rank));
   return insert.Step() == SQLITE_DONE;
 }
 
@@ -106,6 +111,24 @@ bool InsertMarker(sqlite3* db, const std::string& contestant_id,
   insert.Bind(1, contestant_id);
   insert.Bind(2, text);
   insert.Bind(3, submission_id);
+  return insert.Step() == SQLITE_DONE;
+}
+
+std::optional<std::int64_t> StoredDigest(sqlite3* db,
+                                         const std::string& digest) {
+  SqliteStatement select(
+      db, "SELECT submission_id FROM upload_digests WHERE digest = ?1");
+  select.Bind(1, digest);
+  if (select.Step() != SQLITE_ROW) return std::nullopt;
+  return select.Integer(0);
+}
+
+bool InsertDigest(sqlite3* db, const std::string& digest,
+                  std::int64_t submission_id) {
+  SqliteStatement insert(
+      db, "INSERT INTO upload_digests(digest, submission_id) VALUES(?1, ?2)");
+  insert.Bind(1, digest);
+  insert.Bind(2, submission_id);
   return insert.Step() == SQLITE_DONE;
 }
 
@@ -146,6 +169,12 @@ Expected<std::int64_t> Store::Save(const SubmissionRecord& submission) {
   if (!Exec(writer_, "BEGIN IMMEDIATE")) {
     return Expected<std::int64_t>::Failure(LastError(writer_));
   }
+  if (!submission.digest.empty()) {
+    if (const auto first = StoredDigest(writer_, submission.digest)) {
+      Exec(writer_, "ROLLBACK");
+      return *first;
+    }
+  }
   SqliteStatement insert(writer_, R"sql(
     INSERT INTO submissions(page, kind, email, name, message, remote_address,
         received_at)
@@ -159,6 +188,10 @@ Expected<std::int64_t> Store::Save(const SubmissionRecord& submission) {
   insert.Bind(7, submission.received_at);
   if (insert.Step() != SQLITE_DONE) return fail();
   const std::int64_t id = sqlite3_last_insert_rowid(writer_);
+  if (!submission.digest.empty() &&
+      !InsertDigest(writer_, submission.digest, id)) {
+    return fail();
+  }
 
   if (submission.result &&
       !InsertResult(writer_, *submission.result, id, submission.received_at)) {

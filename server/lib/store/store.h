@@ -32,6 +32,9 @@ struct ResultRecord {
   std::optional<std::int64_t> speed;
   std::optional<std::int64_t> minutes;
   std::string marks;
+  // Whether an upload of the same rank replaces the row (practice), or only
+  // a higher rank does (competition).
+  bool replaces_same_rank = true;
 };
 
 struct SubmissionRecord {
@@ -45,6 +48,9 @@ struct SubmissionRecord {
   std::optional<ResultRecord> result;
   std::optional<std::string> marker_id;  // contestant who has now written
   std::string marker_text;
+  // SubmissionDigest of a result upload; a second submission with the same
+  // digest is not stored again. Empty: always stored.
+  std::string digest;
 };
 
 struct ResultRow {
@@ -59,7 +65,8 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // The submission's id once it is committed.
+  // The submission's id once it is committed; for a result upload already
+  // stored (the same digest), the id of the first one, and nothing changes.
   Expected<std::int64_t> Save(const SubmissionRecord& submission);
 
   // A board's rows, the most recently updated first.

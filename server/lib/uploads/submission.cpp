@@ -1,5 +1,7 @@
 #include "uploads/submission.h"
 
+#include "online/upload_proof.h"
+
 namespace billora {
 namespace {
 
@@ -32,13 +34,15 @@ Expected<Submission> CheckSubmission(UploadPage page,
   const auto email = fields.find("email");
   const auto name = fields.find("name");
   const auto message = fields.find("message");
+  const auto proof = fields.find(kUploadProofField);
   if (email == fields.end() || name == fields.end() ||
       message == fields.end()) {
     return Result::Failure("the form needs the fields email, name and message");
   }
   if (email->second.size() > kMaxEmailBytes ||
       name->second.size() > kMaxNameBytes ||
-      message->second.size() > kMaxMessageBytes) {
+      message->second.size() > kMaxMessageBytes ||
+      (proof != fields.end() && proof->second.size() > kMaxProofBytes)) {
     return Result::Failure("a field is too long");
   }
   Submission submission;
@@ -46,12 +50,14 @@ Expected<Submission> CheckSubmission(UploadPage page,
   submission.email = DecodeFieldText(email->second);
   submission.name = DecodeFieldText(name->second);
   submission.message = DecodeFieldText(message->second);
+  if (proof != fields.end()) submission.proof = proof->second;
   if (submission.name.find_first_not_of(' ') == std::string::npos) {
     return Result::Failure("the name is empty");
   }
   if (HasControl(submission.email, false) ||
       HasControl(submission.name, false) ||
-      HasControl(submission.message, true)) {
+      HasControl(submission.message, true) ||
+      HasControl(submission.proof, false)) {
     return Result::Failure("a field holds control characters");
   }
   return submission;

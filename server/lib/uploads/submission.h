@@ -21,17 +21,19 @@ std::string_view PageName(
 inline constexpr std::size_t kMaxEmailBytes = 256;
 inline constexpr std::size_t kMaxNameBytes = 256;
 inline constexpr std::size_t kMaxMessageBytes = 512u * 1024u;
+inline constexpr std::size_t kMaxProofBytes = 128;
 
 struct Submission {
   UploadPage page = UploadPage::kPractice;
   std::string email;    // UTF-8
   std::string name;     // UTF-8
   std::string message;  // UTF-8
+  std::string proof;    // the competition upload's "proof" field, if any
 };
 
 // The three fields "email", "name" and "message" must be there; the name
 // must not be empty; sizes are limited; control characters are refused
-// (the message may hold tabs and line ends).
+// (the message may hold tabs and line ends). The "proof" field is optional.
 Expected<Submission> CheckSubmission(UploadPage page, const FormFields& fields);
 
 }  // namespace billora

@@ -1,16 +1,67 @@
 #include "uploads/upload_service.h"
 
+#include <sodium.h>
+
 #include <ctime>
 
+#include "online/upload_proof.h"
 #include "uploads/upload_analysis.h"
 
 namespace billora {
+namespace {
 
-SubmissionRecord PrepareSubmission(const Submission& submission,
-                                   const ContentBundle& content,
-                                   std::string_view remote_address,
-                                   std::string_view received_at) {
+// Empty when the upload may be stored, else why it is refused.
+std::string CompetitionRefusal(const Submission& submission,
+                               const UploadFacts& facts,
+                               const ContentBundle& content) {
+  if (!facts.name_line) return "the upload names no contestant";
+  const auto key = content.contestant_upload_keys.find(facts.name_line->upload_id);
+  if (key == content.contestant_upload_keys.end()) {
+    return "the contestant is not on the list";
+  }
+  if (submission.proof.empty()) return "the upload carries no proof";
+  if (!UploadProofMatches(key->second, submission.name, submission.message,
+                          submission.proof)) {
+    return "the proof does not match";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string SubmissionDigest(const Submission& submission) {
+  if (sodium_init() < 0) return {};
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
+  for (const std::string_view part :
+       {PageName(submission.page), std::string_view(submission.name),
+        std::string_view(submission.message)}) {
+    const std::uint64_t size = part.size();
+    unsigned char length[8];
+    for (int i = 0; i < 8; ++i) length[i] = (size >> (8 * (7 - i))) & 0xFF;
+    crypto_generichash_update(&state, length, sizeof length);
+    crypto_generichash_update(
+        &state, reinterpret_cast<const unsigned char*>(part.data()),
+        part.size());
+  }
+  unsigned char digest[crypto_generichash_BYTES];
+  crypto_generichash_final(&state, digest, sizeof digest);
+  return HexBytes(
+      std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+}
+
+Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
+                                             const ContentBundle& content,
+                                             std::string_view remote_address,
+                                             std::string_view received_at) {
   const UploadFacts facts = AnalyseUpload(submission);
+  if (submission.page == UploadPage::kCompetition) {
+    const std::string refusal =
+        CompetitionRefusal(submission, facts, content);
+    if (!refusal.empty()) {
+      return Expected<SubmissionRecord>::Failure(refusal);
+    }
+  }
   SubmissionRecord record;
   record.page = std::string(PageName(submission.page));
   record.kind = std::string(KindName(facts.kind));
@@ -20,6 +71,7 @@ SubmissionRecord PrepareSubmission(const Submission& submission,
   record.remote_address = std::string(remote_address);
   record.received_at = std::string(received_at);
   if (facts.kind == UploadKind::kTest || !facts.name_line) return record;
+  record.digest = SubmissionDigest(submission);
 
   const NameLine& line = *facts.name_line;
   ResultRecord result;
@@ -39,10 +91,12 @@ SubmissionRecord PrepareSubmission(const Submission& submission,
   }
   result.minutes = facts.minutes;
   result.marks = facts.marks;
+  // A contestant's result may only improve in kind: a full upload replaces
+  // the short one, a late short upload leaves the full one standing.
+  result.replaces_same_rank = submission.page != UploadPage::kCompetition;
   record.result = std::move(result);
 
-  if (submission.page == UploadPage::kCompetition &&
-      content.contestant_ids.contains(line.upload_id)) {
+  if (submission.page == UploadPage::kCompetition) {
     record.marker_id = line.upload_id;
     record.marker_text =
         std::string(kMarkerTextPrefix) + std::string(received_at) + "\r\n";

@@ -2,6 +2,7 @@
 // Turns a checked submission into what the store keeps: the submission
 // itself, the row of its results board and, for a contestant's competition
 // upload, the marker that tells the client the competition is written.
+// The competition page takes only uploads that prove their contestant.
 
 #include <cstdint>
 #include <string>
@@ -19,11 +20,18 @@ inline constexpr std::string_view kMarkerTextPrefix =
     "Versenyfeladat feltöltve: ";
 
 // The record to store; `content` supplies the category labels and the
-// contestant IDs. `received_at` is "YYYY-MM-DD HH:MM:SS", local time.
-SubmissionRecord PrepareSubmission(const Submission& submission,
-                                   const ContentBundle& content,
-                                   std::string_view remote_address,
-                                   std::string_view received_at);
+// contestants' upload keys. `received_at` is "YYYY-MM-DD HH:MM:SS", local
+// time. A competition-page upload fails (nothing to store) unless its name
+// line names a listed contestant and its proof (online/upload_proof.h) is
+// right under that contestant's key.
+Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
+                                             const ContentBundle& content,
+                                             std::string_view remote_address,
+                                             std::string_view received_at);
+
+// What makes two submissions the same upload: BLAKE2b of the page, the
+// name and the message, in hex. A result upload sent again is stored once.
+std::string SubmissionDigest(const Submission& submission);
 
 // "YYYY-MM-DD HH:MM:SS" of the current local time.
 std::string LocalTimestamp();
