@@ -1,0 +1,222 @@
+#include "online/contestant_sign_in.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "online/channel_texts.h"
+#include "online/contestant_list.h"
+#include "online/contestant_sign_in_texts.h"
+#include "online/copy_text_texts.h"
+#include "online/package_soundness.h"
+#include "online/upload_proof.h"
+#include "online/url.h"
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kConnectPauseMs = 500;
+constexpr int kRefreshFailedPauseMs = 3000;
+constexpr int kNotAdmittedPauseMs = 10;
+constexpr int kMarkerPauseMs = 100;
+constexpr int kRefusalPauseMs = 2000;
+// A server marker of up to this many bytes is an empty answer, not a mark.
+constexpr std::uintmax_t kMarkerEmptyBytes = 5;
+
+void RemoveIfPresent(const fs::path& file) {
+  std::error_code ignored;
+  fs::remove(file, ignored);
+}
+
+bool IsFolder(const fs::path& folder) {
+  std::error_code ignored;
+  return !folder.empty() && fs::is_directory(folder, ignored);
+}
+
+bool MarkerIn(const fs::path& folder, const fs::path& name) {
+  std::error_code ignored;
+  return IsFolder(folder) && fs::exists(folder / name, ignored);
+}
+
+void EnableCancel(const ContestantSignInHooks& hooks) {
+  if (hooks.enable_cancel) hooks.enable_cancel();
+}
+
+ContestantSignInResult Outcome(ContestantSignInOutcome outcome,
+                               SignInField focus = SignInField::kNone) {
+  ContestantSignInResult result;
+  result.outcome = outcome;
+  result.focus = focus;
+  return result;
+}
+
+// Fills the payload of the contestant list; otherwise the outcome that ends
+// the sign-in.
+std::optional<ContestantSignInOutcome> FetchContestantList(
+    DownloadChannel& channel, const ContestantSignInInput& input,
+    const ContestantSignInHooks& hooks, std::vector<std::string>& payload) {
+  const std::string address = ContestantListAddress(input.catalogue_address);
+  if (!channel.RefreshCache(address)) {
+    channel.ui().Status(kRefreshFailedText);
+    channel.Pause(kRefreshFailedPauseMs);
+  }
+  const fs::path package = CompanionFile(input.work_file, ".dat");
+  const fs::path inflated = CompanionFile(input.work_file, ".kzb");
+  if (!channel.DownloadFile(address, package)) {
+    channel.ui().Status(kListDownloadFailedText);
+    channel.ui().Busy(false);
+    EnableCancel(hooks);
+    return ContestantSignInOutcome::kListDownloadFailed;
+  }
+  channel.ui().Status(kListDownloadSucceededText);
+  channel.ui().Busy(false);
+  Expected<PackageContent> content = channel.UnpackPackage(package, inflated);
+  // A list that does not even inflate is as damaged as one whose checksum
+  // is wrong; its files go too, so that nothing stale is read later.
+  if (!content) {
+    RemoveIfPresent(package);
+    RemoveIfPresent(inflated);
+  }
+  if (!content || !IsSoundPackage(PackageKind::kContestantList, *content)) {
+    EnableCancel(hooks);
+    channel.ui().Box(BoxKind::kError, kDamagedFileMessage);
+    return ContestantSignInOutcome::kListDamaged;
+  }
+  payload = UsablePayload(PackageKind::kContestantList, *content);
+  if (payload.empty()) {
+    EnableCancel(hooks);
+    channel.ui().Status(kFileDownloadFailedText);
+    return ContestantSignInOutcome::kListEmpty;
+  }
+  return std::nullopt;
+}
+
+// Asks the server whether the contestant has written; a failed download
+// says no. Fails only when the connection does not come back.
+std::optional<ContestantSignInOutcome> AskServerMarker(
+    DownloadChannel& channel, InternetDial& dial,
+    const ContestantSignInInput& input, bool& written) {
+  written = false;
+  if (dial.Connected()) dial.HangUp();
+  dial.Dial();
+  if (!channel.KapcsInt(dial)) {
+    channel.ui().Busy(false);
+    channel.ui().Status(kConnectionFaltersText);
+    channel.ui().Box(BoxKind::kError, kConnectionFaltersMessage);
+    return ContestantSignInOutcome::kConnectionFalters;
+  }
+  channel.ui().Status(kConnectedShortText);
+  channel.ui().Busy(true);
+  const std::string address =
+      ServerMarkerAddress(input.marker_address, input.id);
+  if (!channel.RefreshCache(address)) {
+    channel.ui().Status(kMarkerRefreshFailedText);
+    channel.Pause(kRefreshFailedPauseMs);
+  }
+  const fs::path file = CompanionFile(input.work_file, ".dat");
+  if (channel.DownloadFile(address, file)) {
+    channel.Pause(kMarkerPauseMs);
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    written = !error && size > kMarkerEmptyBytes;
+  }
+  RemoveIfPresent(file);
+  channel.Pause(kMarkerPauseMs);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string ContestantListAddress(std::string_view catalogue_address) {
+  return ReplaceAddressExtension(catalogue_address, ".dat27");
+}
+
+std::string ServerMarkerAddress(std::string_view marker_address,
+                                std::string_view id) {
+  return std::string(marker_address) + std::string(id) + ".txt";
+}
+
+std::string LocalMarkerName(std::string_view id) {
+  return std::string(id.rbegin(), id.rend()) + ".txt";
+}
+
+bool LocalMarkerExists(const ContestantSignInInput& input) {
+  const fs::path name(Cp1250ToUtf8(LocalMarkerName(input.id)));
+  fs::path personal = input.personal_folder;
+  if (!IsFolder(personal)) personal = personal.parent_path();
+  return MarkerIn(personal, name) || MarkerIn(input.data_root, name);
+}
+
+ContestantSignInResult ContestantSignIn(DownloadChannel& channel,
+                                        InternetDial& dial, UploadState& state,
+                                        const ContestantSignInInput& input,
+                                        const ContestantSignInHooks& hooks) {
+  using enum ContestantSignInOutcome;
+  const std::string& id = input.id;
+  const std::string& password = input.password;
+  if (id.empty() || password.empty()) return Outcome(kEmptyField);
+  if (id.size() != kContestantIdLength ||
+      password.size() != kContestantPasswordLength) {
+    channel.ui().Box(BoxKind::kWarning, kFieldLengthWarning);
+    return Outcome(kWrongLength, id.size() == kContestantIdLength
+                                     ? SignInField::kPassword
+                                     : SignInField::kId);
+  }
+
+  if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(false);
+  channel.ui().Busy(true);
+  if (hooks.set_caption) hooks.set_caption(kSignInWaitCaption);
+  channel.Pause(kConnectPauseMs);
+  channel.ui().Status(kConnectingText);
+  channel.Pause(kConnectPauseMs);
+
+  if (!channel.KapcsInt(dial)) {
+    EnableCancel(hooks);
+    channel.ui().Busy(false);
+    return Outcome(kNoConnection);
+  }
+  channel.ui().Status(kConnectedShortText);
+  // The list and the marker take a while on a slow line.
+  channel.ui().Busy(true);
+
+  std::vector<std::string> payload;
+  if (const std::optional<ContestantSignInOutcome> failed =
+          FetchContestantList(channel, input, hooks, payload)) {
+    return Outcome(*failed);
+  }
+
+  if (!ContestantAdmitted(payload, id, password)) {
+    channel.ui().Box(BoxKind::kError, kNotAdmittedMessage);
+    channel.Pause(kNotAdmittedPauseMs);
+    return Outcome(kNotAdmitted);
+  }
+
+  bool written = LocalMarkerExists(input);
+  if (!written) {
+    if (const std::optional<ContestantSignInOutcome> failed =
+            AskServerMarker(channel, dial, input, written)) {
+      return Outcome(*failed);
+    }
+  }
+  if (written) {
+    channel.ui().Busy(false);
+    channel.ui().Box(BoxKind::kError,
+                     "\r\n" + id + kAlreadyWrittenText + "\r\n");
+    channel.ui().Status(id + kAlreadyWrittenText);
+    channel.Pause(kRefusalPauseMs);
+    return Outcome(kAlreadyWritten);
+  }
+
+  state.upload_id = id;
+  // The derivation takes about a second: still under the hourglass.
+  state.upload_key = DeriveUploadKey(id, password);
+  channel.ui().Busy(false);
+  return Outcome(kSignedIn);
+}
+
+}  // namespace billora

@@ -1,0 +1,464 @@
+// The contestant sign-in: against the real billora-server with its sample
+// contestants, and against loopback servers that hand out markers, damaged
+// lists or nothing at all.
+
+#include "online/contestant_sign_in.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channel_recorder.h"
+#include "loopback_server.h"
+#include "online/address_scrambling.h"
+#include "online/channel_texts.h"
+#include "online/contestant_list.h"
+#include "online/contestant_sign_in_texts.h"
+#include "online/copy_text_texts.h"
+#include "online/package_codec.h"
+#include "online/upload_proof.h"
+#include "online/zlib_stream.h"
+#include "real_server.h"
+
+namespace billora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Box;
+using testing::ChannelRecorder;
+using testing::LoopbackServer;
+using enum ContestantSignInOutcome;
+
+// A dial-up line: up or down, and whether dialling brings it up.
+class ScriptedDial : public InternetDial {
+ public:
+  ScriptedDial(bool up, bool dialling_works)
+      : up_(up), dialling_works_(dialling_works) {}
+  bool Connected() override { return up_; }
+  void Dial() override {
+    if (dialling_works_) up_ = true;
+  }
+  void HangUp() override { up_ = false; }
+
+ private:
+  bool up_;
+  bool dialling_works_;
+};
+
+// What the dialog's hooks saw.
+struct HookLog {
+  std::vector<bool> buttons;
+  int cancel_enabled = 0;
+  std::vector<std::string> captions;
+
+  ContestantSignInHooks Hooks() {
+    ContestantSignInHooks hooks;
+    hooks.set_buttons_enabled = [this](bool on) { buttons.push_back(on); };
+    hooks.enable_cancel = [this] { ++cancel_enabled; };
+    hooks.set_caption = [this](std::string_view text) {
+      captions.emplace_back(text);
+    };
+    return hooks;
+  }
+};
+
+class SignInTest : public ::testing::Test {
+ protected:
+  SignInTest() {
+    folder_ = fs::temp_directory_path() /
+              ("billora-signin-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "work");
+    fs::create_directories(folder_ / "personal");
+    fs::create_directories(folder_ / "data");
+  }
+  ~SignInTest() override { fs::remove_all(folder_); }
+
+  ContestantSignInInput Input(const std::string& base, std::string id,
+                              std::string password) const {
+    ContestantSignInInput input;
+    input.id = std::move(id);
+    input.password = std::move(password);
+    const StoredEndpoints endpoints = *EndpointsForBase(base);
+    input.catalogue_address = DescrambleAddress(endpoints.catalogue);
+    input.marker_address = DescrambleAddress(endpoints.marker);
+    input.work_file = folder_ / "work/Temp.RTF";
+    input.personal_folder = folder_ / "personal";
+    input.data_root = folder_ / "data";
+    return input;
+  }
+
+  ContestantSignInResult Run(const ContestantSignInInput& input) {
+    return ContestantSignIn(channel_, dial_, state_, input, log_.Hooks());
+  }
+
+  std::vector<std::string> LeftInWorkFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_ / "work")) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path folder_;
+  LoopbackServer server_;
+  ChannelRecorder recorder_;
+  HttpSession session_;
+  Waiter waiter_{recorder_.Pause(), &session_};
+  DownloadChannel channel_{session_, waiter_, recorder_.Ui()};
+  PermanentConnection dial_;
+  UploadState state_;
+  HookLog log_;
+};
+
+std::string AlreadyWrittenBox(const std::string& id) {
+  return "\r\n" + id + kAlreadyWrittenText + "\r\n";
+}
+
+TEST(ContestantSignInNames, ListMarkerAddressesAndTheReversedId) {
+  EXPECT_EQ(ContestantListAddress("http://h:1/bq/lista.txt"),
+            "http://h:1/bq/lista.dat27");
+  EXPECT_EQ(ServerMarkerAddress("http://h:1/bq/jelzo/", "VA1234"),
+            "http://h:1/bq/jelzo/VA1234.txt");
+  EXPECT_EQ(LocalMarkerName("VA1234"), "4321AV.txt");
+}
+
+TEST_F(SignInTest, FieldLengthsDecideBeforeAnyNetwork) {
+  struct Case {
+    const char* id;
+    const char* password;
+    ContestantSignInOutcome outcome;
+    SignInField focus;
+  };
+  const Case cases[] = {
+      {"VA1234", "alm", kWrongLength, SignInField::kPassword},
+      {"VA1234", "alma55", kWrongLength, SignInField::kPassword},
+      {"VA123", "alma5", kWrongLength, SignInField::kId},
+      {"VA12345", "alm", kWrongLength, SignInField::kId},
+      {"", "alma5", kEmptyField, SignInField::kNone},
+      {"VA1234", "", kEmptyField, SignInField::kNone},
+      {"", "", kEmptyField, SignInField::kNone},
+  };
+  const std::string dead = testing::DeadAddress();
+  for (const Case& c : cases) {
+    recorder_ = ChannelRecorder();
+    log_ = HookLog();
+    const ContestantSignInResult result = Run(Input(dead, c.id, c.password));
+    const std::string row = std::string(c.id) + "/" + c.password;
+    EXPECT_EQ(result.outcome, c.outcome) << row;
+    EXPECT_EQ(result.focus, c.focus) << row;
+    EXPECT_EQ(result.closes(), c.outcome != kWrongLength) << row;
+    if (c.outcome == kWrongLength) {
+      EXPECT_EQ(recorder_.boxes,
+                (std::vector<Box>{{BoxKind::kWarning, kFieldLengthWarning}}))
+          << row;
+    } else {
+      EXPECT_TRUE(recorder_.boxes.empty()) << row;
+    }
+    EXPECT_TRUE(recorder_.statuses.empty()) << row;
+    EXPECT_TRUE(log_.buttons.empty()) << row;
+    EXPECT_TRUE(state_.upload_id.empty()) << row;
+  }
+}
+
+TEST_F(SignInTest, NoConnectionClosesWithCancelEnabled) {
+  ScriptedDial never(false, false);
+  const ContestantSignInResult result = ContestantSignIn(
+      channel_, never, state_, Input(testing::DeadAddress(), "VA1234", "alma5"),
+      log_.Hooks());
+  EXPECT_EQ(result.outcome, kNoConnection);
+  EXPECT_TRUE(result.closes());
+  EXPECT_EQ(log_.buttons, std::vector<bool>{false});
+  EXPECT_EQ(log_.cancel_enabled, 1);
+  EXPECT_EQ(log_.captions, std::vector<std::string>{kSignInWaitCaption});
+  EXPECT_EQ(recorder_.boxes,
+            (std::vector<Box>{{BoxKind::kWarning, kNoConnectionMessage}}));
+  EXPECT_FALSE(recorder_.busy_changes.back());
+  EXPECT_EQ(recorder_.LongPauses(),
+            (std::vector<int>{500, 500, 200, 1000, 1000, 1000, 2500}));
+}
+
+#if defined(BILLORA_SERVER_BIN) && defined(BILLORA_SAMPLE_CONTENT)
+
+class RealServerSignIn : public SignInTest {
+ protected:
+  RealServerSignIn()
+      : real_(std::make_unique<testing::RealServer>(folder_, BILLORA_SERVER_BIN,
+                                                    BILLORA_SAMPLE_CONTENT)) {}
+
+  std::unique_ptr<testing::RealServer> real_;
+};
+
+TEST_F(RealServerSignIn, ASampleContestantSignsIn) {
+  ASSERT_TRUE(real_->running());
+  const ContestantSignInResult result =
+      Run(Input(real_->Base(), "VA1234", "alma5"));
+  EXPECT_EQ(result.outcome, kSignedIn);
+  EXPECT_TRUE(result.signed_in());
+  EXPECT_EQ(state_.upload_id, "VA1234");
+  EXPECT_EQ(state_.upload_key.size(), kUploadKeyBytes);
+  EXPECT_EQ(state_.upload_key, DeriveUploadKey("VA1234", "alma5"));
+  EXPECT_EQ(log_.buttons, std::vector<bool>{false});
+  EXPECT_EQ(log_.captions, std::vector<std::string>{kSignInWaitCaption});
+  EXPECT_EQ(log_.cancel_enabled, 0);
+  EXPECT_TRUE(recorder_.boxes.empty());
+  // No marker yet: the server's 404 fails the cache refresh and the
+  // download, and a failed download means not written.
+  EXPECT_EQ(recorder_.statuses,
+            (std::vector<std::string>{
+                kConnectingText, kConnectingText, kConnectedText,
+                kConnectedText, kConnectedShortText, kListDownloadSucceededText,
+                kConnectingText, kConnectedText, kConnectedText,
+                kConnectedShortText, kMarkerRefreshFailedText}));
+  EXPECT_EQ(recorder_.LongPauses(),
+            (std::vector<int>{500, 500, 200, 200, 3000, 100}));
+  EXPECT_FALSE(recorder_.busy_changes.back());
+  EXPECT_TRUE(LeftInWorkFolder().empty());
+}
+
+TEST_F(RealServerSignIn, OnlyTheListedPairIsAdmitted) {
+  ASSERT_TRUE(real_->running());
+  struct Case {
+    const char* id;
+    const char* password;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {"VB2025", "korte", true},  {"VC0007", "szilv", true},
+      {"VA1234", "korte", false}, {"VA1234", "ALMA5", false},
+      {"VZ9999", "alma5", false}, {"va1234", "alma5", false},
+  };
+  for (const Case& c : cases) {
+    recorder_ = ChannelRecorder();
+    log_ = HookLog();
+    state_ = UploadState();
+    const ContestantSignInResult result =
+        Run(Input(real_->Base(), c.id, c.password));
+    const std::string row = std::string(c.id) + "/" + c.password;
+    EXPECT_EQ(result.signed_in(), c.admitted) << row;
+    if (c.admitted) {
+      EXPECT_EQ(state_.upload_id, c.id) << row;
+      EXPECT_TRUE(recorder_.boxes.empty()) << row;
+    } else {
+      EXPECT_EQ(result.outcome, kNotAdmitted) << row;
+      EXPECT_TRUE(state_.upload_id.empty()) << row;
+      EXPECT_TRUE(state_.upload_key.empty()) << row;
+      EXPECT_EQ(recorder_.boxes,
+                (std::vector<Box>{{BoxKind::kError, kNotAdmittedMessage}}))
+          << row;
+      // Refused before the marker is asked for.
+      EXPECT_EQ(recorder_.statuses.back(), kListDownloadSucceededText) << row;
+    }
+  }
+}
+
+TEST_F(RealServerSignIn, ALocalMarkerRefusesWithoutAskingTheServer) {
+  ASSERT_TRUE(real_->running());
+  struct Case {
+    const char* name;
+    fs::path marker_folder;
+    fs::path personal_folder;
+  };
+  const Case cases[] = {
+      {"in the personal folder", folder_ / "personal", folder_ / "personal"},
+      {"in DataRoot", folder_ / "data", folder_ / "personal"},
+      {"beside a personal path that is no folder", folder_ / "personal",
+       folder_ / "personal/missing"},
+      {"in DataRoot, no personal folder known", folder_ / "data", fs::path()},
+  };
+  for (const Case& c : cases) {
+    recorder_ = ChannelRecorder();
+    state_ = UploadState();
+    const fs::path marker = c.marker_folder / "4321AV.txt";
+    std::ofstream(marker) << "x";
+    ContestantSignInInput input = Input(real_->Base(), "VA1234", "alma5");
+    input.personal_folder = c.personal_folder;
+    const ContestantSignInResult result = Run(input);
+    fs::remove(marker);
+    EXPECT_EQ(result.outcome, kAlreadyWritten) << c.name;
+    EXPECT_TRUE(state_.upload_id.empty()) << c.name;
+    EXPECT_TRUE(state_.upload_key.empty()) << c.name;
+    EXPECT_EQ(
+        recorder_.boxes,
+        (std::vector<Box>{{BoxKind::kError, AlreadyWrittenBox("VA1234")}}))
+        << c.name;
+    EXPECT_EQ(recorder_.statuses.back(),
+              std::string("VA1234") + kAlreadyWrittenText)
+        << c.name;
+    EXPECT_EQ(recorder_.LongPauses().back(), 2000) << c.name;
+    // The server marker is not asked for: one connection only.
+    EXPECT_EQ(std::count(recorder_.statuses.begin(), recorder_.statuses.end(),
+                         std::string(kConnectedShortText)),
+              1)
+        << c.name;
+  }
+}
+
+#endif
+
+// A server with a contestant list of its own and per-ID marker answers.
+class LoopbackSignIn : public SignInTest {
+ protected:
+  LoopbackSignIn() {
+    static const std::string line = ContestantListLine("VA1234", "alma5");
+    bodies_["/bq/lista.dat27"] = *BuildPackage({"XY0000 nothing", line});
+    server_.server().Get(R"(/bq/.*)", [this](const httplib::Request& request,
+                                             httplib::Response& response) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requested_.push_back(request.path);
+      const auto found = bodies_.find(request.path);
+      if (found == bodies_.end()) {
+        response.status = 404;
+        return;
+      }
+      response.set_content(found->second, "application/octet-stream");
+    });
+    server_.Start();
+  }
+
+  void Serve(const std::string& path, std::string body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bodies_[path] = std::move(body);
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, std::string> bodies_;
+  std::vector<std::string> requested_;
+};
+
+TEST_F(LoopbackSignIn, AServerMarkerOfMoreThanFiveBytesMeansWritten) {
+  struct Case {
+    const char* body;  // null: 404
+    bool written;
+  };
+  const Case cases[] = {
+      {nullptr, false},
+      {"", false},
+      {"12345", false},
+      {"123456", true},
+      {"VA1234 verseny 2026\r\n", true},
+  };
+  for (const Case& c : cases) {
+    recorder_ = ChannelRecorder();
+    state_ = UploadState();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      bodies_.erase("/bq/jelzo/VA1234.txt");
+      requested_.clear();
+    }
+    if (c.body) Serve("/bq/jelzo/VA1234.txt", c.body);
+    const ContestantSignInResult result =
+        Run(Input(server_.Base(), "VA1234", "alma5"));
+    const std::string row = c.body ? "\"" + std::string(c.body) + "\"" : "404";
+    EXPECT_EQ(result.outcome, c.written ? kAlreadyWritten : kSignedIn) << row;
+    EXPECT_EQ(state_.upload_id, c.written ? "" : "VA1234") << row;
+    if (c.written) {
+      EXPECT_EQ(
+          recorder_.boxes,
+          (std::vector<Box>{{BoxKind::kError, AlreadyWrittenBox("VA1234")}}))
+          << row;
+    } else {
+      EXPECT_TRUE(recorder_.boxes.empty()) << row;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    EXPECT_EQ(std::count(requested_.begin(), requested_.end(),
+                         std::string("/bq/jelzo/VA1234.txt")),
+              2)  // the cache refresh and the download
+        << row;
+    EXPECT_TRUE(LeftInWorkFolder().empty()) << row;
+  }
+}
+
+TEST_F(LoopbackSignIn, AListThatIsDamagedMissingOrEmptyRefusesEveryone) {
+  std::string wrong_sum =
+      *EncodePackageText({ContestantListLine("VA1234", "alma5")});
+  wrong_sum.replace(wrong_sum.rfind("\r\n", wrong_sum.size() - 3) + 2,
+                    std::string::npos, "12345\r\n");
+  struct Case {
+    const char* name;
+    std::optional<std::string> list;  // none: 404
+    ContestantSignInOutcome outcome;
+    std::vector<Box> boxes;
+    const char* last_status;
+  };
+  const std::vector<Case> cases = {
+      {"a wrong checksum",
+       DeflateZlib(wrong_sum),
+       kListDamaged,
+       {{BoxKind::kError, kDamagedFileMessage}},
+       kListDownloadSucceededText},
+      {"an error page",
+       std::string("<html>Hiba</html>"),
+       kListDamaged,
+       {{BoxKind::kError, kDamagedFileMessage}},
+       kListDownloadSucceededText},
+      {"no payload lines",
+       *BuildPackage({}),
+       kListEmpty,
+       {},
+       kFileDownloadFailedText},
+      {"not on the server",
+       std::nullopt,
+       kListDownloadFailed,
+       {},
+       kListDownloadFailedText},
+  };
+  for (const Case& c : cases) {
+    recorder_ = ChannelRecorder();
+    log_ = HookLog();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      bodies_.erase("/bq/lista.dat27");
+    }
+    if (c.list) Serve("/bq/lista.dat27", *c.list);
+    const ContestantSignInResult result =
+        Run(Input(server_.Base(), "VA1234", "alma5"));
+    EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    EXPECT_EQ(recorder_.boxes, c.boxes) << c.name;
+    EXPECT_EQ(recorder_.statuses.back(), c.last_status) << c.name;
+    EXPECT_EQ(log_.cancel_enabled, 1) << c.name;
+    EXPECT_FALSE(recorder_.busy_changes.back()) << c.name;
+    EXPECT_TRUE(state_.upload_id.empty()) << c.name;
+    EXPECT_TRUE(LeftInWorkFolder().empty()) << c.name;
+  }
+}
+
+TEST_F(LoopbackSignIn, AListWithAWordForItsCheckLineIsSound) {
+  std::string text = *EncodePackageText(
+      {"XY0000 nothing", ContestantListLine("VA1234", "alma5")});
+  text.replace(text.rfind("\r\n", text.size() - 3) + 2, std::string::npos,
+               "lista\r\n");
+  Serve("/bq/lista.dat27", DeflateZlib(text));
+  EXPECT_EQ(Run(Input(server_.Base(), "VA1234", "alma5")).outcome, kSignedIn);
+}
+
+TEST_F(LoopbackSignIn, ALineThatDropsForTheMarkerEndsTheSignIn) {
+  // Up for the list; hung up before the marker, it does not come back.
+  ScriptedDial falters(true, false);
+  const ContestantSignInResult result =
+      ContestantSignIn(channel_, falters, state_,
+                       Input(server_.Base(), "VA1234", "alma5"), log_.Hooks());
+  EXPECT_EQ(result.outcome, kConnectionFalters);
+  EXPECT_EQ(recorder_.boxes,
+            (std::vector<Box>{{BoxKind::kWarning, kNoConnectionMessage},
+                              {BoxKind::kError, kConnectionFaltersMessage}}));
+  EXPECT_EQ(recorder_.statuses.back(), kConnectionFaltersText);
+  EXPECT_TRUE(state_.upload_id.empty());
+  std::lock_guard<std::mutex> lock(mutex_);
+  EXPECT_EQ(std::count(requested_.begin(), requested_.end(),
+                       std::string("/bq/jelzo/VA1234.txt")),
+            0);
+}
+
+}  // namespace
+}  // namespace billora
