@@ -1,0 +1,169 @@
+#include "online/upload_commands.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QTextEdit>
+#include <filesystem>
+#include <system_error>
+
+#include "measures/date_time_text.h"
+#include "online/b_form.h"
+#include "online/lw_form.h"
+#include "online/manual_upload.h"
+#include "online/manual_upload_texts.h"
+#include "online/online_evaluation_end.h"
+#include "online/online_session.h"
+#include "shell/document_commands.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/storage_paths.h"
+
+namespace billora {
+namespace {
+
+bool IsFolder(const std::string& path_text) {
+  std::error_code error;
+  return !path_text.empty() &&
+         std::filesystem::is_directory(NativePath(path_text), error);
+}
+
+// The folder the package browser opens: the location itself, its parent,
+// or the root of the file system.
+std::string BrowserStart(const std::string& location) {
+  if (IsFolder(location)) return location;
+  const std::string parent = FolderOf(location);
+  if (IsFolder(parent)) return parent;
+  return "/";
+}
+
+}  // namespace
+
+UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
+    : QObject(&form),
+      form_(form),
+      session_(session),
+      location_(form.state().startup.layout.personal_folder) {
+  input_box = [this](const QString& caption, const QString& prompt,
+                     const QString& value) -> std::optional<QString> {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(
+        &form_, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (!ok) return std::nullopt;
+    return answer;
+  };
+  exec_dialog = [](QDialog& dialog) { return dialog.exec(); };
+  if (QAction* upload = form.ActionNamed(QStringLiteral("UploadItem"))) {
+    connect(upload, &QAction::triggered, this, [this] { UploadItemClick(); });
+  }
+  if (QAction* errors = form.ActionNamed(QStringLiteral("ErrorItem"))) {
+    connect(errors, &QAction::triggered, this, [this] { ErrorItemClick(); });
+  }
+}
+
+void UploadCommands::UploadItemClick() {
+  Prompter& prompter = form_.prompter();
+  const std::optional<QString> answer =
+      input_box(ToQString(kManualUploadCaption), ToQString(kManualUploadPrompt),
+                ToQString(kManualUploadDefault));
+  if (!answer || FromQString(*answer) == kManualUploadDefault) return;
+  const std::string typed_id = FromQString(*answer);
+  session_.upload_state().upload_id = typed_id;
+
+  const StorageLayout& layout = form_.state().startup.layout;
+  std::string chosen;
+  {
+    TLWForm browser(BrowserStart(location_), typed_id, layout.personal_folder,
+                    prompter, &form_);
+    if (exec_dialog(browser) != QDialog::Accepted ||
+        browser.chosen_path().empty()) {
+      return;
+    }
+    chosen = browser.chosen_path();
+  }
+  location_ = chosen;
+
+  if (prompter.Ask(MessageKind::kConfirmation, MessageButtons::kYesCancel,
+                   kManualUploadConfirmPrefix + chosen) != Answer::kYes) {
+    return;
+  }
+  const std::filesystem::path package = NativePath(chosen);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(package, error);
+  if (const std::optional<std::string> warning =
+          PackageSizeWarning(error ? 0 : size)) {
+    prompter.Warn(*warning);
+    return;
+  }
+  const Expected<ManualUploadPackage> unpacked = UnpackManualUpload(package);
+  if (!unpacked) {
+    prompter.Error(unpacked.error());
+    return;
+  }
+
+  const ManualUploadTarget target = ManualUploadTargetOf(chosen);
+  const std::filesystem::path data_root = NativePath(layout.data_root);
+  {
+    TBForm preview(chosen, unpacked->preview, target.upload_id, data_root,
+                   prompter, &form_);
+    const int result = exec_dialog(preview);
+    if (result != TBForm::kUpload && result != TBForm::kUploadAgain) return;
+  }
+
+  session_.upload_state().upload_id = target.upload_id;
+  bool repeated = false;
+  const std::filesystem::path dat =
+      ManualReceiptFile(data_root, target.upload_id, ".dat");
+  if (!dat.empty() && std::filesystem::exists(dat, error)) {
+    if (prompter.Ask(MessageKind::kConfirmation, MessageButtons::kYesNo,
+                     RepeatUploadQuestion(target.upload_id,
+                                          ReceiptFirstLine(dat), chosen)) !=
+        Answer::kYes) {
+      return;
+    }
+    repeated = true;
+  }
+
+  UploadEnvironment environment;
+  environment.catalogue_address = session_.CatalogueAddress();
+  environment.work_file = session_.WorkFile();
+  environment.data_root = data_root;
+  ManualUpload upload(session_.uploads(), session_.channel(),
+                      session_.browser(), session_.dial(),
+                      session_.online().settings, environment);
+  ManualSendRequest request;
+  request.competition = target.competition;
+  request.name = unpacked->name;
+  request.message = unpacked->message;
+  request.successful_uploads = session_.upload_state().successful_uploads;
+  request.receipt = ManualReceiptFile(data_root, target.upload_id,
+                                      repeated ? ".bak" : ".dat");
+  request.now_text = [] { return DateTimeText(QDateTime::currentDateTime()); };
+  if (upload.Send(request) != ManualSendResult::kConfirmed) return;
+
+  form_.SetPanelText(3, kWholeWorkUploadedText);
+  prompter.Inform(kManualUploadDoneMessage);
+}
+
+void UploadCommands::ErrorItemClick() {
+  session_.channel().Pause(1000);
+  const std::string folder =
+      IsFolder(location_) ? location_ : FolderOf(location_);
+  const std::vector<std::filesystem::path> names =
+      UploadErrorLogNames(NativePath(folder));
+  Prompter& prompter = form_.prompter();
+  if (names.empty()) {
+    prompter.Inform(NoErrorLogMessage(location_));
+    return;
+  }
+  prompter.Warn(ErrorLogCountMessage(location_, names.size()));
+  if (!form_.documents().FileNew()) return;
+  QStringList lines;
+  for (const std::filesystem::path& name : names) {
+    lines << ToQString(PathText(name.string()));
+  }
+  form_.Editor()->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace billora

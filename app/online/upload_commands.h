@@ -1,0 +1,49 @@
+#pragma once
+// The two upload commands of the Eszközök menu: the manual upload of a
+// stored work package (UploadItemClick) and the list of the upload-error
+// logs (ErrorItemClick).
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QDialog;
+
+namespace billora {
+
+class OnlineSession;
+class TMainForm;
+
+class UploadCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  // Connects the actions "UploadItem" and "ErrorItem" of the window.
+  UploadCommands(TMainForm& form, OnlineSession& session);
+
+  void UploadItemClick();
+  void ErrorItemClick();
+
+  // Where the next package browser opens and the error list looks: the
+  // personal folder until a manual upload chose a package (CP1250).
+  const std::string& upload_start_location() const { return location_; }
+
+  // The input box: caption, prompt and default in, the answer out (nothing
+  // when cancelled). Tests answer it.
+  std::function<std::optional<QString>(const QString& caption,
+                                       const QString& prompt,
+                                       const QString& value)>
+      input_box;
+  // Runs a modal dialog (the package browser TLWForm, the preview TBForm)
+  // and gives its result; tests drive the dialog instead.
+  std::function<int(QDialog&)> exec_dialog;
+
+ private:
+  TMainForm& form_;
+  OnlineSession& session_;
+  std::string location_;
+};
+
+}  // namespace billora
