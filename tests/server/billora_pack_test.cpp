@@ -4,7 +4,10 @@
 #include <sodium.h>
 
 #include "online/address_scrambling.h"
+#include "content/content_loader.h"
+#include "online/contestant_list.h"
 #include "online/package_codec.h"
+#include "online/upload_proof.h"
 #include "server_process.h"
 #include "text/cp1250.h"
 
@@ -99,6 +102,50 @@ TEST_F(BilloraPack, HashPasswordGivesAnArgon2idStringTheClientVerifies) {
   EXPECT_EQ(
       crypto_pwhash_str_verify(hash.c_str(), cp1250.data(), cp1250.size()), 0);
   EXPECT_NE(crypto_pwhash_str_verify(hash.c_str(), "korte", 5), 0);
+}
+
+TEST_F(BilloraPack, AddContestantWritesTheVerifierAndTheKeyTheClientDerives) {
+  const fs::path content = test::CopySampleContent(temp_.path());
+  test::WriteWholeFile(Path("password.txt"), "b\xC3\xBAza5\n");  // búza5
+  const std::string command = std::string(BILLORA_PACK_BIN) +
+                              " add-contestant " + content.string() +
+                              " VA1234 < " + Path("password.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  // VA1234's lines are replaced in place; the others and the comments stay.
+  const std::string list = test::ReadWholeFile(content / "contestants.txt");
+  const std::string keys = test::ReadWholeFile(content / "contestant-keys.txt");
+  EXPECT_EQ(list.rfind("# Contestants", 0), 0u);
+  EXPECT_EQ(keys.rfind("# Contestants' upload keys", 0), 0u);
+  for (const std::string* file : {&list, &keys}) {
+    for (const char* id : {"VA1234 ", "VB2025 ", "VC0007 "}) {
+      const std::size_t first = file->find(std::string("\n") + id);
+      EXPECT_NE(first, std::string::npos) << id;
+      EXPECT_EQ(file->find(std::string("\n") + id, first + 1),
+                std::string::npos)
+          << id;
+    }
+  }
+  const std::string typed = Utf8ToCp1250("búza5");
+  const std::string key = DeriveUploadKey("VA1234", typed);
+  EXPECT_NE(keys.find("\nVA1234 " + HexBytes(key) + "\n"), std::string::npos);
+
+  const Expected<Content> loaded = LoadContent(content, "http://x");
+  ASSERT_TRUE(loaded) << loaded.error();
+  ASSERT_EQ(loaded->contestants.size(), 3u);
+  EXPECT_EQ(loaded->contestants[0].upload_key, key);
+  const std::vector<std::string> line = {"VA1234 " +
+                                         loaded->contestants[0].password_hash};
+  EXPECT_TRUE(ContestantAdmitted(line, "VA1234", typed));
+  EXPECT_FALSE(ContestantAdmitted(line, "VA1234", "alma5"));
+
+  // A password that is not 5 characters long is refused, files untouched.
+  test::WriteWholeFile(Path("long.txt"), "alma55\n");
+  const std::string refused = std::string(BILLORA_PACK_BIN) +
+                              " add-contestant " + content.string() +
+                              " VB2025 < " + Path("long.txt") + " 2>/dev/null";
+  EXPECT_NE(std::system(refused.c_str()), 0);
+  EXPECT_EQ(test::ReadWholeFile(content / "contestant-keys.txt"), keys);
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ TEST(ContentLoader, FaultsNameTheFileAndLine) {
        "occurs twice"},
       {"contestants.txt", "VA1234 alma5\n", "never in the clear"},
       {"contestants.txt", "VA12345 $argon2id$v=19$x\n", "6-character ID"},
+      {"contestant-keys.txt", "# VA1234 has none\n", "no upload key for VA1234"},
+      {"contestant-keys.txt", "VA1234 abc\n", "line 1: the upload key must"},
+      {"contestant-keys.txt", "VA1234\n", "the ID, one space"},
+      {"contestant-keys.txt",
+       "VA1234 " + std::string(64, 'a') + "\nVA1234 " + std::string(64, 'b') +
+           "\n",
+       "line 2: this ID occurs twice"},
       {"schools.txt", "Iskola\n***\n", "schools.txt, line 2"},
       {"settings.txt", "unknown_key = 1\n", "unknown setting"},
       {"settings.txt", "no equals sign\n", "key = value"},

@@ -22,10 +22,13 @@ TEST_F(Durability, ConfirmedUploadsSurviveAKillAndARestart) {
       SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
                        NameField("", practice), Message(practice, false))
           .page.body_text.find(kConfirmationMarker) != std::string::npos);
-  ASSERT_TRUE(
-      SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail,
-                       NameField("", competition), Message(competition, false))
-          .page.body_text.find(kConfirmationMarker) != std::string::npos);
+  const std::string name = NameField("", competition);
+  const std::string message = Message(competition, false);
+  ASSERT_TRUE(SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail,
+                               name, message,
+                               {{"proof", Proof("VC0007", name, message)}})
+                  .page.body_text.find(kConfirmationMarker) !=
+              std::string::npos);
 
   server_->Kill();
   ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();

@@ -68,10 +68,13 @@ class ServerFixture : public testing::Test {
   }
 
   // Loads an upload page, fills its first form as the client does and
-  // submits it; the answer page as the client reads it.
-  FormAnswer SubmitUploadForm(const std::string& page_path,
-                              const std::string& email, const std::string& name,
-                              const std::string& message) const {
+  // submits it; the answer page as the client reads it. `extra` fields must
+  // be on the form (as the client can only fill what the page has).
+  FormAnswer SubmitUploadForm(
+      const std::string& page_path, const std::string& email,
+      const std::string& name, const std::string& message,
+      const std::vector<std::pair<std::string, std::string>>& extra = {})
+      const {
     FormAnswer answer;
     const httplib::Result page = Get(page_path);
     if (!page || page->status != 200) return answer;
@@ -81,6 +84,11 @@ class ServerFixture : public testing::Test {
     HtmlForm& form = document.forms[0];
     for (const auto& [field, value] :
          {std::pair{"email", email}, {"name", name}, {"message", message}}) {
+      FormControl* control = form.Element(field);
+      if (control == nullptr) return answer;
+      control->value = value;
+    }
+    for (const auto& [field, value] : extra) {
       FormControl* control = form.Element(field);
       if (control == nullptr) return answer;
       control->value = value;

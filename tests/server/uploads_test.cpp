@@ -124,9 +124,11 @@ TEST_F(Uploads, CompetitionUploadWritesTheContestantsMarker) {
   writing.marks = "L";
   EXPECT_EQ(Get("/bq/jelzo/VA1234.txt")->status, 404);
 
+  const std::string name = NameField("", writing);
+  const std::string message = Message(writing, false);
   const FormAnswer answer =
-      SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail,
-                       NameField("", writing), Message(writing, false));
+      SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail, name,
+                       message, {{"proof", Proof("VA1234", name, message)}});
   ASSERT_TRUE(Confirmed(answer));
 
   const httplib::Result marker = Get("/bq/jelzo/VA1234.txt");
@@ -143,23 +145,15 @@ TEST_F(Uploads, CompetitionUploadWritesTheContestantsMarker) {
   EXPECT_NE(board.find("Kiss Anna"), std::string::npos);
 }
 
-TEST_F(Uploads, MarkersAreOnlyForListedContestantsOnTheCompetitionPage) {
-  struct Case {
-    const char* page;
-    const char* id;
-  };
-  // A practice-page upload of a listed ID, and an ID not on the list.
-  for (const Case& c : {Case{"/feltoltes/gyakorlas", "VB2025"},
-                        Case{"/feltoltes/verseny", "ZZ9999"}}) {
-    Writing writing;
-    writing.upload_id = c.id;
-    writing.competition = true;
-    ASSERT_TRUE(Confirmed(SubmitUploadForm(c.page, kCompetitionSenderEmail,
-                                           NameField("", writing),
-                                           Message(writing, false))));
-    EXPECT_EQ(Get(std::string("/bq/jelzo/") + c.id + ".txt")->status, 404)
-        << c.page << " " << c.id;
-  }
+TEST_F(Uploads, APracticeUploadOfAListedIdWritesNoMarker) {
+  Writing writing;
+  writing.upload_id = "VB2025";
+  writing.competition = true;
+  ASSERT_TRUE(Confirmed(SubmitUploadForm("/feltoltes/gyakorlas",
+                                         kCompetitionSenderEmail,
+                                         NameField("", writing),
+                                         Message(writing, false))));
+  EXPECT_EQ(Get("/bq/jelzo/VB2025.txt")->status, 404);
 }
 
 TEST_F(Uploads, ManualUploadAndMultipartAndCp1250BodiesAreAccepted) {

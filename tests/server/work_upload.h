@@ -3,11 +3,13 @@
 // package's plain lines (preliminary result, the work twice, marks and
 // minutes, the name line), made into the short or the full message.
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "online/no_ekezet.h"
 #include "online/upload_message.h"
+#include "online/upload_proof.h"
 #include "text/cp1250.h"
 
 namespace billora::test {
@@ -64,6 +66,27 @@ inline std::string NameField(const std::string& prefix, const Writing& w) {
 
 inline std::string Message(const Writing& w, bool short_upload) {
   return Cp1250ToUtf8(UploadMessageText(PackageLines(w), short_upload));
+}
+
+// The upload key billora-pack made for a sample contestant (raw bytes), as
+// the client derives it from the typed password; empty for other IDs.
+inline std::string SampleUploadKey(const std::string& id) {
+  std::ifstream in(std::string(BILLORA_SAMPLE_CONTENT) +
+                   "/contestant-keys.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(id + " ", 0) == 0) {
+      return BytesFromHex(line.substr(id.size() + 1));
+    }
+  }
+  return {};
+}
+
+// The "proof" field of a competition upload of these name and message
+// fields under the contestant's key.
+inline std::string Proof(const std::string& id, const std::string& name,
+                         const std::string& message) {
+  return UploadProof(SampleUploadKey(id), name, message);
 }
 
 }  // namespace billora::test
