@@ -4,6 +4,7 @@
 #include "real_server.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "online/down_check.h"
 #include "online/package_codec.h"
 #include "online/upload_channel.h"
+#include "online/upload_proof.h"
 #include "online/zlib_stream.h"
 
 namespace billora {
@@ -88,6 +90,51 @@ TEST_F(RealServerTest, StartUpCheckThenUploads) {
                                package));
   EXPECT_TRUE(upload.upload_confirmed);
   EXPECT_TRUE(fs::exists(folder_ / "work/GY-12345678.dat"));
+}
+
+TEST_F(RealServerTest, CompetitionUploadLandsOnlyWithTheContestantsKey) {
+  ASSERT_TRUE(server_->running());
+  const StoredEndpoints endpoints = *EndpointsForBase(server_->Base());
+  OnlineState state;
+  ASSERT_TRUE(
+      DownCheck(channel_, dial_, endpoints, folder_ / "work/Temp.RTF", state));
+  FormBrowser browser(session_);
+  UploadHooks hooks;
+  hooks.now_text = [] { return std::string("2024.03.15. 9:05:07"); };
+  UploadChannel uploads(
+      channel_, browser, dial_, state.settings,
+      UploadEnvironment{DescrambleAddress(endpoints.catalogue),
+                        folder_ / "work/Temp.RTF", folder_ / "work"},
+      hooks);
+  std::string text;
+  for (const char* line :
+       {"", "ELOZETES", "munka", "Kiss \xC1nna (VA1234)-v-magyar-A"}) {
+    text += ScrambleLine(line) + std::string("\r\n");
+  }
+  const fs::path package = folder_ / "work/Kiss Anna-VA1234.BIN";
+  std::ofstream(package, std::ios::binary) << DeflateZlib(text);
+  httplib::Client client(server_->Base().substr(0, server_->Base().size() - 1));
+  auto marker_status = [&] {
+    const httplib::Result marker = client.Get("/bq/jelzo/VA1234.txt");
+    return marker ? marker->status : 0;
+  };
+
+  UploadState upload;
+  upload.competition_mode = true;
+  upload.upload_id = "VA1234";
+  // The key of another password: the server refuses, no marker.
+  upload.upload_key = DeriveUploadKey("VA1234", "alma6");
+  EXPECT_FALSE(uploads.SendFile(upload, kCompetitionSenderEmail,
+                                "Kiss \xC1nna (VA1234)-v-magyar-A", "",
+                                package));
+  EXPECT_EQ(marker_status(), 404);
+
+  upload.upload_key = DeriveUploadKey("VA1234", "alma5");
+  EXPECT_TRUE(uploads.SendFile(upload, kCompetitionSenderEmail,
+                               "Kiss \xC1nna (VA1234)-v-magyar-A", "",
+                               package));
+  EXPECT_TRUE(upload.upload_confirmed);
+  EXPECT_EQ(marker_status(), 200);
 }
 
 #else

@@ -13,6 +13,7 @@
 #include "loopback_server.h"
 #include "online/channel_texts.h"
 #include "online/package_codec.h"
+#include "online/upload_proof.h"
 #include "online/upload_texts.h"
 #include "online/zlib_stream.h"
 #include "text/cp1250.h"
@@ -28,10 +29,11 @@ using testing::LoopbackServer;
 constexpr char kFormPage[] =
     "<html><body><h1>Eredm\xC3\xA9nyek</h1>"
     "<form method=post action=take.php><input name=email><input name=name>"
-    "<textarea name=message></textarea></form>%s</body></html>";
+    "<textarea name=message></textarea><input type=hidden name=proof>"
+    "</form>%s</body></html>";
 
 struct Submission {
-  std::string page, email, name, message;
+  std::string page, email, name, message, proof;
 };
 
 // The servers' side of an upload: probe resources, the three upload pages
@@ -68,7 +70,8 @@ class UploadServer {
         std::lock_guard lock(mutex_);
         submissions_.push_back({last_page_, req.get_param_value("email"),
                                 req.get_param_value("name"),
-                                req.get_param_value("message")});
+                                req.get_param_value("message"),
+                                req.get_param_value("proof")});
         delay = answer_delay_;
         confirm = confirm_;
       }
@@ -251,6 +254,43 @@ TEST_F(UploadChannelTest, AnUnconfirmedUploadFails) {
   EXPECT_EQ(server_.submissions().size(), 2u);
   EXPECT_EQ(server_.submissions().back().page, "verseny");
   EXPECT_FALSE(fs::exists(folder_ / "GY-12345678.dat"));
+}
+
+TEST_F(UploadChannelTest, OnlyACompetitionUploadWithAKeyCarriesTheProof) {
+  const Lines lines = {"", "N\xE9v: \xC1rv\xEDzt\xFBr\xF5", "m\xE1sodik",
+                       "Kiss \xC1nna (VA1234)-v-magyar-A"};
+  const fs::path package = WritePackage(lines);
+  const std::string key(kUploadKeyBytes, '\x5A');
+  struct Case {
+    const char* name;
+    bool competition;
+    std::string key;
+    bool proof;
+  };
+  for (const Case& c : {Case{"competition with a key", true, key, true},
+                        Case{"competition without a key", true, "", false},
+                        Case{"practice with a key", false, key, false}}) {
+    state_.competition_mode = c.competition;
+    state_.upload_key = c.key;
+    ASSERT_TRUE(uploads_->SendFile(state_, kCompetitionSenderEmail,
+                                   "Kiss \xC1nna (VA1234)-v-magyar-A", "",
+                                   package))
+        << c.name;
+    const Submission sent = server_.submissions().back();
+    EXPECT_EQ(sent.name, "Kiss Anna (VA1234)-v-magyar-A") << c.name;
+    // Over the UTF-8 values as they arrived, accents and CR LF included.
+    EXPECT_EQ(sent.message, Cp1250ToUtf8(lines[0] + "\r\n" + lines[1] +
+                                          "\r\n" + lines[2] + "\r\n" +
+                                          lines[3] + "\r\n"))
+        << c.name;
+    if (c.proof) {
+      EXPECT_EQ(sent.proof.size(), kUploadProofHexLength) << c.name;
+      EXPECT_TRUE(UploadProofMatches(key, sent.name, sent.message, sent.proof))
+          << c.name;
+    } else {
+      EXPECT_EQ(sent.proof, "") << c.name;
+    }
+  }
 }
 
 TEST_F(UploadChannelTest, TheProbeFollowsTheSuccessfulUploads) {
