@@ -74,7 +74,6 @@ std::optional<ContestantSignInOutcome> FetchContestantList(
     return ContestantSignInOutcome::kListDownloadFailed;
   }
   channel.ui().Status(kListDownloadSucceededText);
-  channel.ui().Busy(false);
   Expected<PackageContent> content = channel.UnpackPackage(package, inflated);
   // A list that does not even inflate is as damaged as one whose checksum
   // is wrong; its files go too, so that nothing stale is read later.
@@ -83,12 +82,14 @@ std::optional<ContestantSignInOutcome> FetchContestantList(
     RemoveIfPresent(inflated);
   }
   if (!content || !IsSoundPackage(PackageKind::kContestantList, *content)) {
+    channel.ui().Busy(false);
     EnableCancel(hooks);
     channel.ui().Box(BoxKind::kError, kDamagedFileMessage);
     return ContestantSignInOutcome::kListDamaged;
   }
   payload = UsablePayload(PackageKind::kContestantList, *content);
   if (payload.empty()) {
+    channel.ui().Busy(false);
     EnableCancel(hooks);
     channel.ui().Status(kFileDownloadFailedText);
     return ContestantSignInOutcome::kListEmpty;
@@ -190,7 +191,9 @@ ContestantSignInResult ContestantSignIn(DownloadChannel& channel,
     return Outcome(*failed);
   }
 
+  // The password check costs about a second by design: under the hourglass.
   if (!ContestantAdmitted(payload, id, password)) {
+    channel.ui().Busy(false);
     channel.ui().Box(BoxKind::kError, kNotAdmittedMessage);
     channel.Pause(kNotAdmittedPauseMs);
     return Outcome(kNotAdmitted);

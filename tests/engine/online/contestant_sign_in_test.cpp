@@ -222,7 +222,11 @@ TEST_F(RealServerSignIn, ASampleContestantSignsIn) {
                 kConnectedShortText, kMarkerRefreshFailedText}));
   EXPECT_EQ(recorder_.LongPauses(),
             (std::vector<int>{500, 500, 200, 200, 3000, 100}));
-  EXPECT_FALSE(recorder_.busy_changes.back());
+  // The hourglass from the first wait to the end, but for the moment the
+  // connection check hands back the normal cursor.
+  EXPECT_EQ(
+      recorder_.busy_changes,
+      (std::vector<bool>{true, true, false, true, true, false, true, false}));
   EXPECT_TRUE(LeftInWorkFolder().empty());
 }
 
