@@ -19,6 +19,7 @@
 #include "online/online_commands.h"
 #include "online/online_evaluation_end.h"
 #include "online/result_upload.h"
+#include "online/sh_form.h"
 #include "records/evaluation_files.h"
 #include "shell/document_commands.h"
 #include "shell/main_form.h"
@@ -120,6 +121,12 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
       return std::chrono::duration_cast<std::chrono::milliseconds>(
                  std::chrono::steady_clock::now().time_since_epoch())
           .count();
+    };
+    hooks.show_summary = [this, &state](
+                             const std::vector<std::string>& summary_lines,
+                             const std::filesystem::path& package_file) {
+      ShowSummaryWindow(&form_, state.competition_mode, summary_lines,
+                        package_file);
     };
     hooks.set_title = [this](std::string_view title) {
       form_.setWindowTitle(ToQString(std::string(title)));

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "online/address_scrambling.h"
+#include "online/az_form.h"
 #include "online/online_commands.h"
 #include "online/online_start_texts.h"
 #include "online/pers_form.h"
@@ -9,6 +11,7 @@
 #include "shell/document_hooks.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
+#include "shell/storage_paths.h"
 
 namespace billora {
 
@@ -51,7 +54,20 @@ void OnlineCommands::SignIn() {
   }
 }
 
-// Until the contestant dialog is there, nobody signs in for a competition.
-bool OnlineCommands::SignInContestant() { return false; }
+bool OnlineCommands::SignInContestant() {
+  OnlineSession& online = *session_;
+  const StorageLayout& layout = form_.state().startup.layout;
+  ContestantSignInInput environment;
+  environment.catalogue_address = online.CatalogueAddress();
+  environment.marker_address = DescrambleAddress(online.endpoints().marker);
+  environment.work_file = online.WorkFile();
+  environment.personal_folder = NativePath(layout.personal_folder);
+  environment.data_root = NativePath(layout.data_root);
+  // The writing's title reads "VERSENY - " and the name.
+  TAzForm sign_in(online.channel(), online.upload_state(), environment,
+                  [&online] { online.copy_text().practice_title.clear(); },
+                  &form_);
+  return sign_in.exec() == QDialog::Accepted && sign_in.SignedIn();
+}
 
 }  // namespace billora

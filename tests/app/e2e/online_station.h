@@ -212,8 +212,10 @@ struct OnlineStudent {
       ClickLater(chooser->BitBtn1());
       return true;
     }
-    // The countdown closes itself.
-    if (name == QLatin1String("TCForm")) return true;
+    // The countdown and the summary window close themselves.
+    if (name == QLatin1String("TCForm") || name == QLatin1String("TShForm")) {
+      return true;
+    }
     qWarning() << "unexpected dialog" << shown;
     EscapeLater(shown);
     return true;
