@@ -1,0 +1,358 @@
+// The manual upload from the input box to the results board, against the
+// real billora-server on loopback with the dialogs answered by the test,
+// and the list of the upload-error logs.
+
+#include "online/upload_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "measures/evaluation.h"
+#include "online/b_form.h"
+#include "online/channel_texts.h"
+#include "online/down_check.h"
+#include "online/lw_form.h"
+#include "online/manual_upload.h"
+#include "online/manual_upload_texts.h"
+#include "online/online_commands.h"
+#include "online/online_evaluation_end.h"
+#include "online/work_package.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "text/cp1250.h"
+#include "text/lines.h"
+
+namespace billora {
+namespace {
+
+std::string ReadAll(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Sample(const char* name) {
+  return NormalizeLineEnds(Utf8ToCp1250(
+      ReadAll(std::string(BILLORA_TEST_DATA) + "/../../samples/" + name)));
+}
+
+// The package a practice writing of the sample text leaves behind.
+std::string SamplePackage() {
+  StoredEvaluationOptions options;
+  options.minutes = 10;
+  const Evaluation evaluation =
+      EvaluateStoredWork(Sample("work.txt"), Sample("etalon.txt"), options);
+  WorkPackageInput input;
+  input.preliminary_result = evaluation.score.preliminary_result;
+  input.work_text = Sample("work.txt");
+  input.editor_text = Sample("work.txt");
+  input.minutes = 10;
+  input.name_line = PackageNameLine("Ruzide Zeze", "GY-12345678", false,
+                                    CopyTextLanguage::kHungarian, "KOZ");
+  return WorkPackageFileContent(WorkPackageLines(input));
+}
+
+}  // namespace
+
+class UploadCommandsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QString Folder(const char* name) const {
+    return dir_.path() + QLatin1Char('/') + QLatin1String(name) +
+           QLatin1Char('/');
+  }
+
+  int BoardRows() {
+    QProcess curl;
+    curl.start(QStringLiteral("curl"),
+               {QStringLiteral("-fsS"), base_ + "eredmenyek/gyakorlas"});
+    curl.waitForFinished(10000);
+    return QString::fromUtf8(curl.readAllStandardOutput())
+        .count(QStringLiteral("<td>Ruzide Zeze</td>"));
+  }
+
+  // The browser takes the package it focuses; the preview is left with the
+  // button it enables, or "Mégse" when it enables none.
+  int Drive(QDialog& dialog) {
+    dialog.show();
+    if (auto* browser = qobject_cast<TLWForm*>(&dialog)) {
+      ++browsed_;
+      if (QTreeWidgetItem* item = browser->ListView()->currentItem()) {
+        focused_ = item->text(TLWForm::kFile);
+      }
+      QTest::mouseClick(browser->UploadButton(), Qt::LeftButton);
+    } else if (auto* preview = qobject_cast<TBForm*>(&dialog)) {
+      preview_states_ << QString("%1%2")
+                             .arg(preview->UploadButton()->isEnabled())
+                             .arg(preview->UploadAgainButton()->isEnabled());
+      QPushButton* button = preview->UploadButton()->isEnabled()
+                                ? preview->UploadButton()
+                            : preview->UploadAgainButton()->isEnabled()
+                                ? preview->UploadAgainButton()
+                                : preview->CancelButton();
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    return dialog.result();
+  }
+
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> texts;
+    for (const auto& shown : prompter_.shown()) texts.push_back(shown.text);
+    return texts;
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<QProcess> server_;
+  QString base_;
+  ScriptedPrompter prompter_;
+  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<UploadCommands> commands_;
+  QString answer_;
+  int browsed_ = 0;
+  QString focused_;
+  QStringList preview_states_;
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+#if !defined(BILLORA_SERVER_BIN) || !defined(BILLORA_SAMPLE_CONTENT)
+    QSKIP("built without billora-server");
+#else
+    for (const char* sub : {"personal", "data", "work", "server"}) {
+      QDir().mkpath(Folder(sub));
+    }
+    QProcess::execute(QStringLiteral("cp"),
+                      {QStringLiteral("-r"),
+                       QStringLiteral(BILLORA_SAMPLE_CONTENT),
+                       Folder("server") + QStringLiteral("content")});
+    server_ = std::make_unique<QProcess>();
+    server_->start(QStringLiteral(BILLORA_SERVER_BIN),
+                   {QStringLiteral("--content"),
+                    Folder("server") + QStringLiteral("content"),
+                    QStringLiteral("--db"),
+                    Folder("server") + QStringLiteral("results.db"),
+                    QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+    static const QRegularExpression kListening(
+        QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)"));
+    QString out;
+    for (int i = 0; i < 100 && base_.isEmpty(); ++i) {
+      server_->waitForReadyRead(100);
+      out += QString::fromUtf8(server_->readAllStandardOutput());
+      const QRegularExpressionMatch match = kListening.match(out);
+      if (match.hasMatch()) {
+        base_ = "http://" + match.captured(1) + "/";
+      }
+    }
+    QVERIFY2(!base_.isEmpty(), qPrintable(out));
+    qputenv("BILLORA_SERVER", base_.toUtf8());
+
+    form_ = std::make_unique<TMainForm>(&prompter_);
+    StorageLayout& layout = form_->state().startup.layout;
+    layout.personal_folder = FromQString(Folder("personal"));
+    layout.data_root = FromQString(Folder("data"));
+    layout.work_file = FromQString(Folder("work") + "Temp.RTF");
+    OnlineSession& session = form_->online().session();
+    QVERIFY(DownCheck(session.channel(), session.dial(), session.endpoints(),
+                      session.WorkFile(), session.online()));
+
+    commands_ = std::make_unique<UploadCommands>(*form_, session);
+    commands_->input_box = [this](const QString& caption,
+                                  const QString& prompt,
+                                  const QString& value)
+        -> std::optional<QString> {
+      if (caption != ToQString(kManualUploadCaption) ||
+          prompt != ToQString(kManualUploadPrompt) ||
+          value != ToQString(kManualUploadDefault)) {
+        return QStringLiteral("wrong box");
+      }
+      if (answer_.isNull()) return std::nullopt;
+      return answer_;
+    };
+    commands_->exec_dialog = [this](QDialog& dialog) { return Drive(dialog); };
+#endif
+  }
+
+  void cleanupTestCase() {
+    commands_.reset();
+    form_.reset();
+    if (server_) {
+      server_->terminate();
+      server_->waitForFinished(5000);
+    }
+  }
+
+  void init() {
+    prompter_.Clear();
+    browsed_ = 0;
+    focused_.clear();
+    preview_states_.clear();
+  }
+
+  void NothingHappensWithoutAName_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("default kept") << "Név ill. azonosító";
+  }
+  void NothingHappensWithoutAName() {
+    QFETCH(QString, answer);
+    answer_ = answer;
+    commands_->UploadItemClick();
+    QCOMPARE(browsed_, 0);
+    QVERIFY(prompter_.shown().empty());
+  }
+
+  void AWrongSizeOrATamperedPackageIsNotSent_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("199 bytes") << QByteArray(199, 'x')
+                               << "\r\nA feltöltendő fájl mérete: 1 KB\r\n\r\n";
+    QTest::newRow("30001 bytes")
+        << QByteArray(30001, 'x')
+        << "\r\nA feltöltendő fájl mérete: 30 KB\r\n\r\n";
+    QByteArray tampered = QByteArray::fromStdString(SamplePackage());
+    tampered[tampered.size() / 2] = char(tampered[tampered.size() / 2] ^ 0x5A);
+    QTest::newRow("tampered") << tampered << ToQString(kUnpackErrorPrefix);
+  }
+  void AWrongSizeOrATamperedPackageIsNotSent() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir other;
+    const QString package = other.path() + "/Kis Anna-AB12CD.BIN";
+    QFile file(package);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    answer_ = QStringLiteral("AB12CD");
+    // The browser opens where the last choice was.
+    const std::string personal = form_->state().startup.layout.personal_folder;
+    form_->state().startup.layout.personal_folder = FromQString(other.path());
+    UploadCommands commands(*form_, form_->online().session());
+    form_->state().startup.layout.personal_folder = personal;
+    commands.input_box = commands_->input_box;
+    commands.exec_dialog = commands_->exec_dialog;
+    prompter_.Queue(Answer::kYes);
+
+    commands.UploadItemClick();
+
+    QCOMPARE(focused_, "Kis Anna-AB12CD.BIN");
+    QCOMPARE(ToQString(commands.upload_start_location()),
+             QDir::cleanPath(other.path()) + "/Kis Anna-AB12CD.BIN");
+    QCOMPARE(prompter_.shown().size(), 2u);
+    QCOMPARE(prompter_.shown()[0].buttons, MessageButtons::kYesCancel);
+    QCOMPARE(ToQString(prompter_.shown()[0].text),
+             "\r\nFeltöltendő: \r\n\r\n" + QDir::cleanPath(other.path()) +
+                 "/Kis Anna-AB12CD.BIN");
+    QVERIFY(ToQString(prompter_.shown()[1].text).startsWith(message));
+    QCOMPARE(prompter_.shown()[1].kind, message.startsWith("\r\n")
+                                            ? MessageKind::kWarning
+                                            : MessageKind::kError);
+    QVERIFY(preview_states_.isEmpty());
+  }
+
+  void AStoredPracticeWorkLandsOnceAndTwiceAtMost() {
+    const QString package = Folder("personal") + "Ruzide Zeze-GY-12345678.BIN";
+    {
+      std::ofstream out(package.toStdString(), std::ios::binary);
+      out << SamplePackage();
+    }
+    answer_ = QStringLiteral("Ruzide Zeze");
+
+    // First upload.
+    prompter_.Queue(Answer::kYes);
+    commands_->UploadItemClick();
+    QCOMPARE(focused_, "Ruzide Zeze-GY-12345678.BIN");
+    QCOMPARE(preview_states_, QStringList({"10"}));
+    QCOMPARE(Shown(),
+             (std::vector<std::string>{
+                 kManualUploadConfirmPrefix + FromQString(package),
+                 kManualUploadDoneMessage}));
+    QCOMPARE(form_->PanelText(3), std::string(kWholeWorkUploadedText));
+    QCOMPARE(form_->online().session().upload_state().upload_id,
+             std::string("GY-12345678"));
+    QVERIFY(QFile::exists(Folder("data") + "87654321-YG.dat"));
+    QVERIFY(!QFile::exists(Folder("data") + "87654321-YG.bak"));
+    QCOMPARE(BoardRows(), 1);
+
+    // The second time the preview offers only the repeat, and a question
+    // names the time of the first.
+    init();
+    prompter_.Queue(Answer::kYes);
+    prompter_.Queue(Answer::kYes);
+    commands_->UploadItemClick();
+    QCOMPARE(preview_states_, QStringList({"01"}));
+    QCOMPARE(prompter_.shown().size(), 3u);
+    QCOMPARE(prompter_.shown()[1].buttons, MessageButtons::kYesNo);
+    QCOMPARE(prompter_.shown()[1].text,
+             RepeatUploadQuestion(
+                 "GY-12345678",
+                 ReceiptFirstLine(
+                     (Folder("data") + "87654321-YG.dat").toStdString()),
+                 FromQString(package)));
+    QCOMPARE(prompter_.shown()[2].text, std::string(kManualUploadDoneMessage));
+    QVERIFY(QFile::exists(Folder("data") + "87654321-YG.bak"));
+    QCOMPARE(BoardRows(), 1);
+
+    // After two, the preview allows nothing but cancelling.
+    init();
+    prompter_.Queue(Answer::kYes);
+    commands_->UploadItemClick();
+    QCOMPARE(preview_states_, QStringList({"00"}));
+    QCOMPARE(Shown(), (std::vector<std::string>{
+                          kManualUploadConfirmPrefix + FromQString(package),
+                          UploadedTwiceWarning("GY-12345678")}));
+  }
+
+  void ErrorLogsAreListedLastToFirst() {
+    const QString folder = Folder("errors");
+    QDir().mkpath(folder);
+    // No upload has chosen a package yet: the personal folder.
+    form_->state().startup.layout.personal_folder = FromQString(folder);
+    UploadCommands fresh(*form_, form_->online().session());
+    form_->state().startup.layout.personal_folder =
+        FromQString(Folder("personal"));
+
+    fresh.ErrorItemClick();
+    QCOMPARE(prompter_.shown().size(), 1u);
+    QCOMPARE(prompter_.shown()[0].kind, MessageKind::kInformation);
+    QCOMPARE(ToQString(prompter_.shown()[0].text),
+             folder + " mappában nem található bejegyzés feltöltési hibáról.");
+
+    for (const char* name : {"_Hiba-20240314_7-00-00_Kis Anna-GY-2.txt",
+                             "_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt",
+                             "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt",
+                             "jegyzet.txt", "_Hiba-x.rtf"}) {
+      QFile file(folder + QString::fromUtf8(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    prompter_.Clear();
+    fresh.ErrorItemClick();
+    QCOMPARE(prompter_.shown().size(), 1u);
+    QCOMPARE(prompter_.shown()[0].kind, MessageKind::kWarning);
+    QCOMPARE(ToQString(prompter_.shown()[0].text),
+             folder + " mappában 3\r\nbejegyzés található feltöltési hibáról.");
+    QCOMPARE(form_->Editor()->toPlainText(),
+             "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt\n"
+             "_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt\n"
+             "_Hiba-20240314_7-00-00_Kis Anna-GY-2.txt");
+  }
+};
+
+}  // namespace billora
+
+QTEST_MAIN(billora::UploadCommandsTest)
+#include "upload_commands_test.moc"
