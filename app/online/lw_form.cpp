@@ -5,8 +5,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -124,8 +124,8 @@ TLWForm::TLWForm(const std::string& start_folder, const std::string& upload_id,
 
 QString TLWForm::TypeName(const QString& path, bool folder) {
   static const QMimeDatabase mimes;
-  if (!folder && QFileInfo(path).suffix().compare(
-                     QStringLiteral("bin"), Qt::CaseInsensitive) == 0) {
+  if (!folder && QFileInfo(path).suffix().compare(QStringLiteral("bin"),
+                                                  Qt::CaseInsensitive) == 0) {
     return QStringLiteral("BIN fájl");
   }
   return mimes.mimeTypeForFile(path).comment();

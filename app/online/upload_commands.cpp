@@ -48,8 +48,8 @@ UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
   input_box = [this](const QString& caption, const QString& prompt,
                      const QString& value) -> std::optional<QString> {
     bool ok = false;
-    const QString answer = QInputDialog::getText(
-        &form_, caption, prompt, QLineEdit::Normal, value, &ok);
+    const QString answer = QInputDialog::getText(&form_, caption, prompt,
+                                                 QLineEdit::Normal, value, &ok);
     if (!ok) return std::nullopt;
     return answer;
   };

@@ -32,9 +32,8 @@ class UploadCommands : public QObject {
 
   // The input box: caption, prompt and default in, the answer out (nothing
   // when cancelled). Tests answer it.
-  std::function<std::optional<QString>(const QString& caption,
-                                       const QString& prompt,
-                                       const QString& value)>
+  std::function<std::optional<QString>(
+      const QString& caption, const QString& prompt, const QString& value)>
       input_box;
   // Runs a modal dialog (the package browser TLWForm, the preview TBForm)
   // and gives its result; tests drive the dialog instead.

@@ -72,8 +72,8 @@ std::optional<std::string> PackageSizeWarning(std::uintmax_t size) {
   if (size >= kManualPackageMinBytes && size <= kManualPackageMaxBytes) {
     return std::nullopt;
   }
-  return std::string(kPackageSizePrefix) + std::to_string((size + 1023) / 1024) +
-         kPackageSizeSuffix;
+  return std::string(kPackageSizePrefix) +
+         std::to_string((size + 1023) / 1024) + kPackageSizeSuffix;
 }
 
 std::string ManualUploadPreview(const std::vector<std::string>& lines) {
@@ -122,7 +122,8 @@ std::string RepeatUploadQuestion(std::string_view upload_id,
          std::string(receipt_time) +
          "\r\n\r\nHa ism\xE9t megk\xEDs\xE9rli a felt\xF6lt\xE9st, "
          "kattintson az IGEN-re\r\n\r\nHa a felt\xF6lt\xE9s \xFAjra "
-         "sikertelen, ezt a f\xE1jlt\r\nkell tov\xE1" "bbitania a verseny "
+         "sikertelen, ezt a f\xE1jlt\r\nkell tov\xE1"
+         "bbitania a verseny "
          "szervez\xF5j\xE9nek:\r\n\r\n" +
          std::string(path_text) + "\r\n";
 }
@@ -132,7 +133,8 @@ std::string UploadedTwiceWarning(std::string_view upload_id) {
          "azonos\xEDt\xF3ja: " +
          std::string(upload_id) +
          "\r\n\r\nHa sz\xFCks\xE9ges, a BIN f\xE1jl emailben is "
-         "tov\xE1" "bbithat\xF3 a verseny szervez\xF5j\xE9nek:\r\n";
+         "tov\xE1"
+         "bbithat\xF3 a verseny szervez\xF5j\xE9nek:\r\n";
 }
 
 bool IsUploadCandidate(std::string_view type_name,
@@ -242,8 +244,7 @@ std::string NoErrorLogMessage(std::string_view location) {
   return std::string(location) + kNoErrorLogSuffix;
 }
 
-std::string ErrorLogCountMessage(std::string_view location,
-                                 std::size_t count) {
+std::string ErrorLogCountMessage(std::string_view location, std::size_t count) {
   return std::string(location) + kErrorLogCountPrefix + std::to_string(count) +
          kErrorLogCountSuffix;
 }

@@ -9,8 +9,7 @@ inline constexpr char kManualUploadCaption[] =
 inline constexpr char kManualUploadPrompt[] =
     "Versenyfeladtn\xE1l az azonos\xEDt\xF3t kell megadni, "
     "gyakorl\xE1sn\xE1l a nevet.";
-inline constexpr char kManualUploadDefault[] =
-    "N\xE9v ill. azonos\xEDt\xF3";
+inline constexpr char kManualUploadDefault[] = "N\xE9v ill. azonos\xEDt\xF3";
 inline constexpr char kManualUploadConfirmPrefix[] =
     "\r\nFelt\xF6ltend\xF5: \r\n\r\n";
 inline constexpr char kPackageSizePrefix[] =
@@ -40,7 +39,8 @@ inline constexpr char kBrowseFoldersButton[] = "Mapp\xE1k tall\xF3z\xE1sa";
 inline constexpr char kUpButton[] = "Feljebb";
 inline constexpr char kUploadButton[] = "Felt\xF6lt\xE9s";
 inline constexpr char kChooseCandidateMessage[] =
-    "\r\nEl\xF5" "bb ki kell jel\xF6lni egy mai vagy tegnapi d\xE1tum\xFA "
+    "\r\nEl\xF5"
+    "bb ki kell jel\xF6lni egy mai vagy tegnapi d\xE1tum\xFA "
     "BIN-f\xE1jlt\r\n";
 
 // The preview of a package.
@@ -51,9 +51,12 @@ inline constexpr char kUploadAgainButton[] = "Felt\xF6lt\xE9s ism\xE9t";
 // The error-log list.
 inline constexpr char kErrorLogMark[] = "_Hiba-";
 inline constexpr char kNoErrorLogSuffix[] =
-    " mapp\xE1" "ban nem tal\xE1lhat\xF3 bejegyz\xE9s felt\xF6lt\xE9si "
+    " mapp\xE1"
+    "ban nem tal\xE1lhat\xF3 bejegyz\xE9s felt\xF6lt\xE9si "
     "hib\xE1r\xF3l.";
-inline constexpr char kErrorLogCountPrefix[] = " mapp\xE1" "ban ";
+inline constexpr char kErrorLogCountPrefix[] =
+    " mapp\xE1"
+    "ban ";
 inline constexpr char kErrorLogCountSuffix[] =
     "\r\nbejegyz\xE9s tal\xE1lhat\xF3 felt\xF6lt\xE9si hib\xE1r\xF3l.";
 

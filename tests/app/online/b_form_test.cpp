@@ -28,8 +28,8 @@ class BFormTest : public QObject {
     QTest::addColumn<bool>("again");
     QTest::addColumn<bool>("warned");
     QTest::newRow("never uploaded") << QStringList() << true << false << false;
-    QTest::newRow("uploaded once") << QStringList({"DC21BA.dat"}) << false
-                                   << true << false;
+    QTest::newRow("uploaded once")
+        << QStringList({"DC21BA.dat"}) << false << true << false;
     QTest::newRow("uploaded twice")
         << QStringList({"DC21BA.dat", "DC21BA.bak"}) << false << false << true;
     QTest::newRow("another work's receipt")

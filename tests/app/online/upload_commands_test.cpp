@@ -136,17 +136,17 @@ class UploadCommandsTest : public QObject {
     for (const char* sub : {"personal", "data", "work", "server"}) {
       QDir().mkpath(Folder(sub));
     }
-    QProcess::execute(QStringLiteral("cp"),
-                      {QStringLiteral("-r"),
-                       QStringLiteral(BILLORA_SAMPLE_CONTENT),
-                       Folder("server") + QStringLiteral("content")});
+    QProcess::execute(
+        QStringLiteral("cp"),
+        {QStringLiteral("-r"), QStringLiteral(BILLORA_SAMPLE_CONTENT),
+         Folder("server") + QStringLiteral("content")});
     server_ = std::make_unique<QProcess>();
-    server_->start(QStringLiteral(BILLORA_SERVER_BIN),
-                   {QStringLiteral("--content"),
-                    Folder("server") + QStringLiteral("content"),
-                    QStringLiteral("--db"),
-                    Folder("server") + QStringLiteral("results.db"),
-                    QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+    server_->start(
+        QStringLiteral(BILLORA_SERVER_BIN),
+        {QStringLiteral("--content"),
+         Folder("server") + QStringLiteral("content"), QStringLiteral("--db"),
+         Folder("server") + QStringLiteral("results.db"),
+         QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
     static const QRegularExpression kListening(
         QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)"));
     QString out;
@@ -171,10 +171,9 @@ class UploadCommandsTest : public QObject {
                       session.WorkFile(), session.online()));
 
     commands_ = std::make_unique<UploadCommands>(*form_, session);
-    commands_->input_box = [this](const QString& caption,
-                                  const QString& prompt,
-                                  const QString& value)
-        -> std::optional<QString> {
+    commands_->input_box = [this](
+                               const QString& caption, const QString& prompt,
+                               const QString& value) -> std::optional<QString> {
       if (caption != ToQString(kManualUploadCaption) ||
           prompt != ToQString(kManualUploadPrompt) ||
           value != ToQString(kManualUploadDefault)) {
@@ -277,10 +276,9 @@ class UploadCommandsTest : public QObject {
     commands_->UploadItemClick();
     QCOMPARE(focused_, "Ruzide Zeze-GY-12345678.BIN");
     QCOMPARE(preview_states_, QStringList({"10"}));
-    QCOMPARE(Shown(),
-             (std::vector<std::string>{
-                 kManualUploadConfirmPrefix + FromQString(package),
-                 kManualUploadDoneMessage}));
+    QCOMPARE(Shown(), (std::vector<std::string>{
+                          kManualUploadConfirmPrefix + FromQString(package),
+                          kManualUploadDoneMessage}));
     QCOMPARE(form_->PanelText(3), std::string(kWholeWorkUploadedText));
     QCOMPARE(form_->online().session().upload_state().upload_id,
              std::string("GY-12345678"));
@@ -332,10 +330,11 @@ class UploadCommandsTest : public QObject {
     QCOMPARE(ToQString(prompter_.shown()[0].text),
              folder + " mappában nem található bejegyzés feltöltési hibáról.");
 
-    for (const char* name : {"_Hiba-20240314_7-00-00_Kis Anna-GY-2.txt",
-                             "_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt",
-                             "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt",
-                             "jegyzet.txt", "_Hiba-x.rtf"}) {
+    for (const char* name :
+         {"_Hiba-20240314_7-00-00_Kis Anna-GY-2.txt",
+          "_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt",
+          "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt", "jegyzet.txt",
+          "_Hiba-x.rtf"}) {
       QFile file(folder + QString::fromUtf8(name));
       QVERIFY(file.open(QIODevice::WriteOnly));
     }

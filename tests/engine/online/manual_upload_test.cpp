@@ -129,11 +129,12 @@ TEST(ManualUploadPreview, EndsAtLine17FourLinesAfterTheFinishOrAtTheEnd) {
 }
 
 TEST(ManualUploadPackage, UnpacksToNamePreviewAndMessage) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("billora-manual-" + std::to_string(::getpid()));
+  const fs::path folder = fs::temp_directory_path() /
+                          ("billora-manual-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  const std::vector<std::string> lines = {
-      "", "123 le\xFCt\xE9s", "", "Kis \xC1rp\xE1" "d (GY-1)-magyar-KOZ"};
+  const std::vector<std::string> lines = {"", "123 le\xFCt\xE9s", "",
+                                          "Kis \xC1rp\xE1"
+                                          "d (GY-1)-magyar-KOZ"};
   const fs::path package = folder / "p.BIN";
   std::ofstream(package, std::ios::binary) << WorkPackageFileContent(lines);
 
@@ -142,9 +143,11 @@ TEST(ManualUploadPackage, UnpacksToNamePreviewAndMessage) {
   EXPECT_EQ(unpacked->lines, lines);
   EXPECT_EQ(unpacked->name, lines.back());
   EXPECT_EQ(unpacked->message,
-            "\r\n123 le\xFCt\xE9s\r\n\r\nKis \xC1rp\xE1" "d (GY-1)-magyar-KOZ\r\n");
+            "\r\n123 le\xFCt\xE9s\r\n\r\nKis \xC1rp\xE1"
+            "d (GY-1)-magyar-KOZ\r\n");
   EXPECT_EQ(unpacked->preview,
-            "123 le\xFCt\xE9s\r\n\r\nKis \xC1rp\xE1" "d (GY-1)-magyar-KOZ\r\n....");
+            "123 le\xFCt\xE9s\r\n\r\nKis \xC1rp\xE1"
+            "d (GY-1)-magyar-KOZ\r\n....");
 
   // One byte changed inside the stream: the package no longer inflates.
   std::string bytes = ReadAll(package);
@@ -221,15 +224,14 @@ TEST(ManualUploadCandidate, IsABinFileOfTodayOrYesterday) {
 }
 
 TEST(UploadErrorLogs, AreTheHibaTextFilesLastToFirst) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("billora-hiba-" + std::to_string(::getpid()));
+  const fs::path folder = fs::temp_directory_path() /
+                          ("billora-hiba-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder / "_Hiba-mappa.txt");
-  for (const char* name :
-       {"_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt",
-        "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt",
-        "_Hiba-20240314_7-00-00_Kis Anna-GY-2.TXT", "_Hiba-x.rtf",
-        "jegyzet.txt", "Hiba-20240314.txt"}) {
+  for (const char* name : {"_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt",
+                           "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt",
+                           "_Hiba-20240314_7-00-00_Kis Anna-GY-2.TXT",
+                           "_Hiba-x.rtf", "jegyzet.txt", "Hiba-20240314.txt"}) {
     std::ofstream(folder / name) << "x";
   }
   EXPECT_EQ(UploadErrorLogNames(folder),
@@ -257,8 +259,8 @@ class ManualSendTest : public ::testing::Test {
     };
     StoredEvaluationOptions options;
     options.minutes = 10;
-    const Evaluation evaluation = EvaluateStoredWork(
-        sample("work.txt"), sample("etalon.txt"), options);
+    const Evaluation evaluation =
+        EvaluateStoredWork(sample("work.txt"), sample("etalon.txt"), options);
     WorkPackageInput input;
     input.preliminary_result = evaluation.score.preliminary_result;
     input.work_text = sample("work.txt");
@@ -372,14 +374,14 @@ TEST_F(ManualSendTest, AnUnconfirmedAnswerStillWritesTheReceipt) {
                       [](const httplib::Request&, httplib::Response& res) {
                         res.set_content("lista", "text/plain");
                       });
-  server.server().Get("/up/verseny.html", [](const httplib::Request&,
-                                             httplib::Response& res) {
-    res.set_content(
-        "<html><body><form method=post action=take.php><input name=email>"
-        "<input name=name><textarea name=message></textarea></form>"
-        "</body></html>",
-        "text/html; charset=utf-8");
-  });
+  server.server().Get(
+      "/up/verseny.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(
+            "<html><body><form method=post action=take.php><input name=email>"
+            "<input name=name><textarea name=message></textarea></form>"
+            "</body></html>",
+            "text/html; charset=utf-8");
+      });
   server.server().Post("/up/take.php", [&names](const httplib::Request& req,
                                                 httplib::Response& res) {
     names.push_back(req.get_param_value("name") + "|" +
@@ -395,7 +397,10 @@ TEST_F(ManualSendTest, AnUnconfirmedAnswerStillWritesTheReceipt) {
   ASSERT_TRUE(unpacked);
   ManualSendRequest request;
   request.competition = true;
-  request.name = "\xC1rp\xE1" "d " + std::string(40, 'x') + " (AB12CD)-v-magyar-KOZ";
+  request.name =
+      "\xC1rp\xE1"
+      "d " +
+      std::string(40, 'x') + " (AB12CD)-v-magyar-KOZ";
   request.message = unpacked->message;
   request.receipt = ManualReceiptFile(folder_ / "data", "AB12CD", ".dat");
   request.now_text = [] { return std::string("2024.03.16. 8:00:00"); };
