@@ -211,10 +211,12 @@ TEST_F(BusyServer, FloodIsAnsweredAndEveryConfirmedUploadIsKept) {
           }
           continue;
         }
+        // The practice page: the competition page takes only uploads
+        // that prove their contestant.
         const std::string body = "email=a&name=Flood+" + std::to_string(c) +
                                  "-" + std::to_string(r) + "&message=x";
         const httplib::Result got =
-            client.Post("/feltoltes/verseny", body, kForm);
+            client.Post("/feltoltes/gyakorlas", body, kForm);
         if (!got) {
           ++unexpected;
         } else if (got->status == 200 &&
