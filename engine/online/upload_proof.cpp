@@ -45,8 +45,7 @@ std::string UploadKeySalt(std::string_view id) {
   if (sodium_init() < 0) return {};
   const std::string input = std::string(kSaltContext) + std::string(id);
   std::string salt(crypto_pwhash_SALTBYTES, '\0');
-  crypto_generichash(reinterpret_cast<unsigned char*>(salt.data()),
-                     salt.size(),
+  crypto_generichash(reinterpret_cast<unsigned char*>(salt.data()), salt.size(),
                      reinterpret_cast<const unsigned char*>(input.data()),
                      input.size(), nullptr, 0);
   return salt;
@@ -69,10 +68,9 @@ std::string DeriveUploadKey(std::string_view id, std::string_view password) {
 std::string ContestantVerifier(std::string_view password) {
   if (sodium_init() < 0) return {};
   char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str_alg(hash, password.data(), password.size(),
-                            kContestantPasswordOpsLimit,
-                            kContestantPasswordMemLimit,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+  if (crypto_pwhash_str_alg(
+          hash, password.data(), password.size(), kContestantPasswordOpsLimit,
+          kContestantPasswordMemLimit, crypto_pwhash_ALG_ARGON2ID13) != 0) {
     return {};
   }
   return hash;

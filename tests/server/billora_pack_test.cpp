@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include "online/address_scrambling.h"
 #include "content/content_loader.h"
+#include "online/address_scrambling.h"
 #include "online/contestant_list.h"
 #include "online/package_codec.h"
 #include "online/upload_proof.h"

@@ -29,8 +29,7 @@ class CompetitionProof : public ServerFixture {
 
   static bool Confirmed(const FormAnswer& answer) {
     return answer.status == 200 &&
-           answer.page.body_text.find(kConfirmationMarker) !=
-               std::string::npos;
+           answer.page.body_text.find(kConfirmationMarker) != std::string::npos;
   }
 
   // The competition board's row of an ID: "rank/keystrokes", or "-".
@@ -63,10 +62,9 @@ class CompetitionProof : public ServerFixture {
 };
 
 TEST_F(CompetitionProof, OnlyTheCompetitionPageAsksForAProof) {
-  for (const auto& [path, has_proof] :
-       {std::pair{"/feltoltes/verseny", true},
-        {"/feltoltes/gyakorlas", false},
-        {"/feltoltes/teszt", false}}) {
+  for (const auto& [path, has_proof] : {std::pair{"/feltoltes/verseny", true},
+                                        {"/feltoltes/gyakorlas", false},
+                                        {"/feltoltes/teszt", false}}) {
     const httplib::Result page = Get(path);
     ASSERT_TRUE(page);
     HtmlDocument document = ParseHtmlDocument(
@@ -174,9 +172,9 @@ TEST_F(CompetitionProof, TheSameUploadSentTwiceIsStoredOnce) {
   // A practice upload sent twice is stored once as well.
   Writing practice;
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(Confirmed(SubmitUploadForm(
-        "/feltoltes/gyakorlas", kPracticeSenderEmail, NameField("", practice),
-        Message(practice, false))));
+    ASSERT_TRUE(Confirmed(
+        SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                         NameField("", practice), Message(practice, false))));
   }
   EXPECT_EQ(SubmissionCount(), 2);
 }

@@ -9,8 +9,8 @@
 #include <iostream>
 
 #include "billora_pack/escaped_bytes.h"
-#include "online/member_sealing.h"
 #include "online/address_scrambling.h"
+#include "online/member_sealing.h"
 #include "online/package_codec.h"
 #include "online/package_soundness.h"
 #include "online/upload_proof.h"
@@ -234,9 +234,9 @@ int BenchPasswordCommand(const std::vector<std::string>& args) {
     return std::chrono::duration<double>(d).count();
   };
   const auto start = Clock::now();
-  const bool admitted = crypto_pwhash_str_verify(terminated.c_str(),
-                                                 password.data(),
-                                                 password.size()) == 0;
+  const bool admitted =
+      crypto_pwhash_str_verify(terminated.c_str(), password.data(),
+                               password.size()) == 0;
   const auto verified = Clock::now();
   const std::string key = DeriveUploadKey("VA1234", password);
   const auto derived = Clock::now();

@@ -33,8 +33,8 @@ std::string UploadFormPage(UploadPage page, std::string_view action) {
   // The client fills the proof in; a browser cannot, so only the program
   // uploads competition results.
   if (page == UploadPage::kCompetition) {
-    body += "<input type=\"hidden\" name=\"" +
-            std::string(kUploadProofField) + "\" value=\"\">\n";
+    body += "<input type=\"hidden\" name=\"" + std::string(kUploadProofField) +
+            "\" value=\"\">\n";
   }
   body += "<p><input type=\"submit\" value=\"Küldés\"></p>\n</form>";
   return HtmlPage(PageTitle(page), body);

@@ -15,7 +15,8 @@ std::string CompetitionRefusal(const Submission& submission,
                                const UploadFacts& facts,
                                const ContentBundle& content) {
   if (!facts.name_line) return "the upload names no contestant";
-  const auto key = content.contestant_upload_keys.find(facts.name_line->upload_id);
+  const auto key =
+      content.contestant_upload_keys.find(facts.name_line->upload_id);
   if (key == content.contestant_upload_keys.end()) {
     return "the contestant is not on the list";
   }
@@ -56,8 +57,7 @@ Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
                                              std::string_view received_at) {
   const UploadFacts facts = AnalyseUpload(submission);
   if (submission.page == UploadPage::kCompetition) {
-    const std::string refusal =
-        CompetitionRefusal(submission, facts, content);
+    const std::string refusal = CompetitionRefusal(submission, facts, content);
     if (!refusal.empty()) {
       return Expected<SubmissionRecord>::Failure(refusal);
     }

@@ -279,9 +279,8 @@ TEST_F(UploadChannelTest, OnlyACompetitionUploadWithAKeyCarriesTheProof) {
     const Submission sent = server_.submissions().back();
     EXPECT_EQ(sent.name, "Kiss Anna (VA1234)-v-magyar-A") << c.name;
     // Over the UTF-8 values as they arrived, accents and CR LF included.
-    EXPECT_EQ(sent.message, Cp1250ToUtf8(lines[0] + "\r\n" + lines[1] +
-                                          "\r\n" + lines[2] + "\r\n" +
-                                          lines[3] + "\r\n"))
+    EXPECT_EQ(sent.message, Cp1250ToUtf8(lines[0] + "\r\n" + lines[1] + "\r\n" +
+                                         lines[2] + "\r\n" + lines[3] + "\r\n"))
         << c.name;
     if (c.proof) {
       EXPECT_EQ(sent.proof.size(), kUploadProofHexLength) << c.name;

@@ -53,11 +53,10 @@ TEST(UploadProof, MatchesOnlyTheExactProof) {
     std::string proof;
     bool matches;
   };
-  for (const Case& c : {Case{kKnownProof, true}, Case{wrong_digit, false},
-                        Case{upper, false},
-                        Case{std::string(kKnownProof).substr(0, 63), false},
-                        Case{std::string(kKnownProof) + "0", false},
-                        Case{"", false}}) {
+  for (const Case& c :
+       {Case{kKnownProof, true}, Case{wrong_digit, false}, Case{upper, false},
+        Case{std::string(kKnownProof).substr(0, 63), false},
+        Case{std::string(kKnownProof) + "0", false}, Case{"", false}}) {
     EXPECT_EQ(UploadProofMatches(key, kName, "\xC5\x90r\nb\n", c.proof),
               c.matches)
         << c.proof;
