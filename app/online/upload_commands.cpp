@@ -14,6 +14,8 @@
 #include "online/manual_upload_texts.h"
 #include "online/online_evaluation_end.h"
 #include "online/online_session.h"
+#include "online/upload_proof.h"
+#include "shell/busy_cursor.h"
 #include "shell/document_commands.h"
 #include "shell/main_form.h"
 #include "shell/prompter.h"
@@ -53,6 +55,14 @@ UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
     if (!ok) return std::nullopt;
     return answer;
   };
+  password_box = [this](const QString& caption,
+                        const QString& prompt) -> std::optional<QString> {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(
+        &form_, caption, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return answer;
+  };
   exec_dialog = [](QDialog& dialog) { return dialog.exec(); };
   if (QAction* upload = form.ActionNamed(QStringLiteral("UploadItem"))) {
     connect(upload, &QAction::triggered, this, [this] { UploadItemClick(); });
@@ -64,6 +74,9 @@ UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
 
 void UploadCommands::UploadItemClick() {
   Prompter& prompter = form_.prompter();
+  // The contestant signed in now holds the key of their own work.
+  const std::string signed_in_id = session_.upload_state().upload_id;
+  const std::string signed_in_key = session_.upload_state().upload_key;
   const std::optional<QString> answer =
       input_box(ToQString(kManualUploadCaption), ToQString(kManualUploadPrompt),
                 ToQString(kManualUploadDefault));
@@ -125,6 +138,20 @@ void UploadCommands::UploadItemClick() {
     repeated = true;
   }
 
+  std::string upload_key;
+  if (target.competition) {
+    if (signed_in_id == target.upload_id && !signed_in_key.empty()) {
+      upload_key = signed_in_key;
+    } else {
+      const std::optional<QString> password =
+          password_box(ToQString(kContestantPasswordCaption),
+                       ToQString(kContestantPasswordPrompt));
+      if (!password || password->isEmpty()) return;
+      BusyCursor busy;
+      upload_key = DeriveUploadKey(target.upload_id, FromQString(*password));
+    }
+  }
+
   UploadEnvironment environment;
   environment.catalogue_address = session_.CatalogueAddress();
   environment.work_file = session_.WorkFile();
@@ -136,6 +163,7 @@ void UploadCommands::UploadItemClick() {
   request.competition = target.competition;
   request.name = unpacked->name;
   request.message = unpacked->message;
+  request.upload_key = upload_key;
   request.successful_uploads = session_.upload_state().successful_uploads;
   request.receipt = ManualReceiptFile(data_root, target.upload_id,
                                       repeated ? ".bak" : ".dat");

@@ -35,6 +35,11 @@ class UploadCommands : public QObject {
   std::function<std::optional<QString>(
       const QString& caption, const QString& prompt, const QString& value)>
       input_box;
+  // The password box of a competition work's upload: caption and prompt
+  // in, the password out (nothing when cancelled).
+  std::function<std::optional<QString>(const QString& caption,
+                                       const QString& prompt)>
+      password_box;
   // Runs a modal dialog (the package browser TLWForm, the preview TBForm)
   // and gives its result; tests drive the dialog instead.
   std::function<int(QDialog&)> exec_dialog;

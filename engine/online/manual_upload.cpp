@@ -9,7 +9,9 @@
 #include "online/manual_upload_texts.h"
 #include "online/no_ekezet.h"
 #include "online/upload_message.h"
+#include "online/upload_proof.h"
 #include "online/upload_texts.h"
+#include "text/cp1250.h"
 
 namespace billora {
 namespace {
@@ -195,9 +197,17 @@ ManualSendResult ManualUpload::Send(const ManualSendRequest& request) {
 
   channel_.Pause(500);
   browser_.WebFormSetFieldValue(0, kManualUploadEmail, "email");
-  browser_.WebFormSetFieldValue(
-      0, SetNoEkezet("-" + request.name, kUploadNameLength), "name");
+  const std::string name = SetNoEkezet("-" + request.name, kUploadNameLength);
+  browser_.WebFormSetFieldValue(0, name, "name");
   browser_.WebFormSetFieldValue(0, request.message, "message");
+  if (request.competition && !request.upload_key.empty()) {
+    // The proof covers the values as the form posts them: UTF-8.
+    browser_.WebFormSetFieldValue(
+        0,
+        UploadProof(request.upload_key, Cp1250ToUtf8(name),
+                    Cp1250ToUtf8(request.message)),
+        kUploadProofField);
+  }
   ui.Status(kManualUploadingText);
   channel_.Pause(1000);
   // The upload page itself must never be read as the answer.

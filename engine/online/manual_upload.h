@@ -98,6 +98,9 @@ struct ManualSendRequest {
   std::string name;          // the package's last line
   std::string message;
   int successful_uploads = 0;  // picks the probe
+  // The contestant's upload key (online/upload_proof.h) for a competition
+  // work: the "proof" field then proves the name and message sent.
+  std::string upload_key;
   // Written once the answer has been read, confirmed or not; none when
   // empty.
   std::filesystem::path receipt;
@@ -105,7 +108,8 @@ struct ManualSendRequest {
 };
 
 // Sends a package by hand through the upload page, with the steps of the
-// result upload: "-" + the name as "name", kManualUploadEmail as "email".
+// result upload: "-" + the name as "name", kManualUploadEmail as "email",
+// and for a competition work with a key the proof.
 class ManualUpload {
  public:
   ManualUpload(UploadChannel& uploads, DownloadChannel& channel,

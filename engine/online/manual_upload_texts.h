@@ -28,6 +28,11 @@ inline constexpr char kManualUploadDoneMessage[] =
     "volt.\r\nEllem\xF5rizze az eredm\xE9nyjegyz\xE9kben 2-4 perc "
     "m\xFAlve!\r\n";
 
+// A competition work sent by hand proves its contestant with the password.
+inline constexpr char kContestantPasswordCaption[] = "Versenyz\xF5 jelszava";
+inline constexpr char kContestantPasswordPrompt[] =
+    "A versenyfeladat felt\xF6lt\xE9s\xE9hez adja meg a jelszav\xE1t.";
+
 inline constexpr char kPreviewEndLine[] = "....";
 inline constexpr char kWorkFinishedMark[] = "Dolgozat befejezve:";
 

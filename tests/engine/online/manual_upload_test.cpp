@@ -22,6 +22,7 @@
 #include "online/channel_texts.h"
 #include "online/down_check.h"
 #include "online/manual_upload_texts.h"
+#include "online/upload_proof.h"
 #include "online/work_package.h"
 #include "real_server.h"
 #include "text/cp1250.h"
@@ -247,7 +248,8 @@ TEST(UploadErrorLogs, AreTheHibaTextFilesLastToFirst) {
 // writes it after the evaluation.
 class ManualSendTest : public ::testing::Test {
  protected:
-  ManualSendTest() {
+  ManualSendTest() : ManualSendTest("Ruzide Zeze", "GY-12345678", false) {}
+  ManualSendTest(const char* writer, const char* id, bool competition) {
     folder_ = fs::temp_directory_path() /
               ("billora-manual-send-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
@@ -266,9 +268,9 @@ class ManualSendTest : public ::testing::Test {
     input.work_text = sample("work.txt");
     input.editor_text = sample("work.txt");
     input.minutes = 10;
-    input.name_line = PackageNameLine("Ruzide Zeze", "GY-12345678", false,
+    input.name_line = PackageNameLine(writer, id, competition,
                                       CopyTextLanguage::kHungarian, "KOZ");
-    package_ = folder_ / "Ruzide Zeze-GY-12345678.BIN";
+    package_ = folder_ / (std::string(writer) + "-" + id + ".BIN");
     std::ofstream(package_, std::ios::binary)
         << WorkPackageFileContent(WorkPackageLines(input));
   }
@@ -284,14 +286,32 @@ class ManualSendTest : public ::testing::Test {
         UploadEnvironment{catalogue, folder_ / "Temp.RTF", folder_ / "data"});
   }
 
-  ManualSendResult Send(const std::string& receipt_extension) {
+  void StartServer(std::unique_ptr<testing::RealServer>& server) {
+    server = std::make_unique<testing::RealServer>(
+        folder_ / "server", BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT);
+    ASSERT_TRUE(server->running());
+    const StoredEndpoints endpoints = *EndpointsForBase(server->Base());
+    OnlineState online;
+    ASSERT_TRUE(
+        DownCheck(channel_, dial_, endpoints, folder_ / "Temp.RTF", online));
+    settings_ = online.settings;
+    Connect(DescrambleAddress(endpoints.catalogue));
+    recorder_.statuses.clear();
+    recorder_.boxes.clear();
+  }
+
+  ManualSendResult Send(const std::string& receipt_extension,
+                        const std::string& upload_key = {}) {
     const Expected<ManualUploadPackage> unpacked = UnpackManualUpload(package_);
     EXPECT_TRUE(unpacked) << unpacked.error();
+    const ManualUploadTarget target = ManualUploadTargetOf(package_.string());
     ManualSendRequest request;
+    request.competition = target.competition;
+    request.upload_key = upload_key;
     request.name = unpacked->name;
     request.message = unpacked->message;
-    request.receipt =
-        ManualReceiptFile(folder_ / "data", "GY-12345678", receipt_extension);
+    request.receipt = ManualReceiptFile(folder_ / "data", target.upload_id,
+                                        receipt_extension);
     request.now_text = [] { return std::string("2024.03.16. 8:00:00"); };
     return manual_->Send(request);
   }
@@ -308,6 +328,12 @@ class ManualSendTest : public ::testing::Test {
   std::unique_ptr<UploadChannel> uploads_;
   std::unique_ptr<ManualUpload> manual_;
 };
+
+std::string Board(const testing::RealServer& server, const char* board) {
+  httplib::Client client("127.0.0.1", server.port());
+  const httplib::Result page = client.Get(board);
+  return page ? page->body : std::string();
+}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -346,6 +372,32 @@ TEST_F(ManualSendTest, LandsOnceOnThePracticeBoardEvenWhenSentTwice) {
   EXPECT_EQ(Send(".bak"), ManualSendResult::kConfirmed);
   EXPECT_TRUE(fs::exists(folder_ / "data/87654321-YG.bak"));
   EXPECT_EQ(Count(board(), "<td>Ruzide Zeze</td>"), 1u) << board();
+}
+
+class CompetitionManualSendTest : public ManualSendTest {
+ protected:
+  CompetitionManualSendTest() : ManualSendTest("Kis Anna", "VA1234", true) {}
+};
+
+TEST_F(CompetitionManualSendTest, LandsOnlyWithTheContestantsProof) {
+  std::unique_ptr<testing::RealServer> server;
+  StartServer(server);
+  ASSERT_TRUE(server);
+
+  // Without a proof, and with one under another contestant's key, the
+  // competition page refuses: the receipt counts the attempt all the same.
+  EXPECT_EQ(Send(".dat"), ManualSendResult::kNotConfirmed);
+  EXPECT_EQ(Send(".dat", DeriveUploadKey("VB2025", "korte")),
+            ManualSendResult::kNotConfirmed);
+  EXPECT_EQ(recorder_.statuses.back(), kManualUploadFailedText);
+  EXPECT_TRUE(fs::exists(folder_ / "data/4321AV.dat"));
+  EXPECT_EQ(Count(Board(*server, "/eredmenyek/verseny"), "Kis Anna"), 0u);
+
+  EXPECT_EQ(Send(".bak", DeriveUploadKey("VA1234", "alma5")),
+            ManualSendResult::kConfirmed);
+  EXPECT_EQ(Count(Board(*server, "/eredmenyek/verseny"), "<td>Kis Anna</td>"),
+            1u)
+      << Board(*server, "/eredmenyek/verseny");
 }
 
 TEST_F(ManualSendTest, AStoppedServerSendsNothingAndWritesNoReceipt) {
