@@ -51,7 +51,9 @@ std::string Sample(const char* name) {
 }
 
 // The package a practice writing of the sample text leaves behind.
-std::string SamplePackage() {
+std::string SamplePackage(const char* writer = "Ruzide Zeze",
+                          const char* id = "GY-12345678",
+                          bool competition = false) {
   StoredEvaluationOptions options;
   options.minutes = 10;
   const Evaluation evaluation =
@@ -61,7 +63,7 @@ std::string SamplePackage() {
   input.work_text = Sample("work.txt");
   input.editor_text = Sample("work.txt");
   input.minutes = 10;
-  input.name_line = PackageNameLine("Ruzide Zeze", "GY-12345678", false,
+  input.name_line = PackageNameLine(writer, id, competition,
                                     CopyTextLanguage::kHungarian, "KOZ");
   return WorkPackageFileContent(WorkPackageLines(input));
 }
@@ -77,13 +79,14 @@ class UploadCommandsTest : public QObject {
            QLatin1Char('/');
   }
 
-  int BoardRows() {
+  int BoardRows(const QString& board = QStringLiteral("gyakorlas"),
+                const QString& writer = QStringLiteral("Ruzide Zeze")) {
     QProcess curl;
     curl.start(QStringLiteral("curl"),
-               {QStringLiteral("-fsS"), base_ + "eredmenyek/gyakorlas"});
+               {QStringLiteral("-fsS"), base_ + "eredmenyek/" + board});
     curl.waitForFinished(10000);
     return QString::fromUtf8(curl.readAllStandardOutput())
-        .count(QStringLiteral("<td>Ruzide Zeze</td>"));
+        .count("<td>" + writer + "</td>");
   }
 
   // The browser takes the package it focuses; the preview is left with the
@@ -313,6 +316,46 @@ class UploadCommandsTest : public QObject {
     QCOMPARE(Shown(), (std::vector<std::string>{
                           kManualUploadConfirmPrefix + FromQString(package),
                           UploadedTwiceWarning("GY-12345678")}));
+  }
+
+  void ACompetitionWorkGoesWithTheContestantsPassword() {
+    const QString package = Folder("personal") + "Kis Anna-VA1234.BIN";
+    {
+      std::ofstream out(package.toStdString(), std::ios::binary);
+      out << SamplePackage("Kis Anna", "VA1234", true);
+    }
+    answer_ = QStringLiteral("VA1234");
+    QStringList asked;
+    QString password;
+    commands_->password_box =
+        [&](const QString& caption,
+            const QString& prompt) -> std::optional<QString> {
+      asked << caption + "|" + prompt;
+      if (password.isNull()) return std::nullopt;
+      return password;
+    };
+
+    // No password given: nothing is sent, no attempt is counted.
+    prompter_.Queue(Answer::kYes);
+    commands_->UploadItemClick();
+    QCOMPARE(asked, QStringList({"Versenyző jelszava|A versenyfeladat "
+                                 "feltöltéséhez adja meg a jelszavát."}));
+    QCOMPARE(prompter_.shown().size(), 1u);
+    QVERIFY(!QFile::exists(Folder("data") + "4321AV.dat"));
+
+    init();
+    password = QStringLiteral("alma5");
+    prompter_.Queue(Answer::kYes);
+    commands_->UploadItemClick();
+    QCOMPARE(focused_, "Kis Anna-VA1234.BIN");
+    QCOMPARE(Shown(), (std::vector<std::string>{
+                          kManualUploadConfirmPrefix + FromQString(package),
+                          kManualUploadDoneMessage}));
+    QVERIFY(QFile::exists(Folder("data") + "4321AV.dat"));
+    QCOMPARE(BoardRows("verseny", "Kis Anna"), 1);
+    commands_->password_box = [](const QString&, const QString&) {
+      return std::optional<QString>();
+    };
   }
 
   void ErrorLogsAreListedLastToFirst() {
