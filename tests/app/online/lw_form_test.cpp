@@ -162,7 +162,7 @@ class LwFormTest : public QObject {
 
   void TypingJumpsToTheFirstNameWithThePrefix() {
     auto form = Open("x");
-    form->ListView()->keyboardSearch(QStringLiteral("jeg"));
+    QTest::keyClicks(form->ListView(), QStringLiteral("JEG"));
     QCOMPARE(form->ListView()->currentItem()->text(TLWForm::kFile),
              "jegyzet.txt");
   }
