@@ -168,6 +168,7 @@ struct OnlineStudent {
   int forms_to_accept = 1;
   int chosen_text = 0;  // the row of the practice chooser
   bool upload = true;
+  bool competition = false;  // Yes to writing the competition text
   std::function<bool(QWidget*)> intercept;
 
   int forms_seen = 0;
@@ -179,8 +180,10 @@ struct OnlineStudent {
         ClickButtonLater(box, QMessageBox::Ok);
         return true;
       }
+      const QString text = box->text();
       const bool yes =
-          upload && box->text().contains(QString::fromUtf8("Feltölti"));
+          (upload && text.contains(QString::fromUtf8("Feltölti"))) ||
+          (competition && text.contains(QStringLiteral("versenyfeladatot")));
       ClickButtonLater(box, yes ? QMessageBox::Yes : QMessageBox::No);
       return true;
     }
@@ -210,6 +213,10 @@ struct OnlineStudent {
     if (auto* chooser = qobject_cast<TPracticeChooser*>(shown)) {
       chooser->ListBox1()->setCurrentRow(chosen_text);
       ClickLater(chooser->BitBtn1());
+      return true;
+    }
+    if (name == QLatin1String("TTForm")) {
+      ClickLater(shown->findChild<QPushButton*>());
       return true;
     }
     // The countdown and the summary window close themselves.

@@ -1,0 +1,207 @@
+// A competition day at an online station against the real billora-server,
+// through the real window: a member practises and uploads, which opens the
+// competition text; the contestant signs in with the ID and password of the
+// contestant list, writes the competition text against a one-minute clock
+// through real key events until the time is up, and the evaluation and the
+// uploads follow on their own. The board shows the work and the contestant's
+// marker is set; a second attempt is refused by it and ends the program; an
+// upload that does not prove its sender changes nothing.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <algorithm>
+
+#include "measures/evaluation.h"
+#include "measures/evaluation_command.h"
+#include "online/az_form.h"
+#include "online_station.h"
+#include "shell/document_rules.h"
+#include "typing/stopwatch.h"
+#include "typing/stopwatch_controller.h"
+#include "typing/writing_aids.h"
+
+namespace billora {
+
+using namespace gui_test;
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QString FlowingText(const QString& path) {
+  QFile sample(path);
+  if (!sample.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = QString::fromUtf8(sample.readAll())
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  lines.removeFirst();
+  lines[0].remove(0, 1);
+  return lines.join(QLatin1Char(' '));
+}
+
+bool SawMessage(const DialogAnswerer& answerer, const QString& part) {
+  const std::vector<QString> texts = answerer.MessageTexts();
+  return std::any_of(texts.begin(), texts.end(), [&part](const QString& text) {
+    return text.contains(part);
+  });
+}
+
+bool WritingStarted(TMainForm& form, int timeout_ms = 60000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeout_ms) {
+    if (form.state().timing_running && form.state().online_text &&
+        !form.Editor()->isReadOnly() &&
+        QApplication::activeModalWidget() == nullptr) {
+      return true;
+    }
+    QTest::qWait(50);
+  }
+  return false;
+}
+
+// The competition upload page as a browser posts it, without any proof.
+int ForgedUpload(ServerProcess& server, const QString& name) {
+  QProcess curl;
+  curl.start(QStringLiteral("curl"),
+             {QStringLiteral("-s"), QStringLiteral("-o"),
+              QStringLiteral("/dev/null"), QStringLiteral("-w"),
+              QStringLiteral("%{http_code}"), QStringLiteral("--data-urlencode"),
+              QStringLiteral("email=verseny@billora.invalid"),
+              QStringLiteral("--data-urlencode"),
+              QStringLiteral("name=") + name,
+              QStringLiteral("--data-urlencode"),
+              QStringLiteral("message=Nett\u00F3 le\u00FCt\u00E9s: 9999 "
+                             "(9999/0), 999 le\u00FCt\u00E9s percenk\u00E9nt\r\n") +
+                  name,
+              server.Base() + QStringLiteral("feltoltes/verseny")});
+  curl.waitForFinished(20000);
+  return QString::fromLatin1(curl.readAllStandardOutput()).toInt();
+}
+
+}  // namespace
+
+class OnlineCompetitionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void CompetitionWrittenUploadedAndRefusedTheSecondTime() {
+    OnlineStation station;
+    QVERIFY(station.station_set());
+    ServerProcess& server = station.server();
+    OnlineStudent student;
+    student.member_id = QStringLiteral("PK00000002");
+    student.forms_to_accept = 3;
+    student.chosen_text = 8;  // "Rövid mondatok kezdőknek"
+    student.competition = true;
+    int contestant_dialogs = 0;
+    student.intercept = [&](QWidget* shown) {
+      if (auto* form = qobject_cast<TFejlecForm*>(shown)) {
+        // After the practice upload the competition text is offered.
+        if (student.forms_seen >= 1 && form->CheckBoxVerseny()->isEnabled() &&
+            !form->CheckBoxVerseny()->isChecked()) {
+          form->CheckBoxVerseny()->setChecked(true);
+        }
+        return false;
+      }
+      if (auto* sign_in = qobject_cast<TAzForm*>(shown)) {
+        if (sign_in->property("typed").toBool()) return true;
+        sign_in->setProperty("typed", true);
+        ++contestant_dialogs;
+        QTest::keyClicks(sign_in->Edit1(), QStringLiteral("VA1234"));
+        QTest::keyClicks(sign_in->Edit2(), QStringLiteral("alma5"));
+        ClickLater(sign_in->OKBtn());
+        return true;
+      }
+      return false;
+    };
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
+
+    TMainForm& form = station.Start();
+    // A short practice first, uploaded.
+    QVERIFY(WritingStarted(form));
+    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
+    QVERIFY(TypeText(Utf8("Ma szép idő van. A kert zöld.")));
+    QVERIFY(KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        SawMessage(answerer, Utf8("A munka fájlja, a számítógép szerint")),
+        40000);
+
+    // The competition: ten minutes in the member's category, confirmed,
+    // the contestant signed in, the competition text downloaded.
+    QTRY_VERIFY_WITH_TIMEOUT(form.state().competition_mode &&
+                                 form.state().timing_running,
+                             60000);
+    QVERIFY(WritingStarted(form));
+    QCOMPARE(contestant_dialogs, 1);
+    QVERIFY(SawMessage(answerer, Utf8("Versenyfeladat Teszt kategóriában nem "
+                                      "írható.")));
+    QCOMPARE(form.windowTitle(), Utf8("VERSENY - Nagy Bálint"));
+    QVERIFY(!form.ActionNamed(QStringLiteral("FileSave"))->isEnabled());
+    QVERIFY(!form.ActionNamed(QStringLiteral("FilePrint"))->isEnabled());
+    // The test's clock runs one minute instead of ten.
+    form.aids().stopwatch().state().time_limit_days = LimitDays(1);
+
+    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
+    const QString text = FlowingText(QStringLiteral(
+        BILLORA_SAMPLE_CONTENT "/competition/magyar.txt"));
+    QString typed = text.left(240);
+    typed.replace(Utf8("kisváros"), QStringLiteral("kisvaros"));
+    // A stop of 30 seconds would end the writing: she types a piece every
+    // 20 seconds until the minute is over.
+    for (int piece = 0; piece < 4 && form.state().timing_running; ++piece) {
+      QVERIFY(TypeText(typed.mid(piece * 60, 60)));
+      QTest::qWait(20000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(answerer.seen().begin(),
+                                         answerer.seen().end(),
+                                         [](const Seen& shown) {
+                                           return shown.name == "TTForm";
+                                         }),
+                             30000);
+
+    // Time runs out: the notice, the evaluation and the uploads follow.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        SawMessage(answerer, Utf8("A versenymunka fájlja, a számítógép "
+                                  "szerint, fel lett töltve.")),
+        120000);
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    QCOMPARE(evaluation->tables.total_errors, 1);
+    QCOMPARE(server.Query(QStringLiteral(
+                 "select upload_id || '|' || keystrokes || '|' || errors "
+                 "from results where board = 'competition'")),
+             QStringLiteral("VA1234|%1|1").arg(evaluation->score.keystrokes));
+    QVERIFY(server.Page(QStringLiteral("bq/jelzo/VA1234.txt")).size() > 5);
+    // The clock ended the writing, not a stop of 30 seconds.
+    QVERIFY(form.state().irregularity_marks.find('L') == std::string::npos);
+
+    // A forged upload for another contestant is refused and changes nothing.
+    const QString board = server.Page(QStringLiteral("eredmenyek/verseny"));
+    QCOMPARE(ForgedUpload(server, QStringLiteral("Hamis (VB2025)-v-magyar-FELN")),
+             403);
+    QVERIFY(server.Page(QStringLiteral("bq/jelzo/VB2025.txt")).isEmpty());
+    QCOMPARE(server.Page(QStringLiteral("eredmenyek/verseny")), board);
+
+    // A second attempt of the same contestant: the marker refuses it, and
+    // the given-up sign-in ends the program.
+    student.forms_to_accept = 4;
+    QTimer::singleShot(0, &form, [&form] { form.online().LClick(); });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        SawMessage(answerer, Utf8("azonosítóval a versenyfeladatot már "
+                                  "megírták")),
+        60000);
+    QCOMPARE(contestant_dialogs, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
+    QVERIFY(SawMessage(answerer, Utf8("A program leáll")));
+  }
+};
+
+}  // namespace billora
+
+QTEST_MAIN(billora::OnlineCompetitionTest)
+#include "online_competition_test.moc"
