@@ -43,10 +43,7 @@ std::string BrowserStart(const std::string& location) {
 }  // namespace
 
 UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
-    : QObject(&form),
-      form_(form),
-      session_(session),
-      location_(form.state().startup.layout.personal_folder) {
+    : QObject(&form), form_(form), session_(session) {
   input_box = [this](const QString& caption, const QString& prompt,
                      const QString& value) -> std::optional<QString> {
     bool ok = false;
@@ -72,6 +69,11 @@ UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
   }
 }
 
+std::string UploadCommands::upload_start_location() const {
+  return location_.empty() ? form_.state().startup.layout.personal_folder
+                           : location_;
+}
+
 void UploadCommands::UploadItemClick() {
   Prompter& prompter = form_.prompter();
   // The contestant signed in now holds the key of their own work.
@@ -87,8 +89,8 @@ void UploadCommands::UploadItemClick() {
   const StorageLayout& layout = form_.state().startup.layout;
   std::string chosen;
   {
-    TLWForm browser(BrowserStart(location_), typed_id, layout.personal_folder,
-                    prompter, &form_);
+    TLWForm browser(BrowserStart(upload_start_location()), typed_id,
+                    layout.personal_folder, prompter, &form_);
     if (exec_dialog(browser) != QDialog::Accepted ||
         browser.chosen_path().empty()) {
       return;
@@ -176,16 +178,16 @@ void UploadCommands::UploadItemClick() {
 
 void UploadCommands::ErrorItemClick() {
   session_.channel().Pause(1000);
-  const std::string folder =
-      IsFolder(location_) ? location_ : FolderOf(location_);
+  const std::string location = upload_start_location();
+  const std::string folder = IsFolder(location) ? location : FolderOf(location);
   const std::vector<std::filesystem::path> names =
       UploadErrorLogNames(NativePath(folder));
   Prompter& prompter = form_.prompter();
   if (names.empty()) {
-    prompter.Inform(NoErrorLogMessage(location_));
+    prompter.Inform(NoErrorLogMessage(location));
     return;
   }
-  prompter.Warn(ErrorLogCountMessage(location_, names.size()));
+  prompter.Warn(ErrorLogCountMessage(location, names.size()));
   if (!form_.documents().FileNew()) return;
   QStringList lines;
   for (const std::filesystem::path& name : names) {

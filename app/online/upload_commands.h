@@ -28,7 +28,7 @@ class UploadCommands : public QObject {
 
   // Where the next package browser opens and the error list looks: the
   // personal folder until a manual upload chose a package (CP1250).
-  const std::string& upload_start_location() const { return location_; }
+  std::string upload_start_location() const;
 
   // The input box: caption, prompt and default in, the answer out (nothing
   // when cancelled). Tests answer it.
@@ -47,7 +47,7 @@ class UploadCommands : public QObject {
  private:
   TMainForm& form_;
   OnlineSession& session_;
-  std::string location_;
+  std::string location_;  // the package chosen last; empty before
 };
 
 }  // namespace billora

@@ -240,16 +240,16 @@ class UploadCommandsTest : public QObject {
     file.write(content);
     file.close();
     answer_ = QStringLiteral("AB12CD");
-    // The browser opens where the last choice was.
+    // No choice yet: the browser opens in the personal folder.
     const std::string personal = form_->state().startup.layout.personal_folder;
     form_->state().startup.layout.personal_folder = FromQString(other.path());
     UploadCommands commands(*form_, form_->online().session());
-    form_->state().startup.layout.personal_folder = personal;
     commands.input_box = commands_->input_box;
     commands.exec_dialog = commands_->exec_dialog;
     prompter_.Queue(Answer::kYes);
 
     commands.UploadItemClick();
+    form_->state().startup.layout.personal_folder = personal;
 
     QCOMPARE(focused_, "Kis Anna-AB12CD.BIN");
     QCOMPARE(ToQString(commands.upload_start_location()),
@@ -361,12 +361,10 @@ class UploadCommandsTest : public QObject {
   void ErrorLogsAreListedLastToFirst() {
     const QString folder = Folder("errors");
     QDir().mkpath(folder);
-    // No upload has chosen a package yet: the personal folder.
-    form_->state().startup.layout.personal_folder = FromQString(folder);
+    // No upload has chosen a package yet: the personal folder, as it is
+    // when the command runs.
     UploadCommands fresh(*form_, form_->online().session());
-    form_->state().startup.layout.personal_folder =
-        FromQString(Folder("personal"));
-
+    form_->state().startup.layout.personal_folder = FromQString(folder);
     fresh.ErrorItemClick();
     QCOMPARE(prompter_.shown().size(), 1u);
     QCOMPARE(prompter_.shown()[0].kind, MessageKind::kInformation);
@@ -391,6 +389,8 @@ class UploadCommandsTest : public QObject {
              "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt\n"
              "_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt\n"
              "_Hiba-20240314_7-00-00_Kis Anna-GY-2.txt");
+    form_->state().startup.layout.personal_folder =
+        FromQString(Folder("personal"));
   }
 };
 
