@@ -4,17 +4,21 @@
 #include <QTimer>
 
 #include "measures/evaluation_command.h"
+#include "online/upload_commands.h"
 #include "shell/main_form.h"
 
 namespace billora {
 
 OnlineCommands::OnlineCommands(TMainForm& form)
     : form_(form),
-      session_(std::make_unique<OnlineSession>(form)) {
+      session_(std::make_unique<OnlineSession>(form)),
+      uploads_(new UploadCommands(form, *session_)) {
   ConnectActions();
 }
 
 OnlineCommands::~OnlineCommands() {
+  // The manual upload works on the session, which goes with this object.
+  delete uploads_;
   EvaluationHooks& hooks = form_.evaluation().hooks();
   hooks.online_steps = nullptr;
   hooks.start_download = nullptr;

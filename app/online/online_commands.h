@@ -15,6 +15,7 @@ namespace billora {
 
 struct Evaluation;
 class TMainForm;
+class UploadCommands;
 
 class OnlineCommands : public QObject {
   Q_OBJECT
@@ -24,6 +25,7 @@ class OnlineCommands : public QObject {
   ~OnlineCommands() override;
 
   OnlineSession& session() { return *session_; }
+  UploadCommands& uploads() { return *uploads_; }
 
   // The last stage of start-up at an online station: the internet check,
   // the sign-in and the first download; without a working connection the
@@ -54,6 +56,7 @@ class OnlineCommands : public QObject {
 
   TMainForm& form_;
   std::unique_ptr<OnlineSession> session_;
+  UploadCommands* uploads_ = nullptr;  // a child of the window
   bool downloading_ = false;
 };
 
