@@ -23,7 +23,7 @@ TBForm::TBForm(const std::string& package_path, const std::string& preview,
       prompter_(prompter),
       upload_id_(upload_id),
       data_root_(data_root) {
-  setObjectName(QStringLiteral("BForm"));
+  setObjectName(QStringLiteral("TBForm"));
   setWindowTitle(QStringLiteral(" ") + ToQString(package_path));
 
   memo_ = new QPlainTextEdit(this);

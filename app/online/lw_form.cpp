@@ -52,7 +52,7 @@ TLWForm::TLWForm(const std::string& start_folder, const std::string& upload_id,
       prompter_(prompter),
       upload_id_(upload_id),
       personal_folder_(ToQString(personal_folder)) {
-  setObjectName(QStringLiteral("LWForm"));
+  setObjectName(QStringLiteral("TLWForm"));
   setWindowTitle(ToQString(kLwFormCaption));
 
   cb_path_ = new QComboBox(this);
