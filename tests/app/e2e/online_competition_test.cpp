@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QInputDialog>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -18,6 +21,9 @@
 #include "measures/evaluation.h"
 #include "measures/evaluation_command.h"
 #include "online/az_form.h"
+#include "online/b_form.h"
+#include "online/lw_form.h"
+#include "online/upload_commands.h"
 #include "online_station.h"
 #include "shell/document_rules.h"
 #include "typing/stopwatch.h"
@@ -198,6 +204,101 @@ class OnlineCompetitionTest : public QObject {
     QCOMPARE(contestant_dialogs, 2);
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
     QVERIFY(SawMessage(answerer, Utf8("A program leáll")));
+  }
+
+  // The server goes away while a practice is uploaded: the work and its
+  // error log stay on disk; once the server is back the student uploads the
+  // stored work by hand through the package browser, and it lands once.
+  void CompetitionDayManualUploadAfterAFailedUpload() {
+    OnlineStation station;
+    QVERIFY(station.station_set());
+    ServerProcess& server = station.server();
+    OnlineStudent student;
+    student.member_id = QStringLiteral("PK00000002");
+    student.chosen_text = 8;
+    student.intercept = [&](QWidget* shown) {
+      auto* box = qobject_cast<QMessageBox*>(shown);
+      if (box != nullptr && box->text().contains(Utf8("Feltölti")) &&
+          server.running()) {
+        server.Stop();
+      }
+      return false;
+    };
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
+
+    TMainForm& form = station.Start();
+    QVERIFY(WritingStarted(form));
+    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
+    QVERIFY(TypeText(Utf8("Ma szép idő van. A kert zöld.")));
+    QVERIFY(KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        SawMessage(answerer, Utf8("Továbbítsd a verseny szervezőjének.")),
+        90000);
+    QVERIFY(SawMessage(answerer, Utf8("Sikertelen szöveg feltöltés")));
+    const QDir personal(
+        ToQString(form.state().startup.layout.personal_folder));
+    QCOMPARE(personal.entryList({QStringLiteral("_Hiba-*.txt")}).size(), 1);
+    const QStringList packages =
+        personal.entryList({QStringLiteral("*-GY-*.BIN")});
+    QCOMPARE(packages.size(), 1);
+
+    // The server is back; the stored work goes up by hand.
+    QVERIFY(server.Restart());
+    student.intercept = [&](QWidget* shown) {
+      if (auto* input = qobject_cast<QInputDialog*>(shown)) {
+        auto* edit = input->findChild<QLineEdit*>();
+        edit->setText(Utf8("Nagy Bálint"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+      }
+      if (auto* browser = qobject_cast<TLWForm*>(shown)) {
+        if (!browser->UploadButton()->isVisible()) return false;
+        ClickLater(browser->UploadButton());
+        return true;
+      }
+      if (auto* preview = qobject_cast<TBForm*>(shown)) {
+        ClickLater(preview->UploadButton()->isEnabled()
+                       ? preview->UploadButton()
+                       : preview->UploadAgainButton());
+        return true;
+      }
+      auto* box = qobject_cast<QMessageBox*>(shown);
+      if (box != nullptr && box->button(QMessageBox::Yes) != nullptr &&
+          (box->text().contains(Utf8("Feltöltendő")) ||
+           box->text().contains(Utf8("már fel lett töltve")))) {
+        ClickButtonLater(box, QMessageBox::Yes);
+        return true;
+      }
+      return false;
+    };
+    const auto manual_rows = [&server] {
+      return server.Query(QStringLiteral(
+          "select count(*) || '|' || (select count(*) from submissions "
+          "where kind = 'manual') from results where board = 'practice'"));
+    };
+    QCOMPARE(manual_rows(), QStringLiteral("0|0"));
+    QTimer::singleShot(0, &form, [&form] {
+      form.ActionNamed(QStringLiteral("UploadItem"))->trigger();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        SawMessage(answerer, Utf8("kézi feltöltése \"látszólag\" eredményes")),
+        60000);
+    QCOMPARE(manual_rows(), QStringLiteral("1|1"));
+    QVERIFY(server.Page(QStringLiteral("eredmenyek/gyakorlas"))
+                .contains(Utf8("Nagy Bálint")));
+
+    // Sent again, it is still the one work on the board.
+    const int seen_before = static_cast<int>(answerer.MessageTexts().size());
+    QTimer::singleShot(0, &form, [&form] {
+      form.ActionNamed(QStringLiteral("UploadItem"))->trigger();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        static_cast<int>(answerer.MessageTexts().size()) > seen_before + 1 &&
+            answerer.MessageTexts().back().contains(Utf8("eredményes")),
+        60000);
+    QVERIFY(SawMessage(answerer, Utf8("A kijelölt munka már fel lett töltve")));
+    QCOMPARE(manual_rows(), QStringLiteral("1|1"));
   }
 };
 
