@@ -319,8 +319,10 @@ void EvaluationCommand::Show(bool fresh) {
   editor->setFocus();
   form_.SetPanelText(2, kEvaluationViewMode);
   if (fresh) {
+    // The dialog's folder comes without its final separator.
     environment_.layout.work_file =
-        environment_.layout.work_dialog_folder + kAnonymousFileName;
+        WithTrailingSeparator(environment_.layout.work_dialog_folder) +
+        kAnonymousFileName;
     Run(hooks_.work_file_renamed, environment_.layout.work_file);
   }
   form_.typing().SetEvaluationTables(&evaluation.tables);

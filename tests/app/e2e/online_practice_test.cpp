@@ -130,6 +130,11 @@ class OnlinePracticeTest : public QObject {
              Utf8("  Hibaezrelék:  3,37"));
     QCOMPARE(Row(editor, Utf8("  Nettó leütés:")).left(20),
              Utf8("  Nettó leütés:  393"));
+    // The next work goes to "Névtelen" in the work folder.
+    const QFileInfo next_work(
+        ToQString(form.evaluation().environment().layout.work_file));
+    QCOMPARE(next_work.fileName(), Utf8("Névtelen"));
+    QCOMPARE(next_work.dir().dirName(), QStringLiteral("DOLGOZAT"));
 
     // Yes to the upload: the result is on the practice board.
     QTRY_VERIFY_WITH_TIMEOUT(
