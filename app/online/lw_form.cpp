@@ -101,7 +101,8 @@ TLWForm::TLWForm(const std::string& start_folder, const std::string& upload_id,
   layout->addLayout(bar);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
-  resize(660, 420);
+  // Wide enough for every column at its set width.
+  resize(760, 420);
 
   connect(my_documents_, &QToolButton::clicked, this,
           [this] { OpenFolder(personal_folder_); });
