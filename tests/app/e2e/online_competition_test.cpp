@@ -38,37 +38,6 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-QString FlowingText(const QString& path) {
-  QFile sample(path);
-  if (!sample.open(QIODevice::ReadOnly)) return {};
-  QStringList lines = QString::fromUtf8(sample.readAll())
-                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  lines.removeFirst();
-  lines[0].remove(0, 1);
-  return lines.join(QLatin1Char(' '));
-}
-
-bool SawMessage(const DialogAnswerer& answerer, const QString& part) {
-  const std::vector<QString> texts = answerer.MessageTexts();
-  return std::any_of(texts.begin(), texts.end(), [&part](const QString& text) {
-    return text.contains(part);
-  });
-}
-
-bool WritingStarted(TMainForm& form, int timeout_ms = 60000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < timeout_ms) {
-    if (form.state().timing_running && form.state().online_text &&
-        !form.Editor()->isReadOnly() &&
-        QApplication::activeModalWidget() == nullptr) {
-      return true;
-    }
-    QTest::qWait(50);
-  }
-  return false;
-}
-
 // The competition upload page as a browser posts it, without any proof.
 int ForgedUpload(ServerProcess& server, const QString& name) {
   QProcess curl;

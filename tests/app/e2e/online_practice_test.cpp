@@ -33,26 +33,6 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// The text to copy of a sample practice text as a student types it: the
-// lines after the title, from the "*" on, flowing as one paragraph.
-QString FlowingText(const char* file) {
-  QFile sample(QStringLiteral(BILLORA_SAMPLE_CONTENT "/practice/") +
-               QString::fromLatin1(file));
-  if (!sample.open(QIODevice::ReadOnly)) return {};
-  QStringList lines = QString::fromUtf8(sample.readAll())
-                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  lines.removeFirst();
-  lines[0].remove(0, 1);
-  return lines.join(QLatin1Char(' '));
-}
-
-bool SawMessage(const DialogAnswerer& answerer, const QString& part) {
-  const std::vector<QString> texts = answerer.MessageTexts();
-  return std::any_of(texts.begin(), texts.end(), [&part](const QString& text) {
-    return text.contains(part);
-  });
-}
-
 // The row of the evaluation document that starts with `start`.
 QString Row(QTextEdit* editor, const QString& start) {
   const QStringList rows = editor->toPlainText().split(
@@ -61,22 +41,6 @@ QString Row(QTextEdit* editor, const QString& start) {
     if (row.startsWith(start)) return row;
   }
   return {};
-}
-
-// Waits until the writing of a downloaded text has begun: the countdown
-// is over and the clock runs.
-bool WritingStarted(TMainForm& form, int timeout_ms = 60000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < timeout_ms) {
-    if (form.state().timing_running && form.state().online_text &&
-        !form.Editor()->isReadOnly() &&
-        QApplication::activeModalWidget() == nullptr) {
-      return true;
-    }
-    QTest::qWait(50);
-  }
-  return false;
 }
 
 QString TempFile(TMainForm& form, const char* extension) {
@@ -110,7 +74,8 @@ class OnlinePracticeTest : public QObject {
     QVERIFY(!form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
     QCOMPARE(form.windowTitle(), Utf8("A reggeli piac - Nagy Bálint"));
 
-    QString typed = FlowingText("magyar/01-reggeli-piac.txt");
+    QString typed = FlowingText(QStringLiteral(
+        BILLORA_SAMPLE_CONTENT "/practice/magyar/01-reggeli-piac.txt"));
     QVERIFY(!typed.isEmpty());
     typed.replace(Utf8("feszítenek"), QStringLiteral("feszitenek"));
     typed.replace(Utf8("fényes"), QStringLiteral("fenyes"));

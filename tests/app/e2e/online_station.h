@@ -5,8 +5,11 @@
 // the window started as main.cpp starts it, the online start included.
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 
 #include "../gui/gui_support.h"
@@ -157,6 +160,41 @@ class OnlineStation {
   Startup* startup_ = nullptr;  // owned by the window
   bool ready_ = false;
 };
+
+// The text to copy of a sample text as a student types it: the lines after
+// the title, from the "*" on, flowing as one paragraph.
+inline QString FlowingText(const QString& path) {
+  QFile sample(path);
+  if (!sample.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = QString::fromUtf8(sample.readAll())
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  lines.removeFirst();
+  lines[0].remove(0, 1);
+  return lines.join(QLatin1Char(' '));
+}
+
+inline bool SawMessage(const DialogAnswerer& answerer, const QString& part) {
+  const std::vector<QString> texts = answerer.MessageTexts();
+  return std::any_of(texts.begin(), texts.end(), [&part](const QString& text) {
+    return text.contains(part);
+  });
+}
+
+// Waits until the writing of a downloaded text has begun: the countdown is
+// over and the clock runs.
+inline bool WritingStarted(TMainForm& form, int timeout_ms = 60000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeout_ms) {
+    if (form.state().timing_running && form.state().online_text &&
+        !form.Editor()->isReadOnly() &&
+        QApplication::activeModalWidget() == nullptr) {
+      return true;
+    }
+    QTest::qWait(50);
+  }
+  return false;
+}
 
 // How a student answers what an online station asks: both consents, No to
 // the keyboard layout, OK to every notice, the member ID (or the anonymous
