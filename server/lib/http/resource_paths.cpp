@@ -2,18 +2,6 @@
 
 namespace billora {
 
-char LanguageLetter(TextLanguage language) {
-  switch (language) {
-    case TextLanguage::kEnglish:
-      return 'a';
-    case TextLanguage::kGerman:
-      return 'n';
-    case TextLanguage::kHungarian:
-      break;
-  }
-  return 'f';
-}
-
 std::string_view LanguageFolder(TextLanguage language) {
   switch (language) {
     case TextLanguage::kEnglish:
@@ -24,18 +12,6 @@ std::string_view LanguageFolder(TextLanguage language) {
       break;
   }
   return "magyar";
-}
-
-int CompetitionTextNumber(TextLanguage language) {
-  switch (language) {
-    case TextLanguage::kEnglish:
-      return 41;
-    case TextLanguage::kGerman:
-      return 51;
-    case TextLanguage::kHungarian:
-      break;
-  }
-  return 61;
 }
 
 std::string SettingsPackagePath() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "online/copy_text_catalogue.h"
 #include "online/endpoints.h"
 
 namespace billora {
@@ -30,15 +31,11 @@ inline constexpr std::string_view kPracticeResultsPath =
 inline constexpr std::string_view kCompetitionResultsPath =
     "/eredmenyek/verseny";
 
-// Languages of the copy texts, in the order of the client's buttons.
-enum class TextLanguage { kHungarian, kEnglish, kGerman };
+// The languages of the copy texts, their letters and the competition
+// texts' numbers are the client's (online/copy_text_catalogue.h).
 
-// "ff", "aa", "nn" suffix letter and the folder name in the content.
-char LanguageLetter(TextLanguage language);
-std::string_view LanguageFolder(TextLanguage language);  // magyar, angol, nemet
-
-// Competition texts have fixed numbers and always the letter "f".
-int CompetitionTextNumber(TextLanguage language);  // 61, 41, 51
+// The folder name of a language in the content: magyar, angol, nemet.
+std::string_view LanguageFolder(TextLanguage language);
 
 std::string SettingsPackagePath();  // kSettingsAddressPath + "g.bin"
 std::string DirectoryPackagePath(std::string_view directory_address_path);
