@@ -99,9 +99,7 @@ class OnlineCompetitionTest : public QObject {
     TMainForm& form = station.Start();
     // A short practice first, uploaded.
     QVERIFY(WritingStarted(form));
-    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
-    QVERIFY(TypeText(Utf8("Ma szép idő van. A kert zöld.")));
-    QVERIFY(KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier));
+    QVERIFY(TypeAndEvaluate(form, Utf8("Ma szép idő van. A kert zöld.")));
     QTRY_VERIFY_WITH_TIMEOUT(
         SawMessage(answerer, Utf8("A munka fájlja, a számítógép szerint")),
         40000);
@@ -198,9 +196,7 @@ class OnlineCompetitionTest : public QObject {
 
     TMainForm& form = station.Start();
     QVERIFY(WritingStarted(form));
-    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
-    QVERIFY(TypeText(Utf8("Ma szép idő van. A kert zöld.")));
-    QVERIFY(KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier));
+    QVERIFY(TypeAndEvaluate(form, Utf8("Ma szép idő van. A kert zöld.")));
     QTRY_VERIFY_WITH_TIMEOUT(
         SawMessage(answerer, Utf8("Továbbítsd a verseny szervezőjének.")),
         90000);

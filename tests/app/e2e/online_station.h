@@ -196,6 +196,12 @@ inline bool WritingStarted(TMainForm& form, int timeout_ms = 60000) {
   return false;
 }
 
+// The student types `text` into the writing and evaluates it with Ctrl+J.
+inline bool TypeAndEvaluate(TMainForm& form, const QString& text) {
+  return (form.isActiveWindow() || ClickBackInto(form)) && TypeText(text) &&
+         KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier);
+}
+
 // How a student answers what an online station asks: both consents, No to
 // the keyboard layout, OK to every notice, the member ID (or the anonymous
 // entry), the user-data form accepted the first time and cancelled after,

@@ -66,6 +66,17 @@ void MakeClassroom(Machine& machine, const QString& name, const QString& monogra
     return users.result();
   };
 }
+// The program dies with its recovery copy and the copy's information file
+// on disk, as they were (a normal end would remove them).
+void CrashWithCopy(Machine& machine, const std::string& copy) {
+  const std::string info = WithExtension(copy, kRecoveryInfoExtension);
+  std::filesystem::copy_file(copy, copy + ".kept");
+  std::filesystem::copy_file(info, info + ".kept");
+  machine.form.reset();
+  std::filesystem::rename(copy + ".kept", copy);
+  std::filesystem::rename(info + ".kept", info);
+}
+
 constexpr char kTyped[] = "alma korte szilva";
 
 // The child: starts in `root`, types, waits for the copy, says so, and
@@ -184,12 +195,7 @@ class RecoveryTest : public QObject {
     const std::optional<RecoveredWork> kept = ReadRecoveryCopy(copy);
     QVERIFY(kept);
     QVERIFY(kept->info.competition);
-    const std::string info = WithExtension(copy, kRecoveryInfoExtension);
-    std::filesystem::copy_file(copy, copy + ".kept");
-    std::filesystem::copy_file(info, info + ".kept");
-    anna.form.reset();
-    std::filesystem::rename(copy + ".kept", copy);
-    std::filesystem::rename(info + ".kept", info);
+    CrashWithCopy(anna, copy);
 
     Machine again(anna.Root());
     MakeClassroom(again, QStringLiteral("Kis Anna"), QStringLiteral("KA"));
@@ -226,13 +232,7 @@ class RecoveryTest : public QObject {
     keeper.Flush();
     const std::string copy = keeper.path();
     QVERIFY(copy.find("/KisAnna/") != std::string::npos);
-    // The crash: the copy stays as it was (a normal end would remove it).
-    const std::string info = WithExtension(copy, kRecoveryInfoExtension);
-    std::filesystem::copy_file(copy, copy + ".kept");
-    std::filesystem::copy_file(info, info + ".kept");
-    anna.form.reset();
-    std::filesystem::rename(copy + ".kept", copy);
-    std::filesystem::rename(info + ".kept", info);
+    CrashWithCopy(anna, copy);
 
     {
       Machine ida(anna.Root());
