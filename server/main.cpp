@@ -11,15 +11,22 @@
 
 #include "http/billora_server.h"
 #include "http/server_options.h"
+#include "store/store_commands.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const auto config = billora::ParseServerOptions(args);
-  if (!config) {
-    std::fprintf(stderr, "billora-server: %s\n%s", config.error().c_str(),
+  if (const auto status = billora::RunStoreCommand(args)) return *status;
+  const auto command = billora::ParseServerOptions(args);
+  if (!command) {
+    std::fprintf(stderr, "billora-server: %s\n%s", command.error().c_str(),
                  billora::kServerUsage);
     return 2;
   }
+  if (command->help) {
+    std::fputs(billora::kServerUsage, stdout);
+    return 0;
+  }
+  const billora::ServerConfig* config = &command->config;
 
   // Signals are taken by one thread, which stops the server in an orderly
   // way; every other thread inherits the blocked mask.

@@ -93,7 +93,7 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   if (const auto error = server->content_->Load()) {
     return Result::Failure("content: " + *error);
   }
-  Expected<std::unique_ptr<Store>> store = Store::Open(cfg.database_path);
+  Expected<std::unique_ptr<Store>> store = Store::Open(cfg.database_path, StoreOptions{cfg.quota_bytes});
   if (!store) return Result::Failure("database: " + store.error());
   server->store_ = std::move(*store);
   server->upload_slots_ = std::make_unique<UploadSlots>(cfg.upload_slots);

@@ -3,13 +3,16 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace billora {
 
 struct ServerConfig {
   std::filesystem::path content_folder;
+  // An SQLite file, or a "postgresql://" connection address.
   std::string database_path;
   std::string host = "127.0.0.1";
   int port = 8080;          // 0: any free port
@@ -18,6 +21,24 @@ struct ServerConfig {
   int upload_slots = 32;    // uploads handled at once
   std::size_t max_body_bytes = 1024u * 1024u;
   std::chrono::milliseconds content_check_interval{2000};
+
+  // Hostile clients. A connection's whole head, and an upload's whole body,
+  // must arrive within these; a client address holds at most so many
+  // connections and upload slots at once.
+  std::chrono::milliseconds head_deadline{10000};
+  std::chrono::milliseconds body_deadline{30000};
+  int connections_per_address = 64;
+  int upload_slots_per_address = 4;
+  // Open connections at most; 0: derived from the open-file limit, with
+  // room left for the database and the content files.
+  int max_connections = 0;
+  // Uploads one client address may send per minute.
+  int uploads_per_minute = 120;
+  // Bytes of stored submissions beyond which uploads are refused (507);
+  // 0: no limit.
+  std::int64_t quota_bytes = 0;
+  // Peers whose X-Forwarded-For names the client (numeric addresses).
+  std::vector<std::string> trusted_proxies;
 };
 
 }  // namespace billora

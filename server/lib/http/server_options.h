@@ -10,13 +10,34 @@
 namespace billora {
 
 inline constexpr const char* kServerUsage =
-    "usage: billora-server --content DIR --db FILE --listen HOST:PORT\n"
-    "                      [--public-url URL] [--threads N] [--upload-slots "
-    "N]\n"
-    "                      [--max-body BYTES]\n"
+    "usage: billora-server --content DIR --db FILE|postgresql://... "
+    "--listen HOST:PORT\n"
+    "         [--public-url URL] [--threads N] [--upload-slots N]\n"
+    "         [--max-body BYTES] [--max-connections N]\n"
+    "         [--connections-per-address N] [--upload-slots-per-address N]\n"
+    "         [--uploads-per-minute N] [--quota BYTES]\n"
+    "         [--head-deadline MS] [--body-deadline MS]\n"
+    "         [--trusted-proxy ADDRESS]...\n"
+    "       billora-server backup DATABASE-FILE BACKUP-FILE\n"
+    "       billora-server export-board DATABASE practice|competition\n"
+    "       billora-server --help\n"
     "  PORT 0 takes any free port; the address taken is printed on start.\n"
-    "  --public-url is the address clients use (default http://HOST:PORT).\n";
+    "  --public-url is the address clients use (default http://HOST:PORT);\n"
+    "    it is required when HOST is a wildcard address (0.0.0.0, ::).\n"
+    "  --max-connections 0 (the default) derives the cap from the open-file\n"
+    "    limit.\n"
+    "  --quota 0 (the default) stores without a limit; beyond the quota\n"
+    "    uploads are refused with 507.\n"
+    "  --trusted-proxy: a proxy whose X-Forwarded-For header names the\n"
+    "    client; may be given more than once.\n";
 
-Expected<ServerConfig> ParseServerOptions(const std::vector<std::string>& args);
+// What the command line asks for.
+struct ServerCommand {
+  bool help = false;
+  ServerConfig config;
+};
+
+Expected<ServerCommand> ParseServerOptions(
+    const std::vector<std::string>& args);
 
 }  // namespace billora

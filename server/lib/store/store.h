@@ -1,15 +1,11 @@
 #pragma once
-// The server's durable store (SQLite): every accepted submission, the
-// results boards built from them and the contestants' markers. A save is one
-// transaction that is on disk before Save returns (WAL with synchronous
-// FULL), so a confirmed upload survives a crash, and a failed one leaves
-// nothing behind.
-
-#include <sqlite3.h>
+// The server's durable store: every accepted submission, the results
+// boards built from them and the contestants' markers. A save is one
+// transaction that is on disk before Save returns, so a confirmed upload
+// survives a crash, and a failed one leaves nothing behind.
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,32 +54,61 @@ struct ResultRow {
   std::string uploaded_at;
 };
 
+// What Save answers when the stored submissions have reached the quota:
+// nothing of the submission was kept.
+inline constexpr std::string_view kStoreFullError = "the store's quota is full";
+
+struct StoreOptions {
+  // Bytes of stored submissions (email, name and message) beyond which a
+  // save is refused with kStoreFullError; 0: no limit.
+  std::int64_t quota_bytes = 0;
+};
+
+// One page of one category of a board.
+struct BoardQuery {
+  std::string board;     // "practice" or "competition"
+  std::string category;  // label, UTF-8, as stored
+  std::int64_t offset = 0;
+  int limit = 100;
+};
+
+struct BoardPage {
+  std::vector<ResultRow> rows;
+  std::int64_t total = 0;  // rows of the category on the board
+};
+
 class Store {
  public:
-  static Expected<std::unique_ptr<Store>> Open(const std::string& path);
-  ~Store();
-  Store(const Store&) = delete;
-  Store& operator=(const Store&) = delete;
+  // An SQLite file, or a PostgreSQL database for a "postgresql://" or
+  // "postgres://" address.
+  static Expected<std::unique_ptr<Store>> Open(const std::string& location,
+                                               StoreOptions options = {});
+  virtual ~Store() = default;
 
   // The submission's id once it is committed; for a result upload already
   // stored (the same digest), the id of the first one, and nothing changes.
-  Expected<std::int64_t> Save(const SubmissionRecord& submission);
+  virtual Expected<std::int64_t> Save(const SubmissionRecord& submission) = 0;
+
+  // The categories that have rows on a board, in label order.
+  virtual std::vector<std::string> BoardCategories(
+      std::string_view board) const = 0;
+  // A page of one category: the most net keystrokes first (rows without
+  // the figure last), then fewer errors, then the earlier upload.
+  virtual BoardPage Board(const BoardQuery& query) const = 0;
+  // Every row of a board, by category and then in the order of Board.
+  virtual std::vector<ResultRow> AllResults(std::string_view board) const = 0;
 
   // A board's rows, the most recently updated first.
-  std::vector<ResultRow> Results(std::string_view board, int limit) const;
+  virtual std::vector<ResultRow> Results(std::string_view board,
+                                         int limit) const = 0;
 
   // The marker of a contestant who has written, as stored (UTF-8).
-  std::optional<std::string> Marker(std::string_view contestant_id) const;
+  virtual std::optional<std::string> Marker(
+      std::string_view contestant_id) const = 0;
 
-  std::int64_t SubmissionCount() const;
-
- private:
-  Store(sqlite3* writer, sqlite3* reader);
-
-  sqlite3* writer_;
-  sqlite3* reader_;
-  std::mutex write_mutex_;
-  mutable std::mutex read_mutex_;
+  virtual std::int64_t SubmissionCount() const = 0;
+  // Bytes counted against the quota.
+  virtual std::int64_t StoredBytes() const = 0;
 };
 
 }  // namespace billora

@@ -1,4 +1,4 @@
-#include "store/store.h"
+#include "store/sqlite_store.h"
 
 #include "store/sqlite_statement.h"
 
@@ -132,9 +132,42 @@ bool InsertDigest(sqlite3* db, const std::string& digest,
   return insert.Step() == SQLITE_DONE;
 }
 
+constexpr const char* kRowColumns = R"sql(
+    upload_id, rank, name, category, language, keystrokes, errors,
+    net_keystrokes, speed, minutes, marks, uploaded_at)sql";
+
+// The order of a category on a board: the most net keystrokes first.
+constexpr const char* kBoardOrder =
+    " net_keystrokes IS NULL, net_keystrokes DESC, errors IS NULL, "
+    "errors ASC, submission_id ASC";
+
+std::vector<ResultRow> ReadRows(SqliteStatement& select,
+                                std::string_view board) {
+  std::vector<ResultRow> rows;
+  while (select.Step() == SQLITE_ROW) {
+    ResultRow row;
+    row.record.board = std::string(board);
+    row.record.upload_id = select.Text(0);
+    row.record.rank = static_cast<int>(select.Integer(1).value_or(0));
+    row.record.name = select.Text(2);
+    row.record.category = select.Text(3);
+    row.record.language = select.Text(4);
+    row.record.keystrokes = select.Integer(5);
+    row.record.errors = select.Integer(6);
+    row.record.net_keystrokes = select.Integer(7);
+    row.record.speed = select.Integer(8);
+    row.record.minutes = select.Integer(9);
+    row.record.marks = select.Text(10);
+    row.uploaded_at = select.Text(11);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 }  // namespace
 
-Expected<std::unique_ptr<Store>> Store::Open(const std::string& path) {
+Expected<std::unique_ptr<Store>> SqliteStore::Open(const std::string& path,
+                                                   StoreOptions options) {
   using Result = Expected<std::unique_ptr<Store>>;
   Expected<sqlite3*> writer = OpenConnection(path);
   if (!writer) return Result::Failure(writer.error());
@@ -148,18 +181,18 @@ Expected<std::unique_ptr<Store>> Store::Open(const std::string& path) {
     sqlite3_close(*writer);
     return Result::Failure(reader.error());
   }
-  return std::unique_ptr<Store>(new Store(*writer, *reader));
+  return std::unique_ptr<Store>(new SqliteStore(*writer, *reader, options));
 }
 
-Store::Store(sqlite3* writer, sqlite3* reader)
-    : writer_(writer), reader_(reader) {}
+SqliteStore::SqliteStore(sqlite3* writer, sqlite3* reader, StoreOptions options)
+    : writer_(writer), reader_(reader), options_(options) {}
 
-Store::~Store() {
+SqliteStore::~SqliteStore() {
   sqlite3_close(reader_);
   sqlite3_close(writer_);
 }
 
-Expected<std::int64_t> Store::Save(const SubmissionRecord& submission) {
+Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
   std::lock_guard lock(write_mutex_);
   auto fail = [&]() {
     const std::string error = LastError(writer_);
@@ -205,37 +238,17 @@ Expected<std::int64_t> Store::Save(const SubmissionRecord& submission) {
   return id;
 }
 
-std::vector<ResultRow> Store::Results(std::string_view board, int limit) const {
+std::vector<ResultRow> SqliteStore::Results(std::string_view board, int limit) const {
   std::lock_guard lock(read_mutex_);
-  SqliteStatement select(reader_, R"sql(
-    SELECT upload_id, rank, name, category, language, keystrokes, errors,
-           net_keystrokes, speed, minutes, marks, uploaded_at
-      FROM results WHERE board = ?1
-      ORDER BY submission_id DESC LIMIT ?2)sql");
+  SqliteStatement select(reader_, std::string("SELECT") + kRowColumns +
+                                      " FROM results WHERE board = ?1"
+                                      " ORDER BY submission_id DESC LIMIT ?2");
   select.Bind(1, board);
   select.Bind(2, static_cast<std::int64_t>(limit));
-  std::vector<ResultRow> rows;
-  while (select.Step() == SQLITE_ROW) {
-    ResultRow row;
-    row.record.board = std::string(board);
-    row.record.upload_id = select.Text(0);
-    row.record.rank = static_cast<int>(select.Integer(1).value_or(0));
-    row.record.name = select.Text(2);
-    row.record.category = select.Text(3);
-    row.record.language = select.Text(4);
-    row.record.keystrokes = select.Integer(5);
-    row.record.errors = select.Integer(6);
-    row.record.net_keystrokes = select.Integer(7);
-    row.record.speed = select.Integer(8);
-    row.record.minutes = select.Integer(9);
-    row.record.marks = select.Text(10);
-    row.uploaded_at = select.Text(11);
-    rows.push_back(std::move(row));
-  }
-  return rows;
+  return ReadRows(select, board);
 }
 
-std::optional<std::string> Store::Marker(std::string_view contestant_id) const {
+std::optional<std::string> SqliteStore::Marker(std::string_view contestant_id) const {
   std::lock_guard lock(read_mutex_);
   SqliteStatement select(reader_,
                          "SELECT text FROM markers WHERE contestant_id = ?1");
@@ -244,9 +257,65 @@ std::optional<std::string> Store::Marker(std::string_view contestant_id) const {
   return select.Text(0);
 }
 
-std::int64_t Store::SubmissionCount() const {
+std::int64_t SqliteStore::SubmissionCount() const {
   std::lock_guard lock(read_mutex_);
   SqliteStatement select(reader_, "SELECT count(*) FROM submissions");
+  if (select.Step() != SQLITE_ROW) return 0;
+  return select.Integer(0).value_or(0);
+}
+
+}  // namespace billora
+
+namespace billora {
+
+std::vector<std::string> SqliteStore::BoardCategories(
+    std::string_view board) const {
+  std::lock_guard lock(read_mutex_);
+  SqliteStatement select(reader_,
+                         "SELECT DISTINCT category FROM results WHERE board = "
+                         "?1 ORDER BY category");
+  select.Bind(1, board);
+  std::vector<std::string> categories;
+  while (select.Step() == SQLITE_ROW) categories.push_back(select.Text(0));
+  return categories;
+}
+
+BoardPage SqliteStore::Board(const BoardQuery& query) const {
+  std::lock_guard lock(read_mutex_);
+  BoardPage page;
+  SqliteStatement count(reader_,
+                        "SELECT count(*) FROM results WHERE board = ?1 AND "
+                        "category = ?2");
+  count.Bind(1, query.board);
+  count.Bind(2, query.category);
+  if (count.Step() == SQLITE_ROW) page.total = count.Integer(0).value_or(0);
+  SqliteStatement select(
+      reader_, std::string("SELECT") + kRowColumns +
+                   " FROM results WHERE board = ?1 AND category = ?2 ORDER BY" +
+                   kBoardOrder + " LIMIT ?3 OFFSET ?4");
+  select.Bind(1, query.board);
+  select.Bind(2, query.category);
+  select.Bind(3, static_cast<std::int64_t>(query.limit));
+  select.Bind(4, query.offset);
+  page.rows = ReadRows(select, query.board);
+  return page;
+}
+
+std::vector<ResultRow> SqliteStore::AllResults(std::string_view board) const {
+  std::lock_guard lock(read_mutex_);
+  SqliteStatement select(reader_, std::string("SELECT") + kRowColumns +
+                                      " FROM results WHERE board = ?1" +
+                                      " ORDER BY category," + kBoardOrder);
+  select.Bind(1, board);
+  return ReadRows(select, board);
+}
+
+std::int64_t SqliteStore::StoredBytes() const {
+  std::lock_guard lock(read_mutex_);
+  SqliteStatement select(reader_,
+                         "SELECT coalesce(sum(length(CAST(email AS BLOB)) + "
+                         "length(CAST(name AS BLOB)) + "
+                         "length(CAST(message AS BLOB))), 0) FROM submissions");
   if (select.Step() != SQLITE_ROW) return 0;
   return select.Integer(0).value_or(0);
 }

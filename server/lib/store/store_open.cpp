@@ -1,0 +1,16 @@
+#include "store/sqlite_store.h"
+#include "store/store.h"
+
+namespace billora {
+
+Expected<std::unique_ptr<Store>> Store::Open(const std::string& location,
+                                             StoreOptions options) {
+  if (location.starts_with("postgresql://") ||
+      location.starts_with("postgres://")) {
+    return Expected<std::unique_ptr<Store>>::Failure(
+        "PostgreSQL is not available in this build");
+  }
+  return SqliteStore::Open(location, options);
+}
+
+}  // namespace billora
