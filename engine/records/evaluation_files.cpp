@@ -1,5 +1,8 @@
 #include "records/evaluation_files.h"
 
+#include <optional>
+#include <system_error>
+
 #include "records/work_marker.h"
 #include "shell/rtf_reader.h"
 #include "shell/rtf_writer.h"
@@ -43,19 +46,61 @@ std::string SharedCopyWarning(std::string_view student_folder) {
          std::string(student_folder);
 }
 
+namespace {
+
+struct DailySource {
+  std::filesystem::path path;  // empty: the day has no file yet
+  std::optional<std::string> bytes;
+  std::string error;  // a file that is there but cannot be read
+};
+
+// The day's evaluations as the start-up shows them: the shared copy when it
+// carries the program's mark, else the working copy when it does, else
+// whichever of them is there. Starting from the working copy alone would
+// drop what another station of the same student wrote to the shared copy.
+DailySource ReadDailySource(const std::filesystem::path& daily_file,
+                            const std::filesystem::path& shared_daily_file) {
+  std::vector<std::filesystem::path> candidates;
+  if (!shared_daily_file.empty()) candidates.push_back(shared_daily_file);
+  candidates.push_back(daily_file);
+  DailySource unmarked;
+  for (const std::filesystem::path& path : candidates) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored) && !ignored) continue;
+    ReadResult read = ReadWholeFile(path);
+    if (!read.bytes) return {path, std::nullopt, read.error};
+    if (HasWorkMarkerBytes(*read.bytes)) return {path, std::move(read.bytes), {}};
+    if (unmarked.path.empty()) unmarked = {path, std::move(read.bytes), {}};
+  }
+  return unmarked;
+}
+
+}  // namespace
+
 DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
                               const std::filesystem::path& daily_file,
                               const std::filesystem::path& shared_daily_file,
                               std::string_view student_folder) {
   DailyAppend result;
   StyledDocument daily;
-  if (ReadResult existing = ReadWholeFile(daily_file); existing.bytes) {
-    RtfReadResult read = ReadRtf(*existing.bytes);
+  DailySource source = ReadDailySource(daily_file, shared_daily_file);
+  if (!source.error.empty()) {
+    // Writing a day file without the entries that could not be read would
+    // overwrite them.
+    result.saved.error = source.error;
+    return result;
+  }
+  if (source.bytes) {
+    RtfReadResult read = ReadRtf(*source.bytes);
     if (!read.ok) {
       // A damaged daily file is kept aside rather than overwritten.
-      std::filesystem::path aside = daily_file;
+      std::filesystem::path aside = source.path;
       aside += ".damaged";
-      CopyFileDurably(daily_file, aside);
+      const WriteResult kept = ReplaceFileDurably(aside, *source.bytes);
+      if (!kept.ok()) {
+        result.saved = kept;
+        return result;
+      }
     } else {
       daily = std::move(read.document);
     }

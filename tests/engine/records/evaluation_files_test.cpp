@@ -91,6 +91,51 @@ TEST_F(EvaluationFilesTest, DamagedDailyFileIsKeptAside) {
   EXPECT_TRUE(fs::exists(dir_ / "d.RTF.damaged"));
 }
 
+std::string DayText(const fs::path& file) {
+  ReadResult read = ReadWholeFile(file);
+  if (!read.bytes) return "<" + read.error + ">";
+  RtfTextResult text = ReadRtfText(*read.bytes);
+  return text.ok ? text.text : "<not rtf>";
+}
+
+TEST_F(EvaluationFilesTest, ASecondStationOfTheDayKeepsTheSharedEntries) {
+  // The morning's station wrote both copies; this station has no working copy.
+  const fs::path morning = dir_ / "morning" / "1212KA.RTF";
+  const fs::path shared = dir_ / "shared" / "1212KA.RTF";
+  fs::create_directories(dir_ / "morning");
+  fs::create_directories(dir_ / "afternoon");
+  ASSERT_TRUE(AppendToDailyFile(Document({"reggel"}), morning, shared, "x").saved.ok());
+  const fs::path daily = dir_ / "afternoon" / "1212KA.RTF";
+  DailyAppend second = AppendToDailyFile(Document({"delutan"}), daily, shared, "x");
+  ASSERT_TRUE(second.saved.ok()) << second.saved.error;
+  EXPECT_EQ(second.daily_start, 7);
+  EXPECT_EQ(DayText(daily), "reggel\r\ndelutan");
+  EXPECT_EQ(DayText(shared), "reggel\r\ndelutan");
+}
+
+TEST_F(EvaluationFilesTest, AStaleWorkingCopyDoesNotDropNewerSharedEntries) {
+  const fs::path daily = dir_ / "1212KA.RTF";
+  const fs::path shared = dir_ / "shared" / "1212KA.RTF";
+  const fs::path other = dir_ / "other" / "1212KA.RTF";
+  fs::create_directories(dir_ / "other");
+  ASSERT_TRUE(AppendToDailyFile(Document({"egy"}), daily, shared, "x").saved.ok());
+  // Another station appends to the shared copy; this working copy is stale.
+  ASSERT_TRUE(AppendToDailyFile(Document({"ketto"}), other, shared, "x").saved.ok());
+  ASSERT_TRUE(AppendToDailyFile(Document({"harom"}), daily, shared, "x").saved.ok());
+  EXPECT_EQ(DayText(shared), "egy\r\nketto\r\nharom");
+  EXPECT_EQ(DayText(daily), "egy\r\nketto\r\nharom");
+}
+
+TEST_F(EvaluationFilesTest, ADayFileThatCannotBeReadRefusesTheAppend) {
+  const fs::path daily = dir_ / "1212KA.RTF";
+  ASSERT_TRUE(AppendToDailyFile(Document({"egy"}), daily, {}, "x").saved.ok());
+  const fs::path shared = dir_ / "shared" / "1212KA.RTF";
+  fs::create_directories(shared);  // there, but not readable as a file
+  DailyAppend result = AppendToDailyFile(Document({"ketto"}), daily, shared, "x");
+  EXPECT_FALSE(result.saved.ok());
+  EXPECT_EQ(DayText(daily), "egy");
+}
+
 TEST(WorkTextFile, HeaderFormThenTheTextWithoutTimeLines) {
   std::vector<std::string> header = {"N\xE9v: Kiss Anna", "Iskola: Teszt"};
   std::vector<std::string> work = {"N\xE9v: Kiss Anna", "Let\xF6lt\xE9s id\xF5pontja: 10:00",
