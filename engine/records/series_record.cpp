@@ -37,6 +37,20 @@ int NumberBetween(std::string_view text, std::size_t from, std::size_t to) {
   return Number(text.substr(from, to - from)).value_or(0);
 }
 
+// Every line, the last one also without its line end (CR LF, LF or CR).
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    lines.emplace_back(bytes.substr(start, i - start));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  return lines;
+}
+
 bool HasRecordShape(std::string_view text) {
   if (text.size() <= kShortestRecord) return false;
   for (std::string_view part : {"_", "=", "*", ".", ".RTF="}) {
@@ -138,7 +152,10 @@ int SeriesNumber(const std::vector<std::string>& texts) {
 
 ProgressFile ParseProgressFile(std::string_view bytes) {
   ProgressFile file;
-  for (const std::string& line : CompleteLines(bytes)) {
+  // Records are only ever added by replacing the whole file, so a last line
+  // without its line end is no crash remnant: it is a record that another
+  // program wrote without the final line end, and it counts.
+  for (const std::string& line : SplitLines(bytes)) {
     if (line.size() < kShortestLine) continue;
     file.texts.push_back(DecodeWorkCode(line));
     file.records.push_back(ParseSeriesRecord(file.texts.back()));
@@ -191,7 +208,24 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
     result.error = "the result record holds a character that ends a line";
     return result;
   }
-  const WriteResult appended = AppendLineDurably(working, line);
+  // The file is replaced whole rather than appended to: an append cut short
+  // by a crash would leave a fragment that the next append turns into a
+  // record of its own.
+  std::string content;
+  if (std::filesystem::exists(working, ignored)) {
+    ReadResult existing = ReadWholeFile(working);
+    if (!existing.bytes) {
+      result.error = existing.error;
+      return result;
+    }
+    content = std::move(*existing.bytes);
+    if (!content.empty() && content.back() != '\n' && content.back() != '\r') {
+      content += "\r\n";
+    }
+  }
+  content += line;
+  content += "\r\n";
+  const WriteResult appended = ReplaceFileDurably(working, content);
   if (!appended.ok()) {
     result.error = appended.error;
     return result;

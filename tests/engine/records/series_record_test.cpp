@@ -1,6 +1,8 @@
 #include "records/series_record.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -276,28 +278,48 @@ TEST_F(ProgressFileTest, ShortLinesAreSkippedAndUnreadableLinesAreEmpty) {
   EXPECT_EQ(file.series_number, 1);
 }
 
-// A crash during an append can leave the start of a line without its line
-// end. Its bytes are the end of a record (the code is reversed), so it may
-// even look like a record with a wrong label: it must not count, and the
-// next record must come back whole.
-TEST_F(ProgressFileTest, APartialLastLineFromACrashIsIgnored) {
-  const std::string whole = "1.1_60/58-1=(55)1205KL.RTF=120*980*N";
-  const std::string cut =
-      EncodeWorkCode("1.2_60/59-0=(57)1205KL.RTF=981*1500*N").substr(0, 35);
-  Write(working_, EncodeWorkCode(whole) + "\r\n" + cut);
-  ASSERT_FALSE(ParseSeriesRecord(DecodeWorkCode(cut)).empty)
-      << "the fragment should look like a record for this test to matter";
-
+// Another program may leave the last record without its line end: it is a
+// record like the others, and the next one goes on a line of its own.
+TEST_F(ProgressFileTest, ALastRecordWithoutItsLineEndIsRead) {
+  const std::string first = "1.1_60/58-1=(55)1205KL.RTF=120*980*N";
+  const std::string second = "1.2_60/59-0=(57)1205KL.RTF=981*1500*N";
+  Write(working_, EncodeWorkCode(first) + "\r\n" + EncodeWorkCode(second));
   ProgressFile file = ReadProgressFile(working_).file.value();
-  ASSERT_EQ(file.texts, std::vector<std::string>{whole});
+  ASSERT_EQ(file.texts, (std::vector<std::string>{first, second}));
 
-  const std::string next = "1.2_60/59-0=(57)1205KL.RTF=981*1500*N";
-  ASSERT_TRUE(AppendSeriesRecord(working_, "", next).ok());
+  const std::string third = "1.3_60/60-0=(58)1205KL.RTF=1501*2000*N";
+  ASSERT_TRUE(AppendSeriesRecord(working_, "", third).ok());
   file = ReadProgressFile(working_).file.value();
-  ASSERT_EQ(file.texts.size(), 3u);
-  EXPECT_EQ(file.texts[0], whole);
-  EXPECT_EQ(file.texts[2], next);
-  EXPECT_EQ(file.records[2].label, "1.2");
+  EXPECT_EQ(file.texts, (std::vector<std::string>{first, second, third}));
+}
+
+// An append cut short (here by a file size limit, as a full disk or a crash
+// would) leaves the file as it was: no fragment that a later append could
+// complete into a record.
+TEST_F(ProgressFileTest, AnAppendCutShortLeavesTheFileAsItWas) {
+  const std::string first = "1.1_60/58-1=(55)1205KL.RTF=120*980*N";
+  ASSERT_TRUE(AppendSeriesRecord(working_, "", first).ok());
+  const std::string before = Read(working_);
+
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit capped = saved;
+  capped.rlim_cur = before.size() + 10;
+  setrlimit(RLIMIT_FSIZE, &capped);
+  const SeriesAppendResult result = AppendSeriesRecord(
+      working_, "", "1.2_60/59-0=(57)1205KL.RTF=981*1500*N");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(Read(working_), before);
+  const std::string next = "1.3_60/60-0=(58)1205KL.RTF=1501*2000*N";
+  ASSERT_TRUE(AppendSeriesRecord(working_, "", next).ok());
+  EXPECT_EQ(ReadProgressFile(working_).file->texts,
+            (std::vector<std::string>{first, next}));
 }
 
 TEST_F(ProgressFileTest, AMissingWorkingCopyIsRestoredFromTheKeptCopyFirst) {
