@@ -13,6 +13,8 @@ PACKAGES=(
   curl libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n fonts-liberation
   libsqlite3-dev sqlite3 nginx-light wrk
+  # The PostgreSQL store: libpq to build, the server for its tests and bench.
+  postgresql libpq-dev
   # The window tests run on a virtual X display; the screenshot script drives
   # the program there and captures the screen.
   xvfb xauth xdotool imagemagick
