@@ -9,9 +9,6 @@ namespace {
 
 constexpr std::size_t kWorkPathLimit = 40;
 constexpr std::size_t kWorkPathTail = 38;
-constexpr std::size_t kEtalonPathLimit = 42;
-constexpr std::size_t kEtalonPathTail = 40;
-constexpr std::size_t kPathHead = 3;
 constexpr double kMinuteInDays = 1.0 / 1440;
 
 std::string ShortenPath(const std::string& path, const std::string& head_source,

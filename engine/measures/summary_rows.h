@@ -4,6 +4,7 @@
 // reads these rows back by their texts and columns, so every field width
 // and label is fixed.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ std::string ShortWorkPath(const std::string& path,
 
 // An etalon's path: longer than 42 characters, its own first three
 // characters, ".." and its last 40.
+inline constexpr std::size_t kPathHead = 3;
+inline constexpr std::size_t kEtalonPathLimit = 42;
+inline constexpr std::size_t kEtalonPathTail = 40;
 std::string ShortEtalonPath(const std::string& path);
 
 // "  Osztályzat:" + the grade (or "  -"), then the notes on the correction

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "measures/summary_rows.h"
 #include "text/lines.h"
 
 namespace billora {
@@ -24,7 +25,6 @@ constexpr std::string_view kWithoutDeviceNote =
 constexpr std::size_t kKeystrokeFigureColumn = 13;
 constexpr std::size_t kErrorFigureColumn = 11;
 constexpr std::size_t kRowsAfterKeystrokes = 4;
-constexpr std::size_t kExtensionLength = 4;
 
 bool StartsWith(std::string_view row, std::string_view prefix) {
   return row.substr(0, prefix.size()) == prefix;
@@ -106,7 +106,8 @@ std::vector<DailyEvaluation> ReadDailyEvaluations(std::string_view text) {
   return evaluations;
 }
 
-DayTotals SumDay(const std::vector<DailyEvaluation>& evaluations) {
+DayTotals SumDay(const std::vector<DailyEvaluation>& evaluations,
+                 const std::vector<std::string>& progress_names) {
   DayTotals totals;
   for (const DailyEvaluation& evaluation : evaluations) {
     ++totals.works;
@@ -118,7 +119,8 @@ DayTotals SumDay(const std::vector<DailyEvaluation>& evaluations) {
     scale.errors += evaluation.errors;
     if (!evaluation.task_series) continue;
     ++totals.series_exercises;
-    std::string name = SeriesNameOfEtalon(evaluation.etalon_path);
+    std::string name =
+        SeriesNameOfEtalon(evaluation.etalon_path, progress_names);
     if (!name.empty() &&
         std::find(totals.series_names.begin(), totals.series_names.end(),
                   name) == totals.series_names.end()) {
@@ -128,13 +130,38 @@ DayTotals SumDay(const std::vector<DailyEvaluation>& evaluations) {
   return totals;
 }
 
-std::string SeriesNameOfEtalon(std::string_view etalon_path) {
-  const std::size_t folder_end = etalon_path.find_last_of("\\/");
-  std::string_view name = folder_end == std::string_view::npos
-                              ? etalon_path
-                              : etalon_path.substr(folder_end + 1);
-  if (name.size() <= kExtensionLength) return {};
-  return std::string(name.substr(0, name.size() - kExtensionLength));
+SeriesNameHint SeriesNameHintOfEtalon(std::string_view etalon_path) {
+  SeriesNameHint hint;
+  std::string_view visible = etalon_path;
+  const bool shortened =
+      visible.size() == kPathHead + 2 + kEtalonPathTail &&
+      visible.substr(kPathHead, 2) == "..";
+  // The head of a shortened path is the path's first characters, not part
+  // of the name, even when it holds a separator ("/ho..").
+  if (shortened) visible.remove_prefix(kPathHead + 2);
+  const std::size_t folder_end = visible.find_last_of("\\/");
+  if (folder_end != std::string_view::npos) {
+    visible.remove_prefix(folder_end + 1);
+  } else {
+    hint.whole = !shortened;
+  }
+  const std::size_t dot = visible.rfind('.');
+  hint.name = std::string(
+      dot == std::string_view::npos ? visible : visible.substr(0, dot));
+  return hint;
+}
+
+std::string SeriesNameOfEtalon(std::string_view etalon_path,
+                               const std::vector<std::string>& progress_names) {
+  SeriesNameHint hint = SeriesNameHintOfEtalon(etalon_path);
+  if (hint.whole || hint.name.empty()) return hint.name;
+  const std::string* found = nullptr;
+  for (const std::string& candidate : progress_names) {
+    if (!candidate.ends_with(hint.name)) continue;
+    if (found != nullptr && *found != candidate) return hint.name;
+    found = &candidate;
+  }
+  return found != nullptr ? *found : hint.name;
 }
 
 }  // namespace billora

@@ -51,10 +51,27 @@ struct DayTotals {
   }
 };
 
-DayTotals SumDay(const std::vector<DailyEvaluation>& evaluations);
+// `progress_names` are the names (without ".FSR") of the progress files the
+// day's series may have; they complete a series name whose beginning the
+// rate row's shortening cut off.
+DayTotals SumDay(const std::vector<DailyEvaluation>& evaluations,
+                 const std::vector<std::string>& progress_names = {});
 
-// The file name in a path with either kind of folder separator, without its
-// last four characters (the extension); empty when nothing is left.
-std::string SeriesNameOfEtalon(std::string_view etalon_path);
+// What the rate row shows of a series etalon's file name, without its
+// extension (from the last "."). A path that the row shortened keeps only
+// its last characters: `whole` is false when they do not reach back to a
+// folder separator, and the name may have lost its beginning.
+struct SeriesNameHint {
+  std::string name;
+  bool whole = true;
+};
+SeriesNameHint SeriesNameHintOfEtalon(std::string_view etalon_path);
+
+// The series name of a rate row's etalon path: the hint, completed from
+// `progress_names` when exactly one of them ends with a cut hint; empty
+// when nothing is left.
+std::string SeriesNameOfEtalon(
+    std::string_view etalon_path,
+    const std::vector<std::string>& progress_names = {});
 
 }  // namespace billora

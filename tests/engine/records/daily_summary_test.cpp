@@ -197,6 +197,51 @@ TEST(DailySummary, SeriesNameIsTheFileNameWithoutItsExtension) {
   EXPECT_EQ(SeriesNameOfEtalon("/home/anna/Fsor2.rtf"), "Fsor2");
   EXPECT_EQ(SeriesNameOfEtalon("Fsor3.txt"), "Fsor3");
   EXPECT_EQ(SeriesNameOfEtalon("C:\\E\\.txt"), "");
+  EXPECT_EQ(SeriesNameOfEtalon("/home/anna/Gepiras 2.docx"), "Gepiras 2");
+  EXPECT_EQ(SeriesNameOfEtalon("/home/anna/Fsor4"), "Fsor4");
+}
+
+// The rate row keeps the first three characters of a long etalon path and
+// its last 40; the series must still be found from what is left.
+TEST(DailySummary, ASeriesIsFoundFromAShortenedEtalonPath) {
+  const std::vector<std::string> progress = {
+      "Fsor1", "tsor - Tavaszi gyakorlas a bekezdesekhez",
+      "Masik tavaszi gyakorlas a bekezdesekhez"};
+  struct Case {
+    std::string path;
+    std::string series;
+  };
+  const std::vector<Case> cases = {
+      // The whole file name is in the tail: the head's "/" is not a folder.
+      {"/home/anna/Billora/Feladatsorok/2024/Fsor1.rtf", "Fsor1"},
+      {"C:\\Users\\anna\\Documents\\Billora\\2024\\Fsor1.docx", "Fsor1"},
+      // The tail holds only the end of the name: completed from the one
+      // progress file it fits.
+      {"/home/anna/tsor - Tavaszi gyakorlas a bekezdesekhez.rtf",
+       "tsor - Tavaszi gyakorlas a bekezdesekhez"},
+  };
+  for (const Case& c : cases) {
+    const std::string shortened = ShortEtalonPath(c.path);
+    EXPECT_EQ(SeriesNameOfEtalon(shortened, progress), c.series) << shortened;
+  }
+  // Two progress files end like the tail: nothing is guessed.
+  const std::string shortened =
+      ShortEtalonPath("/home/anna/tsor - Tavaszi gyakorlas a bekezdesekhez.rtf");
+  EXPECT_EQ(SeriesNameOfEtalon(shortened,
+                               {"tsor - Tavaszi gyakorlas a bekezdesekhez",
+                                "Masik - Tavaszi gyakorlas a bekezdesekhez"}),
+            " - Tavaszi gyakorlas a bekezdesekhez");
+}
+
+TEST(DailySummary, ALongSeriesNameReachesTheDayTotals) {
+  const std::string path =
+      "/home/anna/Billora/Feladatsorok/Tavaszi gyakorlas a bekezdesekhez.rtf";
+  const std::string text =
+      Day({Evaluation(100, 0, Exercise(path, "1.1"), {"a"}, 90)});
+  const DayTotals totals = SumDay(ReadDailyEvaluations(text),
+                                  {"Fsor1", "Tavaszi gyakorlas a bekezdesekhez"});
+  EXPECT_EQ(totals.series_names,
+            std::vector<std::string>{"Tavaszi gyakorlas a bekezdesekhez"});
 }
 
 TEST(DailySummary, AnEmptyDayHasNoWorks) {
