@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "measures/grade.h"
+#include "shell/storage_layout.h"
 #include "text/lines.h"
 
 namespace billora {
@@ -136,12 +137,7 @@ std::string RegisterExportTitle(const RegisterEntry& entry, bool replaced) {
 
 std::filesystem::path RegisterPath(const std::filesystem::path& data_root,
                                    std::string_view short_date) {
-  std::string date(
-      short_date.substr(0, short_date.empty() ? 0 : short_date.size() - 1));
-  for (char& c : date) {
-    if (c == '/' || c == '\\' || c == ':') c = '-';
-  }
-  return data_root / "EXPORT" / (date + std::string(kRegisterSuffix));
+  return data_root / "EXPORT" / ExportFileName(short_date);
 }
 
 std::filesystem::path RegisterSnapshotPath(

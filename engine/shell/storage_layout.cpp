@@ -67,12 +67,19 @@ std::string DailyFileName(int month, int day, std::string_view monogram) {
                            kDailyFileExtension);
 }
 
+std::string ExportFileName(std::string_view short_date) {
+  std::string date(
+      short_date.substr(0, short_date.empty() ? 0 : short_date.size() - 1));
+  for (char& c : date) {
+    if (c == '/' || c == '\\' || c == ':') c = '-';
+  }
+  return SafeNameComponent(date + kExportFileSuffix);
+}
+
 std::string ExportFilePath(std::string_view data_root,
                            std::string_view short_date) {
-  const std::string_view date =
-      short_date.substr(0, short_date.empty() ? 0 : short_date.size() - 1);
   return std::string(data_root) + kExportFolderName + kFolderSeparator +
-         SafeNameComponent(std::string(date) + kExportFileSuffix);
+         ExportFileName(short_date);
 }
 
 std::string WorkCompanion(std::string_view work_file,

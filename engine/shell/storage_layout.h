@@ -100,6 +100,11 @@ std::string DailyFileName(int month, int day, std::string_view monogram);
 std::string ExportFilePath(std::string_view data_root,
                            std::string_view short_date);
 
+// The results register's file name for a short date: the date without its
+// last character + "_E.TXT", folder separators and colons as "-" and any
+// other byte a file name cannot hold as "_". The one rule for every caller.
+std::string ExportFileName(std::string_view short_date);
+
 // WorkFile's companion with the given extension.
 std::string WorkCompanion(std::string_view work_file,
                           std::string_view extension);

@@ -1,5 +1,7 @@
 #include "records/results_register.h"
 
+#include "shell/storage_layout.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -96,6 +98,18 @@ TEST(ResultsRegister, PathDropsTheDatesLastCharacter) {
   // A date format with slashes must not turn into folders.
   EXPECT_EQ(RegisterPath("/data", "03/15/2024"),
             fs::path("/data/EXPORT/03-15-202_E.TXT"));
+}
+
+// The start-up names the register once and the register commands name it
+// again: for any date format both must come to the same file.
+TEST(ResultsRegister, PathIsTheFileTheStartUpNames) {
+  for (const std::string date :
+       {"2024. 03. 15.", "4/7/2024", "07.04.2024", "2024-04-07", "7:4:24x",
+        "4\\7\\2024", "\t7.4.", ".", ""}) {
+    EXPECT_EQ(RegisterPath("/data/", date).string(),
+              ExportFilePath("/data/", date))
+        << date;
+  }
 }
 
 TEST(ResultsRegister, SnapshotNameCarriesHourAndMinuteWithoutLeadingZeros) {

@@ -61,7 +61,7 @@ TEST(StorageLayout, ExportFileDropsTheDatesLastCharacter) {
   EXPECT_EQ(ExportFilePath("/d/", "2024. 11. 03."),
             "/d/EXPORT/2024. 11. 03_E.TXT");
   // A date format with slashes must not open sub-folders.
-  EXPECT_EQ(ExportFilePath("/d/", "11/3/2024"), "/d/EXPORT/11_3_202_E.TXT");
+  EXPECT_EQ(ExportFilePath("/d/", "11/3/2024"), "/d/EXPORT/11-3-202_E.TXT");
   EXPECT_EQ(ExportFilePath("/d/", ""), "/d/EXPORT/_E.TXT");
 }
 
