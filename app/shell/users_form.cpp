@@ -81,7 +81,9 @@ TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout, bool lon
 }
 
 void TUsersForm::FillClasses() {
-  file_lines_ = ReadConfigLines(layout_.class_list_file).lines;
+  ClassListFile class_list = ReadClassListFile(layout_.class_list_file);
+  file_lines_ = std::move(class_list.lines);
+  class_list_can_extend_ = class_list.can_extend;
   lines_ = ClassListLines(file_lines_);
   listed_classes_ = ClassNames(lines_);
   QStringList shown;
@@ -151,6 +153,12 @@ void TUsersForm::OkClick() {
 }
 
 bool TUsersForm::WriteClassList(bool class_listed) {
+  if (!class_list_can_extend_) {
+    prompter_.Error(
+        "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem b\xF5v\xEDthet\xF5:\r\n\r\n" +
+        layout_.class_list_file);
+    return false;
+  }
   const std::vector<std::string> lines =
       WithNewStudent(file_lines_, identity_.student_class, class_listed,
                      identity_.student_name, identity_.monogram);

@@ -1,8 +1,27 @@
 #include "records/class_list.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "shell/config_files.h"
+#include "shell/storage_paths.h"
 
 namespace billora {
+
+ClassListFile ReadClassListFile(std::string_view path_text) {
+  ClassListFile file;
+  std::error_code error;
+  const auto status = std::filesystem::status(NativePath(path_text), error);
+  if (status.type() == std::filesystem::file_type::not_found) return file;
+  ConfigFileText text = ReadConfigLines(path_text);
+  file.lines = std::move(text.lines);
+  if (!text.readable || error) {
+    file.can_extend = false;
+    file.error = text.readable ? error.message() : text.error;
+  }
+  return file;
+}
 
 std::vector<std::string> ClassListLines(const std::vector<std::string>& file_lines) {
   std::vector<std::string> lines;

@@ -53,4 +53,14 @@ std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
                                         std::string_view student_name,
                                         std::string_view monogram);
 
+// The class list as read for an update. A missing file is an empty list
+// that may be created; a file that is there but cannot be read whole must
+// not be extended, as writing it back would drop the lines not read.
+struct ClassListFile {
+  std::vector<std::string> lines;  // CP1250, as on disk
+  bool can_extend = true;
+  std::string error;  // UTF-8, one line, when !can_extend
+};
+ClassListFile ReadClassListFile(std::string_view path_text);
+
 }  // namespace billora

@@ -15,13 +15,19 @@ bool IsMonogramReplaced(char c) {
   return kReplaced.find(c) != std::string_view::npos;
 }
 
+// An empty name would make a doubled separator, and with it a path that
+// names the parent folder's own files.
+std::string FolderComponent(std::string_view name) {
+  return name.empty() ? std::string("_") : SafeNameComponent(name);
+}
+
 std::string StudentSubfolder(std::string_view base,
                              std::string_view class_folder_name,
                              std::string_view student_folder_name) {
   std::string out(base);
-  out += SafeNameComponent(class_folder_name);
+  out += FolderComponent(class_folder_name);
   out += kFolderSeparator;
-  out += SafeNameComponent(student_folder_name);
+  out += FolderComponent(student_folder_name);
   out += kFolderSeparator;
   return out;
 }

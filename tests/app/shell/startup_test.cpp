@@ -386,6 +386,26 @@ class StartupTest : public QObject {
     QVERIFY(machine.form->state().teacher_mode);
   }
 
+  // A class list that is there but cannot be read is never rewritten with
+  // only the new student in it.
+  void UsersFormKeepsAClassListItCannotRead() {
+    Machine machine;
+    StorageLayout layout;
+    layout.data_root = machine.Program();
+    layout.class_list_file = machine.Program() + "Nevsor.txt";
+    std::filesystem::create_directories(layout.class_list_file);
+    TUsersForm users(machine.prompter, layout, false);
+    users.OsztCBox()->setCurrentText(QStringLiteral("10.C"));
+    users.UsersCBox()->setCurrentText(QStringLiteral("Vas Ida"));
+    users.MNCBox()->setCurrentText(QStringLiteral("VI"));
+    users.OkClick();
+    QCOMPARE(users.result(), int(QDialog::Accepted));
+    QVERIFY(machine.Shown(
+        "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem b\xF5v\xEDthet\xF5:\r\n\r\n" +
+        layout.class_list_file));
+    QVERIFY(std::filesystem::is_directory(layout.class_list_file));
+  }
+
   void UsersFormRefusesAShortMonogram() {
     Machine machine;
     StorageLayout layout;

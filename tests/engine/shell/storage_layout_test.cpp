@@ -76,6 +76,9 @@ TEST(StorageLayout, StudentFoldersAreBuiltFromTheFolderNames) {
 
 TEST(StorageLayout, StudentFoldersCannotLeaveTheirTrees) {
   EXPECT_EQ(StudentFolderFor("/d/", "..", ".."), "/d/DOLGOZAT/__/__/");
+  // An empty class or student name never doubles a separator.
+  EXPECT_EQ(StudentFolderFor("/d/", "", "KovaPete"), "/d/DOLGOZAT/_/KovaPete/");
+  EXPECT_EQ(UserWorkFolderFor("/t/", "9A", ""), "/t/Billora/9A/_/");
   EXPECT_EQ(UserWorkFolderFor("/t/", "../..", "a\\b"), "/t/Billora/.._../a_b/");
   EXPECT_EQ(StudentFolderFor("/d/", std::string("9A\0/x", 5), "."),
             "/d/DOLGOZAT/9A__x/_/");
