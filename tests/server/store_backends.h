@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,26 @@ struct StoreBackend {
       new_location;
 };
 
+// Test names and failure messages show the backend by its name.
+inline void PrintTo(const StoreBackend& backend, std::ostream* out) {
+  *out << backend.name;
+}
+
 inline std::vector<StoreBackend> StoreBackends() {
   return {
       {"Sqlite",
        [](const std::filesystem::path& folder) {
          return (folder / "store.db").string();
+       }},
+      // A new database in the test process's own cluster.
+      {"Postgresql",
+       [](const std::filesystem::path&) {
+         PostgresCluster& cluster = PostgresCluster::Shared();
+         if (!cluster.unavailable().empty()) return std::string();
+         const std::string location =
+             cluster.running() ? cluster.NewDatabase() : std::string();
+         if (location.empty()) ADD_FAILURE() << cluster.error();
+         return location;
        }},
   };
 }

@@ -1,5 +1,7 @@
 #include "store/sqlite_store.h"
 
+#include <algorithm>
+
 #include "store/sqlite_statement.h"
 
 namespace billora {
@@ -39,6 +41,15 @@ CREATE TABLE IF NOT EXISTS markers(
 CREATE TABLE IF NOT EXISTS upload_digests(
   digest TEXT PRIMARY KEY,
   submission_id INTEGER NOT NULL REFERENCES submissions(id));
+CREATE TABLE IF NOT EXISTS usage(
+  id INTEGER PRIMARY KEY CHECK(id = 1),
+  stored_bytes INTEGER NOT NULL);
+INSERT OR IGNORE INTO usage(id, stored_bytes)
+  SELECT 1, coalesce(sum(length(CAST(email AS BLOB)) +
+      length(CAST(name AS BLOB)) + length(CAST(message AS BLOB))), 0)
+    FROM submissions;
+CREATE INDEX IF NOT EXISTS results_board_order ON results(board, category,
+  net_keystrokes DESC, ifnull(errors, 9223372036854775807), submission_id);
 )sql";
 
 // Every connection: WAL, so that readers never wait for the writer, and a
@@ -132,14 +143,30 @@ bool InsertDigest(sqlite3* db, const std::string& digest,
   return insert.Step() == SQLITE_DONE;
 }
 
+std::optional<std::int64_t> UsageBytes(sqlite3* db) {
+  SqliteStatement select(db, "SELECT stored_bytes FROM usage WHERE id = 1");
+  if (select.Step() != SQLITE_ROW) return std::nullopt;
+  return select.Integer(0);
+}
+
+bool AddUsageBytes(sqlite3* db, std::int64_t bytes) {
+  SqliteStatement update(
+      db, "UPDATE usage SET stored_bytes = stored_bytes + ?1 WHERE id = 1");
+  update.Bind(1, bytes);
+  return update.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
+}
+
 constexpr const char* kRowColumns = R"sql(
     upload_id, rank, name, category, language, keystrokes, errors,
     net_keystrokes, speed, minutes, marks, uploaded_at)sql";
 
-// The order of a category on a board: the most net keystrokes first.
+// The order of a category on a board: the most net keystrokes first (SQLite
+// puts NULL last in a descending order), then fewer errors (none known
+// counts as the most), then the earlier upload. The same terms as the index
+// results_board_order, so that a page is read from the index in order.
 constexpr const char* kBoardOrder =
-    " net_keystrokes IS NULL, net_keystrokes DESC, errors IS NULL, "
-    "errors ASC, submission_id ASC";
+    " net_keystrokes DESC, ifnull(errors, 9223372036854775807), "
+    "submission_id";
 
 std::vector<ResultRow> ReadRows(SqliteStatement& select,
                                 std::string_view board) {
@@ -208,6 +235,17 @@ Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
       return *first;
     }
   }
+  const std::int64_t bytes = static_cast<std::int64_t>(
+      submission.email.size() + submission.name.size() +
+      submission.message.size());
+  if (options_.quota_bytes > 0) {
+    const std::optional<std::int64_t> stored = UsageBytes(writer_);
+    if (!stored) return fail();
+    if (*stored + bytes > options_.quota_bytes) {
+      Exec(writer_, "ROLLBACK");
+      return Expected<std::int64_t>::Failure(std::string(kStoreFullError));
+    }
+  }
   SqliteStatement insert(writer_, R"sql(
     INSERT INTO submissions(page, kind, email, name, message, remote_address,
         received_at)
@@ -221,6 +259,7 @@ Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
   insert.Bind(7, submission.received_at);
   if (insert.Step() != SQLITE_DONE) return fail();
   const std::int64_t id = sqlite3_last_insert_rowid(writer_);
+  if (!AddUsageBytes(writer_, bytes)) return fail();
   if (!submission.digest.empty() &&
       !InsertDigest(writer_, submission.digest, id)) {
     return fail();
@@ -271,9 +310,15 @@ namespace billora {
 std::vector<std::string> SqliteStore::BoardCategories(
     std::string_view board) const {
   std::lock_guard lock(read_mutex_);
-  SqliteStatement select(reader_,
-                         "SELECT DISTINCT category FROM results WHERE board = "
-                         "?1 ORDER BY category");
+  // One index seek per category instead of a walk over every row.
+  SqliteStatement select(reader_, R"sql(
+    WITH RECURSIVE labels(category) AS (
+      SELECT min(category) FROM results WHERE board = ?1
+      UNION ALL
+      SELECT (SELECT min(category) FROM results
+                WHERE board = ?1 AND category > labels.category)
+        FROM labels WHERE labels.category IS NOT NULL)
+    SELECT category FROM labels WHERE category IS NOT NULL)sql");
   select.Bind(1, board);
   std::vector<std::string> categories;
   while (select.Step() == SQLITE_ROW) categories.push_back(select.Text(0));
@@ -295,8 +340,8 @@ BoardPage SqliteStore::Board(const BoardQuery& query) const {
                    kBoardOrder + " LIMIT ?3 OFFSET ?4");
   select.Bind(1, query.board);
   select.Bind(2, query.category);
-  select.Bind(3, static_cast<std::int64_t>(query.limit));
-  select.Bind(4, query.offset);
+  select.Bind(3, static_cast<std::int64_t>(std::max(query.limit, 0)));
+  select.Bind(4, std::max<std::int64_t>(query.offset, 0));
   page.rows = ReadRows(select, query.board);
   return page;
 }
@@ -312,12 +357,7 @@ std::vector<ResultRow> SqliteStore::AllResults(std::string_view board) const {
 
 std::int64_t SqliteStore::StoredBytes() const {
   std::lock_guard lock(read_mutex_);
-  SqliteStatement select(reader_,
-                         "SELECT coalesce(sum(length(CAST(email AS BLOB)) + "
-                         "length(CAST(name AS BLOB)) + "
-                         "length(CAST(message AS BLOB))), 0) FROM submissions");
-  if (select.Step() != SQLITE_ROW) return 0;
-  return select.Integer(0).value_or(0);
+  return UsageBytes(reader_).value_or(0);
 }
 
 }  // namespace billora
