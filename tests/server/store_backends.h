@@ -3,11 +3,15 @@
 // of a new, empty store for one test; a backend that cannot run on this
 // machine gives an empty location and its tests are skipped.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "postgres_cluster.h"
 
 namespace billora::test {
 

@@ -1,3 +1,4 @@
+#include "store/postgres_store.h"
 #include "store/sqlite_store.h"
 #include "store/store.h"
 
@@ -7,8 +8,7 @@ Expected<std::unique_ptr<Store>> Store::Open(const std::string& location,
                                              StoreOptions options) {
   if (location.starts_with("postgresql://") ||
       location.starts_with("postgres://")) {
-    return Expected<std::unique_ptr<Store>>::Failure(
-        "PostgreSQL is not available in this build");
+    return PostgresStore::Open(location, options);
   }
   return SqliteStore::Open(location, options);
 }
