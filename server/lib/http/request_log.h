@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace billora {
@@ -32,7 +33,8 @@ class RequestLog {
   void Flush();
 
  private:
-  int fd_;
+  struct Batches;
+  std::unique_ptr<Batches> batches_;
 };
 
 }  // namespace billora
