@@ -22,10 +22,11 @@ class TrustedProxies {
   std::vector<std::string> addresses_;
 };
 
-// The client's address: the peer's own, or, when the peer is a trusted
-// proxy, the address the proxy put last into X-Forwarded-For.
-std::string ClientAddress(std::string_view peer,
-                          std::string_view forwarded_for,
+// The client's address, in one spelling per address: the peer's own, or,
+// when the peer is a trusted proxy, the right-most X-Forwarded-For entry
+// that is not itself a trusted proxy. A header that is not a list of
+// numeric addresses where it is read gives the peer.
+std::string ClientAddress(std::string_view peer, std::string_view forwarded_for,
                           const TrustedProxies& proxies);
 
 }  // namespace billora
