@@ -43,10 +43,14 @@ Szabó Éva, SZE
 LIST
   sed -i 's/$/\r/' "$station/Nevsor.txt"
 fi
-"$build/tools/billora-station" --data-root "$station" --classroom "$classroom"
+# The station's setup (classroom or online, the teacher password) lives in
+# /etc/billora/, out of the students' reach: only the administrator writes it.
+as_root=()
+if [[ "$(id -u)" -ne 0 ]]; then as_root=(sudo); fi
+"${as_root[@]}" "$build/tools/billora-station" --classroom "$classroom"
 if [[ -n "${BILLORA_TEACHER_PASSWORD:-}" ]]; then
   printf '%s\n' "$BILLORA_TEACHER_PASSWORD" |
-    "$build/tools/billora-station" --data-root "$station" --teacher-password-stdin
+    "${as_root[@]}" "$build/tools/billora-station" --teacher-password-stdin
 fi
 
 # The server, for as long as this script runs.

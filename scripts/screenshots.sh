@@ -45,7 +45,9 @@ cp "$root/samples/etalon.txt" "$station/ETALON/Minta_etalon.txt"
 cp "$root/server/sample-content/practice/magyar/"*.txt "$station/ETALON/"
 printf -- '-9.A-\nKiss Anna, KA\nNagy Péter, NP\n\n-10.B-\nSzabó Éva, SZE\n' |
   iconv -f UTF-8 -t CP1250 | sed 's/$/\r/' >"$station/Nevsor.txt"
-"$build/tools/billora-station" --data-root "$station" --classroom on >/dev/null
+as_root=()
+if [[ "$(id -u)" -ne 0 ]]; then as_root=(sudo); fi
+"${as_root[@]}" "$build/tools/billora-station" --classroom on >/dev/null
 
 work_failed="${TMPDIR:-/tmp}/billora-screenshots-failed.png"
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "shell/station_config.h"
 #include "shell/storage_paths.h"
 
 namespace billora {
@@ -34,6 +35,8 @@ StorageEnvironment ReadStorageEnvironment(std::string_view executable_folder) {
   if (login.empty()) login = Variable("LOGNAME");
   if (login.empty()) login = Variable("USER");
   environment.login_name = PathText(login);
+  environment.station_config_folder = DefaultStationConfigFolder();
+  environment.station_config_user = ::getuid();
   return environment;
 }
 

@@ -2,6 +2,9 @@
 // What the storage set-up needs to know about the machine and the user, in
 // one value so that tests can set it. Texts are CP1250 path texts.
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,10 @@ struct StorageEnvironment {
   std::string data_home;       // $XDG_DATA_HOME; empty when unset
   std::string home;            // the user's home folder; empty when unknown
   std::string login_name;
+  // The folder of "BQSETUP.DAT"; empty: DefaultStationConfigFolder().
+  std::string station_config_folder;
+  // The user the file must be out of the reach of; nothing: not checked.
+  std::optional<uid_t> station_config_user;
 };
 
 // Reads the process environment and the user database. `executable_folder`

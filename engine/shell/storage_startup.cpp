@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "shell/station_config.h"
 #include "shell/storage_folders.h"
 #include "shell/storage_paths.h"
 
@@ -80,8 +81,22 @@ StartupStorage SelectStartupFolders(const StorageEnvironment& environment,
 
   startup.identity = DefaultIdentity(DefaultMonogram(environment.login_name));
 
-  const SetupFileResult setup =
-      ReadSetupFile(layout.data_root + kSetupFileName);
+  const std::string setup_path =
+      WithTrailingSeparator(environment.station_config_folder.empty()
+                                ? DefaultStationConfigFolder()
+                                : environment.station_config_folder) +
+      kSetupFileName;
+  if (environment.station_config_user) {
+    const std::string exposure =
+        StationConfigExposure(setup_path, *environment.station_config_user);
+    if (!exposure.empty()) {
+      // A classroom start or a teacher password that a student could have
+      // written is worth nothing: the station starts with the defaults.
+      startup.setup_error = "BQSETUP.DAT is not used: " + exposure;
+      return startup;
+    }
+  }
+  const SetupFileResult setup = ReadSetupFile(setup_path);
   startup.setup = setup.settings;
   startup.station = setup.station;
   startup.setup_error = setup.error;

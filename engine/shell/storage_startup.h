@@ -47,7 +47,8 @@ std::string ChooseDataRoot(std::string_view program_folder,
                            const ShellDialogs& dialogs);
 
 // The whole start-up selection: folders, the paths derived from them, the
-// identity defaults and "BQSETUP.DAT" from the data folder.
+// identity defaults and "BQSETUP.DAT" from the station's system folder
+// (never from a data folder, which a student may own).
 StartupStorage SelectStartupFolders(const StorageEnvironment& environment,
                                     const StorageDate& today,
                                     const ShellDialogs& dialogs);

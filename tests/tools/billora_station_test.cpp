@@ -27,7 +27,7 @@ class BilloraStation : public ::testing::Test {
   // Runs the tool with `input` on its standard input; the exit code.
   int Run(const std::string& arguments, const std::string& input = {}) {
     const std::string command = std::string(BILLORA_STATION_BIN) +
-                                " --data-root " + folder_.string() + " " +
+                                " --config-dir " + folder_.string() + " " +
                                 arguments + " >/dev/null 2>&1";
     FILE* pipe = ::popen(command.c_str(), "w");
     if (pipe == nullptr) return -1;

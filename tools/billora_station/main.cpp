@@ -1,13 +1,16 @@
 // billora-station: sets up a station's own lines in the setup file
-// "BQSETUP.DAT" of its data folder – the classroom start and the teacher
-// password. The password is read from standard input (never from the
-// command line, where other users could see it) and only its salted hash
-// is written.
+// "BQSETUP.DAT" – the classroom start and the teacher password. The file
+// lives in the station's system folder (default /etc/billora/), which only
+// the administrator can write, so this is run as the administrator. The
+// password is read from standard input (never from the command line, where
+// other users could see it) and only its salted hash is written.
 //
-//   billora-station --data-root DIR [--classroom on|off]
+//   billora-station [--config-dir DIR] [--classroom on|off]
 //                   [--teacher-password-stdin | --no-teacher-password]
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -18,6 +21,7 @@
 #include "records/durable_file.h"
 #include "shell/config_files.h"
 #include "shell/password_hash.h"
+#include "shell/station_config.h"
 #include "shell/station_setup.h"
 #include "shell/storage_paths.h"
 #include "text/cp1250.h"
@@ -27,9 +31,10 @@ namespace {
 int Usage(const char* error) {
   std::fprintf(stderr,
                "billora-station: %s\n"
-               "usage: billora-station --data-root DIR [--classroom on|off]\n"
-               "                       [--teacher-password-stdin | --no-teacher-password]\n",
-               error);
+               "usage: billora-station [--config-dir DIR] [--classroom on|off]\n"
+               "                       [--teacher-password-stdin | --no-teacher-password]\n"
+               "  DIR defaults to %s\n",
+               error, billora::DefaultStationConfigFolder().c_str());
   return 2;
 }
 
@@ -37,14 +42,14 @@ int Usage(const char* error) {
 
 int main(int argc, char** argv) {
   using namespace billora;
-  std::string data_root;
+  std::string config_dir = DefaultStationConfigFolder();
   std::optional<bool> classroom;
   bool read_password = false;
   bool clear_password = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--data-root" && i + 1 < argc) {
-      data_root = argv[++i];
+    if (argument == "--config-dir" && i + 1 < argc) {
+      config_dir = argv[++i];
     } else if (argument == "--classroom" && i + 1 < argc) {
       const std::string_view value = argv[++i];
       if (value != "on" && value != "off") return Usage("--classroom takes on or off");
@@ -57,10 +62,17 @@ int main(int argc, char** argv) {
       return Usage("unknown or incomplete option");
     }
   }
-  if (data_root.empty()) return Usage("--data-root is required");
+  if (config_dir.empty()) return Usage("--config-dir needs a folder");
   if (read_password && clear_password) return Usage("choose one password option");
 
-  const std::string folder = WithTrailingSeparator(Utf8ToCp1250(data_root));
+  const std::string folder = WithTrailingSeparator(Utf8ToCp1250(config_dir));
+  std::error_code made;
+  std::filesystem::create_directories(NativePath(folder), made);
+  if (made) {
+    std::fprintf(stderr, "billora-station: cannot create %s: %s (run it as the administrator)\n",
+                 config_dir.c_str(), made.message().c_str());
+    return 1;
+  }
   const std::string path = folder + kSetupFileName;
   ConfigFileText file = ReadConfigLines(path);
   if (!file.readable && IsExistingFile(path)) {
@@ -87,7 +99,8 @@ int main(int argc, char** argv) {
   const std::string content = JoinCrLf(WithStationSetup(file.lines, setup)) + "\r\n";
   const WriteResult written = ReplaceFileDurably(NativePath(path), content);
   if (!written.ok()) {
-    std::fprintf(stderr, "billora-station: %s\n", written.error.c_str());
+    std::fprintf(stderr, "billora-station: %s (run it as the administrator)\n",
+                 written.error.c_str());
     return 1;
   }
   std::printf("%s: classroom start %s, teacher password %s\n", Cp1250ToUtf8(path).c_str(),

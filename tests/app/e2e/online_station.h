@@ -119,7 +119,7 @@ class OnlineStation {
     qunsetenv("tmp");
     qputenv("BILLORA_SERVER", server_.Base().toLocal8Bit());
     station_set_ = QProcess::execute(QStringLiteral(BILLORA_STATION_BIN),
-                                     {QStringLiteral("--data-root"), Program(),
+                                     {QStringLiteral("--config-dir"), Program(),
                                       QStringLiteral("--classroom"),
                                       QStringLiteral("off")}) == 0;
   }
@@ -135,6 +135,10 @@ class OnlineStation {
     form_ = std::make_unique<TMainForm>();
     form_->online().countdown_step_ms = countdown_step_ms;
     StartupOptions options = RealStartupOptions(FromQString(Program()));
+    // The station's setup file is the one billora-station wrote here; the
+    // test's own folders belong to whoever runs the tests.
+    options.storage.station_config_folder = FromQString(Program());
+    options.storage.station_config_user.reset();
     options.command_line_file.clear();
     startup_ = new Startup(*form_, std::move(options));
     TMainForm* form = form_.get();

@@ -215,7 +215,7 @@ class ClassroomStation {
     }
     list.close();
     station_set_ = QProcess::execute(QStringLiteral(BILLORA_STATION_BIN),
-                                     {QStringLiteral("--data-root"), Program(),
+                                     {QStringLiteral("--config-dir"), Program(),
                                       QStringLiteral("--classroom"),
                                       QStringLiteral("on")}) == 0;
   }
@@ -228,6 +228,10 @@ class ClassroomStation {
   TMainForm& Start() {
     form_ = std::make_unique<TMainForm>();
     StartupOptions options = RealStartupOptions(FromQString(Program()));
+    // The station's setup file is the one billora-station wrote here; the
+    // test's own folders belong to whoever runs the tests.
+    options.storage.station_config_folder = FromQString(Program());
+    options.storage.station_config_user.reset();
     options.command_line_file
         .clear();  // the test runner's arguments are no file
     startup_ = new Startup(*form_, std::move(options));

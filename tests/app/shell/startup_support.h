@@ -40,6 +40,7 @@ class Machine {
     std::filesystem::create_directories(root_ + "tmp");
     std::filesystem::create_directories(root_ + "home");
     options.storage.program_folder = root_ + "program/";
+    options.storage.station_config_folder = root_ + "program/";
     options.storage.tmp = root_ + "tmp";
     options.storage.home = root_ + "home";
     options.storage.data_home = root_ + "home/.local/share";

@@ -1,6 +1,7 @@
 #include "shell/storage_startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -27,7 +28,9 @@ StorageEnvironment ScratchEnvironment(const testing::ScratchFolder& scratch) {
   environment.home = scratch.Text() + "home";
   environment.program_folder = scratch.Text() + "program";
   environment.login_name = "kovacs";
+  environment.station_config_folder = scratch.Text() + "etc";
   fs::create_directories(scratch.path() / "program");
+  fs::create_directories(scratch.path() / "etc");
   return environment;
 }
 
@@ -202,18 +205,53 @@ TEST(SelectStartupFolders, DerivesEveryPathFromTheChosenFolders) {
   EXPECT_EQ(startup.setup_error, "");
 }
 
-TEST(SelectStartupFolders, SetupFileIsReadFromTheDataFolder) {
+// The setup file holds the classroom start and the teacher password's hash:
+// it is read from the station's system folder only, never from a data
+// folder a student may write.
+TEST(SelectStartupFolders, SetupFileIsReadFromTheStationFolderOnly) {
   testing::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.Text() + "tmp";
   scratch.Write("program/BQSETUP.DAT",
+                Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "2") + "\r\n");
+  RecordedDialogs recorded;
+  StartupStorage startup =
+      SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.setup, SetupSettings{});
+
+  scratch.Write("etc/BQSETUP.DAT",
                 Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "5") +
                     "\r\n" + Cp1250ToUtf8(kLongNamesLabel) + "igen\r\n");
-  RecordedDialogs recorded;
-  const StartupStorage startup =
-      SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup.short_task_repeats, 5);
   EXPECT_TRUE(startup.setup.long_names_enabled);
+}
+
+// A file the user could have written is not used at all.
+TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to hand the file to another user";
+  testing::ScratchFolder scratch;
+  StorageEnvironment environment = ScratchEnvironment(scratch);
+  scratch.Write("etc/BQSETUP.DAT",
+                Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "5") + "\r\n");
+  const uid_t student = 4242;
+  environment.station_config_user = student;
+  RecordedDialogs recorded;
+  StartupStorage startup =
+      SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.setup.short_task_repeats, 5) << startup.setup_error;
+
+  ASSERT_EQ(::chown((scratch.path() / "etc/BQSETUP.DAT").c_str(), student, 0), 0);
+  startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.setup, SetupSettings{});
+  EXPECT_NE(startup.setup_error.find("belongs to this user"), std::string::npos);
+
+  // Back to the administrator, but in a folder everyone may write.
+  ASSERT_EQ(::chown((scratch.path() / "etc/BQSETUP.DAT").c_str(), 0, 0), 0);
+  fs::permissions(scratch.path() / "etc", fs::perms::all);
+  startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.setup, SetupSettings{});
+  EXPECT_NE(startup.setup_error.find("written by everyone"), std::string::npos);
 }
 
 TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {
@@ -221,7 +259,8 @@ TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.program_folder = scratch.BlockedFolder();
   environment.tmp = scratch.Text() + "tmp";
-  // The setup file and the class list are then looked for in the temp folder.
+  // The class list is then looked for in the temp folder; the setup file
+  // there, which the user owns, is not read.
   scratch.Write("tmp/BQSETUP.DAT",
                 std::string(kShortTaskRepeatsLabel) + "2\r\n");
   RecordedDialogs recorded;
@@ -233,7 +272,7 @@ TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {
                 WithTrailingSeparator(environment.program_folder))});
   EXPECT_EQ(startup.layout.data_root, temp);
   EXPECT_EQ(startup.layout.class_list_file, temp + "Nevsor.txt");
-  EXPECT_EQ(startup.setup.short_task_repeats, 2);
+  EXPECT_EQ(startup.setup, SetupSettings{});
   EXPECT_TRUE(fs::is_directory(scratch.path() / "tmp/DOLGOZAT"));
 }
 
@@ -241,7 +280,7 @@ TEST(SelectStartupFolders, UnreadableSetupFileKeepsDefaultsAndSaysWhy) {
   testing::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.Text() + "tmp";
-  fs::create_directories(scratch.path() / "program/BQSETUP.DAT");
+  fs::create_directories(scratch.path() / "etc/BQSETUP.DAT");
   RecordedDialogs recorded;
   const StartupStorage startup =
       SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
