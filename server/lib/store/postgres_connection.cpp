@@ -138,6 +138,9 @@ Expected<std::unique_ptr<PostgresConnection>> PostgresConnection::Connect(
     PQfinish(connection);
     return Result::Failure(error);
   }
+  // A session's last words (an administrator ending it) come back as a
+  // failed statement; they are not printed on their own.
+  PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
   std::unique_ptr<PostgresConnection> result(
       new PostgresConnection(connection));
   if (!result->ApplySessionSettings()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <random>
 
 #include "store/postgres_schema.h"
 
@@ -113,8 +115,21 @@ PgParams& Limit(PgParams& params, std::int64_t limit) {
   return limit < 0 ? params.Null() : params.Integer(limit);
 }
 
+// The digest row of a submission that has no digest of its own: a token of
+// this save, so that a save sent again after a lost connection is stored
+// once, whether or not the first attempt was committed.
+std::string SaveToken() {
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  char token[40];
+  std::snprintf(token, sizeof token, "save:%016llx%016llx",
+                static_cast<unsigned long long>(generator()),
+                static_cast<unsigned long long>(generator()));
+  return token;
+}
+
 PgParams SaveParams(const SubmissionRecord& submission,
-                    std::int64_t quota_bytes, bool exact) {
+                    const std::string& digest, std::int64_t quota_bytes,
+                    bool exact) {
   PgParams params;
   params.Text(submission.page)
       .Text(submission.kind)
@@ -123,7 +138,7 @@ PgParams SaveParams(const SubmissionRecord& submission,
       .Text(submission.message)
       .Text(submission.remote_address)
       .Text(submission.received_at)
-      .Text(submission.digest)
+      .Text(digest)
       .Integer(quota_bytes);
   if (const auto& result = submission.result) {
     params.Text(result->board)
@@ -180,12 +195,14 @@ PostgresStore::PostgresStore(const std::string& location,
 
 Expected<std::int64_t> PostgresStore::Save(const SubmissionRecord& submission) {
   using Result = Expected<std::int64_t>;
+  const std::string digest =
+      submission.digest.empty() ? SaveToken() : submission.digest;
   bool exact = false;
   bool reconnected = false;
   PgError error;
   for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
     const PgParams params =
-        SaveParams(submission, options_.quota_bytes, exact);
+        SaveParams(submission, digest, options_.quota_bytes, exact);
     Expected<PostgresPool::Lease> connection = writers_.Acquire();
     if (!connection) {
       return Result::Failure(masked_location_ + ": " + connection.error());
@@ -206,9 +223,9 @@ Expected<std::int64_t> PostgresStore::Save(const SubmissionRecord& submission) {
       continue;
     }
     if (error.connection_lost) {
-      // Whether the commit got through is unknown. Only an upload with a
-      // digest can be sent again: if it was stored, its id comes back.
-      if (submission.digest.empty() || reconnected) break;
+      // Whether the commit got through is unknown; sent again, the digest
+      // answers the first id if it did.
+      if (reconnected) break;
       reconnected = true;
       continue;
     }
