@@ -68,32 +68,24 @@ void SyncFolder(const std::filesystem::path& file) {
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
-bool EndsInsideLine(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
-  char last = 0;
-  if (::pread(fd, &last, 1, info.st_size - 1) != 1) return false;
-  return last != '\n' && last != '\r';
-}
 
 }  // namespace
 
 WriteResult AppendLineDurably(const std::filesystem::path& path,
                               std::string_view line) {
-  const bool existed = ::access(path.c_str(), F_OK) == 0;
-  Descriptor fd(
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return Fail("cannot open", path, errno);
-
-  std::string data;
-  if (EndsInsideLine(fd.get())) data = "\r\n";
-  data.append(line);
-  data += "\r\n";
-  if (!WriteAll(fd.get(), data)) return Fail("cannot write", path, errno);
-  if (::fsync(fd.get()) != 0) return Fail("cannot flush", path, errno);
-  if (!fd.Close()) return Fail("cannot close", path, errno);
-  if (!existed) SyncFolder(path);
-  return {};
+  std::string content;
+  std::error_code ignored;
+  if (std::filesystem::exists(path, ignored)) {
+    ReadResult existing = ReadWholeFile(path);
+    if (!existing.bytes) return {existing.error};
+    content = std::move(*existing.bytes);
+    if (!content.empty() && content.back() != '\n' && content.back() != '\r') {
+      content += "\r\n";
+    }
+  }
+  content.append(line);
+  content += "\r\n";
+  return ReplaceFileDurably(path, content);
 }
 
 WriteResult ReplaceFileDurably(const std::filesystem::path& path,

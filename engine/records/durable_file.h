@@ -1,9 +1,9 @@
 #pragma once
 // Writes of the small result files (progress files, the results register and
-// their copies) that survive a crash or power cut at any moment: a line is
-// appended in one write and forced to disk, and a whole file is replaced by
-// writing a temporary file beside it and renaming that over the target, so a
-// reader only ever finds the old content or the new one.
+// their copies) that survive a crash or power cut at any moment: a whole
+// file is replaced by writing a temporary file beside it and renaming that
+// over the target, so a reader only ever finds the old content or the new
+// one; adding a line replaces the file the same way.
 
 #include <filesystem>
 #include <optional>
@@ -24,11 +24,12 @@ struct ReadResult {
   std::string error;  // one line, when bytes is empty
 };
 
-// Appends `line` and CR LF to `path` in one write and flushes it to disk; the
-// file is created when missing. When the file ends inside a line (the cut-off
-// write of an earlier crash) a CR LF goes first, so the fragment keeps a line
-// of its own instead of swallowing the new line. `line` must not hold a line
-// break.
+// Adds `line` and CR LF to the end of `path` (created when missing) by
+// replacing the file whole, so that a write cut short leaves the file as it
+// was instead of a fragment of a line that a later line would complete.
+// When the file ends inside a line (written so by another program) a CR LF
+// goes first, so the new line keeps a line of its own. A file that is there
+// but cannot be read is left alone. `line` must not hold a line break.
 WriteResult AppendLineDurably(const std::filesystem::path& path,
                               std::string_view line);
 

@@ -152,9 +152,10 @@ int SeriesNumber(const std::vector<std::string>& texts) {
 
 ProgressFile ParseProgressFile(std::string_view bytes) {
   ProgressFile file;
-  // Records are only ever added by replacing the whole file, so a last line
-  // without its line end is no crash remnant: it is a record that another
-  // program wrote without the final line end, and it counts.
+  // Records are only ever added by replacing the whole file
+  // (AppendLineDurably), so a last line without its line end is no crash
+  // remnant: another program wrote it without the final line end, and it
+  // counts.
   for (const std::string& line : SplitLines(bytes)) {
     if (line.size() < kShortestLine) continue;
     file.texts.push_back(DecodeWorkCode(line));
@@ -208,24 +209,7 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
     result.error = "the result record holds a character that ends a line";
     return result;
   }
-  // The file is replaced whole rather than appended to: an append cut short
-  // by a crash would leave a fragment that the next append turns into a
-  // record of its own.
-  std::string content;
-  if (std::filesystem::exists(working, ignored)) {
-    ReadResult existing = ReadWholeFile(working);
-    if (!existing.bytes) {
-      result.error = existing.error;
-      return result;
-    }
-    content = std::move(*existing.bytes);
-    if (!content.empty() && content.back() != '\n' && content.back() != '\r') {
-      content += "\r\n";
-    }
-  }
-  content += line;
-  content += "\r\n";
-  const WriteResult appended = ReplaceFileDurably(working, content);
+  const WriteResult appended = AppendLineDurably(working, line);
   if (!appended.ok()) {
     result.error = appended.error;
     return result;

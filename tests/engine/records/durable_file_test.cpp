@@ -57,8 +57,8 @@ struct FragmentCase {
 class AppendAfterCrash : public DurableFileTest,
                          public ::testing::WithParamInterface<FragmentCase> {};
 
-// A crash may have cut an earlier write short; the new line must still start
-// on a line of its own.
+// Another program may have left the file without a final line end; the new
+// line must still start on a line of its own.
 TEST_P(AppendAfterCrash, NewLineNeverJoinsAFragment) {
   const fs::path file = dir_ / "a.FSR";
   Write(file, GetParam().before);
