@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <system_error>
 
 #include "measures/grade.h"
+#include "records/register_messages.h"
 #include "shell/storage_layout.h"
 #include "text/lines.h"
 
@@ -212,6 +214,29 @@ RegisterExportResult ExportRegisterEntry(
   result.snapshot_error =
       CopyFileDurably(path, RegisterSnapshotPath(path, hour, minute)).error;
   return result;
+}
+
+bool ExportsBeforeWorkChoice(RegisterRecording& recording,
+                             bool evaluation_shown) {
+  if (!recording.recording) return false;
+  if (recording.work_choice || !evaluation_shown) {
+    recording.work_choice = false;
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> RegisterMemoLines(
+    const std::vector<std::string>& work_lines, int work_text_start) {
+  std::vector<std::string> header;
+  const int end = std::min<int>(work_text_start, work_lines.size());
+  for (int i = 1; i < end; ++i) {
+    const std::string& line = work_lines[i];
+    if (line.find_first_not_of(" \xB6") == std::string::npos) continue;
+    header.push_back(line);
+  }
+  if (header.empty()) header.push_back(kRegisterNoHeader);
+  return header;
 }
 
 }  // namespace billora

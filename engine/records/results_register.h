@@ -103,4 +103,27 @@ RegisterExportResult ExportRegisterEntry(
     const std::filesystem::path& path, const RegisterEntry& entry,
     const std::optional<RegisterEntry>& previous, int hour, int minute);
 
+// The recording of a teacher's examination, program-wide while it runs.
+struct RegisterRecording {
+  bool recording = false;
+  int exported_count = 0;
+  // The result exported last: a new export of the same name replaces it.
+  std::optional<RegisterEntry> previous;
+  // Set: the next work command chooses a work. Cleared once a work is
+  // chosen, so that the command after its evaluation exports it first.
+  bool work_choice = true;
+};
+
+// Whether the work command exports the evaluation on display instead of
+// choosing a work; `evaluation_shown` is status panel 2 showing "Javítás".
+// Updates the work-choice flag for the command that follows.
+bool ExportsBeforeWorkChoice(RegisterRecording& recording,
+                             bool evaluation_shown);
+
+// What the dialog lists of the evaluated work: its lines before the typed
+// text (`work_lines` is 1-based, element 0 unused), blank lines left out;
+// "Nincs dolgozat fejléc" alone when there are none.
+std::vector<std::string> RegisterMemoLines(
+    const std::vector<std::string>& work_lines, int work_text_start);
+
 }  // namespace billora

@@ -85,6 +85,41 @@ TEST(ResultsRegister, NetIsRecomputedOnlyFromWholeNumbers) {
   EXPECT_EQ(RecomputeNet("1200", "-3"), std::nullopt);
 }
 
+TEST(ResultsRegister, WorkCommandExportsOnlyAfterAChosenWorkWasEvaluated) {
+  RegisterRecording recording;
+  recording.recording = true;
+  // The first command of a recording chooses a work, even over an
+  // evaluation that was on display before.
+  EXPECT_FALSE(ExportsBeforeWorkChoice(recording, true));
+  EXPECT_FALSE(recording.work_choice);
+  // Chosen but not evaluated yet (the choice was cancelled): chooses again.
+  EXPECT_FALSE(ExportsBeforeWorkChoice(recording, false));
+  // Evaluated: exports, and the export sets the flag for the next choice.
+  EXPECT_TRUE(ExportsBeforeWorkChoice(recording, true));
+  recording.work_choice = true;
+  EXPECT_FALSE(ExportsBeforeWorkChoice(recording, true));
+
+  RegisterRecording off;
+  off.work_choice = false;
+  EXPECT_FALSE(ExportsBeforeWorkChoice(off, true));
+  EXPECT_FALSE(off.work_choice);
+}
+
+TEST(ResultsRegister, MemoListsTheLinesBeforeTheTypedText) {
+  const std::string pilcrow = "\xB6";
+  // Element 0 is unused.
+  const std::vector<std::string> work = {
+      "", "Kiss Anna 9.A", "2026.12.13 9:15", " ", pilcrow, "Az alma piros."};
+  EXPECT_EQ(RegisterMemoLines(work, 5),
+            (std::vector<std::string>{"Kiss Anna 9.A", "2026.12.13 9:15"}));
+  EXPECT_EQ(RegisterMemoLines(work, 1),
+            std::vector<std::string>{Utf8ToCp1250("Nincs dolgozat fejléc")});
+  EXPECT_EQ(RegisterMemoLines({"", "", pilcrow, "text"}, 3),
+            std::vector<std::string>{Utf8ToCp1250("Nincs dolgozat fejléc")});
+  // A start past the table never reads beyond it.
+  EXPECT_EQ(RegisterMemoLines({"", "a"}, 40), std::vector<std::string>{"a"});
+}
+
 TEST(ResultsRegister, ExportTitles) {
   EXPECT_EQ(Cp1250ToUtf8(RegisterExportTitle(Entry("Kiss"), false)),
             "Tárolva: Kiss - 1200 - 3 - 900");

@@ -1,0 +1,125 @@
+#include "records/register_csv.h"
+
+#include <iterator>
+
+#include "records/results_register.h"
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kRowEnd = "\r\n";
+constexpr std::size_t kRegisterColumns = 6;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsPlainNumber(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+  const std::size_t digits_from = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  if (at == digits_from) return false;
+  if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+    const std::size_t fraction_from = ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    if (at == fraction_from) return false;
+  }
+  return at == text.size();
+}
+
+bool StartsAFormula(std::string_view text) {
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return !IsPlainNumber(text) && text != kRegisterUnknown;
+    default:
+      return false;
+  }
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::vector<std::string> Fields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', from);
+    fields.emplace_back(line.substr(from, tab - from));
+    if (tab == std::string_view::npos) break;
+    from = tab + 1;
+  }
+  if (fields.size() < kRegisterColumns) fields.resize(kRegisterColumns);
+  return fields;
+}
+
+void AppendRow(const std::vector<std::string>& cells, std::string& csv) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) csv += ',';
+    csv += RegisterCsvCell(cells[i]);
+  }
+  csv += kRowEnd;
+}
+
+}  // namespace
+
+std::string RegisterCsvCell(std::string_view utf8) {
+  std::string cell;
+  if (StartsAFormula(utf8)) cell += '\'';
+  cell += utf8;
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+  std::string quoted = "\"";
+  for (const char c : cell) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string RegisterCsv(const std::vector<std::string>& register_lines) {
+  std::string csv(kByteOrderMark);
+  AppendRow({std::begin(kRegisterCsvColumns), std::end(kRegisterCsvColumns)},
+            csv);
+  for (const std::string& line : register_lines) {
+    if (IsBlank(line)) continue;
+    std::vector<std::string> cells = Fields(line);
+    for (std::string& cell : cells) cell = Cp1250ToUtf8(cell);
+    AppendRow(cells, csv);
+  }
+  return csv;
+}
+
+std::filesystem::path RegisterCsvPath(
+    const std::filesystem::path& register_path) {
+  std::filesystem::path csv = register_path;
+  csv.replace_extension(".csv");
+  return csv;
+}
+
+RegisterCsvResult WriteRegisterCsv(const std::filesystem::path& register_path,
+                                   const std::filesystem::path& csv_path) {
+  RegisterCsvResult result;
+  const RegisterLines read = ReadRegisterLines(register_path);
+  if (!read.lines) {
+    result.error = read.error;
+    return result;
+  }
+  result.empty = true;
+  for (const std::string& line : *read.lines) {
+    if (!IsBlank(line)) result.empty = false;
+  }
+  const WriteResult written =
+      ReplaceFileDurably(csv_path, RegisterCsv(*read.lines));
+  result.error = written.error;
+  return result;
+}
+
+}  // namespace billora
