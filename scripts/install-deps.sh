@@ -12,7 +12,7 @@ PACKAGES=(
   pkg-config
   curl libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n fonts-liberation
-  qt6-charts-dev
+  qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3 nginx-light wrk
   # The PostgreSQL store: libpq to build, the server for its tests and bench.
   postgresql libpq-dev
