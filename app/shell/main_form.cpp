@@ -15,6 +15,7 @@
 #include "online/online_commands.h"
 #include "online/server_pages.h"
 #include "records/choice_commands.h"
+#include "records/register_commands.h"
 #include "shell/document_commands.h"
 #include "shell/document_rules.h"
 #include "shell/editor_font.h"
@@ -58,6 +59,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   aids_ = std::make_unique<WritingAids>(*this);
   choices_ = std::make_unique<ChoiceCommands>(*this);
   online_ = std::make_unique<OnlineCommands>(*this);
+  register_ = std::make_unique<RegisterCommands>(*this);
   ConnectResultsPages();
 }
 
@@ -168,6 +170,7 @@ void TMainForm::BuildMenus() {
   AddAction(tools, "SzotagItem", "Kiegészités &szótagszámmal");
   AddAction(tools, "StatItem", "Statisztika");
   AddAction(tools, "EredmItem", "&Eredményjegyzék");
+  AddAction(tools, "EredmCsvItem", "Eredményjegyzék mentése táblázatként (&CSV)");
   AddAction(tools, "NevsorItem", "&Osztályok, névsorok");
   AddAction(tools, "TanuloSelect", "&Tanuló kiválasztása", QKeySequence(QStringLiteral("Ctrl+T")));
   AddAction(tools, "CodeItem", "&Dekódolás", QKeySequence(QStringLiteral("Ctrl+D")));

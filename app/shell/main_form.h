@@ -28,6 +28,7 @@ class EvaluationCommand;
 class OnlineCommands;
 class PopupMenus;
 class Prompter;
+class RegisterCommands;
 class TypingController;
 class WritingAids;
 
@@ -51,6 +52,7 @@ class TMainForm : public QMainWindow {
   ChoiceCommands& choices() { return *choices_; }
   OnlineCommands& online() { return *online_; }
   PopupMenus& popups() { return *popups_; }
+  RegisterCommands& results_register() { return *register_; }
   const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
@@ -97,6 +99,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<WritingAids> aids_;  // plugs into typing_, goes first
   std::unique_ptr<ChoiceCommands> choices_;  // uses aids_, goes before it
   std::unique_ptr<OnlineCommands> online_;  // plugs into evaluation_
+  std::unique_ptr<RegisterCommands> register_;  // plugs into choices_
 };
 
 }  // namespace billora

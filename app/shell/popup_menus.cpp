@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTextEdit>
 
+#include "shell/document_rules.h"
 #include "shell/main_form.h"
 
 namespace billora {
@@ -42,6 +43,11 @@ QMenu* PopupMenus::MenuFor() const {
   const ProgramState& state = form_.state();
   if (state.teacher_mode && ShowsASummary(form_.PanelText(2))) return popup_menu3_;
   if (state.etalon_chosen && form_.Editor()->isReadOnly()) return popup_menu1_;
+  // The evaluation uses the etalon up; while the register records, its
+  // result must still be exportable from the evaluation view.
+  if (state.register_recording.recording && form_.PanelText(2) == kEvaluationViewMode) {
+    return popup_menu1_;
+  }
   return nullptr;
 }
 

@@ -12,6 +12,7 @@
 
 #include "records/etalon_analysis.h"
 #include "records/etalon_choice.h"
+#include "records/results_register.h"
 #include "shell/startup_values.h"
 
 namespace billora {
@@ -67,6 +68,9 @@ struct ProgramState {
   std::optional<EtalonAnalysis> etalon;
   // The page margins; the etalon choice fits them to its longest line.
   PageMargins page_margins;
+
+  // The results register's recording (Eszközök > Eredményjegyzék).
+  RegisterRecording register_recording;
 
   // The machine, the folders and the student as start-up set them.
   StartupValues startup;

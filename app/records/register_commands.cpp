@@ -1,0 +1,228 @@
+#include "records/register_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <system_error>
+
+#include "measures/evaluation_command.h"
+#include "records/choice_commands.h"
+#include "records/eredm_form.h"
+#include "records/register_csv.h"
+#include "records/register_messages.h"
+#include "shell/document_commands.h"
+#include "shell/document_rules.h"
+#include "shell/document_title.h"
+#include "shell/main_form.h"
+#include "shell/popup_menus.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/storage_paths.h"
+#include "typing/typing_controller.h"
+
+namespace billora {
+namespace {
+
+bool HasContent(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return !error && size > 0;
+}
+
+}  // namespace
+
+RegisterCommands::RegisterCommands(TMainForm& form) : form_(form) {
+  hooks_.beep = [] { QApplication::beep(); };
+  hooks_.edit_entry = [&form](const RegisterEntry& prefill,
+                              const std::vector<std::string>& memo_lines)
+      -> std::optional<RegisterEntry> {
+    TEredmForm dialog(prefill, memo_lines, &form);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Entry();
+  };
+  export_item_ = new QAction(ToQString(kRegisterExportItem), this);
+  export_item_->setObjectName(QStringLiteral("LocMenuExp"));
+  connect(export_item_, &QAction::triggered, this, &RegisterCommands::LocMenuExpClick);
+
+  QAction* eredm = form.ActionNamed(QStringLiteral("EredmItem"));
+  if (eredm != nullptr) {
+    eredm->setCheckable(true);
+    connect(eredm, &QAction::triggered, this, &RegisterCommands::EredmClick);
+  }
+  if (QAction* csv = form.ActionNamed(QStringLiteral("EredmCsvItem"))) {
+    connect(csv, &QAction::triggered, this, &RegisterCommands::CsvExportClick);
+    // A teacher tool like the register itself.
+    if (eredm != nullptr) {
+      csv->setEnabled(eredm->isEnabled());
+      connect(eredm, &QAction::changed, csv,
+              [csv, eredm] { csv->setEnabled(eredm->isEnabled()); });
+    }
+  }
+  form.choices().hooks().export_result = [this] { return ExportFirst(); };
+}
+
+RegisterCommands::~RegisterCommands() {
+  form_.choices().hooks().export_result = nullptr;
+}
+
+std::string RegisterCommands::RegisterText() const {
+  return form_.state().startup.layout.export_file;
+}
+
+std::filesystem::path RegisterCommands::RegisterFile() const {
+  return NativePath(RegisterText());
+}
+
+void RegisterCommands::EredmClick() {
+  if (form_.state().register_recording.recording) {
+    StopRecording();
+  } else {
+    StartRecording();
+  }
+  // The item shows the recording, whatever the click made of its check.
+  if (QAction* eredm = form_.ActionNamed(QStringLiteral("EredmItem"))) {
+    eredm->setChecked(form_.state().register_recording.recording);
+  }
+}
+
+void RegisterCommands::SetRecording(bool on) {
+  RegisterRecording& recording = form_.state().register_recording;
+  recording = RegisterRecording{};
+  recording.recording = on;
+  if (QAction* eredm = form_.ActionNamed(QStringLiteral("EredmItem"))) {
+    eredm->setChecked(on);
+  }
+  QMenu* menu = form_.popups().PopupMenu1();
+  if (on) {
+    menu->addAction(export_item_);
+  } else {
+    menu->removeAction(export_item_);
+  }
+}
+
+void RegisterCommands::StartRecording() {
+  Prompter& prompter = form_.prompter();
+  if (!prompter.Confirm(kRegisterStartQuestion)) return;
+  SetRecording(true);
+  const std::filesystem::path path = RegisterFile();
+  WriteResult written;
+  if (HasContent(path)) {
+    const RegisterLines read = ReadRegisterLines(path);
+    if (read.lines) ShowRegister(*read.lines);
+    if (!prompter.Confirm(kRegisterContinueQuestion + RegisterText())) {
+      written = ClearRegisterFile(path);
+      if (written.ok() && form_.PanelText(2) == kRegisterViewMode) {
+        form_.Editor()->clear();
+        form_.Editor()->document()->setModified(false);
+      }
+    }
+  }
+  if (written.ok()) written = EnsureRegisterFile(path);
+  if (!written.ok()) StopOnWriteFailure();
+}
+
+void RegisterCommands::StopOnWriteFailure() {
+  SetRecording(false);
+  form_.prompter().Error(RegisterCannotWriteMessage(FolderOf(RegisterText())));
+}
+
+void RegisterCommands::StopRecording() {
+  if (!form_.prompter().Confirm(kRegisterStopQuestion)) return;
+  SetRecording(false);
+  const RegisterLines read = ReadRegisterLines(RegisterFile());
+  if (read.lines) ShowRegister(*read.lines);
+}
+
+// Read-only, black and plain, under the register's path, like every view
+// of a stored document; the document has no file of its own, so that a
+// save cannot write the numbered view over the register.
+bool RegisterCommands::ShowRegister(const std::vector<std::string>& lines) {
+  DocumentCommands& documents = form_.documents();
+  if (!documents.FileNew()) return false;
+  documents.ShowDocumentTitle(kUnnamedDocument);
+  QTextEdit* editor = form_.Editor();
+  QStringList numbered;
+  for (const std::string& line : NumberedRegisterLines(lines)) {
+    numbered << ToQString(line);
+  }
+  QTextCharFormat plain;
+  plain.setForeground(QColor(Qt::black));
+  plain.setFontWeight(QFont::Normal);
+  plain.setFontItalic(false);
+  plain.setFontUnderline(false);
+  QTextCursor cursor(editor->document());
+  cursor.mergeCharFormat(plain);
+  cursor.insertText(numbered.join(QLatin1Char('\n')), cursor.charFormat());
+  editor->moveCursor(QTextCursor::Start);
+  editor->setReadOnly(true);
+  editor->document()->setModified(false);
+  form_.typing().ShowModified(false);
+  form_.setWindowTitle(ToQString(RegisterText()));
+  form_.SetPanelText(2, kRegisterViewMode);
+  return true;
+}
+
+bool RegisterCommands::ExportFirst() {
+  RegisterRecording& recording = form_.state().register_recording;
+  if (!ExportsBeforeWorkChoice(recording,
+                               form_.PanelText(2) == kEvaluationViewMode)) {
+    return false;
+  }
+  LocMenuExpClick();
+  return true;
+}
+
+void RegisterCommands::LocMenuExpClick() {
+  ProgramState& state = form_.state();
+  RegisterRecording& recording = state.register_recording;
+  if (!recording.recording) return;
+  const ShownEvaluation* shown = form_.evaluation().shown();
+  if (form_.PanelText(2) != kEvaluationViewMode || shown == nullptr) {
+    if (hooks_.beep) hooks_.beep();
+    form_.prompter().Warn(kRegisterOnlyAfterEvaluation);
+    return;
+  }
+  ++recording.exported_count;
+  const Evaluation& evaluation = shown->evaluation;
+  const RegisterEntry prefill = PrefillRegisterEntry(
+      state.document_path, evaluation.score.keystrokes,
+      evaluation.tables.total_errors, recording.previous);
+  const std::optional<RegisterEntry> entry = hooks_.edit_entry(
+      prefill, RegisterMemoLines(evaluation.tables.work_lines,
+                                 evaluation.tables.work_text_start));
+  recording.work_choice = true;
+  if (!entry) return;
+
+  const QTime now = hooks_.now();
+  const RegisterExportResult result = ExportRegisterEntry(
+      RegisterFile(), *entry, recording.previous, now.hour(), now.minute());
+  if (!result.ok()) {
+    StopOnWriteFailure();
+    return;
+  }
+  recording.previous = CapRegisterEntry(*entry);
+  form_.setWindowTitle(ToQString(RegisterExportTitle(*entry, result.replaced)));
+}
+
+void RegisterCommands::CsvExportClick() {
+  const std::filesystem::path path = RegisterFile();
+  if (!HasContent(path)) {
+    form_.prompter().Warn(kRegisterEmpty + RegisterText());
+    return;
+  }
+  const std::filesystem::path csv = RegisterCsvPath(path);
+  const RegisterCsvResult result = WriteRegisterCsv(path, csv);
+  if (!result.ok()) {
+    form_.prompter().Error(RegisterCannotWriteMessage(FolderOf(RegisterText())));
+  } else if (result.empty) {
+    form_.prompter().Warn(kRegisterEmpty + RegisterText());
+  } else {
+    form_.prompter().Inform(kRegisterCsvSaved + PathText(csv.string()));
+  }
+}
+
+}  // namespace billora
