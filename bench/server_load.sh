@@ -9,6 +9,8 @@
 # usage: bench/server_load.sh [BUILD_DIR]   (default: build)
 # Environment: SECONDS_EACH (wrk duration, default 10), CONNECTIONS (200),
 #   UPLOADS (2000), UPLOAD_CLIENTS (32), SERVER_THREADS (256).
+# Every client here comes from 127.0.0.1, so the per-address limits are
+# lifted for the run.
 # Needs wrk, nginx and sqlite3 (scripts/install-deps.sh installs them) and
 # the build's billora-server and billora-upload-burst.
 set -euo pipefail
@@ -60,6 +62,8 @@ free_port() {
 cp -r "$root/server/sample-content" "$work/content"
 "$server_bin" --content "$work/content" --db "$work/results.db" \
   --listen 127.0.0.1:0 --threads "$server_threads" \
+  --connections-per-address 100000 --upload-slots-per-address 1024 \
+  --uploads-per-minute 1000000 \
   >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 server_port=""

@@ -161,31 +161,27 @@ TEST_F(BadInput, TruncatedUploadStoresNothing) {
 class BusyServer : public ServerFixture {
  protected:
   std::vector<std::string> ServerArgs() override {
-    return {"--upload-slots", "1", "--threads", "8"};
+    // One address plays every client here.
+    return {"--upload-slots", "1", "--threads", "8",
+            "--upload-slots-per-address", "1024", "--uploads-per-minute",
+            "1000000"};
   }
 };
 
-TEST_F(BusyServer, UploadBeyondTheSlotsGetsTooManyRequests) {
-  // A slow client holds the only upload slot with a half-sent body.
+TEST_F(BusyServer, AHalfSentBodyHoldsNoUploadSlot) {
+  // The slot is taken once a body is whole, so a slow client with a
+  // half-sent body does not keep the only slot from others.
   RawConnection slow(server_->port());
   ASSERT_TRUE(slow.Send(PostHead("/feltoltes/gyakorlas", 100) + "email=a"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
   const std::string body = "email=a&name=b&message=x";
-  const httplib::Result refused =
-      Client().Post("/feltoltes/gyakorlas", body, kForm);
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->status, 429);
-  EXPECT_EQ(refused->get_header_value("Retry-After"), "5");
-  // Downloads are not held up by uploads.
-  EXPECT_EQ(Get("/bq/g.bin")->status, 200);
-
-  slow.Close();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const httplib::Result taken =
       Client().Post("/feltoltes/gyakorlas", body, kForm);
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->status, 200);
+  // Downloads are not held up by uploads.
+  EXPECT_EQ(Get("/bq/g.bin")->status, 200);
   EXPECT_EQ(SubmissionCount(), 1);
 }
 

@@ -4,16 +4,31 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace billora::test {
 
 class RawConnection {
  public:
-  explicit RawConnection(int port) {
+  // From `source`, any loopback address (all of 127/8 reaches the loopback
+  // interface), so that a test can play several clients.
+  explicit RawConnection(int port, const char* source = nullptr) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (source != nullptr) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      inet_pton(AF_INET, source, &local.sin_addr);
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        close(fd_);
+        fd_ = -1;
+        return;
+      }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -37,8 +52,8 @@ class RawConnection {
 
   // Everything the server sends until it closes (or 30 s pass: longer than
   // the server's own read timeout, so its answer to a stalled body arrives).
-  std::string ReadAll() {
-    timeval timeout{30, 0};
+  std::string ReadAll(int seconds = 30) {
+    timeval timeout{seconds, 0};
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     std::string answer;
     char buffer[4096];
@@ -48,6 +63,24 @@ class RawConnection {
     }
     return answer;
   }
+
+  // True when the server has closed the connection within `ms` (what it
+  // sent before is dropped).
+  bool ClosedWithin(int ms) {
+    const auto due =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    char buffer[4096];
+    do {
+      pollfd entry{fd_, POLLIN, 0};
+      if (poll(&entry, 1, std::min(ms, 50)) > 0) {
+        const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+        if (got <= 0) return true;
+      }
+    } while (std::chrono::steady_clock::now() < due);
+    return false;
+  }
+
+  int fd() const { return fd_; }
 
   void Close() {
     if (fd_ >= 0) close(fd_);

@@ -77,6 +77,12 @@ class ServerProcess {
     std::vector<std::string> args = {
         BILLORA_SERVER_BIN, "--content", content_.string(), "--db",
         database_.string(), "--listen",  "127.0.0.1:0"};
+    if (open_file_limit_ > 0) {
+      // prlimit sets the limit on itself and then becomes the server.
+      const std::string limit = std::to_string(open_file_limit_);
+      args.insert(args.begin(),
+                  {"/usr/bin/prlimit", "--nofile=" + limit + ":" + limit, "--"});
+    }
     args.insert(args.end(), extra_args_.begin(), extra_args_.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -130,6 +136,10 @@ class ServerProcess {
     return false;
   }
 
+  // The server runs with at most `limit` open files (soft and hard), as
+  // under "ulimit -n"; for the next Start.
+  void LimitOpenFiles(int limit) { open_file_limit_ = limit; }
+
   int port() const { return port_; }
   std::string ErrorOutput() const { return ReadWholeFile(err_path_); }
 
@@ -152,6 +162,7 @@ class ServerProcess {
   pid_t pid_ = -1;
   int port_ = 0;
   int starts_ = 0;
+  int open_file_limit_ = 0;
 };
 
 }  // namespace billora::test

@@ -5,16 +5,22 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "content/content_source.h"
 #include "http/announced_body.h"
+#include "http/connection_gate.h"
 #include "http/connection_server.h"
 #include "http/ready_answer_loop.h"
 #include "http/ready_answers.h"
+#include "http/request_log.h"
 #include "http/resource_paths.h"
 #include "http/routes.h"
+#include "http/upload_limits.h"
 #include "http/upload_slots.h"
 #include "pages/html.h"
 #include "store/store.h"
@@ -40,13 +46,14 @@ void SetListeningOptions(int sock) {
   setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
-void LogRequest(const httplib::Request& req, const httplib::Response& res) {
-  if (req.method == "POST" || res.status >= 400) {
-    std::fprintf(stderr, "billora-server: %s %s %s -> %d\n",
-                 req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(),
-                 res.status);
-  }
-}
+// What a connection refused at the door gets, if its buffer takes it.
+constexpr std::string_view kRefusedConnection =
+    "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\n"
+    "Connection: close\r\nContent-Length: 0\r\n\r\n";
+
+// Answers after which the connection may carry the next request; after any
+// other error the rest of the request may be unread or unreadable.
+bool KeepsConnection(int status) { return status < 400 || status == 404; }
 
 }  // namespace
 
@@ -64,6 +71,15 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   std::unique_ptr<BilloraServer> server(new BilloraServer());
   server->config_ = std::move(config);
   ConnectionServer& http = *server->http_;
+  const ServerConfig& limits = server->config_;
+  const int open_file_limit = RaiseOpenFileLimit();
+  server->request_log_ = std::make_unique<RequestLog>();
+  server->trusted_proxies_ = TrustedProxies(limits.trusted_proxies);
+  server->connection_gate_ = std::make_unique<ConnectionGate>(
+      ConnectionCap(limits.max_connections, open_file_limit),
+      limits.connections_per_address, server->trusted_proxies_);
+  server->upload_limits_ = std::make_unique<UploadLimits>(
+      limits.upload_slots_per_address, limits.uploads_per_minute);
 
   // Not httplib's SO_REUSEPORT: a second server must not share the port.
   int listening_socket = -1;
@@ -112,7 +128,23 @@ void BilloraServer::RegisterRoutes() {
   http.set_keep_alive_timeout(
       std::chrono::duration_cast<std::chrono::seconds>(kKeepAlive.idle).count());
   http.set_keep_alive_max_count(kKeepAlive.requests);
-  http.set_logger(LogRequest);
+  http.set_logger([this](const httplib::Request& req,
+                         const httplib::Response& res) {
+    const std::string client =
+        ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"),
+                      trusted_proxies_);
+    RequestLogEntry entry;
+    entry.client = client;
+    entry.method = req.method;
+    entry.path = req.path;
+    entry.status = res.status;
+    entry.bytes = res.body.size();
+    entry.duration = std::chrono::steady_clock::now() - RequestStart();
+    request_log_->Record(entry);
+  });
+  http_->SetDeadlines(config_.head_deadline, config_.body_deadline);
+  http_->SetCloseHook(
+      [gate = connection_gate_.get()](int sock) { gate->Release(sock); });
   http.set_exception_handler(
       [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;
@@ -121,6 +153,7 @@ void BilloraServer::RegisterRoutes() {
       });
   http.set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request& req, httplib::Response& res) {
+        if (!KeepsConnection(res.status)) CloseConnectionAfterAnswer(res);
         if (!res.body.empty() || req.path.starts_with(kMarkerAddressPath)) {
           return httplib::Server::HandlerResponse::Unhandled;
         }
@@ -135,6 +168,8 @@ void BilloraServer::RegisterRoutes() {
   context.store = store_.get();
   context.upload_slots = upload_slots_.get();
   context.max_body_bytes = config_.max_body_bytes;
+  context.upload_limits = upload_limits_.get();
+  context.trusted_proxies = &trusted_proxies_;
   AddUploadRoutes(http, context);
   AddResultsRoutes(http, context);
   AddResourceRoutes(http, context);
@@ -152,6 +187,13 @@ void BilloraServer::StartConnectionServing() {
   loop_options.keep_alive = kKeepAlive;
   loop_options.read_timeout = std::chrono::seconds(kReadTimeoutSeconds);
   loop_options.write_timeout = std::chrono::seconds(kWriteTimeoutSeconds);
+  loop_options.max_quick_head = kMaxRequestHeadBytes;
+  loop_options.head_deadline = config_.head_deadline;
+  loop_options.closing = [gate = connection_gate_.get()](int sock) {
+    gate->Release(sock);
+  };
+  loop_options.log = request_log_.get();
+  loop_options.trusted_proxies = &trusted_proxies_;
   ConnectionServer* http = http_.get();
   httplib::ThreadPool* pool = handed_off_pool_.get();
   ready_loop_ = std::make_unique<ReadyAnswerLoop>(
@@ -162,8 +204,25 @@ void BilloraServer::StartConnectionServing() {
         });
       },
       loop_options);
-  ReadyAnswerLoop* loop = ready_loop_.get();
-  http_->SetAdopter([loop](int sock) { loop->Adopt(sock); });
+  http_->SetAdopter([this](int sock) { AdmitConnection(sock); });
+}
+
+// The newest idle connection makes room for a newcomer; when none is idle,
+// the newcomer is refused rather than let accept() run out of descriptors.
+void BilloraServer::AdmitConnection(int sock) {
+  std::string peer = PeerAddress(sock);
+  Admission admission = connection_gate_->Admit(sock, peer);
+  if (admission == Admission::kServerFull && ready_loop_->ShedIdle()) {
+    admission = connection_gate_->Admit(sock, peer, /*over_cap=*/true);
+  }
+  if (admission != Admission::kAdmitted) {
+    [[maybe_unused]] const ssize_t sent =
+        ::send(sock, kRefusedConnection.data(), kRefusedConnection.size(),
+               MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(sock);
+    return;
+  }
+  ready_loop_->Adopt(sock, std::move(peer));
 }
 
 // After the library's accepting has ended: nothing is adopted or handed off

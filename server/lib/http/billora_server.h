@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "http/client_address.h"
 #include "http/server_config.h"
 #include "online/expected.h"
 
@@ -18,11 +19,14 @@ class ThreadPool;
 
 namespace billora {
 
+class ConnectionGate;
 class ConnectionServer;
 class ContentSource;
 class ReadyAnswerLoop;
 class ReadyAnswers;
+class RequestLog;
 class Store;
+class UploadLimits;
 class UploadSlots;
 
 class BilloraServer {
@@ -45,6 +49,14 @@ class BilloraServer {
   void WatchContent();
   void StartConnectionServing();
   void StopConnectionServing();
+  // An accepted connection: counted and passed to the loop, or refused.
+  void AdmitConnection(int sock);
+
+  // Used by every thread that serves; they outlive them all.
+  std::unique_ptr<RequestLog> request_log_;
+  TrustedProxies trusted_proxies_;
+  std::unique_ptr<ConnectionGate> connection_gate_;
+  std::unique_ptr<UploadLimits> upload_limits_;
 
   ServerConfig config_;
   int port_ = 0;

@@ -17,9 +17,18 @@
 namespace billora {
 namespace {
 
-// The connection a handler on this thread is answering: httplib runs a
+using Clock = std::chrono::steady_clock;
+
+// What a handler may learn of, or ask of, the request it answers.
+struct RequestState {
+  bool close_after_answer = false;
+  bool deadline_passed = false;
+  Clock::time_point start = Clock::now();
+};
+
+// The request a handler on this thread is answering: httplib runs a
 // connection, its requests and their handlers on one pool thread.
-thread_local bool* close_after_answer = nullptr;
+thread_local RequestState* current_request = nullptr;
 
 // True when `sock` is ready for `events` (or has been closed) within `ms`.
 bool WaitFor(int sock, short events, int ms) {
@@ -68,24 +77,38 @@ struct ReadBuffer {
 // kMaxRequestHeadBytes are handed out.
 class ConnectionStream : public httplib::Stream {
  public:
+  struct Deadlines {
+    std::chrono::milliseconds head;
+    std::chrono::milliseconds body;
+  };
+
   ConnectionStream(int sock, ReadBuffer& buffer, int read_timeout_ms,
-                   int write_timeout_ms)
+                   int write_timeout_ms, Deadlines deadlines,
+                   RequestState& state)
       : sock_(sock),
         buffer_(buffer),
         read_timeout_ms_(read_timeout_ms),
-        write_timeout_ms_(write_timeout_ms) {}
+        write_timeout_ms_(write_timeout_ms),
+        deadlines_(deadlines),
+        state_(state),
+        due_(state.start + deadlines.head) {}
 
   using httplib::Stream::write;
 
-  void HeadComplete() { head_complete_ = true; }
+  void HeadComplete() {
+    head_complete_ = true;
+    state_.start = Clock::now();
+    due_ = state_.start + deadlines_.body;
+  }
+  bool head_complete() const { return head_complete_; }
+  bool anything_read() const { return head_bytes_ > 0; }
   // The head went beyond kMaxRequestHeadBytes and was not read to its end.
   bool HeadCutOff() const {
     return !head_complete_ && head_bytes_ >= kMaxRequestHeadBytes;
   }
 
   bool is_readable() const override {
-    return buffer_.begin < buffer_.end ||
-           WaitFor(sock_, POLLIN, read_timeout_ms_);
+    return buffer_.begin < buffer_.end || WaitReadable();
   }
   bool is_writable() const override {
     return WaitFor(sock_, POLLOUT, write_timeout_ms_);
@@ -120,8 +143,27 @@ class ConnectionStream : public httplib::Stream {
   socket_t socket() const override { return sock_; }
 
  private:
+  // Waits for the socket within the read timeout and the request's
+  // deadline.
+  bool WaitReadable() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          due_ - Clock::now())
+                          .count();
+    if (left <= 0) {
+      state_.deadline_passed = true;
+      return false;
+    }
+    if (WaitFor(sock_, POLLIN,
+                static_cast<int>(std::min<long long>(left, read_timeout_ms_)))) {
+      return true;
+    }
+    if (Clock::now() >= due_) state_.deadline_passed = true;
+    return false;
+  }
+
   ssize_t ReadBuffered(char* ptr, size_t size) {
     if (buffer_.begin == buffer_.end) {
+      if (!WaitReadable()) return -1;
       // A receive timeout on the socket bounds the wait (SetTimeouts).
       if (size >= kReadChunk) return Receive(ptr, size);
       buffer_.bytes.resize(kReadChunk);
@@ -148,6 +190,9 @@ class ConnectionStream : public httplib::Stream {
   ReadBuffer& buffer_;
   int read_timeout_ms_;
   int write_timeout_ms_;
+  Deadlines deadlines_;
+  RequestState& state_;
+  Clock::time_point due_;
   bool head_complete_ = false;
   size_t head_bytes_ = 0;
 };
@@ -186,6 +231,16 @@ void ConnectionServer::SetAdopter(std::function<void(socket_t sock)> adopt) {
   adopt_ = std::move(adopt);
 }
 
+void ConnectionServer::SetCloseHook(std::function<void(socket_t sock)> closing) {
+  closing_ = std::move(closing);
+}
+
+void ConnectionServer::SetDeadlines(std::chrono::milliseconds head,
+                                    std::chrono::milliseconds body) {
+  head_deadline_ = head;
+  body_deadline_ = body;
+}
+
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
   if (adopt_) {
     adopt_(sock);
@@ -196,7 +251,6 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
 
 bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
   bool ret = false;
-  bool close_now = false;
   const int keep_alive_ms = Milliseconds(keep_alive_timeout_sec_, 0);
   SetTimeout(sock, SO_RCVTIMEO, Milliseconds(read_timeout_sec_, read_timeout_usec_));
   SetTimeout(sock, SO_SNDTIMEO, Milliseconds(write_timeout_sec_, write_timeout_usec_));
@@ -215,21 +269,27 @@ bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
     }
     if (!readable) break;
 
+    RequestState state;
     ConnectionStream stream(
         sock, buffer, Milliseconds(read_timeout_sec_, read_timeout_usec_),
-        Milliseconds(write_timeout_sec_, write_timeout_usec_));
+        Milliseconds(write_timeout_sec_, write_timeout_usec_),
+        {head_deadline_, body_deadline_}, state);
     bool connection_closed = false;
-    close_after_answer = &close_now;
+    current_request = &state;
     ret = process_request(
         stream, count == 1, connection_closed,
         [&stream](httplib::Request&) { stream.HeadComplete(); });
-    close_after_answer = nullptr;
-    if (close_now || stream.HeadCutOff()) {
-      Linger(sock);
+    current_request = nullptr;
+    // A head the library refused (or never got whole) leaves the rest of
+    // the connection unread: whatever follows is not a request.
+    const bool broken_head = !stream.head_complete() && stream.anything_read();
+    if (state.close_after_answer || broken_head || stream.HeadCutOff()) {
+      if (!state.deadline_passed) Linger(sock);
       break;
     }
     if (!ret || connection_closed) break;
   }
+  if (closing_) closing_(sock);
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);
   return ret;
@@ -237,7 +297,15 @@ bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
 
 void CloseConnectionAfterAnswer(httplib::Response& res) {
   res.set_header("Connection", "close");
-  if (close_after_answer != nullptr) *close_after_answer = true;
+  if (current_request != nullptr) current_request->close_after_answer = true;
+}
+
+bool RequestDeadlinePassed() {
+  return current_request != nullptr && current_request->deadline_passed;
+}
+
+Clock::time_point RequestStart() {
+  return current_request != nullptr ? current_request->start : Clock::now();
 }
 
 }  // namespace billora

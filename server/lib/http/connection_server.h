@@ -7,11 +7,16 @@
 //  - answers are written with MSG_NOSIGNAL, so a client that resets the
 //    connection cannot raise SIGPIPE;
 //  - the head of a request is limited in size; the library reads a request
-//    line without "\n" for as long as the client sends one.
+//    line without "\n" for as long as the client sends one;
+//  - a head and a body each have an overall deadline, not only one per
+//    read, so a client sending a byte now and then cannot hold a thread;
+//  - after any error in reading a request the connection is closed: what
+//    follows a broken head or body must never be read as a request.
 // Requests themselves are read, routed and answered by the library.
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -34,6 +39,12 @@ class ConnectionServer : public httplib::Server {
   // Every accepted connection goes to `adopt`, when set, instead of being
   // served here.
   void SetAdopter(std::function<void(socket_t sock)> adopt);
+  // Called with each connection served here just before it is closed.
+  void SetCloseHook(std::function<void(socket_t sock)> closing);
+  // A request's head must arrive whole within `head` of its first byte, and
+  // its body within `body` of the head's end, however steadily it trickles.
+  void SetDeadlines(std::chrono::milliseconds head,
+                    std::chrono::milliseconds body);
 
   // Serves a connection (blocking) whose first bytes were read elsewhere,
   // and closes it.
@@ -43,11 +54,22 @@ class ConnectionServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
 
   std::function<void(socket_t sock)> adopt_;
+  std::function<void(socket_t sock)> closing_;
+  std::chrono::milliseconds head_deadline_{10000};
+  std::chrono::milliseconds body_deadline_{30000};
 };
 
 // Called by a handler: the connection it is answering ends after the
 // answer, which says so ("Connection: close"). Outside a handler of a
 // ConnectionServer only the header is set.
 void CloseConnectionAfterAnswer(httplib::Response& res);
+
+// Called by a handler: true when the request it is answering stopped
+// arriving at its deadline.
+bool RequestDeadlinePassed();
+
+// When the request being answered on this thread began: its head complete
+// (or, for a head that was refused, its first byte).
+std::chrono::steady_clock::time_point RequestStart();
 
 }  // namespace billora

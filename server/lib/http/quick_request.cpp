@@ -111,6 +111,8 @@ bool ReadHeader(std::string_view line, QuickRequest& request,
     request.close = Trimmed(value) == "close";
   } else if (NameIs(name, "accept-encoding")) {
     request.accepts_encoding = true;
+  } else if (NameIs(name, "x-forwarded-for")) {
+    request.forwarded_for = Trimmed(value);
   }
   return true;
 }
@@ -120,12 +122,18 @@ bool ReadHeader(std::string_view line, QuickRequest& request,
 QuickRequest ReadQuickRequest(std::string_view bytes) {
   QuickRequest request;
   const std::size_t head_end = bytes.find("\r\n\r\n");
-  if (head_end == std::string_view::npos) {
-    // A bare LF ends lines for the full server too; such a client is left
-    // to it rather than waited for here.
-    if (HasBareLineFeed(bytes)) request.kind = QuickRequestKind::kOther;
+  if (HasBareLineFeed(bytes.substr(0, head_end))) {
+    // A bare LF ends lines for the full server too; such a head is left to
+    // it once it is whole, so that no thread of the full server waits for
+    // the rest of a head.
+    if (head_end != std::string_view::npos ||
+        bytes.find("\n\n") != std::string_view::npos ||
+        bytes.find("\n\r\n") != std::string_view::npos) {
+      request.kind = QuickRequestKind::kOther;
+    }
     return request;
   }
+  if (head_end == std::string_view::npos) return request;
   std::string_view head = bytes.substr(0, head_end + kLineEnd.size());
   request.kind = QuickRequestKind::kOther;
   bool first = true;

@@ -12,7 +12,7 @@
 namespace billora {
 
 enum class QuickRequestKind {
-  kIncomplete,  // the head has not arrived whole yet
+  kIncomplete,  // the head has not arrived whole yet (CR LF or bare LF)
   kQuick,       // a plain GET, described by the fields below
   kOther,       // for the full server
 };
@@ -22,6 +22,7 @@ struct QuickRequest {
   std::string_view path;        // without the query
   bool close = false;           // "Connection: close"
   bool accepts_encoding = false;  // "Accept-Encoding" present
+  std::string_view forwarded_for;  // "X-Forwarded-For", when present
   std::size_t head_length = 0;  // bytes of the request, CR LF CR LF included
 };
 

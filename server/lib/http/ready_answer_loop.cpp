@@ -8,11 +8,14 @@
 
 #include <array>
 #include <cerrno>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
+#include "http/client_address.h"
 #include "http/quick_request.h"
+#include "http/request_log.h"
 
 namespace billora {
 namespace {
@@ -24,9 +27,12 @@ constexpr std::size_t kReceiveChunk = 16384;
 // leave.
 constexpr std::size_t kMaxQueuedAnswerBytes = 256u * 1024u;
 constexpr int kSweepMilliseconds = 500;
+// How long a caller waits for a loop to give up an idle connection.
+constexpr auto kShedWait = std::chrono::milliseconds(50);
 
 struct Connection {
   int fd = -1;
+  std::string client;
   std::string in;
   std::string out;
   std::size_t out_sent = 0;
@@ -35,10 +41,24 @@ struct Connection {
   bool for_full_server = false;  // hand off once the answers have left
   bool peer_done = false;
   std::uint32_t interest = 0;
-  Clock::time_point progress = Clock::now();
+  Clock::time_point accepted = Clock::now();
+  Clock::time_point progress = accepted;
+  Clock::time_point head_started = accepted;  // when `in` was last empty
 
   bool AnswersQueued() const { return out_sent < out.size(); }
 };
+
+// Bytes of an answer's body: what follows its head.
+std::size_t BodyBytes(const std::string& answer) {
+  const std::size_t head_end = answer.find("\r\n\r\n");
+  return head_end == std::string::npos ? 0 : answer.size() - head_end - 4;
+}
+
+int Status(const std::string& answer) {
+  // "HTTP/1.1 200 ..."
+  if (answer.size() < 12) return 0;
+  return (answer[9] - '0') * 100 + (answer[10] - '0') * 10 + (answer[11] - '0');
+}
 
 void SetBlocking(int sock, bool blocking) {
   const int flags = ::fcntl(sock, F_GETFL, 0);
@@ -68,19 +88,32 @@ class ReadyAnswerLoop::Worker {
     ::close(epoll_);
   }
 
-  void Adopt(int sock) {
+  void Adopt(int sock, std::string client) {
     {
       std::lock_guard lock(mutex_);
       if (!stopping_) {
-        adopted_.push_back(sock);
+        adopted_.push_back({sock, std::move(client)});
         sock = -1;
       }
     }
     if (sock >= 0) {
+      if (options_.closing) options_.closing(sock);
       ::close(sock);
       return;
     }
     Wake();
+  }
+
+  bool ShedIdle() {
+    std::future<bool> shed;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return false;
+      shed_requests_.emplace_back();
+      shed = shed_requests_.back().get_future();
+    }
+    Wake();
+    return shed.wait_for(kShedWait) == std::future_status::ready && shed.get();
   }
 
   void Stop() {
@@ -128,20 +161,28 @@ class ReadyAnswerLoop::Worker {
   bool TakeAdopted() {
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t got = ::read(wake_, &count, sizeof count);
-    std::vector<int> adopted;
+    std::vector<Adopted> adopted;
+    std::vector<std::promise<bool>> shed_requests;
     {
       std::lock_guard lock(mutex_);
+      adopted.swap(adopted_);
+      shed_requests.swap(shed_requests_);
       if (stopping_) {
-        adopted.swap(adopted_);
-        for (int sock : adopted) ::close(sock);
+        for (const Adopted& a : adopted) {
+          if (options_.closing) options_.closing(a.sock);
+          ::close(a.sock);
+        }
+        for (auto& request : shed_requests) request.set_value(false);
         return false;
       }
-      adopted.swap(adopted_);
     }
-    for (int sock : adopted) {
+    for (auto& request : shed_requests) request.set_value(ShedNewestIdle());
+    for (Adopted& a : adopted) {
+      const int sock = a.sock;
       SetBlocking(sock, false);
       auto connection = std::make_unique<Connection>();
       connection->fd = sock;
+      connection->client = std::move(a.client);
       Connection* raw = connection.get();
       connections_.emplace(sock, std::move(connection));
       raw->interest = EPOLLIN;
@@ -167,8 +208,10 @@ class ReadyAnswerLoop::Worker {
     std::array<char, kReceiveChunk> chunk;
     const ssize_t got = ::recv(connection.fd, chunk.data(), chunk.size(), 0);
     if (got > 0) {
+      const Clock::time_point now = Clock::now();
+      if (connection.in.empty()) connection.head_started = now;
       connection.in.append(chunk.data(), static_cast<std::size_t>(got));
-      connection.progress = Clock::now();
+      connection.progress = now;
       return true;
     }
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
@@ -211,8 +254,12 @@ class ReadyAnswerLoop::Worker {
       ++connection.answered;
       const bool last = request.close ||
                         connection.answered >= options_.keep_alive.requests;
-      connection.out += last ? found->second.closing : found->second.keep_alive;
+      const std::string& answer =
+          last ? found->second.closing : found->second.keep_alive;
+      connection.out += answer;
+      if (options_.log != nullptr) Log(connection, request, answer);
       connection.in.erase(0, request.head_length);
+      if (!connection.in.empty()) connection.head_started = Clock::now();
       connection.closing = last;
     }
     if (connection.AnswersQueued() && !Flush(connection)) return;
@@ -267,32 +314,84 @@ class ReadyAnswerLoop::Worker {
     hand_off_(sock, std::move(read_ahead));
   }
 
+  void Log(const Connection& connection, const QuickRequest& request,
+           const std::string& answer) {
+    RequestLogEntry entry;
+    std::string forwarded_client;
+    entry.client = connection.client;
+    if (!request.forwarded_for.empty() && options_.trusted_proxies != nullptr &&
+        options_.trusted_proxies->Trusts(connection.client)) {
+      forwarded_client = ClientAddress(connection.client, request.forwarded_for,
+                                       *options_.trusted_proxies);
+      entry.client = forwarded_client;
+    }
+    entry.method = "GET";
+    entry.path = request.path;
+    entry.status = Status(answer);
+    entry.bytes = BodyBytes(answer);
+    entry.duration = Clock::now() - connection.progress;
+    options_.log->Record(entry);
+  }
+
   void Close(Connection& connection) {
     const int sock = connection.fd;
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, sock, nullptr);
     connections_.erase(sock);
+    if (options_.closing) options_.closing(sock);
     ::close(sock);
   }
 
+  // Connections waiting for a request (nothing to send, no request whole)
+  // that are past their grace; the newest of them is given up first, as
+  // the older ones have shown they are there for longer.
+  bool ShedNewestIdle() {
+    const Clock::time_point now = Clock::now();
+    Connection* newest = nullptr;
+    for (auto& [sock, connection] : connections_) {
+      if (connection->AnswersQueued() || connection->for_full_server ||
+          now - connection->accepted < options_.shed_grace) {
+        continue;
+      }
+      if (newest == nullptr || connection->accepted > newest->accepted) {
+        newest = connection.get();
+      }
+    }
+    if (newest == nullptr) return false;
+    Close(*newest);
+    return true;
+  }
+
   // Closes connections that stalled: an answer not leaving, a head not
-  // arriving, or an idle keep-alive past its time.
+  // arriving (or not whole by its deadline), or an idle keep-alive past its
+  // time.
   void Sweep(Clock::time_point now) {
     std::vector<Connection*> stalled;
     for (auto& [sock, connection] : connections_) {
       const auto quiet = now - connection->progress;
       const bool over =
-          connection->AnswersQueued() ? quiet > options_.write_timeout
-          : !connection->in.empty()   ? quiet > options_.read_timeout
-                                      : quiet > options_.keep_alive.idle;
+          connection->AnswersQueued()
+              ? quiet > options_.write_timeout
+          : !connection->in.empty()
+              ? quiet > options_.read_timeout ||
+                    now - connection->head_started > options_.head_deadline
+              : quiet > options_.keep_alive.idle;
       if (over) stalled.push_back(connection.get());
     }
     for (Connection* connection : stalled) Close(*connection);
   }
 
   void CloseAll() {
-    for (auto& [sock, connection] : connections_) ::close(sock);
+    for (auto& [sock, connection] : connections_) {
+      if (options_.closing) options_.closing(sock);
+      ::close(sock);
+    }
     connections_.clear();
   }
+
+  struct Adopted {
+    int sock;
+    std::string client;
+  };
 
   ReadyAnswers& answers_;
   const ConnectionHandOff& hand_off_;
@@ -301,7 +400,8 @@ class ReadyAnswerLoop::Worker {
   int wake_ = -1;
   std::thread thread_;
   std::mutex mutex_;
-  std::vector<int> adopted_;
+  std::vector<Adopted> adopted_;
+  std::vector<std::promise<bool>> shed_requests_;
   bool stopping_ = false;
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
 };
@@ -318,9 +418,17 @@ ReadyAnswerLoop::ReadyAnswerLoop(ReadyAnswers& answers,
 
 ReadyAnswerLoop::~ReadyAnswerLoop() { Stop(); }
 
-void ReadyAnswerLoop::Adopt(int sock) {
+void ReadyAnswerLoop::Adopt(int sock, std::string client) {
   const std::size_t at = next_worker_.fetch_add(1) % workers_.size();
-  workers_[at]->Adopt(sock);
+  workers_[at]->Adopt(sock, std::move(client));
+}
+
+bool ReadyAnswerLoop::ShedIdle() {
+  const std::size_t first = next_worker_.load();
+  for (std::size_t i = 0; i < workers_.size(); ++i) {
+    if (workers_[(first + i) % workers_.size()]->ShedIdle()) return true;
+  }
+  return false;
 }
 
 void ReadyAnswerLoop::Stop() {

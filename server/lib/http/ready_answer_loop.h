@@ -19,6 +19,9 @@
 
 namespace billora {
 
+class RequestLog;
+class TrustedProxies;
+
 
 struct ReadyAnswerLoopOptions {
   int threads = 1;
@@ -26,8 +29,19 @@ struct ReadyAnswerLoopOptions {
   std::chrono::milliseconds read_timeout{10000};  // a head arriving
   std::chrono::milliseconds write_timeout{5000};  // an answer leaving
   // A head not complete within this many bytes goes to the full server,
-  // which has its own, larger limit.
+  // which refuses it.
   std::size_t max_quick_head = 8192;
+  // A head must be whole within this of its first byte, however steadily
+  // it trickles in.
+  std::chrono::milliseconds head_deadline{10000};
+  // When the connections are too many, a connection younger than this is
+  // not given up for a newcomer: its request is on its way.
+  std::chrono::milliseconds shed_grace{200};
+  // Called with a connection's socket just before the loop closes it.
+  std::function<void(int sock)> closing;
+  // Every answer sent is recorded here, when set.
+  RequestLog* log = nullptr;
+  const TrustedProxies* trusted_proxies = nullptr;
 };
 
 // Receives a connection's socket, in blocking mode, and the bytes read from
@@ -42,8 +56,13 @@ class ReadyAnswerLoop {
   ReadyAnswerLoop(const ReadyAnswerLoop&) = delete;
   ReadyAnswerLoop& operator=(const ReadyAnswerLoop&) = delete;
 
-  // Takes a freshly accepted connection; from any thread.
-  void Adopt(int sock);
+  // Takes a freshly accepted connection from `client`; from any thread.
+  void Adopt(int sock, std::string client = {});
+
+  // Closes the newest idle connection past its grace (one waiting for a
+  // request), so that a newcomer can take its place; false when there is
+  // none. From any thread but the loop's.
+  bool ShedIdle();
 
   // Closes every connection still here and ends the threads. Connections
   // already handed off are not touched.

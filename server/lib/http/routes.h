@@ -13,6 +13,8 @@ namespace billora {
 
 class ContentSource;
 class Store;
+class TrustedProxies;
+class UploadLimits;
 class UploadSlots;
 
 struct RouteContext {
@@ -20,6 +22,8 @@ struct RouteContext {
   Store* store = nullptr;
   UploadSlots* upload_slots = nullptr;
   std::size_t max_body_bytes = 0;
+  UploadLimits* upload_limits = nullptr;  // none: no per-address limits
+  const TrustedProxies* trusted_proxies = nullptr;
 };
 
 // The three upload pages: GET gives the form, POST stores a submission.

@@ -1,11 +1,15 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "content/content_source.h"
+#include "http/client_address.h"
 #include "http/connection_server.h"
 #include "http/resource_paths.h"
 #include "http/routes.h"
+#include "http/upload_limits.h"
 #include "http/upload_slots.h"
 #include "pages/upload_pages.h"
 #include "store/store.h"
@@ -19,6 +23,7 @@ namespace {
 constexpr const char* kHtmlType = "text/html; charset=utf-8";
 // Browsers send a handful of fields; anything with many parts is not ours.
 constexpr std::size_t kMaxFormParts = 16;
+constexpr int kBusyRetrySeconds = 5;
 
 void Refuse(httplib::Response& res, int status, std::string_view reason) {
   res.status = status;
@@ -85,14 +90,36 @@ BodyReading ReadUrlEncoded(const httplib::ContentReader& reader,
   return reading;
 }
 
+void RefuseBusy(httplib::Response& res, int retry_after_seconds) {
+  res.set_header("Retry-After", std::to_string(retry_after_seconds));
+  Refuse(res, 429, "A szerver most túlterhelt, próbálja újra később.");
+}
+
+std::string UploaderAddress(const RouteContext& context,
+                            const httplib::Request& req) {
+  static const TrustedProxies kNoProxies;
+  return ClientAddress(
+      req.remote_addr, req.get_header_value("X-Forwarded-For"),
+      context.trusted_proxies ? *context.trusted_proxies : kNoProxies);
+}
+
 void HandleSubmission(const RouteContext& context, UploadPage page,
                       const httplib::Request& req, httplib::Response& res,
                       const httplib::ContentReader& reader) {
-  const UploadSlot slot(*context.upload_slots);
-  if (!slot) {
-    res.set_header("Retry-After", "5");
-    Refuse(res, 429, "A szerver most túlterhelt, próbálja újra később.");
-    return;
+  std::optional<UploadReader> address_reader;
+  if (context.upload_limits != nullptr) {
+    const std::string address = UploaderAddress(context, req);
+    if (const int wait = context.upload_limits->TakeUpload(address)) {
+      RefuseBusy(res, wait);
+      return;
+    }
+    // A body that trickles in holds its reader until its deadline; one
+    // address cannot hold more than a few.
+    address_reader.emplace(*context.upload_limits, address);
+    if (!*address_reader) {
+      RefuseBusy(res, kBusyRetrySeconds);
+      return;
+    }
   }
   BodyReading reading;
   if (req.is_multipart_form_data()) {
@@ -107,10 +134,18 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
   if (!reading.ok) {
     if (reading.too_large || res.status == 413) {
       Refuse(res, 413, "A feltöltés túl nagy.");
+    } else if (RequestDeadlinePassed()) {
+      Refuse(res, 408, "A feltöltés túl lassan érkezett.");
     } else {
       Refuse(res, 400,
              reading.error.empty() ? "Hiányos feltöltés." : "Hibás űrlap.");
     }
+    return;
+  }
+  // The slot is taken only for a whole body: a slow one keeps none.
+  const UploadSlot slot(*context.upload_slots);
+  if (!slot) {
+    RefuseBusy(res, kBusyRetrySeconds);
     return;
   }
   Expected<Submission> submission = CheckSubmission(page, reading.fields);
@@ -136,7 +171,12 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
   if (!saved) {
     std::fprintf(stderr, "billora-server: storing an upload failed: %s\n",
                  saved.error().c_str());
-    Refuse(res, 503, "A feltöltés most nem rögzíthető, próbálja újra.");
+    if (saved.error() == kStoreFullError) {
+      Refuse(res, 507,
+             "A szerver tárhelye megtelt, a feltöltés nem rögzíthető.");
+    } else {
+      Refuse(res, 503, "A feltöltés most nem rögzíthető, próbálja újra.");
+    }
     return;
   }
   res.set_header("Cache-Control", "no-store");

@@ -1,0 +1,341 @@
+// Clients that try to wear the server out, each against a real server with
+// small caps and short deadlines: the attacker plays other loopback
+// addresses (127.0.X.Y), the honest client is 127.0.0.1.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/upload_channel.h"
+#include "raw_http.h"
+#include "server_fixture.h"
+
+namespace billora::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const char* const kForm = "application/x-www-form-urlencoded";
+const char* const kUploadPath = "/feltoltes/gyakorlas";
+
+std::string Upload(int number) {
+  return "email=a%40b.hu&name=Honest+" + std::to_string(number) +
+         "&message=x";
+}
+
+// A whole POST of `body` to the practice page.
+std::string WholePost(const std::string& body) {
+  return PostHead(kUploadPath, body.size(), "Connection: close\r\n") + body;
+}
+
+// The status of the first answer in `bytes`, 0 when there is none.
+int StatusOf(const std::string& bytes) {
+  return bytes.starts_with("HTTP/1.1 ") && bytes.size() > 12
+             ? std::stoi(bytes.substr(9, 3))
+             : 0;
+}
+
+long long Milliseconds(Clock::duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
+
+bool Confirmed(const httplib::Result& result) {
+  return result && result->status == 200 &&
+         result->body.find(kConfirmationMarker) != std::string::npos;
+}
+
+class SlowBodies : public ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--upload-slots", "2", "--upload-slots-per-address", "2",
+            "--body-deadline", "1500", "--threads", "32"};
+  }
+};
+
+TEST_F(SlowBodies, HoldNoUploadSlotAndAreCutOffAtTheirDeadline) {
+  // Twice as many trickling bodies as there are upload slots, from two
+  // addresses.
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (const char* source : {"127.0.2.1", "127.0.2.1", "127.0.2.2", "127.0.2.2"}) {
+    slow.push_back(std::make_unique<RawConnection>(server_->port(), source));
+    ASSERT_TRUE(slow.back()->Send(PostHead(kUploadPath, 1000) + "email=a"));
+  }
+  std::this_thread::sleep_for(200ms);
+
+  EXPECT_TRUE(Confirmed(Client().Post(kUploadPath, Upload(1), kForm)));
+
+  // A byte now and then does not keep a body alive past its deadline.
+  const Clock::time_point start = Clock::now();
+  std::string answer;
+  while (Clock::now() - start < 6s) {
+    if (!slow[0]->Send("a")) break;
+    if (slow[0]->ClosedWithin(300)) break;
+  }
+  EXPECT_LT(Milliseconds(Clock::now() - start), 4000);
+  EXPECT_EQ(SubmissionCount(), 1);
+}
+
+TEST_F(SlowBodies, OneAddressReadsOnlyItsShareOfBodiesAtOnce) {
+  RawConnection first(server_->port(), "127.0.2.3");
+  RawConnection second(server_->port(), "127.0.2.3");
+  ASSERT_TRUE(first.Send(PostHead(kUploadPath, 1000) + "email=a"));
+  ASSERT_TRUE(second.Send(PostHead(kUploadPath, 1000) + "email=a"));
+  std::this_thread::sleep_for(200ms);
+
+  RawConnection third(server_->port(), "127.0.2.3");
+  ASSERT_TRUE(third.Send(PostHead(kUploadPath, 1000) + "email=a"));
+  const std::string refused = third.ReadAll(5);
+  EXPECT_EQ(StatusOf(refused), 429);
+  EXPECT_NE(refused.find("Retry-After: 5\r\n"), std::string::npos);
+  // Another address is not held up by it.
+  RawConnection other(server_->port(), "127.0.2.4");
+  ASSERT_TRUE(other.Send(WholePost(Upload(2))));
+  EXPECT_EQ(StatusOf(other.ReadAll(5)), 200);
+}
+
+class SlowHeads : public ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--head-deadline", "1000", "--threads", "2"};
+  }
+};
+
+struct DribbleCase {
+  const char* what;
+  int dribblers;
+  std::string first;  // sent whole (and answered) before the dribble
+  std::string dribble;
+};
+
+class HeadDeadline : public SlowHeads,
+                     public testing::WithParamInterface<DribbleCase> {};
+
+TEST_P(HeadDeadline, ADribbledHeadIsCutOffWhileOthersAreServed) {
+  std::vector<std::unique_ptr<RawConnection>> dribblers;
+  for (int i = 0; i < GetParam().dribblers; ++i) {
+    dribblers.push_back(std::make_unique<RawConnection>(server_->port()));
+    if (!GetParam().first.empty()) {
+      ASSERT_TRUE(dribblers.back()->Send(GetParam().first));
+    }
+  }
+  std::this_thread::sleep_for(300ms);
+  const std::string& dribble = GetParam().dribble;
+  const Clock::time_point start = Clock::now();
+  std::size_t at = 0;
+  bool closed = false;
+  while (!closed && Clock::now() - start < 5s && at < dribble.size()) {
+    for (auto& d : dribblers) d->Send(dribble.substr(at, 1));
+    ++at;
+    closed = dribblers[0]->ClosedWithin(200);
+    if (at == 2) {
+      // The results page needs the full server, which is not waiting for
+      // any of the heads.
+      const httplib::Result page = Get("/eredmenyek/gyakorlas");
+      ASSERT_TRUE(page);
+      EXPECT_EQ(page->status, 200);
+    }
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_LT(Milliseconds(Clock::now() - start), 3000);
+}
+
+const std::string kBareLfHead =
+    "GET /eredmenyek/gyakorlas HTTP/1.1\nHost: x\nX-A: bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
+    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n\n";
+const std::string kCrLfHead =
+    "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\nX-A: bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
+    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Dribbles, HeadDeadline,
+    testing::Values(
+        // More dribblers than the full server has threads.
+        DribbleCase{"loop, CR LF", 4, "", kCrLfHead},
+        DribbleCase{"loop, bare LF", 4, "", kBareLfHead},
+        // A connection the full server has already answered on stays
+        // there: its next head is read by a thread of the full server.
+        DribbleCase{"full server", 1,
+                    "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n\r\n",
+                    kBareLfHead}),
+    [](const testing::TestParamInfo<DribbleCase>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+class ConnectionsPerAddress : public ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--connections-per-address", "3", "--trusted-proxy", "127.0.3.9"};
+  }
+};
+
+TEST_F(ConnectionsPerAddress, AnAddressBeyondItsShareIsRefusedOthersAreServed) {
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawConnection>(server_->port(), "127.0.3.1"));
+  }
+  std::this_thread::sleep_for(200ms);
+  RawConnection extra(server_->port(), "127.0.3.1");
+  ASSERT_TRUE(extra.connected());
+  const std::string refused = extra.ReadAll(5);
+  EXPECT_EQ(StatusOf(refused), 503);
+  EXPECT_EQ(refused.find("BQ"), std::string::npos);
+
+  EXPECT_EQ(Get("/bq/g.bin")->status, 200);
+  // A held connection of the full address is still served.
+  held[0]->Send("GET /bq/g.bin HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(StatusOf(held[0]->ReadAll(5)), 200);
+}
+
+TEST_F(ConnectionsPerAddress, ATrustedProxyCarriesManyClients) {
+  std::vector<std::unique_ptr<RawConnection>> proxied;
+  for (int i = 0; i < 6; ++i) {
+    proxied.push_back(std::make_unique<RawConnection>(server_->port(), "127.0.3.9"));
+  }
+  std::this_thread::sleep_for(200ms);
+  for (auto& connection : proxied) {
+    connection->Send(
+        "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: 192.0.2.7\r\n"
+        "Connection: close\r\n\r\n");
+  }
+  for (auto& connection : proxied) {
+    EXPECT_EQ(StatusOf(connection->ReadAll(5)), 200);
+  }
+}
+
+// Under "ulimit -n 128" the server keeps room for its own files: idle
+// connections beyond its cap make room for newcomers instead of leaving
+// accept() out of descriptors.
+class FewOpenFiles : public ServerFixture {
+ protected:
+  void SetUp() override {
+    std::signal(SIGPIPE, SIG_IGN);
+    ASSERT_FALSE(temp_.path().empty());
+    content_ = CopySampleContent(temp_.path());
+    database_ = temp_.path() / "billora.db";
+    server_ = std::make_unique<ServerProcess>(content_, database_,
+                                              temp_.path() / "run");
+    server_->LimitOpenFiles(kOpenFiles);
+    ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
+  }
+  static constexpr int kOpenFiles = 128;
+};
+
+TEST_F(FewOpenFiles, IdleConnectionsAreShedForNewcomers) {
+  // More idle connections than the server has descriptors, from several
+  // addresses.
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int i = 0; i < kOpenFiles + 40; ++i) {
+    const std::string source = "127.0.5." + std::to_string(1 + i % 20);
+    idle.push_back(std::make_unique<RawConnection>(server_->port(), source.c_str()));
+  }
+  std::this_thread::sleep_for(500ms);
+
+  for (int i = 0; i < 5; ++i) {
+    const httplib::Result got = Get("/bq/g.bin");
+    ASSERT_TRUE(got) << i;
+    EXPECT_EQ(got->status, 200);
+  }
+  EXPECT_TRUE(Confirmed(Client().Post(kUploadPath, Upload(3), kForm)));
+  // Some of the idle ones were given up, the oldest stay.
+  int closed = 0;
+  for (auto& connection : idle) closed += connection->ClosedWithin(1) ? 1 : 0;
+  EXPECT_GT(closed, 40);
+  EXPECT_FALSE(idle[0]->ClosedWithin(1));
+}
+
+class Desync : public ServerFixture {};
+
+TEST_F(Desync, AnErrorInAHeadEndsTheConnection) {
+  // A header line over the library's limit, and a POST hidden after it in
+  // the same head: once the head is refused, nothing of it is a request.
+  const std::string body = Upload(4);
+  const std::string hidden = PostHead(kUploadPath, body.size()) + body;
+  RawConnection attacker(server_->port());
+  ASSERT_TRUE(attacker.Send("GET /eredmenyek/gyakorlas HTTP/1.1\r\nX-Long: " +
+                            std::string(9000, 'a') + "\r\n" + hidden));
+  const std::string answer = attacker.ReadAll(5);
+  EXPECT_EQ(StatusOf(answer), 400);
+  EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos);
+  EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
+  EXPECT_EQ(SubmissionCount(), 0);
+}
+
+TEST_F(Desync, AnErrorInABodyEndsTheConnection) {
+  // A body cut short by a wrong chunk size, then a whole POST.
+  const std::string body = Upload(5);
+  RawConnection attacker(server_->port());
+  ASSERT_TRUE(attacker.Send(
+      "POST /bq/g.bin HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+      "zz\r\n" +
+      WholePost(body)));
+  const std::string answer = attacker.ReadAll(5);
+  EXPECT_EQ(StatusOf(answer), 400);
+  EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
+  EXPECT_EQ(SubmissionCount(), 0);
+}
+
+class UploadRate : public ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--uploads-per-minute", "20"};
+  }
+};
+
+TEST_F(UploadRate, BeyondTheRateUploadsWaitThenAreTakenAgain) {
+  httplib::Client client = Client();
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(Confirmed(client.Post(kUploadPath, Upload(i), kForm))) << i;
+  }
+  const httplib::Result refused = client.Post(kUploadPath, Upload(20), kForm);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 429);
+  EXPECT_EQ(refused->body.find(kConfirmationMarker), std::string::npos);
+  // One upload comes back every three seconds.
+  const int retry_after = std::atoi(refused->get_header_value("Retry-After").c_str());
+  EXPECT_GE(retry_after, 1);
+  EXPECT_LE(retry_after, 3);
+  EXPECT_EQ(SubmissionCount(), 20);
+
+  // Another address has its own allowance.
+  RawConnection other(server_->port(), "127.0.6.1");
+  ASSERT_TRUE(other.Send(WholePost(Upload(21))));
+  EXPECT_EQ(StatusOf(other.ReadAll(5)), 200);
+
+  std::this_thread::sleep_for(std::chrono::seconds(retry_after) + 100ms);
+  EXPECT_TRUE(Confirmed(client.Post(kUploadPath, Upload(22), kForm)));
+  EXPECT_EQ(SubmissionCount(), 22);
+}
+
+class SmallQuota : public ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override { return {"--quota", "300"}; }
+};
+
+TEST_F(SmallQuota, AFullStoreRefusesWithInsufficientStorage) {
+  const std::string message(200, 'm');
+  EXPECT_TRUE(Confirmed(Client().Post(
+      kUploadPath, "email=a&name=First&message=" + message, kForm)));
+  const httplib::Result refused = Client().Post(
+      kUploadPath, "email=a&name=Second&message=" + message, kForm);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 507);
+  EXPECT_NE(refused->body.find("A szerver tárhelye megtelt"), std::string::npos);
+  EXPECT_EQ(refused->body.find(kConfirmationMarker), std::string::npos);
+  EXPECT_EQ(SubmissionCount(), 1);
+}
+
+}  // namespace
+}  // namespace billora::test
