@@ -2,9 +2,12 @@
 // A private PostgreSQL cluster for one test process: initdb into a
 // temporary folder, the server on a free loopback port (its socket in that
 // folder), stopped and removed with the object. PostgreSQL refuses to run
-// as root, so under root its programs run as the "postgres" user.
+// as root, so under root its programs run as the "postgres" user. A guard
+// process stops and removes the cluster once the test process is gone,
+// also when it crashed or was killed.
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <libpq-fe.h>
@@ -221,12 +224,48 @@ class PostgresCluster {
                ReadWholeFile(folder_ / "commands.log") +
                ReadWholeFile(folder_ / "server.log");
     }
+    StartGuard();
+  }
+
+  // The guard waits for the end of a pipe only this process writes to:
+  // the end of this process closes it.
+  void StartGuard() {
+    std::string stop = "cd /; ";
+    const std::string pg_ctl = "'" + (programs_ / "pg_ctl").string() +
+                               "' -D '" + (folder_ / "data").string() +
+                               "' -m immediate -w stop >/dev/null 2>&1";
+    if (running_) {
+      stop += as_other_user_ ? "setpriv --reuid=" + std::to_string(uid_) +
+                                   " --regid=" + std::to_string(gid_) +
+                                   " --clear-groups " + pg_ctl + "; "
+                             : pg_ctl + "; ";
+    }
+    stop += "rm -rf '" + folder_.string() + "'";
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    guard_ = fork();
+    if (guard_ == 0) {
+      // Its own session: a timeout that ends the test's process group
+      // leaves the guard to clean up.
+      setsid();
+      close(ends[1]);
+      char byte;
+      ssize_t got = 0;
+      do {
+        got = read(ends[0], &byte, 1);
+      } while (got > 0 || (got < 0 && errno == EINTR));
+      execl("/bin/sh", "sh", "-c", stop.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[0]);
+    guard_pipe_ = ends[1];
   }
 
   void Stop() {
-    if (running_) {
-      RunAsOwner("pg_ctl", {"-D", (folder_ / "data").string(), "-m",
-                            "immediate", "-w", "stop"});
+    if (guard_ > 0) {
+      close(guard_pipe_);
+      waitpid(guard_, nullptr, 0);
+      return;
     }
     std::error_code ignored;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
@@ -239,6 +278,8 @@ class PostgresCluster {
   gid_t gid_ = 0;
   int port_ = 0;
   bool running_ = false;
+  pid_t guard_ = -1;
+  int guard_pipe_ = -1;
   std::string unavailable_;
   std::string error_;
 };
