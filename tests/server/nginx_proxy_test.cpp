@@ -1,0 +1,408 @@
+// Debian's nginx with the site of server/deploy/nginx-billora.conf (its
+// ports, upstream and certificate paths replaced) in front of a real
+// billora-server on loopback, with a certificate made for the test: the
+// packages, the upload pages and the boards through HTTPS, and the client
+// address the server logs: the one nginx passes on, never one a client
+// wrote itself.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <csignal>
+#include <regex>
+
+#include "online/form_submission.h"
+#include "online/html_document.h"
+#include "online/package_codec.h"
+#include "online/upload_channel.h"
+#include "server_process.h"
+#include "work_upload.h"
+
+namespace billora::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const fs::path kSite = fs::path(BILLORA_SAMPLE_CONTENT).parent_path() /
+                       "deploy" / "nginx-billora.conf";
+
+std::string FindProgram(const std::string& name) {
+  std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  path += ":/usr/sbin:/sbin:/usr/bin";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    const fs::path candidate = fs::path(path.substr(start, end - start)) / name;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) {
+      return candidate.string();
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+// A loopback port nothing listens on now.
+int FreePort() {
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  int port = 0;
+  if (bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(sock);
+  return port;
+}
+
+// Replaces `from`, which must be in `text` exactly `times` times.
+bool ReplaceAll(std::string& text, const std::string& from,
+                const std::string& to, int times) {
+  int found = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    ++found;
+  }
+  EXPECT_EQ(found, times) << "the site no longer has: " << from;
+  return found == times;
+}
+
+struct CurlAnswer {
+  int status = 0;  // 0: no answer
+  std::string body;
+  std::string head;
+
+  std::string Header(const std::string& name) const {
+    const std::regex line("(^|\n)" + name + ": *([^\r\n]*)", std::regex::icase);
+    std::smatch match;
+    return std::regex_search(head, match, line) ? match[2].str() : "";
+  }
+};
+
+class NginxInFront : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::signal(SIGPIPE, SIG_IGN);
+    nginx_ = FindProgram("nginx");
+    curl_ = FindProgram("curl");
+    const std::string openssl = FindProgram("openssl");
+    if (nginx_.empty() || curl_.empty() || openssl.empty()) {
+      GTEST_SKIP() << "needs nginx, curl and openssl "
+                      "(scripts/install-deps.sh installs them)";
+    }
+    ASSERT_FALSE(temp_.path().empty());
+    // nginx's workers run as nobody when nginx is started as root.
+    fs::permissions(temp_.path(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec |
+                                      fs::perms::others_read |
+                                      fs::perms::others_exec);
+    scratch_ = temp_.path() / "scratch";
+    fs::create_directories(scratch_);
+    cert_ = temp_.path() / "tls" / "cert.pem";
+    const fs::path key = temp_.path() / "tls" / "key.pem";
+    fs::create_directories(cert_.parent_path());
+    const ProcessResult made =
+        RunProcess(openssl,
+                   {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
+                    "-subj", "/CN=billora test", "-addext",
+                    "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout",
+                    key.string(), "-out", cert_.string()},
+                   scratch_);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+
+    http_port_ = FreePort();
+    do {
+      https_port_ = FreePort();
+    } while (https_port_ == http_port_);
+    ASSERT_GT(http_port_, 0);
+    https_base_ = "https://127.0.0.1:" + std::to_string(https_port_);
+
+    database_ = temp_.path() / "billora.db";
+    server_ = std::make_unique<ServerProcess>(
+        CopySampleContent(temp_.path()), database_, temp_.path() / "run",
+        std::vector<std::string>{"--public-url", https_base_, "--trusted-proxy",
+                                 "127.0.0.1"});
+    ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
+
+    std::string site = ReadWholeFile(kSite);
+    ASSERT_FALSE(site.empty()) << kSite;
+    const std::string http = "127.0.0.1:" + std::to_string(http_port_);
+    const std::string https = "127.0.0.1:" + std::to_string(https_port_);
+    ASSERT_TRUE(ReplaceAll(site, "listen [::]:80;\n", "", 1));
+    ASSERT_TRUE(ReplaceAll(site, "listen [::]:443 ssl http2;\n", "", 1));
+    ASSERT_TRUE(ReplaceAll(site, "listen 80;", "listen " + http + ";", 1));
+    ASSERT_TRUE(ReplaceAll(site, "listen 443 ssl http2;",
+                           "listen " + https + " ssl http2;", 1));
+    ASSERT_TRUE(ReplaceAll(
+        site, "server 127.0.0.1:8077;",
+        "server 127.0.0.1:" + std::to_string(server_->port()) + ";", 1));
+    ASSERT_TRUE(ReplaceAll(
+        site, "/etc/letsencrypt/live/billora.example.org/fullchain.pem",
+        cert_.string(), 1));
+    ASSERT_TRUE(ReplaceAll(
+        site, "/etc/letsencrypt/live/billora.example.org/privkey.pem",
+        key.string(), 1));
+    ASSERT_TRUE(ReplaceAll(site, "root /var/www/letsencrypt;",
+                           "root " + (temp_.path() / "acme").string() + ";",
+                           1));
+
+    const fs::path prefix = temp_.path() / "nginx";
+    fs::create_directories(prefix / "temp");
+    fs::permissions(prefix / "temp", fs::perms::all);
+    WriteWholeFile(prefix / "billora.conf", site);
+    const std::string p = prefix.string();
+    WriteWholeFile(prefix / "nginx.conf",
+                   "worker_processes 1;\n"
+                   "pid " +
+                       p +
+                       "/nginx.pid;\n"
+                       "error_log " +
+                       p +
+                       "/error.log warn;\n"
+                       "events { worker_connections 256; }\n"
+                       "http {\n"
+                       "  access_log off;\n"
+                       "  client_body_temp_path " +
+                       p +
+                       "/temp/body;\n"
+                       "  proxy_temp_path " +
+                       p +
+                       "/temp/proxy;\n"
+                       "  fastcgi_temp_path " +
+                       p +
+                       "/temp/fastcgi;\n"
+                       "  uwsgi_temp_path " +
+                       p +
+                       "/temp/uwsgi;\n"
+                       "  scgi_temp_path " +
+                       p +
+                       "/temp/scgi;\n"
+                       "  include " +
+                       p +
+                       "/billora.conf;\n"
+                       "}\n");
+    error_log_ = prefix / "error.log";
+    nginx_process_ = std::make_unique<Spawned>(
+        std::vector<std::string>{nginx_, "-p", p, "-c", p + "/nginx.conf", "-g",
+                                 "daemon off;"},
+        prefix / "stderr.txt");
+    for (int i = 0; i < 200; ++i) {
+      if (Curl({https_base_ + "/bq/lista.txt270"}).status == 200) return;
+      ASSERT_TRUE(nginx_process_->Running())
+          << ReadWholeFile(prefix / "stderr.txt") << ReadWholeFile(error_log_);
+      std::this_thread::sleep_for(50ms);
+    }
+    FAIL() << "nginx does not answer: " << ReadWholeFile(error_log_);
+  }
+
+  // A child process ended with the test.
+  class Spawned {
+   public:
+    Spawned(std::vector<std::string> args, const fs::path& output) {
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+      if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(),
+                      environ) != 0) {
+        pid_ = -1;
+      }
+      posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Spawned() {
+      if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+      }
+    }
+    bool Running() {
+      if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+      return pid_ > 0;
+    }
+
+   private:
+    pid_t pid_ = -1;
+  };
+
+  // curl with the test's certificate as the only one it trusts; no redirect
+  // is followed.
+  CurlAnswer Curl(std::vector<std::string> args) {
+    const fs::path body = scratch_ / "body";
+    const fs::path head = scratch_ / "head";
+    fs::remove(body);
+    fs::remove(head);
+    std::vector<std::string> all = {
+        "-sS",          "--max-time", "20",          "--cacert",
+        cert_.string(), "-o",         body.string(), "-D",
+        head.string(),  "-w",         "%{http_code}"};
+    all.insert(all.end(), args.begin(), args.end());
+    const ProcessResult run = RunProcess(curl_, all, scratch_);
+    CurlAnswer answer;
+    if (run.exit_code == 0) answer.status = std::atoi(run.out.c_str());
+    answer.body = ReadWholeFile(body);
+    answer.head = ReadWholeFile(head);
+    return answer;
+  }
+
+  std::string Direct(const std::string& path) const {
+    httplib::Client client("127.0.0.1", server_->port());
+    const httplib::Result result = client.Get(path.c_str());
+    EXPECT_TRUE(result && result->status == 200) << path;
+    return result ? result->body : "";
+  }
+
+  // Waits for the server's log to have a line that matches `pattern` (the
+  // log is written in batches).
+  bool Logged(const std::string& pattern) const {
+    const std::regex line(pattern);
+    for (int i = 0; i < 100; ++i) {
+      if (std::regex_search(server_->ErrorOutput(), line)) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  TempFolder temp_;
+  fs::path scratch_;
+  fs::path cert_;
+  fs::path database_;
+  fs::path error_log_;
+  std::string nginx_;
+  std::string curl_;
+  int http_port_ = 0;
+  int https_port_ = 0;
+  std::string https_base_;
+  std::unique_ptr<ServerProcess> server_;
+  std::unique_ptr<Spawned> nginx_process_;
+};
+
+// "<time> CLIENT METHOD PATH STATUS "
+std::string LogLine(const std::string& client, const std::string& method,
+                    const std::string& path, int status) {
+  const auto escaped = [](const std::string& text) {
+    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"),
+                              R"(\$&)");
+  };
+  return "(^|\n)\\d{4}-\\d\\d-\\d\\dT[0-9:.]+Z " + escaped(client) + " " +
+         method + " " + escaped(path) + " " + std::to_string(status) + " ";
+}
+
+TEST_F(NginxInFront, PackagesComeThroughHttpsByteForByte) {
+  for (const std::string path : {"/bq/szoveg61.binf", "/bq/g.bin",
+                                 "/bq/lista.txt27", "/bq/lista.txtff"}) {
+    const CurlAnswer answer =
+        Curl({"--interface", "127.0.0.3", https_base_ + path});
+    ASSERT_EQ(answer.status, 200) << path;
+    EXPECT_EQ(answer.body, Direct(path)) << path;
+    EXPECT_FALSE(answer.body.empty()) << path;
+    EXPECT_TRUE(Logged(LogLine("127.0.0.3", "GET", path, 200) +
+                       std::to_string(answer.body.size()) + " "))
+        << path << "\n"
+        << server_->ErrorOutput();
+  }
+  // The settings package sends the clients to the upload pages through
+  // nginx.
+  const Expected<PackageContent> settings = DecodePackage(Direct("/bq/g.bin"));
+  ASSERT_TRUE(settings) << settings.error();
+  ASSERT_FALSE(settings->payload.empty());
+  EXPECT_EQ(settings->payload[0], https_base_ + "/feltoltes/gyakorlas");
+}
+
+TEST_F(NginxInFront, PracticeUploadThroughHttpsLandsOnTheBoard) {
+  const CurlAnswer page =
+      Curl({"--interface", "127.0.0.3", https_base_ + "/feltoltes/gyakorlas"});
+  ASSERT_EQ(page.status, 200);
+  HtmlDocument document =
+      ParseHtmlDocument(page.body, https_base_ + "/feltoltes/gyakorlas",
+                        page.Header("Content-Type"));
+  ASSERT_FALSE(document.forms.empty());
+  HtmlForm& form = document.forms[0];
+  Writing writing;
+  writing.student = "Proxy Piroska";
+  writing.upload_id = "GY-77770001";
+  for (const auto& [field, value] :
+       {std::pair{"email", std::string(kPracticeSenderEmail)},
+        {"name", NameField("", writing)},
+        {"message", Message(writing, false)}}) {
+    FormControl* control = form.Element(field);
+    ASSERT_NE(control, nullptr) << field;
+    control->value = value;
+  }
+  const Expected<HttpRequest> request = BuildFormSubmission(document, form);
+  ASSERT_TRUE(request && request->post);
+  ASSERT_EQ(request->url, https_base_ + "/feltoltes/gyakorlas");
+  const fs::path body = temp_.path() / "upload-body";
+  WriteWholeFile(body, request->body);
+  const CurlAnswer answer =
+      Curl({"--interface", "127.0.0.3", "-H",
+            "Content-Type: " + request->content_type, "--data-binary",
+            "@" + body.string(), request->url});
+  ASSERT_EQ(answer.status, 200) << answer.body;
+  EXPECT_NE(answer.body.find(kConfirmationMarker), std::string::npos);
+
+  const CurlAnswer board = Curl({https_base_ + "/eredmenyek/gyakorlas"});
+  ASSERT_EQ(board.status, 200);
+  const HtmlDocument board_page =
+      ParseHtmlDocument(board.body, https_base_, board.Header("Content-Type"));
+  EXPECT_NE(board_page.body_text.find("Proxy Piroska"), std::string::npos)
+      << board_page.body_text;
+  EXPECT_TRUE(Logged(LogLine("127.0.0.3", "POST", "/feltoltes/gyakorlas", 200)))
+      << server_->ErrorOutput();
+}
+
+TEST_F(NginxInFront, ForwardedForIsBelievedOnlyAsNginxWroteIt) {
+  // Through nginx, a client's own header is replaced by its address.
+  const CurlAnswer proxied = Curl({"--interface", "127.0.0.3", "-H",
+                                   "X-Forwarded-For: 198.51.100.66, 127.0.0.1",
+                                   https_base_ + "/bq/lista.txt270"});
+  EXPECT_EQ(proxied.status, 200);
+  EXPECT_TRUE(Logged(LogLine("127.0.0.3", "GET", "/bq/lista.txt270", 200)))
+      << server_->ErrorOutput();
+  // Straight to the server from an address that is no proxy: the header is
+  // the client's word and is not believed, on the event loop and on the
+  // full server alike.
+  const std::string direct =
+      "http://127.0.0.1:" + std::to_string(server_->port());
+  for (const std::string path : {"/bq/lista.txt27", "/eredmenyek/verseny"}) {
+    const CurlAnswer answer =
+        Curl({"--interface", "127.0.0.2", "-H",
+              "X-Forwarded-For: 198.51.100.77", direct + path});
+    EXPECT_EQ(answer.status, 200) << path;
+    EXPECT_TRUE(Logged(LogLine("127.0.0.2", "GET", path, 200)))
+        << path << "\n"
+        << server_->ErrorOutput();
+  }
+  const std::string log = server_->ErrorOutput();
+  EXPECT_EQ(log.find("198.51.100.66"), std::string::npos) << log;
+  EXPECT_EQ(log.find("198.51.100.77"), std::string::npos) << log;
+}
+
+TEST_F(NginxInFront, PlainHttpIsSentToHttpsAndLargeBodiesStopAtNginx) {
+  const CurlAnswer plain =
+      Curl({"http://127.0.0.1:" + std::to_string(http_port_) + "/bq/g.bin"});
+  EXPECT_EQ(plain.status, 308);
+  EXPECT_EQ(plain.Header("Location"), "https://127.0.0.1/bq/g.bin");
+
+  const fs::path big = temp_.path() / "big-body";
+  WriteWholeFile(big, "email=a&name=b&message=" + std::string(2 << 20, 'x'));
+  const CurlAnswer answer = Curl(
+      {"-H", "Content-Type: application/x-www-form-urlencoded", "--data-binary",
+       "@" + big.string(), https_base_ + "/feltoltes/gyakorlas"});
+  EXPECT_EQ(answer.status, 413);
+  EXPECT_NE(answer.body.find("<center>nginx</center>"), std::string::npos)
+      << answer.body;
+}
+
+}  // namespace
+}  // namespace billora::test
