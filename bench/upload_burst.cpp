@@ -24,6 +24,11 @@ struct Options {
   int concurrency = 32;
   int deadline_seconds = 120;
   std::string page = "/feltoltes/gyakorlas";
+  // Upload IDs run from GY-(first + 1); a second burst against the same
+  // database starts after the first one's.
+  int first = 0;
+  // Where the ID of every confirmed upload is written, one a line.
+  std::string confirmed_out;
 };
 
 std::string UrlEncode(const std::string& text) {
@@ -81,13 +86,18 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.deadline_seconds = std::atoi(value.c_str());
     } else if (option == "--page") {
       options.page = value;
+    } else if (option == "--first") {
+      options.first = std::atoi(value.c_str());
+    } else if (option == "--confirmed-out") {
+      options.confirmed_out = value;
     } else {
       return false;
     }
   }
   return options.port > 0 && options.count > 0 && options.count <= 100000 &&
          options.concurrency > 0 && options.concurrency <= 512 &&
-         options.deadline_seconds > 0;
+         options.deadline_seconds > 0 && options.first >= 0 &&
+         options.first <= 90000000;
 }
 
 }  // namespace
@@ -97,7 +107,8 @@ int main(int argc, char** argv) {
   if (argc % 2 == 0 || !ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: billora-upload-burst --port P [--count N] "
-                 "[--concurrency C] [--deadline SECONDS] [--page PATH]\n");
+                 "[--concurrency C] [--deadline SECONDS] [--page PATH]\n"
+                 "         [--first N] [--confirmed-out FILE]\n");
     return 2;
   }
   using Clock = std::chrono::steady_clock;
@@ -109,6 +120,7 @@ int main(int argc, char** argv) {
   std::atomic<int> failed{0};
   std::mutex latency_mutex;
   std::vector<double> latencies_ms;
+  std::vector<int> confirmed_numbers;
 
   std::vector<std::thread> workers;
   for (int w = 0; w < options.concurrency; ++w) {
@@ -117,7 +129,7 @@ int main(int argc, char** argv) {
       client.set_read_timeout(30, 0);
       for (int n = next++; n < options.count && Clock::now() < deadline;
            n = next++) {
-        const std::string body = UploadBody(n + 1);
+        const std::string body = UploadBody(options.first + n + 1);
         const auto sent = Clock::now();
         while (Clock::now() < deadline) {
           const httplib::Result result = client.Post(
@@ -137,6 +149,7 @@ int main(int argc, char** argv) {
                     .count();
             std::lock_guard lock(latency_mutex);
             latencies_ms.push_back(ms);
+            confirmed_numbers.push_back(options.first + n + 1);
           } else {
             ++failed;
           }
@@ -162,5 +175,13 @@ int main(int argc, char** argv) {
       options.count, confirmed.load(), failed.load(), retried.load(), seconds,
       confirmed.load() / seconds, percentile(0.50), percentile(0.99),
       latencies_ms.empty() ? 0.0 : latencies_ms.back());
+  if (!options.confirmed_out.empty()) {
+    std::FILE* out = std::fopen(options.confirmed_out.c_str(), "w");
+    if (out == nullptr) return 2;
+    for (const int number : confirmed_numbers) {
+      std::fprintf(out, "GY-%08d\n", number);
+    }
+    if (std::fclose(out) != 0) return 2;
+  }
   return confirmed.load() == options.count ? 0 : 1;
 }
