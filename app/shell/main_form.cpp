@@ -15,6 +15,7 @@
 #include "online/online_commands.h"
 #include "online/server_pages.h"
 #include "records/choice_commands.h"
+#include "records/code_command.h"
 #include "records/register_commands.h"
 #include "shell/document_commands.h"
 #include "shell/document_rules.h"
@@ -25,6 +26,7 @@
 #include "records/typing_width.h"
 #include "shell/toolbar_icons.h"
 #include "text/display_lines.h"
+#include "typing/keyboard_command.h"
 #include "typing/typing_controller.h"
 #include "typing/typing_layout.h"
 #include "typing/writing_aids.h"
@@ -60,6 +62,8 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   choices_ = std::make_unique<ChoiceCommands>(*this);
   online_ = std::make_unique<OnlineCommands>(*this);
   register_ = std::make_unique<RegisterCommands>(*this);
+  new KeyboardCommand(*this);  // children of the window
+  new CodeCommand(*this);
   ConnectResultsPages();
 }
 
