@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <vector>
 
 namespace billora {
@@ -66,6 +67,26 @@ MemberSealing NewMemberSealing() {
   return sealing;
 }
 
+MemberLimits SealingMemberLimits() {
+  return {crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE};
+}
+
+bool AdmissibleMemberLimits(const MemberLimits& limits) {
+  return limits.opslimit >= crypto_pwhash_OPSLIMIT_MIN &&
+         limits.opslimit <= kMaxMemberOpslimit &&
+         limits.memlimit >= crypto_pwhash_MEMLIMIT_MIN &&
+         limits.memlimit <= kMaxMemberMemlimit;
+}
+
+MemberSealing NewLineSealing(const MemberLimits& limits) {
+  EnsureSodium();
+  MemberSealing sealing;
+  randombytes_buf(sealing.salt.data(), sealing.salt.size());
+  sealing.opslimit = limits.opslimit;
+  sealing.memlimit = limits.memlimit;
+  return sealing;
+}
+
 std::string MemberHeaderLine(const MemberSealing& sealing) {
   return std::string(kMemberHeaderPrefix) +
          Hex(sealing.salt.data(), sealing.salt.size()) + ";" +
@@ -85,8 +106,7 @@ std::optional<MemberSealing> ParseMemberHeaderLine(std::string_view line) {
       Number<unsigned long long>(line.substr(first + 1, second - first - 1));
   const auto mem = Number<std::size_t>(line.substr(second + 1));
   if (!salt || salt->size() != kMemberSaltBytes || !ops || !mem ||
-      *ops < crypto_pwhash_OPSLIMIT_MIN || *ops > kMaxMemberOpslimit ||
-      *mem < crypto_pwhash_MEMLIMIT_MIN || *mem > kMaxMemberMemlimit) {
+      !AdmissibleMemberLimits({*ops, *mem})) {
     return std::nullopt;
   }
   MemberSealing sealing;
@@ -150,11 +170,135 @@ std::optional<std::string> OpenMemberLine(const MemberKey& key,
   return fields;
 }
 
+std::string BucketedMemberHeaderLine(const BucketedMemberHeader& header) {
+  return std::string(kBucketedMemberHeaderPrefix) +
+         std::to_string(header.limits.opslimit) + ";" +
+         std::to_string(header.limits.memlimit) + ";" +
+         std::to_string(header.bucket_bits);
+}
+
+std::optional<BucketedMemberHeader> ParseBucketedMemberHeaderLine(
+    std::string_view line) {
+  if (!line.starts_with(kBucketedMemberHeaderPrefix)) return std::nullopt;
+  line.remove_prefix(kBucketedMemberHeaderPrefix.size());
+  const auto ops = Number<unsigned long long>(TakeField(line));
+  const auto mem = Number<std::size_t>(TakeField(line));
+  const auto bits = Number<unsigned>(line);
+  if (!ops || !mem || !bits || !AdmissibleMemberLimits({*ops, *mem}) ||
+      *bits > kMaxMemberBucketBits) {
+    return std::nullopt;
+  }
+  return BucketedMemberHeader{{*ops, *mem}, *bits};
+}
+
+std::uint32_t MemberBucket(std::string_view member_id, unsigned bucket_bits) {
+  EnsureSodium();
+  if (bucket_bits == 0) return 0;
+  static constexpr std::string_view kDomain = "billora-member-bucket:";
+  unsigned char hash[crypto_generichash_BYTES_MIN];
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, sizeof hash);
+  crypto_generichash_update(
+      &state, reinterpret_cast<const unsigned char*>(kDomain.data()),
+      kDomain.size());
+  crypto_generichash_update(
+      &state, reinterpret_cast<const unsigned char*>(member_id.data()),
+      member_id.size());
+  crypto_generichash_final(&state, hash, sizeof hash);
+  const std::uint32_t first = (std::uint32_t{hash[0]} << 24) |
+                              (std::uint32_t{hash[1]} << 16) |
+                              (std::uint32_t{hash[2]} << 8) | hash[3];
+  return first >> (32 - bucket_bits);
+}
+
+std::string MemberBucketHex(std::uint32_t bucket, unsigned bucket_bits) {
+  const std::size_t digits = std::max<std::size_t>(1, (bucket_bits + 3) / 4);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex(digits, '0');
+  for (std::size_t i = digits; i-- > 0; bucket >>= 4) {
+    hex[i] = kDigits[bucket & 0xF];
+  }
+  return hex;
+}
+
+unsigned MemberBucketBits(const std::vector<std::string>& member_ids) {
+  unsigned bits = 0;
+  while (bits < kMaxMemberBucketBits && (std::size_t{1} << bits) <
+                                            member_ids.size()) {
+    ++bits;
+  }
+  for (; bits < kMaxMemberBucketBits; ++bits) {
+    std::map<std::uint32_t, std::size_t> lines;
+    std::size_t fullest = 0;
+    for (const std::string& id : member_ids) {
+      fullest = std::max(fullest, ++lines[MemberBucket(id, bits)]);
+    }
+    if (fullest <= kMaxMemberLinesPerBucket) break;
+  }
+  return bits;
+}
+
+std::string SealBucketedMemberLine(unsigned bucket_bits,
+                                   std::string_view member_id,
+                                   const MemberSealing& line_sealing,
+                                   const MemberKey& key,
+                                   std::string_view fields) {
+  return MemberBucketHex(MemberBucket(member_id, bucket_bits), bucket_bits) +
+         ";" + Hex(line_sealing.salt.data(), line_sealing.salt.size()) + ";" +
+         SealMemberLine(key, fields);
+}
+
+namespace {
+
+Expected<std::optional<std::string>> FindBucketedMemberLine(
+    const DirectoryLists& directory, std::string_view typed_id) {
+  using Result = Expected<std::optional<std::string>>;
+  const std::optional<BucketedMemberHeader> header =
+      ParseBucketedMemberHeaderLine(directory.member_list_header);
+  if (!header) {
+    return Result::Failure(
+        "the member header of the directory is not readable");
+  }
+  const std::string bucket =
+      MemberBucketHex(MemberBucket(typed_id, header->bucket_bits),
+                      header->bucket_bits) +
+      ";";
+  std::vector<std::string_view> candidates;
+  for (const std::string& line : directory.member_list) {
+    if (line.starts_with(bucket)) candidates.push_back(line);
+  }
+  if (candidates.size() > kMaxMemberLinesPerBucket) {
+    return Result::Failure(
+        "the member list of the directory is not readable (too many lines "
+        "in one bucket)");
+  }
+  for (std::string_view line : candidates) {
+    std::string_view rest = line.substr(bucket.size());
+    const auto salt = FromHex(TakeField(rest));
+    if (!salt || salt->size() != kMemberSaltBytes) continue;
+    MemberSealing sealing;
+    std::copy(salt->begin(), salt->end(), sealing.salt.begin());
+    sealing.opslimit = header->limits.opslimit;
+    sealing.memlimit = header->limits.memlimit;
+    const Expected<MemberKey> key = DeriveMemberKey(sealing, typed_id);
+    if (!key) return Result::Failure(key.error());
+    if (std::optional<std::string> fields = OpenMemberLine(*key, rest)) {
+      return Result(std::string(typed_id) + ";" + *fields);
+    }
+  }
+  return Result(std::nullopt);
+}
+
+}  // namespace
+
 Expected<std::optional<std::string>> FindMemberLine(
     const DirectoryLists& directory, std::string_view typed_id) {
   using Result = Expected<std::optional<std::string>>;
   if (directory.member_list.empty()) return Result(std::nullopt);
   const std::string prefix = std::string(typed_id) + ";";
+  if (directory.member_list_header.starts_with(kBucketedMemberHeaderPrefix)) {
+    return FindBucketedMemberLine(directory, typed_id);
+  }
   if (!directory.member_list_header.starts_with(kMemberHeaderPrefix)) {
     for (const std::string& line : directory.member_list) {
       if (line.starts_with(prefix)) return Result(line);

@@ -28,6 +28,9 @@ TEST(ContentLoader, SampleContentLoads) {
     EXPECT_TRUE(competition);
   }
   EXPECT_EQ(content->members.size(), 3u);
+  ASSERT_TRUE(content->member_keys);
+  EXPECT_EQ(content->member_keys->limits, SealingMemberLimits());
+  EXPECT_EQ(content->member_keys->keys.size(), 3u);
   EXPECT_EQ(content->contestants.size(), 3u);
   EXPECT_EQ(content->category_labels.at("FELN"), "Felnőtt");
   EXPECT_EQ(Cp1250ToUtf8(content->practice[0][1].title),
@@ -62,6 +65,9 @@ TEST(ContentLoader, FaultsNameTheFileAndLine) {
        "VA1234 " + std::string(64, 'a') + "\nVA1234 " + std::string(64, 'b') +
            "\n",
        "line 2: this ID occurs twice"},
+      {"member-keys.txt", "# keys\nlimits 3 268435456\nPK00000001 ab\n",
+       "member-keys.txt, line 3: expected the member ID"},
+      {"member-keys.txt", "limits 100 268435456\n", "member-keys.txt, line 1"},
       {"schools.txt", "Iskola\n***\n", "schools.txt, line 2"},
       {"settings.txt", "unknown_key = 1\n", "unknown setting"},
       {"settings.txt", "no equals sign\n", "key = value"},

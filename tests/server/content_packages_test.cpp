@@ -69,40 +69,31 @@ TEST_F(ContentPackages, DirectoryListsSchoolsAndSealedMembers) {
         << secret;
   }
 
-  // With the ID, the member's line opens to the registered fields.
-  const auto marker = std::find(package.payload.begin(), package.payload.end(),
-                                std::string("***"));
-  ASSERT_NE(marker, package.payload.end());
-  const std::optional<MemberSealing> sealing =
-      ParseMemberHeaderLine(*(marker + 1));
-  ASSERT_TRUE(sealing);
+  // Sealed one salt per line under the sealing limits, with the keys of
+  // the sample's member-keys.txt; with the ID, the member's line opens.
+  EXPECT_EQ(lists.member_list_header, "BQM2;3;268435456;2");
+  const std::string stored_tags =
+      test::ReadWholeFile(fs::path(BILLORA_SAMPLE_CONTENT) / "member-keys.txt");
+  for (const std::string& line : lists.member_list) {
+    EXPECT_NE(stored_tags.find(line.substr(2, 32) + " " + line.substr(35, 32)),
+              std::string::npos)
+        << line;
+  }
   struct Case {
     const char* id;
-    const char* fields;  // empty: no line opens
+    const char* line;  // empty: no line opens
   };
   const Case cases[] = {
       {"PK00000002",
-       "Nagy Bálint;Nagykoru;-;Petőfi Sándor Szakgimnázium, Győr;FELN"},
-      {"PK00000003",
-       "Fekete Lili;;Horváth Judit;Kőrösi Csoma Sándor Általános Iskola, "
-       "Pécs;"},
+       "PK00000002;Nagy Bálint;Nagykoru;-;Petőfi Sándor Szakgimnázium, "
+       "Győr;FELN"},
       {"PK0000000", ""},   // a prefix of a registered ID
       {"PK00000009", ""},  // not registered
   };
   for (const Case& c : cases) {
-    const Expected<MemberKey> key = DeriveMemberKey(*sealing, c.id);
-    ASSERT_TRUE(key);
-    std::optional<std::string> opened;
-    for (const std::string& line : lists.member_list) {
-      if (line.rfind(key->tag + ";", 0) == 0)
-        opened = OpenMemberLine(*key, line);
-    }
-    if (*c.fields == '\0') {
-      EXPECT_FALSE(opened) << c.id;
-    } else {
-      ASSERT_TRUE(opened) << c.id;
-      EXPECT_EQ(Cp1250ToUtf8(*opened), c.fields);
-    }
+    const auto found = FindMemberLine(lists, c.id);
+    ASSERT_TRUE(found) << c.id << ": " << found.error();
+    EXPECT_EQ(Cp1250ToUtf8(found->value_or("")), c.line) << c.id;
   }
 }
 

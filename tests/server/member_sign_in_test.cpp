@@ -97,13 +97,16 @@ TEST_F(MemberSignIn, NothingPersonalIsReadableInTheDirectory) {
 
 TEST_F(MemberSignIn, AnAlteredLineOfTheDownloadIsRefused) {
   DirectoryLists directory = StartUpDirectory();
-  const std::optional<MemberSealing> sealing =
-      ParseMemberHeaderLine(directory.member_list_header);
-  ASSERT_TRUE(sealing);
-  const std::string tag = DeriveMemberKey(*sealing, "PK00000001")->tag;
+  // The server seals with the sample's stored keys: PK00000001's tag is in
+  // member-keys.txt.
+  const std::string keys =
+      ReadWholeFile(fs::path(BILLORA_SAMPLE_CONTENT) / "member-keys.txt");
+  const std::size_t at = keys.find("PK00000001 ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string tag = keys.substr(at + 11 + 33, 32);
   int altered = 0;
   for (std::string& line : directory.member_list) {
-    if (line.rfind(tag + ";", 0) == 0) {
+    if (line.find(";" + tag + ";") != std::string::npos) {
       line.back() = line.back() == '0' ? '1' : '0';
       ++altered;
     }

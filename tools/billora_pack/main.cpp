@@ -1,11 +1,12 @@
 // billora-pack: builds, unpacks and checks server packages, scrambles the
-// compiled-in addresses and makes the contestants' verifiers and upload
-// keys.
+// compiled-in addresses, makes the contestants' verifiers and upload keys,
+// and the members' random IDs and sealing keys.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "billora_pack/member_commands.h"
 #include "billora_pack/pack_commands.h"
 
 namespace {
@@ -24,9 +25,20 @@ constexpr const char* kUsage =
     "                                   the password on standard input\n"
     "  hash-password                    argon2id verifier of the password on\n"
     "                                   standard input\n"
-    "  bench-password                   time one verifier check and one\n"
-    "                                   upload-key derivation\n"
+    "  bench-password                   time one verifier check, one\n"
+    "                                   upload-key and one member-key\n"
+    "                                   derivation\n"
     "  open-member DIRECTORY-PACKAGE ID the member line of ID\n"
+    "  new-member-id [COUNT] [--prefix P]\n"
+    "                                   COUNT random member IDs (P: at most\n"
+    "                                   2 fixed leading characters)\n"
+    "  add-member FOLDER \"name;Nagykoru or empty;teacher;school;category\"\n"
+    "             [--prefix P]          appends the member to\n"
+    "                                   FOLDER/members.txt under a new random\n"
+    "                                   ID, prints the ID and seals the keys\n"
+    "  seal-members FOLDER              derives the keys of the members of\n"
+    "                                   FOLDER/members.txt into\n"
+    "                                   FOLDER/member-keys.txt (server only)\n"
     "exit status: 0 done and sound, 1 not sound or not found, 2 error\n";
 
 }  // namespace
@@ -49,6 +61,9 @@ int main(int argc, char** argv) {
   }
   if (command == "hash-password") return billora::HashPasswordCommand(args);
   if (command == "open-member") return billora::OpenMemberCommand(args);
+  if (command == "new-member-id") return billora::NewMemberIdCommand(args);
+  if (command == "add-member") return billora::AddMemberCommand(args);
+  if (command == "seal-members") return billora::SealMembersCommand(args);
   if (command == "add-contestant") return billora::AddContestantCommand(args);
   if (command == "bench-password") return billora::BenchPasswordCommand(args);
   std::fputs(kUsage, stderr);

@@ -240,38 +240,23 @@ int BenchPasswordCommand(const std::vector<std::string>& args) {
   const auto verified = Clock::now();
   const std::string key = DeriveUploadKey("VA1234", password);
   const auto derived = Clock::now();
-  if (!admitted || key.empty()) return Fail("the check failed");
+  const MemberLimits member_limits = SealingMemberLimits();
+  const bool member_derived =
+      DeriveMemberKey(NewLineSealing(member_limits), "AB23CD45EF").has_value();
+  const auto member_done = Clock::now();
+  if (!admitted || key.empty() || !member_derived) {
+    return Fail("the check failed");
+  }
   std::printf(
       "argon2id opslimit %llu, memlimit %zu MiB\n"
-      "verifier check: %.3f s\nupload key derivation: %.3f s\n",
+      "verifier check: %.3f s\nupload key derivation: %.3f s\n"
+      "member key derivation (opslimit %llu, memlimit %zu MiB, one per line "
+      "of the member's bucket at sign-in): %.3f s\n",
       kContestantPasswordOpsLimit, kContestantPasswordMemLimit >> 20,
-      seconds(verified - start), seconds(derived - verified));
+      seconds(verified - start), seconds(derived - verified),
+      member_limits.opslimit, member_limits.memlimit >> 20,
+      seconds(member_done - derived));
   return kPackOk;
-}
-
-int OpenMemberCommand(const std::vector<std::string>& args) {
-  if (args.size() != 2) return Fail("open-member wants DIRECTORY-PACKAGE ID");
-  const Expected<PackageContent> content = ReadPackage(args[0]);
-  if (!content) return Fail(content.error());
-  const std::vector<std::string> lines =
-      UsablePayload(PackageKind::kDirectory, *content);
-  std::size_t marker = 0;
-  while (marker < lines.size() && lines[marker] != "***") ++marker;
-  if (marker + 1 >= lines.size()) return Fail("the package has no members");
-  const std::optional<MemberSealing> sealing =
-      ParseMemberHeaderLine(lines[marker + 1]);
-  if (!sealing) return Fail("the member header line is not readable");
-  const std::string id = IsValidUtf8(args[1]) ? Utf8ToCp1250(args[1]) : args[1];
-  const Expected<MemberKey> key = DeriveMemberKey(*sealing, id);
-  if (!key) return Fail(key.error());
-  for (std::size_t i = marker + 2; i < lines.size(); ++i) {
-    if (const auto fields = OpenMemberLine(*key, lines[i])) {
-      std::cout << Cp1250ToUtf8(id + ";" + *fields) << '\n';
-      return kPackOk;
-    }
-  }
-  std::fprintf(stderr, "billora-pack: no member with this ID\n");
-  return kPackNotSound;
 }
 
 }  // namespace billora

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/member_key_file.h"
 #include "online/online_settings.h"
 
 namespace billora {
@@ -41,6 +42,8 @@ struct Content {
   std::vector<std::string> version_lines;              // 3 lines, CP1250
   std::vector<std::string> schools;                    // CP1250
   std::vector<MemberEntry> members;
+  // member-keys.txt when the folder has one.
+  std::optional<MemberKeyFile> member_keys;
   std::vector<ContestantEntry> contestants;
   std::array<std::vector<CopyText>, kLanguageCount> practice;
   std::array<std::optional<CopyText>, kLanguageCount> competition;

@@ -1,5 +1,8 @@
 #include "content/content_bundle.h"
 
+#include <algorithm>
+
+#include "content/member_ids.h"
 #include "content/member_keyring.h"
 #include "http/resource_paths.h"
 #include "online/package_codec.h"
@@ -21,20 +24,49 @@ std::string PlainList(const std::vector<std::string>& lines) {
   return text;
 }
 
-Expected<std::vector<std::string>> DirectoryLines(const Content& content,
-                                                  MemberKeyring& keyring) {
+Expected<std::vector<std::string>> DirectoryLines(
+    const Content& content, MemberKeyring& keyring,
+    std::vector<std::string>& notices, std::size_t& derived_count) {
+  using Result = Expected<std::vector<std::string>>;
   std::vector<std::string> lines = content.schools;
   if (content.members.empty()) return lines;
   std::vector<std::string> ids;
   for (const MemberEntry& member : content.members) ids.push_back(member.id);
-  if (const auto error = keyring.Prepare(ids)) {
-    return Expected<std::vector<std::string>>::Failure(*error);
+  static const std::map<std::string, StoredMemberKey> kNone;
+  const bool stored_usable =
+      content.member_keys && content.member_keys->limits == keyring.limits();
+  if (content.member_keys && !stored_usable) {
+    notices.push_back(std::string(kMemberKeyFileName) +
+                      " was made under other argon2id limits and is not "
+                      "used; run billora-pack seal-members");
   }
-  lines.push_back("***");
-  lines.push_back(MemberHeaderLine(keyring.sealing()));
+  const Expected<std::size_t> derived =
+      keyring.Prepare(ids, stored_usable ? content.member_keys->keys : kNone);
+  if (!derived) return Result::Failure(derived.error());
+  derived_count = *derived;
+  if (auto warning = SequentialMemberIdWarning(ids)) {
+    notices.push_back(std::move(*warning));
+  }
+
+  const BucketedMemberHeader header{keyring.limits(), MemberBucketBits(ids)};
+  // Sorted, which puts the lines in bucket order and, within a bucket, in
+  // the order of their random salts: the order of members.txt (by school,
+  // by name) says nothing about whose line is where.
+  std::vector<std::string> sealed;
   for (const MemberEntry& member : content.members) {
-    lines.push_back(SealMemberLine(keyring.Key(member.id), member.fields));
+    const StoredMemberKey& stored = keyring.Key(member.id);
+    MemberSealing line_sealing;
+    line_sealing.salt = stored.salt;
+    line_sealing.opslimit = header.limits.opslimit;
+    line_sealing.memlimit = header.limits.memlimit;
+    sealed.push_back(SealBucketedMemberLine(header.bucket_bits, member.id,
+                                            line_sealing, stored.key,
+                                            member.fields));
   }
+  std::sort(sealed.begin(), sealed.end());
+  lines.push_back("***");
+  lines.push_back(BucketedMemberHeaderLine(header));
+  for (std::string& line : sealed) lines.push_back(std::move(line));
   return lines;
 }
 
@@ -63,7 +95,8 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
   if (!error.empty()) return BundleResult::Failure(error);
 
   Expected<std::vector<std::string>> directory =
-      DirectoryLines(content, keyring);
+      DirectoryLines(content, keyring, bundle.notices,
+                     bundle.member_keys_derived);
   if (!directory) return BundleResult::Failure(directory.error());
   error = add_package(content.directory_package_path, *directory, "directory");
   if (!error.empty()) return BundleResult::Failure(error);

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/content.h"
 #include "online/expected.h"
@@ -22,6 +23,11 @@ struct ContentBundle {
   std::set<std::string> contestant_ids;
   // Contestant ID to upload key (raw bytes): checks competition uploads.
   std::map<std::string, std::string> contestant_upload_keys;
+  // What the organiser should know about this content (one line each, for
+  // standard error): guessable member IDs, a key file not used.
+  std::vector<std::string> notices;
+  // Member keys not in member-keys.txt, derived while building.
+  std::size_t member_keys_derived = 0;
 };
 
 inline constexpr std::string_view kPackageType = "application/octet-stream";
@@ -30,8 +36,9 @@ inline constexpr std::string_view kListType =
 
 class MemberKeyring;
 
-// Builds every resource; member lines are sealed with the keyring's keys
-// (member_sealing.h), which derives the keys of new members first.
+// Builds every resource; member lines are sealed with the keys of
+// member-keys.txt or, for members missing there, with keys the keyring
+// derives (member_sealing.h), each line under a fresh nonce.
 Expected<ContentBundle> BuildBundle(const Content& content,
                                     MemberKeyring& keyring);
 

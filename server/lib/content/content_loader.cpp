@@ -154,6 +154,16 @@ ContentResult LoadContent(const fs::path& folder,
   auto member_list = ParseMembers(*members, "members.txt");
   if (!member_list) return ContentResult::Failure(member_list.error());
   content.members = *member_list;
+  if (Exists(folder / kMemberKeyFileName)) {
+    const std::string shown(kMemberKeyFileName);
+    Expected<std::vector<NumberedLine>> key_lines =
+        ReadContentLines(folder / shown, shown);
+    if (!key_lines) return ContentResult::Failure(key_lines.error());
+    Expected<MemberKeyFile> keys =
+        ParseMemberKeyFile(ListEntries(*key_lines), shown);
+    if (!keys) return ContentResult::Failure(keys.error());
+    content.member_keys = std::move(*keys);
+  }
 
   Expected<std::vector<NumberedLine>> contestants =
       OptionalList(folder, "contestants.txt");

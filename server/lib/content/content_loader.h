@@ -5,6 +5,7 @@
 //   version.txt       version file (3 lines)
 //   schools.txt, members.txt, contestants.txt   (optional)
 //   contestant-keys.txt  the contestants' upload keys (read, never served)
+//   member-keys.txt      the members' sealing keys (read, never served)
 //   practice/magyar|angol|nemet/*.txt   practice texts, numbered by name order
 //   competition/magyar|angol|nemet.txt  competition texts (optional each)
 

@@ -1,6 +1,7 @@
 #include "content/content_source.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -51,6 +52,21 @@ std::optional<std::string> ContentSource::Rebuild(std::string fingerprint) {
   if (!content) return content.error();
   Expected<ContentBundle> bundle = BuildBundle(*content, keyring_);
   if (!bundle) return bundle.error();
+  // Each notice once while it holds, not at every reload.
+  for (const std::string& notice : bundle->notices) {
+    if (std::find(shown_notices_.begin(), shown_notices_.end(), notice) ==
+        shown_notices_.end()) {
+      std::fprintf(stderr, "billora-server: %s\n", notice.c_str());
+    }
+  }
+  shown_notices_ = bundle->notices;
+  if (bundle->member_keys_derived > 0) {
+    std::fprintf(stderr,
+                 "billora-server: %zu member keys derived, not found in "
+                 "member-keys.txt; billora-pack seal-members CONTENT-FOLDER "
+                 "stores them for the next start\n",
+                 bundle->member_keys_derived);
+  }
   auto built = std::make_shared<const ContentBundle>(std::move(*bundle));
   std::lock_guard lock(mutex_);
   current_ = std::move(built);

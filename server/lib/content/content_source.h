@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/content_bundle.h"
 #include "content/member_keyring.h"
@@ -36,6 +37,7 @@ class ContentSource {
   const std::string public_base_;
   std::string fingerprint_;  // of the last attempt, good or bad
   MemberKeyring keyring_;
+  std::vector<std::string> shown_notices_;  // of the last content served
   mutable std::mutex mutex_;
   std::shared_ptr<const ContentBundle> current_;
 };

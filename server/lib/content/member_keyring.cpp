@@ -5,48 +5,63 @@
 #include <thread>
 
 namespace billora {
-namespace {
 
-// Each derivation holds 64 MiB while it runs.
-constexpr unsigned kMaxDerivingThreads = 4;
+Expected<StoredMemberKey> NewStoredMemberKey(const MemberLimits& limits,
+                                             std::string_view id) {
+  const MemberSealing sealing = NewLineSealing(limits);
+  Expected<MemberKey> key = DeriveMemberKey(sealing, id);
+  if (!key) return Expected<StoredMemberKey>::Failure(key.error());
+  StoredMemberKey stored;
+  stored.salt = sealing.salt;
+  stored.key = std::move(*key);
+  return stored;
+}
 
-}  // namespace
+MemberKeyring::MemberKeyring(MemberLimits limits, unsigned max_threads)
+    : limits_(limits), max_threads_(std::max(1u, max_threads)) {}
 
-MemberKeyring::MemberKeyring() : sealing_(NewMemberSealing()) {}
-
-MemberKeyring::MemberKeyring(MemberSealing sealing)
-    : sealing_(std::move(sealing)) {}
-
-std::optional<std::string> MemberKeyring::Prepare(
-    const std::vector<std::string>& ids) {
+Expected<std::size_t> MemberKeyring::Prepare(
+    const std::vector<std::string>& ids,
+    const std::map<std::string, StoredMemberKey>& stored) {
+  std::map<std::string, StoredMemberKey> ready;
   std::vector<std::string> missing;
-  std::set<std::string> seen;
+  std::set<std::string> queued;
   for (const std::string& id : ids) {
-    if (!keys_.contains(id) && seen.insert(id).second) missing.push_back(id);
+    if (ready.contains(id)) continue;
+    if (const auto found = stored.find(id); found != stored.end()) {
+      ready.emplace(id, found->second);
+    } else if (const auto kept = keys_.find(id); kept != keys_.end()) {
+      ready.emplace(id, kept->second);
+    } else if (queued.insert(id).second) {
+      missing.push_back(id);
+    }
   }
-  if (missing.empty()) return std::nullopt;
 
-  const unsigned threads = std::clamp<unsigned>(
-      std::thread::hardware_concurrency(), 1,
-      std::min<unsigned>(kMaxDerivingThreads,
-                         static_cast<unsigned>(missing.size())));
-  std::vector<Expected<MemberKey>> derived(
-      missing.size(), Expected<MemberKey>::Failure("not derived"));
-  std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t) {
-    workers.emplace_back([&, t] {
-      for (std::size_t i = t; i < missing.size(); i += threads) {
-        derived[i] = DeriveMemberKey(sealing_, missing[i]);
+  if (!missing.empty()) {
+    const unsigned threads = std::clamp<unsigned>(
+        std::thread::hardware_concurrency(), 1,
+        std::min<unsigned>(max_threads_,
+                           static_cast<unsigned>(missing.size())));
+    std::vector<Expected<StoredMemberKey>> derived(
+        missing.size(), Expected<StoredMemberKey>::Failure("not derived"));
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        for (std::size_t i = t; i < missing.size(); i += threads) {
+          derived[i] = NewStoredMemberKey(limits_, missing[i]);
+        }
+      });
+    }
+    for (std::thread& worker : workers) worker.join();
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+      if (!derived[i]) {
+        return Expected<std::size_t>::Failure(derived[i].error());
       }
-    });
+      ready.emplace(missing[i], std::move(*derived[i]));
+    }
   }
-  for (std::thread& worker : workers) worker.join();
-
-  for (std::size_t i = 0; i < missing.size(); ++i) {
-    if (!derived[i]) return derived[i].error();
-    keys_.emplace(missing[i], std::move(*derived[i]));
-  }
-  return std::nullopt;
+  keys_ = std::move(ready);
+  return missing.size();
 }
 
 }  // namespace billora

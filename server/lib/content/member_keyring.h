@@ -1,36 +1,54 @@
 #pragma once
-// The derived keys of the members, kept between content reloads. A key
-// takes a deliberately slow derivation (argon2id, about a tenth of a second
-// and 64 MiB), so the directory keeps one salt for the life of the server,
-// derives each member's key once, and spreads the first derivations over
-// the processor's cores. Used from one thread at a time.
+// The members' sealing keys the server seals the directory with. A key
+// takes a deliberately slow derivation (argon2id at the sealing limits,
+// about half a second and 256 MiB), so the keys come from member-keys.txt
+// where billora-pack wrote them; a member missing there is derived once,
+// under a fresh salt, and kept for the life of the server. Used from one
+// thread at a time.
 
+#include <cstddef>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "online/member_sealing.h"
+#include "content/member_key_file.h"
 #include "online/expected.h"
+#include "online/member_sealing.h"
 
 namespace billora {
 
+// Each derivation holds the memory limit (256 MiB) while it runs.
+inline constexpr unsigned kServerDerivingThreads = 4;
+
 class MemberKeyring {
  public:
-  MemberKeyring();
-  explicit MemberKeyring(MemberSealing sealing);
+  explicit MemberKeyring(MemberLimits limits = SealingMemberLimits(),
+                         unsigned max_threads = kServerDerivingThreads);
 
-  const MemberSealing& sealing() const { return sealing_; }
+  const MemberLimits& limits() const { return limits_; }
 
-  // Derives the keys of the IDs not derived yet; the first failure.
-  std::optional<std::string> Prepare(const std::vector<std::string>& ids);
+  // Makes the keys of `ids` ready: a stored key is taken as it is, a key
+  // derived earlier is kept, the others are derived on up to max_threads
+  // cores. Keys of IDs not given are dropped. The number derived, or the
+  // first failure (then nothing changes).
+  Expected<std::size_t> Prepare(
+      const std::vector<std::string>& ids,
+      const std::map<std::string, StoredMemberKey>& stored = {});
 
   // The key of a prepared ID.
-  const MemberKey& Key(const std::string& id) const { return keys_.at(id); }
+  const StoredMemberKey& Key(const std::string& id) const {
+    return keys_.at(id);
+  }
+  const std::map<std::string, StoredMemberKey>& keys() const { return keys_; }
 
  private:
-  MemberSealing sealing_;
-  std::map<std::string, MemberKey> keys_;
+  MemberLimits limits_;
+  unsigned max_threads_;
+  std::map<std::string, StoredMemberKey> keys_;
 };
+
+// A fresh salt and the key of `id` under it.
+Expected<StoredMemberKey> NewStoredMemberKey(const MemberLimits& limits,
+                                             std::string_view id);
 
 }  // namespace billora
