@@ -113,7 +113,6 @@ struct RequestLog::Batches {
                 std::size_t requests_end) {
     std::size_t first = 0;
     int waited_ms = 0;
-    line_broken = false;
     while (first < pieces.size()) {
       const int count =
           static_cast<int>(std::min<std::size_t>(pieces.size() - first, 1024));
@@ -129,6 +128,7 @@ struct RequestLog::Batches {
         }
         break;
       }
+      if (written == 0) break;
       std::size_t left = static_cast<std::size_t>(written);
       while (first < pieces.size() && left >= pieces[first].iov_len) {
         left -= pieces[first].iov_len;
