@@ -4,11 +4,15 @@
 #     billora-server and, in the same run, from nginx serving the same file
 #     on another loopback port;
 #  2. a burst of full result uploads (default 2000) through the practice
-#     upload page, then the uploads counted in the database.
+#     upload page, then the uploads counted in the database; the burst runs
+#     once per store: the SQLite file, and a private PostgreSQL cluster with
+#     a second billora-server on it (bench/postgres_cluster.sh), so that the
+#     uploads per second of both stores come side by side.
 #
 # usage: bench/server_load.sh [BUILD_DIR]   (default: build)
 # Environment: SECONDS_EACH (wrk duration, default 10), CONNECTIONS (200),
-#   UPLOADS (2000), UPLOAD_CLIENTS (32), SERVER_THREADS (256).
+#   UPLOADS (2000), UPLOAD_CLIENTS (32), SERVER_THREADS (256),
+#   STORES ("sqlite postgresql" when PostgreSQL is installed, else "sqlite").
 # Every client here comes from 127.0.0.1, so the per-address limits are
 # lifted for the run.
 # Needs wrk, nginx and sqlite3 (scripts/install-deps.sh installs them) and
@@ -24,6 +28,13 @@ upload_clients="${UPLOAD_CLIENTS:-32}"
 server_threads="${SERVER_THREADS:-256}"
 server_bin="$build/server/billora-server"
 burst_bin="$build/server/billora-upload-burst"
+# shellcheck source=postgres_cluster.sh
+source "$root/bench/postgres_cluster.sh"
+if pg_cluster_find; then
+  stores="${STORES:-sqlite postgresql}"
+else
+  stores="${STORES:-sqlite}"
+fi
 
 for tool in wrk nginx sqlite3 curl; do
   command -v "$tool" >/dev/null || { echo "server_load: $tool is missing" >&2; exit 2; }
@@ -37,8 +48,11 @@ done
 work="$(mktemp -d /tmp/billora-load-XXXXXX)"
 server_pid=""
 nginx_pid=""
+pg_server_pid=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  [ -n "$pg_server_pid" ] && kill "$pg_server_pid" 2>/dev/null && wait "$pg_server_pid" 2>/dev/null
+  pg_cluster_stop
   [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -131,7 +145,8 @@ echo "=== Upload burst: $uploads full uploads, $upload_clients clients at once"
 before="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions')"
 burst_status=0
 "$burst_bin" --port "$server_port" --count "$uploads" \
-  --concurrency "$upload_clients" --deadline 300 | sed 's/^/  /' || burst_status=$?
+  --concurrency "$upload_clients" --deadline 300 |
+  tee "$work/burst-sqlite.txt" | sed 's/^/  /' || burst_status=$?
 after="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions')"
 rows="$(sqlite3 "$work/results.db" "SELECT count(*) FROM results WHERE board = 'practice'")"
 echo "  in the database: $((after - before)) new submissions, $rows practice result rows"
@@ -139,4 +154,49 @@ if [ "$((after - before))" -ne "$uploads" ] || [ "$burst_status" -ne 0 ]; then
   echo "server_load: FAILED, not every upload was confirmed and stored" >&2
   exit 1
 fi
+
+burst_rate() {
+  sed -n 's/.* rate \([0-9.]*\)\/s.*/\1/p' "$1"
+}
+if [[ " $stores " == *" postgresql "* ]]; then
+  echo "=== Upload burst on PostgreSQL: $uploads full uploads, $upload_clients clients at once"
+  pg_cluster_start "$work/pg" || exit 1
+  pg_cluster_createdb billora
+  "$server_bin" --content "$work/content" --db "$(pg_cluster_address billora)" \
+    --listen 127.0.0.1:0 --threads "$server_threads" \
+    --connections-per-address 100000 --upload-slots-per-address 1024 \
+    --uploads-per-minute 1000000 \
+    >"$work/pg-server.out" 2>"$work/pg-server.err" &
+  pg_server_pid=$!
+  pg_server_port=""
+  for _ in $(seq 1 200); do
+    pg_server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/pg-server.out")"
+    [ -n "$pg_server_port" ] && break
+    sleep 0.05
+  done
+  [ -n "$pg_server_port" ] || { cat "$work/pg-server.err" >&2; exit 1; }
+  burst_status=0
+  "$burst_bin" --port "$pg_server_port" --count "$uploads" \
+    --concurrency "$upload_clients" --deadline 300 |
+    tee "$work/burst-postgresql.txt" | sed 's/^/  /' || burst_status=$?
+  stored="$(pg_cluster_query billora 'SELECT count(*) FROM submissions')"
+  rows="$(pg_cluster_query billora "SELECT count(*) FROM results WHERE board = 'practice'")"
+  echo "  in the database: $stored new submissions, $rows practice result rows"
+  if [ "$stored" -ne "$uploads" ] || [ "$burst_status" -ne 0 ]; then
+    echo "server_load: FAILED, not every upload was confirmed and stored on PostgreSQL" >&2
+    exit 1
+  fi
+fi
+
+echo "=== Durable uploads per second, side by side"
+for store in $stores; do
+  case "$store" in
+    sqlite) goal=1500 ;;
+    postgresql) goal=1000 ;;
+    *) continue ;;
+  esac
+  rate="$(burst_rate "$work/burst-$store.txt")"
+  awk -v s="$store" -v r="$rate" -v g="$goal" 'BEGIN {
+    printf "  %-12s %8.1f/s   goal %d/s: %s\n", s, r, g, (r >= g ? "met" : "NOT met") }'
+done
 echo "server_load: done"
