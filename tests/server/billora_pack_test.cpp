@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <map>
+#include <set>
+#include <sstream>
+
 #include "content/content_loader.h"
 #include "online/address_scrambling.h"
 #include "online/contestant_list.h"
@@ -146,6 +150,109 @@ TEST_F(BilloraPack, AddContestantWritesTheVerifierAndTheKeyTheClientDerives) {
                               " VB2025 < " + Path("long.txt") + " 2>/dev/null";
   EXPECT_NE(std::system(refused.c_str()), 0);
   EXPECT_EQ(test::ReadWholeFile(content / "contestant-keys.txt"), keys);
+}
+
+// The key lines of member-keys.txt by ID (the ID, one space and the rest).
+std::map<std::string, std::string> KeyLines(const fs::path& file) {
+  std::map<std::string, std::string> lines;
+  std::istringstream in(test::ReadWholeFile(file));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || line.rfind("limits ", 0) == 0) {
+      continue;
+    }
+    lines[line.substr(0, line.find(' '))] = line;
+  }
+  return lines;
+}
+
+TEST_F(BilloraPack, SealMembersKeepsKeysAddsNewOnesAndDropsTheGone) {
+  const fs::path content = test::CopySampleContent(temp_.path());
+  const fs::path keys = content / "member-keys.txt";
+  fs::remove(keys);
+  test::ProcessResult sealed = Run({"seal-members", content.string()});
+  ASSERT_EQ(sealed.exit_code, 0) << sealed.err;
+  EXPECT_NE(sealed.err.find("3 keys derived, 0 kept, 0 dropped"),
+            std::string::npos)
+      << sealed.err;
+  EXPECT_EQ(fs::status(keys).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  const std::map<std::string, std::string> before = KeyLines(keys);
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_NE(test::ReadWholeFile(keys).find("\nlimits 3 268435456\n"),
+            std::string::npos);
+
+  // PK00000003 leaves, one member joins under a random ID.
+  std::string members = test::ReadWholeFile(content / "members.txt");
+  members.erase(members.find("PK00000003"));
+  test::WriteWholeFile(content / "members.txt", members);
+  const test::ProcessResult added = Run(
+      {"add-member", content.string(), "Kiss Anna;;Varga Ildikó;Bolyai;KOZ"});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  ASSERT_EQ(added.out.size(), 11u) << added.out;
+  const std::string id = added.out.substr(0, 10);
+  EXPECT_NE(added.err.find("1 keys derived, 2 kept, 1 dropped"),
+            std::string::npos)
+      << added.err;
+  EXPECT_NE(test::ReadWholeFile(content / "members.txt")
+                .find("\n" + id + ";Kiss Anna;;Varga Ildikó;Bolyai;KOZ\n"),
+            std::string::npos);
+
+  const std::map<std::string, std::string> after = KeyLines(keys);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after.at("PK00000001"), before.at("PK00000001"));
+  EXPECT_EQ(after.at("PK00000002"), before.at("PK00000002"));
+  EXPECT_FALSE(after.contains("PK00000003"));
+  ASSERT_TRUE(after.contains(id));
+
+  // The server's loader takes the file and its keys open the new line.
+  const Expected<Content> loaded = LoadContent(content, "http://x");
+  ASSERT_TRUE(loaded) << loaded.error();
+  ASSERT_TRUE(loaded->member_keys);
+  EXPECT_EQ(loaded->member_keys->keys.size(), 3u);
+
+  // A member line that would not load is refused and nothing changes.
+  const std::string members_now = test::ReadWholeFile(content / "members.txt");
+  const std::string keys_now = test::ReadWholeFile(keys);
+  const test::ProcessResult bad =
+      Run({"add-member", content.string(), "Csak Nev;;-"});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(test::ReadWholeFile(content / "members.txt"), members_now);
+
+  // A damaged key file is named with its line and left as it is.
+  test::WriteWholeFile(keys, keys_now + "PK00000001 abc\n");
+  const test::ProcessResult damaged = Run({"seal-members", content.string()});
+  EXPECT_EQ(damaged.exit_code, 2);
+  EXPECT_NE(damaged.err.find("member-keys.txt, line 7: expected the member"),
+            std::string::npos)
+      << damaged.err;
+  EXPECT_EQ(test::ReadWholeFile(keys), keys_now + "PK00000001 abc\n");
+}
+
+TEST_F(BilloraPack, NewMemberIdsAreRandomAndUnique) {
+  const test::ProcessResult made = Run({"new-member-id", "300"});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  std::istringstream in(made.out);
+  std::set<std::string> ids;
+  for (std::string id; std::getline(in, id);) {
+    ASSERT_EQ(id.size(), 10u) << id;
+    EXPECT_EQ(id.find_first_not_of("23456789ABCDEFGHJKLMNPQRSTUVWXYZ"),
+              std::string::npos)
+        << id;
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), 300u);
+  const test::ProcessResult prefixed =
+      Run({"new-member-id", "--prefix", "PK"});
+  ASSERT_EQ(prefixed.exit_code, 0);
+  EXPECT_EQ(prefixed.out.rfind("PK", 0), 0u);
+  EXPECT_EQ(prefixed.out.size(), 11u);
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{"new-member-id", "0"},
+                                             {"new-member-id", "x"},
+                                             {"new-member-id", "--prefix",
+                                              "ABC"}}) {
+    EXPECT_EQ(Run(wrong).exit_code, 2) << wrong.back();
+  }
 }
 
 }  // namespace
