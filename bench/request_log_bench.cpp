@@ -1,4 +1,5 @@
-// The cost of one request log line to the thread that answers the request:
+// The cost of one request log line to the thread that answers the request
+// (and of finding the client's address behind a proxy):
 // formatting it and adding it to a batch. The flusher thread writes the
 // batches to /dev/null, or to the file BILLORA_BENCH_LOG names (to check
 // that no line was dropped: grep the file for "dropped").
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "http/client_address.h"
 #include "http/request_log.h"
 
 namespace {
@@ -46,6 +48,16 @@ void BM_RecordHostilePath(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RecordHostilePath);
+
+// Behind nginx every request asks who its client is.
+void BM_ClientAddressBehindProxy(benchmark::State& state) {
+  const billora::TrustedProxies proxies({"127.0.0.1"});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        billora::ClientAddress("127.0.0.1", "203.0.113.9", proxies));
+  }
+}
+BENCHMARK(BM_ClientAddressBehindProxy);
 
 }  // namespace
 
