@@ -258,6 +258,27 @@ TEST_F(PostgresStoreTest, ASaveWithTheDatabaseGoneFailsAndKeepsNothing) {
   EXPECT_EQ(Query("SELECT count(*) FROM submissions"), 2);
 }
 
+// A database (or its administrator) may turn synchronous commits off; the
+// store's sessions turn them back on, so that a confirmed upload is in the
+// flushed log.
+TEST_F(PostgresStoreTest, ACommitWaitsForTheLogEvenWhereTheDatabaseSaysOtherwise) {
+  ASSERT_TRUE(PostgresCluster::Shared().Execute(
+      database_, "ALTER DATABASE \"" + database_ +
+                     "\" SET synchronous_commit = off"));
+  EXPECT_EQ(Query("SELECT count(*) FROM pg_settings WHERE name = "
+                  "'synchronous_commit' AND setting = 'off'"),
+            1);
+  Expected<std::unique_ptr<PostgresConnection>> connection =
+      PostgresConnection::Connect(location_);
+  ASSERT_TRUE(connection) << connection.error();
+  PgError error;
+  const PgResult setting = (*connection)->Run(
+      {"setting", "SELECT current_setting('synchronous_commit')"}, PgParams(),
+      error);
+  ASSERT_TRUE(setting) << error.message;
+  EXPECT_STREQ(PQgetvalue(setting.get(), 0, 0), "on");
+}
+
 TEST(PostgresAddress, ThePasswordIsMaskedWhereverTheAddressCarriesIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"postgresql://billora:titok@db.example:5432/verseny",

@@ -110,7 +110,8 @@ std::vector<ResultRow> ReadRows(const PGresult* result, std::string_view board,
   return rows;
 }
 
-// A LIMIT as the embedded store reads it: a negative one is no limit.
+// The recent rows' LIMIT as the embedded store reads it: a negative one is
+// no limit.
 PgParams& Limit(PgParams& params, std::int64_t limit) {
   return limit < 0 ? params.Null() : params.Integer(limit);
 }
@@ -263,7 +264,8 @@ BoardPage PostgresStore::Board(const BoardQuery& query) const {
   BoardPage page;
   PgParams params;
   params.Text(query.board).Text(query.category);
-  Limit(params, query.limit).Integer(std::max<std::int64_t>(query.offset, 0));
+  params.Integer(std::int64_t{std::max(query.limit, 0)})
+      .Integer(std::max<std::int64_t>(query.offset, 0));
   const PgResult result = Read(kBoard, params);
   if (!result || PQntuples(result.get()) == 0) return page;
   page.total = Integer(result.get(), 0, 0).value_or(0);
