@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
              "203.0.113.9"},
         Case{"a mapped peer in its IPv4 spelling", "::ffff:203.0.113.9", "",
              "203.0.113.9"},
+        Case{"an IPv6 peer in its one spelling", "2001:DB8:0::0:1", "",
+             "2001:db8::1"},
         Case{"trusted proxy, no header", "127.0.0.1", "", "127.0.0.1"},
         Case{"trusted proxy names the client", "127.0.0.1", "203.0.113.9",
              "203.0.113.9"},
