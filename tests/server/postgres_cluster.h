@@ -57,8 +57,8 @@ class PostgresCluster {
   // A new, empty database; its address, or empty (see error()).
   std::string NewDatabase() {
     static std::atomic<int> counter{0};
-    const std::string name = "billora_test_" + std::to_string(getpid()) +
-                             "_" + std::to_string(++counter);
+    const std::string name = "billora_test_" + std::to_string(getpid()) + "_" +
+                             std::to_string(++counter);
     // The name is made here, never taken from outside, and quoted.
     if (!Execute("postgres", "CREATE DATABASE \"" + name + "\"")) return {};
     return Address(name);
@@ -154,9 +154,8 @@ class PostgresCluster {
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-      if (as_other_user_ &&
-          (setgroups(0, nullptr) != 0 || setgid(gid_) != 0 ||
-           setuid(uid_) != 0)) {
+      if (as_other_user_ && (setgroups(0, nullptr) != 0 || setgid(gid_) != 0 ||
+                             setuid(uid_) != 0)) {
         _exit(126);
       }
       const int log = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -200,9 +199,9 @@ class PostgresCluster {
       return;
     }
     const std::string data = (folder_ / "data").string();
-    if (!RunAsOwner("initdb", {"-D", data, "-A", "trust", "-E", "UTF8",
-                               "--locale=C.UTF-8", "-U", "postgres",
-                               "--no-sync"})) {
+    if (!RunAsOwner("initdb",
+                    {"-D", data, "-A", "trust", "-E", "UTF8",
+                     "--locale=C.UTF-8", "-U", "postgres", "--no-sync"})) {
       error_ = "initdb failed: " + ReadWholeFile(folder_ / "commands.log");
       return;
     }
@@ -211,18 +210,17 @@ class PostgresCluster {
     for (int attempt = 0; attempt < 3 && !running_; ++attempt) {
       port_ = FreePort();
       running_ = RunAsOwner(
-          "pg_ctl",
-          {"-D", data, "-l", (folder_ / "server.log").string(), "-w", "-t",
-           "60", "-o",
-           "-p " + std::to_string(port_) + " -k " + folder_.string() +
-               " -c listen_addresses=127.0.0.1 -c shared_buffers=16MB"
-               " -c max_connections=100",
-           "start"});
+          "pg_ctl", {"-D", data, "-l", (folder_ / "server.log").string(), "-w",
+                     "-t", "60", "-o",
+                     "-p " + std::to_string(port_) + " -k " + folder_.string() +
+                         " -c listen_addresses=127.0.0.1 -c shared_buffers=16MB"
+                         " -c max_connections=100",
+                     "start"});
     }
     if (!running_) {
-      error_ = "pg_ctl start failed: " +
-               ReadWholeFile(folder_ / "commands.log") +
-               ReadWholeFile(folder_ / "server.log");
+      error_ =
+          "pg_ctl start failed: " + ReadWholeFile(folder_ / "commands.log") +
+          ReadWholeFile(folder_ / "server.log");
     }
     StartGuard();
   }

@@ -20,7 +20,7 @@ namespace {
 
 // Generous per-address limits: every request here comes from 127.0.0.1.
 const std::vector<std::string> kOneClientManyUploads = {
-    "--uploads-per-minute", "1000000", "--upload-slots-per-address", "64",
+    "--uploads-per-minute",      "1000000", "--upload-slots-per-address", "64",
     "--connections-per-address", "1000"};
 
 class PostgresServer : public ServerFixture {
@@ -62,18 +62,18 @@ TEST_F(PostgresServer, UploadsFromTheUploadPagesReachTheBoardsAndSurviveAKill) {
   competition.upload_id = "VC0007";
   competition.competition = true;
   competition.category = "PROF";
-  ASSERT_TRUE(Confirmed(SubmitUploadForm(
-      "/feltoltes/gyakorlas", kPracticeSenderEmail, NameField("", practice),
-      Message(practice, false))));
+  ASSERT_TRUE(Confirmed(
+      SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                       NameField("", practice), Message(practice, false))));
   const std::string name = NameField("", competition);
   const std::string message = Message(competition, false);
-  ASSERT_TRUE(Confirmed(SubmitUploadForm(
-      "/feltoltes/verseny", kCompetitionSenderEmail, name, message,
-      {{"proof", Proof("VC0007", name, message)}})));
+  ASSERT_TRUE(Confirmed(
+      SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail, name,
+                       message, {{"proof", Proof("VC0007", name, message)}})));
   // The same upload again is confirmed and stored once.
-  ASSERT_TRUE(Confirmed(SubmitUploadForm(
-      "/feltoltes/gyakorlas", kPracticeSenderEmail, NameField("", practice),
-      Message(practice, false))));
+  ASSERT_TRUE(Confirmed(
+      SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                       NameField("", practice), Message(practice, false))));
   EXPECT_EQ(Query("SELECT count(*) FROM submissions"), 2);
 
   server_->Kill();
@@ -89,12 +89,13 @@ TEST_F(PostgresServer, UploadsFromTheUploadPagesReachTheBoardsAndSurviveAKill) {
   EXPECT_EQ(server_->Stop(), 0);
 }
 
-TEST_F(PostgresServer, AnAddressThatCannotBeOpenedStopsTheStartWithoutItsPassword) {
-  ServerProcess refused(
-      content_,
-      "postgresql://billora:Titok-123@127.0.0.1:" +
-          std::to_string(PostgresCluster::Shared().port()) + "/nincs_ilyen",
-      temp_.path() / "refused");
+TEST_F(PostgresServer,
+       AnAddressThatCannotBeOpenedStopsTheStartWithoutItsPassword) {
+  ServerProcess refused(content_,
+                        "postgresql://billora:Titok-123@127.0.0.1:" +
+                            std::to_string(PostgresCluster::Shared().port()) +
+                            "/nincs_ilyen",
+                        temp_.path() / "refused");
   EXPECT_FALSE(refused.Start());
   const std::string error = refused.ErrorOutput();
   EXPECT_NE(error.find("nincs_ilyen"), std::string::npos) << error;

@@ -96,7 +96,8 @@ TEST_F(PostgresStoreTest, TwoServersOpeningAnEmptyDatabaseAtOnceBothWork) {
 // Every upload is sent through both servers at the same moment, as a client
 // that retries against the other machine would: each is stored once and
 // both servers answer with the same id.
-TEST_F(PostgresStoreTest, TheSameUploadSavedThroughTwoServersAtOnceIsStoredOnce) {
+TEST_F(PostgresStoreTest,
+       TheSameUploadSavedThroughTwoServersAtOnceIsStoredOnce) {
   std::unique_ptr<Store> one = Open();
   std::unique_ptr<Store> two = Open();
   ASSERT_TRUE(one && two);
@@ -135,8 +136,9 @@ TEST_F(PostgresStoreTest, TheSameUploadSavedThroughTwoServersAtOnceIsStoredOnce)
 }
 
 // Two servers, many threads each, filling a quota: exactly as many uploads
-// (all of one size) fit as the quota holds, never one more. One case is near the quota from
-// the start; in the other the store first fills up from far below it.
+// (all of one size) fit as the quota holds, never one more. One case is near
+// the quota from the start; in the other the store first fills up from far
+// below it.
 TEST_F(PostgresStoreTest, TwoServersFillingAQuotaStopExactlyAtIt) {
   struct Case {
     std::size_t message_bytes;
@@ -155,8 +157,8 @@ TEST_F(PostgresStoreTest, TwoServersFillingAQuotaStopExactlyAtIt) {
     std::unique_ptr<Store> two = Open({.quota_bytes = quota});
     ASSERT_TRUE(one && two);
     for (int n = 0; n < c.already_stored; ++n) {
-      ASSERT_TRUE(one->Save(Upload("GY-" + std::to_string(90000 + n), "",
-                                   c.message_bytes)));
+      ASSERT_TRUE(one->Save(
+          Upload("GY-" + std::to_string(90000 + n), "", c.message_bytes)));
     }
     std::atomic<int> accepted{0};
     std::atomic<int> refused{0};
@@ -169,9 +171,8 @@ TEST_F(PostgresStoreTest, TwoServersFillingAQuotaStopExactlyAtIt) {
       threads.emplace_back([&, store] {
         for (int n = next++; n < total; n = next++) {
           const std::string id = "GY-" + std::to_string(10000 + n);
-          const Expected<std::int64_t> saved =
-              store->Save(Upload(id, "d" + std::to_string(round) + id,
-                                 c.message_bytes));
+          const Expected<std::int64_t> saved = store->Save(
+              Upload(id, "d" + std::to_string(round) + id, c.message_bytes));
           if (saved) {
             ++accepted;
           } else if (saved.error() == kStoreFullError) {
@@ -239,21 +240,23 @@ TEST_F(PostgresStoreTest, ASaveWithTheDatabaseGoneFailsAndKeepsNothing) {
   // Sessions end and new ones are refused while the database is renamed.
   const std::string renamed = database_ + "_away";
   PostgresCluster& cluster = PostgresCluster::Shared();
+  ASSERT_TRUE(
+      cluster.Execute("postgres",
+                      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                      "WHERE datname = '" +
+                          database_ + "'"));
   ASSERT_TRUE(cluster.Execute(
-      "postgres", "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                  "WHERE datname = '" + database_ + "'"));
-  ASSERT_TRUE(cluster.Execute("postgres", "ALTER DATABASE \"" + database_ +
-                                              "\" RENAME TO \"" + renamed +
-                                              "\""))
+      "postgres",
+      "ALTER DATABASE \"" + database_ + "\" RENAME TO \"" + renamed + "\""))
       << cluster.error();
   const Expected<std::int64_t> saved = store->Save(Upload("GY-2", "d2"));
   EXPECT_FALSE(saved);
   EXPECT_EQ(cluster.QueryNumber(renamed, "SELECT count(*) FROM submissions"),
             1);
   // Back again: the next save finds its way.
-  ASSERT_TRUE(cluster.Execute("postgres", "ALTER DATABASE \"" + renamed +
-                                              "\" RENAME TO \"" + database_ +
-                                              "\""));
+  ASSERT_TRUE(cluster.Execute(
+      "postgres",
+      "ALTER DATABASE \"" + renamed + "\" RENAME TO \"" + database_ + "\""));
   EXPECT_TRUE(store->Save(Upload("GY-2", "d2")));
   EXPECT_EQ(Query("SELECT count(*) FROM submissions"), 2);
 }
@@ -261,10 +264,11 @@ TEST_F(PostgresStoreTest, ASaveWithTheDatabaseGoneFailsAndKeepsNothing) {
 // A database (or its administrator) may turn synchronous commits off; the
 // store's sessions turn them back on, so that a confirmed upload is in the
 // flushed log.
-TEST_F(PostgresStoreTest, ACommitWaitsForTheLogEvenWhereTheDatabaseSaysOtherwise) {
+TEST_F(PostgresStoreTest,
+       ACommitWaitsForTheLogEvenWhereTheDatabaseSaysOtherwise) {
   ASSERT_TRUE(PostgresCluster::Shared().Execute(
-      database_, "ALTER DATABASE \"" + database_ +
-                     "\" SET synchronous_commit = off"));
+      database_,
+      "ALTER DATABASE \"" + database_ + "\" SET synchronous_commit = off"));
   EXPECT_EQ(Query("SELECT count(*) FROM pg_settings WHERE name = "
                   "'synchronous_commit' AND setting = 'off'"),
             1);
@@ -272,9 +276,10 @@ TEST_F(PostgresStoreTest, ACommitWaitsForTheLogEvenWhereTheDatabaseSaysOtherwise
       PostgresConnection::Connect(location_);
   ASSERT_TRUE(connection) << connection.error();
   PgError error;
-  const PgResult setting = (*connection)->Run(
-      {"setting", "SELECT current_setting('synchronous_commit')"}, PgParams(),
-      error);
+  const PgResult setting =
+      (*connection)
+          ->Run({"setting", "SELECT current_setting('synchronous_commit')"},
+                PgParams(), error);
   ASSERT_TRUE(setting) << error.message;
   EXPECT_STREQ(PQgetvalue(setting.get(), 0, 0), "on");
 }

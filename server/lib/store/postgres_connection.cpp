@@ -90,8 +90,8 @@ std::string MaskedMessage(std::string message, std::string_view location) {
   }
   for (const std::string_view secret : secrets) {
     if (secret.empty()) continue;
-    for (std::size_t found = message.find(secret);
-         found != std::string::npos; found = message.find(secret, found)) {
+    for (std::size_t found = message.find(secret); found != std::string::npos;
+         found = message.find(secret, found)) {
       message.replace(found, secret.size(), kMask);
       found += kMask.size();
     }
@@ -140,7 +140,8 @@ Expected<std::unique_ptr<PostgresConnection>> PostgresConnection::Connect(
   }
   // A session's last words (an administrator ending it) come back as a
   // failed statement; they are not printed on their own.
-  PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      connection, [](void*, const char*) {}, nullptr);
   std::unique_ptr<PostgresConnection> result(
       new PostgresConnection(connection));
   if (!result->ApplySessionSettings()) {
@@ -177,11 +178,10 @@ void PostgresConnection::Fail(const PGresult* result, PgError& error) const {
   const char* sqlstate =
       result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   error.sqlstate = sqlstate ? sqlstate : "";
-  const char* message = result ? PQresultErrorField(result,
-                                                    PG_DIAG_MESSAGE_PRIMARY)
-                               : nullptr;
-  error.message = TrimmedMessage(message ? message
-                                         : PQerrorMessage(connection_));
+  const char* message =
+      result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  error.message =
+      TrimmedMessage(message ? message : PQerrorMessage(connection_));
   error.connection_lost = PQstatus(connection_) != CONNECTION_OK;
 }
 

@@ -22,8 +22,8 @@ constexpr PgStatement kSave = {"billora_save", R"sql(
       $17::bigint, $18::bigint, $19::bigint, $20::bigint, $21::text,
       $22::boolean, $23::text, $24::text, $25::boolean))sql"};
 
-#define BILLORA_ROW_COLUMNS                                                  \
-  "upload_id, rank, name, category, language, keystrokes, errors, "          \
+#define BILLORA_ROW_COLUMNS                                         \
+  "upload_id, rank, name, category, language, keystrokes, errors, " \
   "net_keystrokes, speed, minutes, marks, uploaded_at"
 #define BILLORA_BOARD_ORDER \
   "net_keystrokes DESC NULLS LAST, errors ASC NULLS LAST, submission_id ASC"
@@ -45,22 +45,20 @@ constexpr PgStatement kBoard = {
     "       LIMIT $3::bigint OFFSET $4::bigint) AS r ON true"
     " ORDER BY " BILLORA_BOARD_ORDER};
 constexpr PgStatement kAllResults = {
-    "billora_all_results",
-    "SELECT " BILLORA_ROW_COLUMNS
-    " FROM results WHERE board = $1::text"
-    " ORDER BY category, " BILLORA_BOARD_ORDER};
+    "billora_all_results", "SELECT " BILLORA_ROW_COLUMNS
+                           " FROM results WHERE board = $1::text"
+                           " ORDER BY category, " BILLORA_BOARD_ORDER};
 constexpr PgStatement kNewest = {
-    "billora_newest",
-    "SELECT " BILLORA_ROW_COLUMNS
-    " FROM results WHERE board = $1::text"
-    " ORDER BY submission_id DESC LIMIT $2::bigint"};
+    "billora_newest", "SELECT " BILLORA_ROW_COLUMNS
+                      " FROM results WHERE board = $1::text"
+                      " ORDER BY submission_id DESC LIMIT $2::bigint"};
 constexpr PgStatement kMarker = {
-    "billora_marker", "SELECT text FROM markers WHERE contestant_id = $1::text"};
+    "billora_marker",
+    "SELECT text FROM markers WHERE contestant_id = $1::text"};
 constexpr PgStatement kCount = {"billora_count",
                                 "SELECT count(*) FROM submissions"};
 constexpr PgStatement kStoredBytes = {
-    "billora_stored_bytes",
-    "SELECT coalesce(sum(stored_bytes), 0) FROM usage"};
+    "billora_stored_bytes", "SELECT coalesce(sum(stored_bytes), 0) FROM usage"};
 #undef BILLORA_ROW_COLUMNS
 #undef BILLORA_BOARD_ORDER
 
