@@ -110,6 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(QuickRequestForwardedFor, IsTakenForTheLogWithoutChangingTheAnswer) {
+  const QuickRequest request = ReadQuickRequest(
+      "GET /bq/g.bin HTTP/1.1\r\nX-Forwarded-For:  192.0.2.1, 198.51.100.7 "
+      "\r\n\r\n");
+  EXPECT_EQ(request.kind, QuickRequestKind::kQuick);
+  EXPECT_EQ(request.forwarded_for, "192.0.2.1, 198.51.100.7");
+  EXPECT_TRUE(ReadQuickRequest("GET /bq/g.bin HTTP/1.1\r\n\r\n")
+                  .forwarded_for.empty());
+}
+
 TEST(ResourcePathsWithOwnRoute, AreTheRoutesBeforeTheResources) {
   for (const char* path : {"/", "/feltoltes/gyakorlas", "/feltoltes/verseny",
                            "/feltoltes/teszt", "/eredmenyek/gyakorlas",

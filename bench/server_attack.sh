@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Hostile clients against billora-server, on loopback only and bounded in
+# count and time: a server started under "ulimit -n 1024" is held by 40
+# slow bodies, 300 slowloris heads (bare LF, a byte every 4 s) and 1,100
+# idle sockets from other loopback addresses, plus single-address attacks
+# beyond the per-address caps, while an honest client on 127.0.0.1
+# downloads the competition package and sends practice uploads. Every
+# honest request must succeed within 5 s; the script exits 1 when one does
+# not.
+#
+# usage: bench/server_attack.sh [BUILD_DIR]   (default: build)
+# Environment: SECONDS_HONEST (honest traffic, default 20), OPEN_FILES (1024).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+seconds_honest="${SECONDS_HONEST:-20}"
+open_files="${OPEN_FILES:-1024}"
+server_bin="$build/server/billora-server"
+attack_bin="$build/server/billora-server-attack"
+for bin in "$server_bin" "$attack_bin"; do
+  [ -x "$bin" ] || { echo "server_attack: build $bin first" >&2; exit 2; }
+done
+(( seconds_honest >= 1 && seconds_honest <= 120 )) || { echo "SECONDS_HONEST: 1..120" >&2; exit 2; }
+
+work="$(mktemp -d /tmp/billora-attack-XXXXXX)"
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -r "$root/server/sample-content" "$work/content"
+# The soft and the hard limit, as a service manager would set them.
+( ulimit -n "$open_files" && exec "$server_bin" --content "$work/content" \
+    --db "$work/results.db" --listen 127.0.0.1:0 ) \
+  >"$work/server.out" 2>"$work/server.err" &
+server_pid=$!
+server_port=""
+for _ in $(seq 1 200); do
+  server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/server.out")"
+  [ -n "$server_port" ] && break
+  sleep 0.05
+done
+[ -n "$server_port" ] || { cat "$work/server.err" >&2; exit 1; }
+echo "=== billora-server under ulimit -n $open_files (defaults), port $server_port"
+
+status=0
+"$attack_bin" --port "$server_port" --seconds "$seconds_honest" | sed 's/^/  /' ||
+  status=$?
+kill -0 "$server_pid" 2>/dev/null || { echo "server_attack: the server died" >&2; exit 1; }
+stored="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions' 2>/dev/null || echo '?')"
+echo "  submissions stored: $stored"
+if [ "$status" -ne 0 ]; then
+  echo "server_attack: FAILED, an honest request was not served in time" >&2
+  exit 1
+fi
+echo "server_attack: done"
