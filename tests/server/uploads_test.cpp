@@ -94,7 +94,7 @@ TEST_F(Uploads, ShortThenFullPracticeUploadGiveOneRowWithTheFigures) {
             0);
 }
 
-TEST_F(Uploads, ResultsBoardShowsTheNewestFirstAndEscapesNames) {
+TEST_F(Uploads, ResultsBoardShowsEqualResultsInUploadOrderAndEscapesNames) {
   Writing first;
   first.student = "Első <b>Bence</b>";
   first.upload_id = "GY-00000001";
@@ -114,7 +114,8 @@ TEST_F(Uploads, ResultsBoardShowsTheNewestFirstAndEscapesNames) {
   const std::size_t oldest = html.find("Első &lt;b&gt;Bence&lt;/b&gt;");
   ASSERT_NE(newest, std::string::npos);
   ASSERT_NE(oldest, std::string::npos);
-  EXPECT_LT(newest, oldest);
+  // The same figures: the earlier upload ranks first.
+  EXPECT_LT(oldest, newest);
 }
 
 TEST_F(Uploads, CompetitionUploadWritesTheContestantsMarker) {

@@ -1,12 +1,18 @@
 #include "pages/results_page.h"
 
+#include <algorithm>
+
+#include "pages/board_text.h"
 #include "pages/html.h"
 
 namespace billora {
 namespace {
 
-std::string LanguageLabel(const std::string& language) {
-  return language == "nemet" ? "német" : language;
+// Any page number from here on is past the last page of any board.
+constexpr std::int64_t kPageNumberCap = 1'000'000'000'000;
+
+std::int64_t LastPage(std::int64_t total) {
+  return total <= 0 ? 1 : (total + kBoardPageRows - 1) / kBoardPageRows;
 }
 
 std::string NumberCell(const std::optional<std::int64_t>& value) {
@@ -14,37 +20,114 @@ std::string NumberCell(const std::optional<std::int64_t>& value) {
 }
 
 std::string TextCell(const std::string& text) {
-  return "<td>" + HtmlEscape(text) + "</td>";
+  return "<td>" + HtmlEscape(BoardText(text)) + "</td>";
+}
+
+std::string Link(const std::string& href, const std::string& text) {
+  return "<a href=\"" + HtmlEscape(href) + "\">" + HtmlEscape(text) + "</a>";
+}
+
+std::string CategoryList(const BoardView& view) {
+  std::string list = "<ul class=\"kategoriak\">\n";
+  for (const std::string& category : view.categories) {
+    const std::string label = BoardText(category);
+    list += "<li>";
+    list += category == view.category
+                ? "<strong>" + HtmlEscape(label) + "</strong>"
+                : Link(BoardPageLink(view.path, category, 1), label);
+    list += "</li>\n";
+  }
+  return list + "</ul>\n";
+}
+
+std::string Table(const BoardView& view) {
+  std::string table =
+      "<table>\n<tr><th>Helyezés</th><th>Név</th><th>Kategória</th>"
+      "<th>Nyelv</th><th>Leütés</th><th>Hiba</th><th>Nettó leütés</th>"
+      "<th>Leütés/perc</th><th>Perc</th><th>Jelölés</th>"
+      "<th>Feltöltve</th></tr>\n";
+  std::int64_t place = (view.page - 1) * kBoardPageRows;
+  for (const ResultRow& row : view.rows) {
+    const ResultRecord& r = row.record;
+    table += "<tr>" + NumberCell(++place) + TextCell(r.name) +
+             TextCell(r.category) + TextCell(LanguageLabel(r.language)) +
+             NumberCell(r.keystrokes) + NumberCell(r.errors) +
+             NumberCell(r.net_keystrokes) + NumberCell(r.speed) +
+             NumberCell(r.minutes) + TextCell(r.marks) +
+             TextCell(row.uploaded_at) + "</tr>\n";
+  }
+  return table + "</table>\n";
+}
+
+std::string Pager(const BoardView& view) {
+  const std::int64_t last = LastPage(view.total);
+  std::string pager = "<p class=\"lapozo\">";
+  if (view.page > 1) {
+    pager += Link(BoardPageLink(view.path, view.category, view.page - 1),
+                  "« Előző oldal") +
+             " ";
+  }
+  pager += std::to_string(view.page) + ". oldal / " + std::to_string(last);
+  if (view.page < last) {
+    pager += " " + Link(BoardPageLink(view.path, view.category, view.page + 1),
+                        "Következő oldal »");
+  }
+  return pager + "</p>\n";
 }
 
 }  // namespace
 
-std::string ResultsPage(UploadPage board, const std::vector<ResultRow>& rows) {
-  const std::string title = board == UploadPage::kCompetition
+std::string LanguageLabel(const std::string& language) {
+  return language == "nemet" ? "német" : language;
+}
+
+std::int64_t BoardPageNumber(std::string_view value, std::int64_t total) {
+  if (value.empty() ||
+      value.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 1;
+  }
+  std::int64_t page = 0;
+  for (const char digit : value) {
+    page = std::min(page * 10 + (digit - '0'), kPageNumberCap);
+  }
+  return std::clamp<std::int64_t>(page, 1, LastPage(total));
+}
+
+std::string BoardPageLink(std::string_view path, std::string_view category,
+                          std::int64_t page) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string link(path);
+  link += "?kategoria=";
+  for (const char c : category) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+        (byte >= '0' && byte <= '9') || c == '-' || c == '_' || c == '.' ||
+        c == '~') {
+      link += c;
+    } else {
+      link += '%';
+      link += kHex[byte >> 4];
+      link += kHex[byte & 0x0F];
+    }
+  }
+  if (page > 1) link += "&oldal=" + std::to_string(page);
+  return link;
+}
+
+std::string ResultsPage(const BoardView& view) {
+  const std::string title = view.board == UploadPage::kCompetition
                                 ? "Versenyeredmények"
                                 : "Gyakorlási eredmények";
   std::string body = "<h1>" + HtmlEscape(title) + "</h1>\n";
-  if (rows.empty()) {
+  if (view.categories.empty()) {
     body += "<p>Még nincs feltöltött eredmény.</p>";
     return HtmlPage(title, body);
   }
+  body += "<h2>Kategóriák</h2>\n" + CategoryList(view);
+  body += "<h2>" + HtmlEscape(BoardText(view.category)) + "</h2>\n";
+  body += Pager(view) + Table(view) + Pager(view);
   body +=
-      "<table>\n<tr><th>Név</th><th>Kategória</th><th>Nyelv</th>"
-      "<th>Leütés</th><th>Hiba</th><th>Nettó leütés</th>"
-      "<th>Leütés/perc</th><th>Perc</th><th>Feltöltve</th></tr>\n";
-  for (const ResultRow& row : rows) {
-    const ResultRecord& r = row.record;
-    body += "<tr>" + TextCell(r.name) + TextCell(r.category) +
-            TextCell(LanguageLabel(r.language)) + NumberCell(r.keystrokes) +
-            NumberCell(r.errors) + NumberCell(r.net_keystrokes) +
-            NumberCell(r.speed) + NumberCell(r.minutes) +
-            TextCell(row.uploaded_at) + "</tr>\n";
-  }
-  body += "</table>";
-  if (static_cast<int>(rows.size()) >= kResultsPageRows) {
-    body += "\n<p>A legutóbbi " + std::to_string(kResultsPageRows) +
-            " eredmény látható.</p>";
-  }
+      "<p>" + Link(view.path + ".csv", "Az egész tábla CSV-fájlban") + "</p>";
   return HtmlPage(title, body);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The public results boards: one row per writing, the newest first.
+// The public results boards: one table per category, the most net
+// keystrokes first, a fixed number of rows per page.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/store.h"
@@ -9,9 +12,31 @@
 
 namespace billora {
 
-// Rows beyond this stay in the store but are not shown on the page.
-inline constexpr int kResultsPageRows = 1000;
+inline constexpr int kBoardPageRows = 50;
 
-std::string ResultsPage(UploadPage board, const std::vector<ResultRow>& rows);
+// What one board page shows.
+struct BoardView {
+  UploadPage board = UploadPage::kPractice;
+  std::string path;                     // the board's own path
+  std::vector<std::string> categories;  // every category of the board
+  std::string category;                 // the one shown; empty: none yet
+  std::int64_t page = 1;                // counted from 1
+  std::int64_t total = 0;               // rows of the category
+  std::vector<ResultRow> rows;  // places (page - 1) * kBoardPageRows + 1 ...
+};
+
+// The page number a query value asks for: 1 for anything but a decimal
+// number of at least 1, at most the last page of `total` rows.
+std::int64_t BoardPageNumber(std::string_view value, std::int64_t total);
+
+// The link to a page of a category of the board at `path`, the category
+// percent-encoded as UTF-8.
+std::string BoardPageLink(std::string_view path, std::string_view category,
+                          std::int64_t page);
+
+std::string ResultsPage(const BoardView& view);
+
+// "német" for "nemet", the other language names as they are.
+std::string LanguageLabel(const std::string& language);
 
 }  // namespace billora
