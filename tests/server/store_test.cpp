@@ -50,7 +50,8 @@ SubmissionRecord Record(const Upload& u) {
   r.name = u.name;
   r.category = u.category;
   r.language = "magyar";
-  r.keystrokes = u.net ? std::optional<std::int64_t>(*u.net + 300) : std::nullopt;
+  r.keystrokes =
+      u.net ? std::optional<std::int64_t>(*u.net + 300) : std::nullopt;
   r.errors = u.errors;
   r.net_keystrokes = u.net;
   r.speed = 150;
@@ -126,8 +127,11 @@ TEST_P(StoreTest, ARowKeepsTheUploadItsBoardsRuleChooses) {
   int n = 0;
   for (const Case& c : cases) {
     const std::string id = "ID-" + std::to_string(++n);
-    Upload first{.board = c.board, .upload_id = id, .rank = c.first_rank,
-                 .name = "Első", .net = 1000};
+    Upload first{.board = c.board,
+                 .upload_id = id,
+                 .rank = c.first_rank,
+                 .name = "Első",
+                 .net = 1000};
     Upload second = first;
     second.rank = c.second_rank;
     second.name = "Második";
@@ -135,8 +139,7 @@ TEST_P(StoreTest, ARowKeepsTheUploadItsBoardsRuleChooses) {
     const std::int64_t first_id = Save(first);
     const std::int64_t second_id = Save(second);
     EXPECT_GT(second_id, first_id);
-    const std::vector<ResultRow> rows =
-        store_->AllResults(c.board);
+    const std::vector<ResultRow> rows = store_->AllResults(c.board);
     std::vector<ResultRow> mine;
     for (const ResultRow& row : rows) {
       if (row.record.upload_id == id) mine.push_back(row);
@@ -163,10 +166,16 @@ TEST_P(StoreTest, TheSameUploadIdOnTheOtherBoardIsAnotherRow) {
 
 TEST_P(StoreTest, TheFirstMarkerStays) {
   EXPECT_FALSE(store_->Marker("VA1234"));
-  Save({.board = "competition", .upload_id = "VA1234", .rank = 1,
-        .name = "Kiss Anna", .marker_id = "VA1234"});
-  Save({.board = "competition", .upload_id = "VA1234", .rank = 2,
-        .name = "Más Név", .marker_id = "VA1234"});
+  Save({.board = "competition",
+        .upload_id = "VA1234",
+        .rank = 1,
+        .name = "Kiss Anna",
+        .marker_id = "VA1234"});
+  Save({.board = "competition",
+        .upload_id = "VA1234",
+        .rank = 2,
+        .name = "Más Név",
+        .marker_id = "VA1234"});
   EXPECT_EQ(store_->Marker("VA1234"), "írt: Kiss Anna");
   EXPECT_FALSE(store_->Marker("VB2025"));
   EXPECT_FALSE(store_->Marker("va1234"));
@@ -194,28 +203,50 @@ TEST_P(StoreTest, ABoardCategoryIsOrderedByNetKeystrokesAndPaged) {
   // Most net keystrokes first, rows without the figure last, then fewer
   // errors, then the earlier upload.
   const std::string k = "Középiskola";
-  Save({.upload_id = "a", .name = "nincs adat", .category = k,
-        .net = std::nullopt, .errors = std::nullopt});
-  Save({.upload_id = "b", .name = "1000/5", .category = k, .net = 1000,
+  Save({.upload_id = "a",
+        .name = "nincs adat",
+        .category = k,
+        .net = std::nullopt,
+        .errors = std::nullopt});
+  Save({.upload_id = "b",
+        .name = "1000/5",
+        .category = k,
+        .net = 1000,
         .errors = 5});
-  Save({.upload_id = "c", .name = "2000/9", .category = k, .net = 2000,
+  Save({.upload_id = "c",
+        .name = "2000/9",
+        .category = k,
+        .net = 2000,
         .errors = 9});
-  Save({.upload_id = "d", .name = "1000/2", .category = k, .net = 1000,
+  Save({.upload_id = "d",
+        .name = "1000/2",
+        .category = k,
+        .net = 1000,
         .errors = 2});
-  Save({.upload_id = "e", .name = "1000/2 később", .category = k,
-        .net = 1000, .errors = 2});
-  Save({.upload_id = "f", .name = "0/0", .category = k, .net = 0,
-        .errors = 0});
-  Save({.upload_id = "g", .name = "1000/hiba nélkül", .category = k,
-        .net = 1000, .errors = std::nullopt});
-  Save({.upload_id = "h", .name = "más kategória", .category = "Felnőtt",
+  Save({.upload_id = "e",
+        .name = "1000/2 később",
+        .category = k,
+        .net = 1000,
+        .errors = 2});
+  Save({.upload_id = "f", .name = "0/0", .category = k, .net = 0, .errors = 0});
+  Save({.upload_id = "g",
+        .name = "1000/hiba nélkül",
+        .category = k,
+        .net = 1000,
+        .errors = std::nullopt});
+  Save({.upload_id = "h",
+        .name = "más kategória",
+        .category = "Felnőtt",
         .net = 5000});
-  Save({.board = "competition", .upload_id = "i", .name = "más tábla",
-        .category = k, .net = 9000});
+  Save({.board = "competition",
+        .upload_id = "i",
+        .name = "más tábla",
+        .category = k,
+        .net = 9000});
 
   const std::vector<std::string> order = {
-      "2000/9", "1000/2", "1000/2 később", "1000/5", "1000/hiba nélkül",
-      "0/0", "nincs adat"};
+      "2000/9",           "1000/2", "1000/2 később", "1000/5",
+      "1000/hiba nélkül", "0/0",    "nincs adat"};
   EXPECT_EQ(Names(Category("practice", k)), order);
   const BoardPage page = store_->Board({"practice", k, 2, 3});
   EXPECT_EQ(page.total, 7);
@@ -232,7 +263,10 @@ TEST_P(StoreTest, ABoardCategoryIsOrderedByNetKeystrokesAndPaged) {
   EXPECT_EQ(unknown.total, 0);
 
   // A replacing upload takes its figures and its place.
-  Save({.upload_id = "f", .name = "0/0 javítva", .category = k, .net = 3000,
+  Save({.upload_id = "f",
+        .name = "0/0 javítva",
+        .category = k,
+        .net = 3000,
         .errors = 1});
   EXPECT_EQ(Names(Category("practice", k, 0, 2)),
             (std::vector<std::string>{"0/0 javítva", "2000/9"}));
@@ -240,9 +274,8 @@ TEST_P(StoreTest, ABoardCategoryIsOrderedByNetKeystrokesAndPaged) {
 
 TEST_P(StoreTest, CategoriesAreListedInLabelOrderPerBoard) {
   EXPECT_TRUE(store_->BoardCategories("practice").empty());
-  for (const char* category :
-       {"Középiskola", "Általános iskola", "Felnőtt", "Középiskola",
-        "Hivatásos gépíró"}) {
+  for (const char* category : {"Középiskola", "Általános iskola", "Felnőtt",
+                               "Középiskola", "Hivatásos gépíró"}) {
     static int n = 0;
     Save({.upload_id = "u" + std::to_string(++n), .category = category});
   }
@@ -256,13 +289,19 @@ TEST_P(StoreTest, CategoriesAreListedInLabelOrderPerBoard) {
 }
 
 TEST_P(StoreTest, AllResultsRunByCategoryThenInBoardOrder) {
-  Save({.upload_id = "1", .name = "K 100", .category = "Középiskola",
+  Save({.upload_id = "1",
+        .name = "K 100",
+        .category = "Középiskola",
         .net = 100});
   Save({.upload_id = "2", .name = "F 50", .category = "Felnőtt", .net = 50});
-  Save({.upload_id = "3", .name = "K 300", .category = "Középiskola",
+  Save({.upload_id = "3",
+        .name = "K 300",
+        .category = "Középiskola",
         .net = 300});
   Save({.upload_id = "4", .name = "F 70", .category = "Felnőtt", .net = 70});
-  Save({.board = "competition", .upload_id = "5", .name = "V",
+  Save({.board = "competition",
+        .upload_id = "5",
+        .name = "V",
         .category = "Felnőtt"});
   EXPECT_EQ(Names(store_->AllResults("practice")),
             (std::vector<std::string>{"F 70", "F 50", "K 300", "K 100"}));
@@ -272,9 +311,14 @@ TEST_P(StoreTest, AllResultsRunByCategoryThenInBoardOrder) {
 }
 
 TEST_P(StoreTest, RowsComeBackWithEveryField) {
-  Upload u{.board = "competition", .upload_id = "VC0007", .rank = 2,
-           .name = "Őri Ödön", .category = "Hivatásos gépíró", .net = 1234,
-           .errors = 3, .marks = "RL"};
+  Upload u{.board = "competition",
+           .upload_id = "VC0007",
+           .rank = 2,
+           .name = "Őri Ödön",
+           .category = "Hivatásos gépíró",
+           .net = 1234,
+           .errors = 3,
+           .marks = "RL"};
   Save(u);
   const std::vector<ResultRow> rows = Category("competition", u.category);
   ASSERT_EQ(rows.size(), 1u);
@@ -299,9 +343,9 @@ TEST_P(StoreTest, StoredBytesCountTheUtf8BytesOfTheThreeFields) {
   SubmissionRecord plain;
   plain.page = "test";
   plain.kind = "test";
-  plain.email = "a@b.hu";           // 6
-  plain.name = "Árvíztűrő";         // 9 letters, 13 bytes
-  plain.message = "ő\r\n";          // 4
+  plain.email = "a@b.hu";              // 6
+  plain.name = "Árvíztűrő";            // 9 letters, 13 bytes
+  plain.message = "ő\r\n";             // 4
   plain.remote_address = "127.0.0.1";  // not counted
   plain.received_at = "2026-03-15 09:05:07";
   ASSERT_TRUE(store_->Save(plain));
@@ -315,11 +359,15 @@ TEST_P(StoreTest, StoredBytesCountTheUtf8BytesOfTheThreeFields) {
 }
 
 TEST_P(StoreTest, ASaveBeyondTheQuotaIsRefusedAndLeavesNothing) {
-  const Upload first{.board = "competition", .upload_id = "VA1234",
-                     .digest = "first", .marker_id = "VA1234"};
+  const Upload first{.board = "competition",
+                     .upload_id = "VA1234",
+                     .digest = "first",
+                     .marker_id = "VA1234"};
   const std::int64_t first_bytes = Bytes(Record(first));
-  const Upload second{.board = "competition", .upload_id = "VB2025",
-                      .name = "Nagy Béla", .digest = "second",
+  const Upload second{.board = "competition",
+                      .upload_id = "VB2025",
+                      .name = "Nagy Béla",
+                      .digest = "second",
                       .marker_id = "VB2025"};
   const std::int64_t second_bytes = Bytes(Record(second));
   // Room for the first and one byte short of the second.
@@ -358,11 +406,11 @@ TEST_P(StoreTest, ASaveBeyondTheQuotaIsRefusedAndLeavesNothing) {
   EXPECT_EQ(store_->StoredBytes(), first_bytes + second_bytes + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, StoreTest, testing::ValuesIn(StoreBackends()),
-    [](const testing::TestParamInfo<StoreBackend>& info) {
-      return info.param.name;
-    });
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest,
+                         testing::ValuesIn(StoreBackends()),
+                         [](const testing::TestParamInfo<StoreBackend>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace billora::test

@@ -56,7 +56,8 @@ CREATE INDEX IF NOT EXISTS results_board_order ON results(board, category,
 // commit that syncs the log, so that a confirmed upload is on disk.
 constexpr const char* kPragmas =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
-    "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=10000;";
+    "PRAGMA foreign_keys=ON; PRAGMA busy_timeout=10000; "
+    "PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456;";
 
 std::string LastError(sqlite3* db) {
   return db ? sqlite3_errmsg(db) : "out of memory";
@@ -277,7 +278,8 @@ Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
   return id;
 }
 
-std::vector<ResultRow> SqliteStore::Results(std::string_view board, int limit) const {
+std::vector<ResultRow> SqliteStore::Results(std::string_view board,
+                                            int limit) const {
   std::lock_guard lock(read_mutex_);
   SqliteStatement select(reader_, std::string("SELECT") + kRowColumns +
                                       " FROM results WHERE board = ?1"
@@ -287,7 +289,8 @@ std::vector<ResultRow> SqliteStore::Results(std::string_view board, int limit) c
   return ReadRows(select, board);
 }
 
-std::optional<std::string> SqliteStore::Marker(std::string_view contestant_id) const {
+std::optional<std::string> SqliteStore::Marker(
+    std::string_view contestant_id) const {
   std::lock_guard lock(read_mutex_);
   SqliteStatement select(reader_,
                          "SELECT text FROM markers WHERE contestant_id = ?1");
