@@ -11,8 +11,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <csignal>
 #include <regex>
+#include <sstream>
 
 #include "online/form_submission.h"
 #include "online/html_document.h"
@@ -255,6 +257,27 @@ class NginxInFront : public testing::Test {
     return answer;
   }
 
+  // `count` requests from 127.0.0.3 in one curl run (on one connection):
+  // the statuses in order. A POST sends a form nobody would accept.
+  std::vector<int> ManyRequests(const std::string& url, int count, bool post) {
+    const fs::path config = scratch_ / "many.curlrc";
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+      lines += "url = \"" + url + "\"\noutput = \"/dev/null\"\n";
+    }
+    WriteWholeFile(config, lines);
+    std::vector<std::string> args = {
+        "-sS",          "--max-time", "60", "--cacert",       cert_.string(),
+        "--interface",  "127.0.0.3",  "-w", "%{http_code}\n", "-K",
+        config.string()};
+    if (post) args.insert(args.end(), {"--data-binary", "email=x"});
+    const ProcessResult run = RunProcess(curl_, args, scratch_);
+    std::vector<int> statuses;
+    std::istringstream out(run.out);
+    for (int status; out >> status;) statuses.push_back(status);
+    return statuses;
+  }
+
   std::string Direct(const std::string& path) const {
     httplib::Client client("127.0.0.1", server_->port());
     const httplib::Result result = client.Get(path.c_str());
@@ -402,6 +425,23 @@ TEST_F(NginxInFront, PlainHttpIsSentToHttpsAndLargeBodiesStopAtNginx) {
   EXPECT_EQ(answer.status, 413);
   EXPECT_NE(answer.body.find("<center>nginx</center>"), std::string::npos)
       << answer.body;
+}
+
+TEST_F(NginxInFront, UploadPostsOfOneAddressAreLimitedButPageLoadsAreNot) {
+  const std::string page = https_base_ + "/feltoltes/gyakorlas";
+  const std::vector<int> loads = ManyRequests(page, 80, false);
+  EXPECT_EQ(loads, std::vector<int>(80, 200));
+  // A burst of 60 goes through at once (to the server, which refuses the
+  // form); beyond it nginx answers 429 until the rate lets more through.
+  const std::vector<int> posts = ManyRequests(page, 80, true);
+  ASSERT_EQ(posts.size(), 80u);
+  const auto refused = std::count(posts.begin(), posts.end(), 400);
+  const auto limited = std::count(posts.begin(), posts.end(), 429);
+  EXPECT_EQ(refused + limited, 80);
+  EXPECT_GE(refused, 60);
+  EXPECT_GT(limited, 0);
+  EXPECT_TRUE(std::all_of(posts.begin(), posts.begin() + 60,
+                          [](int status) { return status == 400; }));
 }
 
 }  // namespace
