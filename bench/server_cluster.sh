@@ -73,7 +73,7 @@ start_server() {
   server_pids+=("$server_pid")
   server_port=""
   for _ in $(seq 1 400); do
-    server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/$name.out")"
+    server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/$name.out" 2>/dev/null || true)"
     [ -n "$server_port" ] && break
     sleep 0.05
   done

@@ -170,7 +170,7 @@ if [[ " $stores " == *" postgresql "* ]]; then
   pg_server_pid=$!
   pg_server_port=""
   for _ in $(seq 1 200); do
-    pg_server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/pg-server.out")"
+    pg_server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/pg-server.out" 2>/dev/null || true)"
     [ -n "$pg_server_port" ] && break
     sleep 0.05
   done
