@@ -15,6 +15,7 @@
 #include "online/online_commands.h"
 #include "online/server_pages.h"
 #include "records/choice_commands.h"
+#include "records/history_commands.h"
 #include "records/code_command.h"
 #include "records/register_commands.h"
 #include "shell/document_commands.h"
@@ -61,6 +62,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   aids_ = std::make_unique<WritingAids>(*this);
   choices_ = std::make_unique<ChoiceCommands>(*this);
   online_ = std::make_unique<OnlineCommands>(*this);
+  history_ = std::make_unique<HistoryCommands>(*this);
   register_ = std::make_unique<RegisterCommands>(*this);
   new KeyboardCommand(*this);  // children of the window
   new CodeCommand(*this);

@@ -25,6 +25,7 @@ namespace billora {
 class ChoiceCommands;
 class DocumentCommands;
 class EvaluationCommand;
+class HistoryCommands;
 class OnlineCommands;
 class PopupMenus;
 class Prompter;
@@ -51,6 +52,7 @@ class TMainForm : public QMainWindow {
   WritingAids& aids() { return *aids_; }
   ChoiceCommands& choices() { return *choices_; }
   OnlineCommands& online() { return *online_; }
+  HistoryCommands& history() { return *history_; }
   PopupMenus& popups() { return *popups_; }
   RegisterCommands& results_register() { return *register_; }
   const ProgramState& state() const { return state_; }
@@ -99,6 +101,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<WritingAids> aids_;  // plugs into typing_, goes first
   std::unique_ptr<ChoiceCommands> choices_;  // uses aids_, goes before it
   std::unique_ptr<OnlineCommands> online_;  // plugs into evaluation_
+  std::unique_ptr<HistoryCommands> history_;
   std::unique_ptr<RegisterCommands> register_;  // plugs into choices_
 };
 

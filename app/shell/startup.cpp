@@ -15,6 +15,7 @@
 #include "measures/evaluation_command.h"
 #include "records/durable_file.h"
 #include "records/evaluation_files.h"
+#include "records/history_commands.h"
 #include "records/recovery_copy.h"
 #include "records/work_marker.h"
 #include "records/work_names.h"
@@ -452,6 +453,7 @@ bool Startup::Continuation() {
   form_.Editor()->document()->setModified(false);
   form_.typing().ShowModified(false);
   LoadTodaysResults();
+  form_.history().RefreshMenu();
   ApplyToCommands();
   OfferRecoveredWork();
   form_.Editor()->setFocus();

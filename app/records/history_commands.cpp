@@ -1,0 +1,303 @@
+#include "records/history_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <map>
+#include <memory>
+
+#include "records/choice_editors.h"
+#include "records/daily_summary.h"
+#include "records/daily_summary_series.h"
+#include "records/history_files.h"
+#include "records/history_view.h"
+#include "records/progress_chart.h"
+#include "records/sel_file_form.h"
+#include "records/series_record.h"
+#include "records/student_progress.h"
+#include "records/work_entry.h"
+#include "records/work_marker.h"
+#include "shell/document_commands.h"
+#include "shell/document_hooks.h"
+#include "shell/document_reachable.h"
+#include "shell/main_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/rich_text_bridge.h"
+#include "shell/storage_paths.h"
+#include "typing/typing_controller.h"
+#include "typing/typing_layout.h"
+
+namespace billora {
+namespace {
+
+constexpr char kNotOurFile[] = "\r\nNem a Billoraban k\xE9sz\xFClt!";
+constexpr char kTodayPanel[] = "Mai munka";
+constexpr char kEarlierDayPanel[] = "Napi munka";
+constexpr char kSeriesPanel[] = "FELADATSOR";
+constexpr std::string_view kProgressExtension = ".FSR";
+// The views show their rows in the editor font at this height.
+constexpr int kViewFontPoints = 11;
+// The label row of an attempt in the series history.
+constexpr std::size_t kLabelIndent = 26;
+
+std::string FileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path
+                                                     : path.substr(slash + 1));
+}
+
+std::string WithoutProgressExtension(std::string name) {
+  if (name.size() > kProgressExtension.size()) {
+    name.resize(name.size() - kProgressExtension.size());
+  }
+  return name;
+}
+
+std::string OtherStudentWarning(const std::string& student_name) {
+  return "\r\nA megnyitott f\xE1jl nem " + student_name +
+         " napi munk\xE1j\xE1t tartalmazza";
+}
+
+}  // namespace
+
+HistoryCommands::HistoryCommands(TMainForm& form) : form_(form) {
+  hooks_.run_day_list = [](TSelFileForm& list) { return list.exec(); };
+  hooks_.run_series_list = [](TSelFileForm2& list) { return list.exec(); };
+  hooks_.run_chart = [](ProgressChartForm& chart) { return chart.exec(); };
+  hooks_.beep = [] { QApplication::beep(); };
+  hooks_.pause = [](int ms) { PauseWithEvents(ms); };
+  const std::pair<const char*, void (HistoryCommands::*)()> commands[] = {
+      {"MaiMunka", &HistoryCommands::MaiMunkaClick},
+      {"OldItem", &HistoryCommands::OldItemClick},
+      {"FSRItem", &HistoryCommands::FSRItemClick},
+  };
+  for (const auto& [name, command] : commands) {
+    if (QAction* action = form.ActionNamed(QString::fromLatin1(name))) {
+      connect(action, &QAction::triggered, this, command);
+    }
+  }
+  // Today's work file is loaded into EditorP at start, after every
+  // evaluation and on a change of student: the folder may hold new files
+  // then. The re-check waits for the load to end.
+  refresh_.setSingleShot(true);
+  refresh_.setInterval(0);
+  connect(&refresh_, &QTimer::timeout, this, &HistoryCommands::RefreshMenu);
+  connect(form.EditorP()->document(), &QTextDocument::contentsChanged,
+          &refresh_, qOverload<>(&QTimer::start));
+  if (QAction* today = form.ActionNamed(QStringLiteral("MaiMunka"))) {
+    connect(today, &QAction::changed, this, &HistoryCommands::RefreshMenu);
+  }
+  if (auto* menu = form.findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
+    connect(menu, &QMenu::aboutToShow, this, &HistoryCommands::RefreshMenu);
+  }
+}
+
+HistoryCommands::~HistoryCommands() = default;
+
+std::string HistoryCommands::ListFolder() const {
+  const StorageLayout& layout = form_.state().startup.layout;
+  return HistoryFolder(layout.student_folder, layout.data_root);
+}
+
+void HistoryCommands::RefreshMenu() {
+  if (refreshing_) return;
+  refreshing_ = true;
+  const bool lists = HasHistoryFiles(ListFolder());
+  form_.EnableAction("OldItem", lists);
+  form_.EnableAction("FSRItem", lists);
+  const QAction* today = form_.ActionNamed(QStringLiteral("MaiMunka"));
+  if (auto* menu = form_.findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
+    menu->setEnabled(lists || (today != nullptr && today->isEnabled()));
+  }
+  refreshing_ = false;
+}
+
+bool HistoryCommands::Reachable(const std::string& path) {
+  const auto ask_retry = [this](const std::string& question) {
+    return form_.prompter().Ask(MessageKind::kInformation,
+                                MessageButtons::kYesNo,
+                                question) == Answer::kYes;
+  };
+  return CheckDocumentReachable(path, ask_retry, hooks_.pause);
+}
+
+void HistoryCommands::Beep() {
+  if (hooks_.beep) hooks_.beep();
+}
+
+std::vector<DaySeries> HistoryCommands::LoadSeries(
+    const std::vector<std::string>& names, const std::string& folder) {
+  std::vector<DaySeries> series;
+  for (const std::string& name : names) {
+    DaySeries one{name, std::nullopt};
+    const std::string path =
+        WithTrailingSeparator(folder) + name + std::string(kProgressExtension);
+    if (IsExistingFile(path) && Reachable(path)) {
+      one.file = ReadProgressFile(NativePath(path)).file;
+    }
+    series.push_back(std::move(one));
+  }
+  return series;
+}
+
+void HistoryCommands::AppendDaySummary(const DayViewInput& input,
+                                       const std::string& series_folder) {
+  QTextDocument& document = *form_.Editor()->document();
+  const DayTotals totals =
+      SumDay(ReadDailyEvaluations(DocumentText(document)),
+             ProgressNames(series_folder));
+  RowAppender rows(document,
+                   ToQString(form_.documents().environment().editor_font_name),
+                   kViewFontPoints);
+  rows.Rows(DaySummaryRows(totals, LoadSeries(totals.series_names,
+                                              series_folder),
+                           input));
+}
+
+void HistoryCommands::FinishView(const char* panel_text) {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
+  ApplyNoWrap(editor);
+  editor->moveCursor(QTextCursor::End);
+  editor->ensureCursorVisible();
+  editor->setReadOnly(true);
+  state.read_only_view = true;
+  editor->document()->setModified(false);
+  form_.typing().ShowModified(false);
+  form_.setWindowTitle(ToQString(state.title_name));
+  form_.ClearPanel3();
+  form_.SetPanelText(2, panel_text);
+  editor->setFocus();
+}
+
+void HistoryCommands::MaiMunkaClick() {
+  if (!form_.documents().FileNew()) return;
+  ProgramState& state = form_.state();
+  const StorageLayout& layout = state.startup.layout;
+  CopyEditorContent(form_.EditorP(), form_.Editor());
+  DayViewInput input;
+  input.student_name = state.student_name;
+  input.view = DayView::kToday;
+  input.day_file_name = FileNameOf(layout.daily_file.empty()
+                                       ? layout.shared_daily_file
+                                       : layout.daily_file);
+  // A teacher looks at a student's files in the student folder.
+  AppendDaySummary(input, state.teacher_mode ? layout.student_folder
+                                             : layout.user_work_folder);
+  if (state.teacher_mode) state.etalon_chosen = false;
+  FinishView(kTodayPanel);
+}
+
+void HistoryCommands::OldItemClick() {
+  const ProgramState& state = form_.state();
+  const StorageLayout& layout = state.startup.layout;
+  const std::string& monogram = state.startup.identity.monogram;
+  const std::string folder = ListFolder();
+  TSelFileForm list(FolderFileNames(folder, kDayFileExtension),
+                    state.student_name, monogram, &form_);
+  const bool today_exists = IsExistingFile(layout.shared_daily_file) ||
+                            IsExistingFile(layout.daily_file);
+  list.Select(PreselectedDayFile(list.names(), FileNameOf(layout.daily_file),
+                                 today_exists));
+  list.show_chart = [this](QWidget& parent) { ShowProgressChart(&parent); };
+  if (hooks_.run_day_list(list) != QDialog::Accepted) return;
+  const std::optional<std::string> name = list.SelectedName();
+  if (!name) return;
+  const std::string path = folder + *name;
+  if (!Reachable(path)) return;
+  if (!HasWorkMarker(NativePath(path))) {
+    Beep();
+    form_.prompter().Inform(kNotOurFile);
+    return;
+  }
+  if (!form_.documents().FileNew()) return;
+  if (!LoadRtfFile(path, *form_.Editor()->document())) {
+    Beep();
+    form_.prompter().Inform(kNotOurFile);
+    return;
+  }
+  const std::optional<std::string> date = DayFileDate(*name, monogram);
+  if (!date) {
+    FinishView("");
+    form_.prompter().Warn(OtherStudentWarning(state.student_name));
+    return;
+  }
+  DayViewInput input;
+  input.student_name = state.student_name;
+  input.view = DayView::kEarlierDay;
+  input.day_file_name = *name;
+  input.date = *date;
+  AppendDaySummary(input, folder);
+  FinishView(kEarlierDayPanel);
+}
+
+void HistoryCommands::FSRItemClick() {
+  const ProgramState& state = form_.state();
+  const std::string folder = ListFolder();
+  TSelFileForm2 list(FolderFileNames(folder, kProgressExtension),
+                     state.student_name, &form_);
+  list.Select(0);
+  list.show_chart = [this](QWidget& parent) { ShowProgressChart(&parent); };
+  if (hooks_.run_series_list(list) != QDialog::Accepted) return;
+  const std::optional<std::string> name = list.SelectedName();
+  if (!name) return;
+  const std::string path = folder + *name;
+  if (!Reachable(path)) return;
+  const ProgressFileResult read = ReadProgressFile(NativePath(path));
+  if (!read.file) return;
+  if (!form_.documents().FileNew()) return;
+
+  QTextDocument& document = *form_.Editor()->document();
+  const QString font =
+      ToQString(form_.documents().environment().editor_font_name);
+  {
+    RowAppender rows(document, font, kViewFontPoints);
+    // The day files are read into documents of their own: EditorE keeps
+    // the etalon that may still be in use.
+    std::map<std::string, std::unique_ptr<QTextDocument>> days;
+    for (const SeriesRecord& attempt : BestAttempts(read.file->records)) {
+      rows.Row(std::string(kLabelIndent, ' ') + attempt.label);
+      const std::string day_path = folder + attempt.day_file;
+      auto found = days.find(attempt.day_file);
+      if (found == days.end()) {
+        std::unique_ptr<QTextDocument> day;
+        if (!attempt.day_file.empty() && IsExistingFile(day_path) &&
+            Reachable(day_path)) {
+          day = std::make_unique<QTextDocument>();
+          if (!LoadRtfFile(day_path, *day)) day.reset();
+        }
+        found = days.emplace(attempt.day_file, std::move(day)).first;
+      }
+      if (found->second) {
+        TextRange entry = WorkEntryRange(DocumentText(*found->second),
+                                         attempt.start, state.student_name);
+        if (attempt.end > attempt.start) {
+          entry.end = std::min(entry.end, attempt.end + 1);
+        }
+        rows.Copy(*found->second, entry);
+      }
+      rows.Row(std::string());
+    }
+  }
+  RemoveRanges(document,
+               HeaderBlankRows(DocumentText(document), state.student_name));
+  RowAppender tail(document, font, kViewFontPoints);
+  tail.Rows(SeriesHistoryRows(WithoutProgressExtension(*name), *read.file));
+  FinishView(kSeriesPanel);
+}
+
+void HistoryCommands::ShowProgressChart(QWidget* parent) {
+  const ProgramState& state = form_.state();
+  const QDate today = hooks_.today();
+  const std::vector<ProgressPoint> points = StudentProgress(
+      ListFolder(), state.startup.identity.monogram,
+      CalendarDay{today.year(), today.month(), today.day()});
+  ProgressChartForm chart(points, state.student_name, parent);
+  hooks_.run_chart(chart);
+}
+
+}  // namespace billora

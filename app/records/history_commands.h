@@ -1,0 +1,76 @@
+#pragma once
+// The history views of the "Előzmények" menu: today's work with the day's
+// summary (MaiMunkaClick), an earlier day chosen from the student folder
+// (OldItemClick) and the history of one task series with the works of its
+// best attempts (FSRItemClick). Each leaves the editor read-only. The menu
+// items are enabled while there is something to show; the lists offer the
+// student's progress chart.
+
+#include <QDate>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/daily_summary_view.h"
+
+namespace billora {
+
+class ProgressChartForm;
+class TMainForm;
+class TSelFileForm;
+class TSelFileForm2;
+
+// Calls into the world; tests answer the dialogs without showing them.
+struct HistoryHooks {
+  std::function<int(TSelFileForm&)> run_day_list;
+  std::function<int(TSelFileForm2&)> run_series_list;
+  std::function<int(ProgressChartForm&)> run_chart;
+  std::function<void()> beep;
+  std::function<void(int ms)> pause;
+  std::function<QDate()> today = [] { return QDate::currentDate(); };
+};
+
+class HistoryCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit HistoryCommands(TMainForm& form);
+  ~HistoryCommands() override;
+
+  HistoryHooks& hooks() { return hooks_; }
+
+  void MaiMunkaClick();
+  void OldItemClick();
+  void FSRItemClick();
+
+  // Enables the items that have something to show: "Mai munka" when
+  // today's work file is loaded, the lists when the student folder (or
+  // "DOLGOZAT/") holds a daily or progress file; the menu with any of them.
+  void RefreshMenu();
+
+  // The progress chart of the current student from the folder the lists
+  // show, over `parent`.
+  void ShowProgressChart(QWidget* parent);
+
+ private:
+  // The folder the lists show and the series of an earlier day come from.
+  std::string ListFolder() const;
+  std::vector<DaySeries> LoadSeries(const std::vector<std::string>& names,
+                                    const std::string& folder);
+  // Today's steps 2 to 9 on the editor's content.
+  void AppendDaySummary(const DayViewInput& input,
+                        const std::string& series_folder);
+  void FinishView(const char* panel_text);
+  bool Reachable(const std::string& path);
+  void Beep();
+
+  TMainForm& form_;
+  HistoryHooks hooks_;
+  QTimer refresh_;  // coalesces the re-checks a reload of EditorP asks for
+  bool refreshing_ = false;
+};
+
+}  // namespace billora
