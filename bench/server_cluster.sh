@@ -42,6 +42,8 @@ chmod 755 "$work"
 server_pids=()
 nginx_pid=""
 cleanup() {
+  # Every step runs, whatever the one before it answered.
+  set +e
   local pid
   for pid in "${server_pids[@]}"; do
     kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null

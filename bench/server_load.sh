@@ -50,6 +50,8 @@ server_pid=""
 nginx_pid=""
 pg_server_pid=""
 cleanup() {
+  # Every step runs, whatever the one before it answered.
+  set +e
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
   [ -n "$pg_server_pid" ] && kill "$pg_server_pid" 2>/dev/null && wait "$pg_server_pid" 2>/dev/null
   pg_cluster_stop
