@@ -1,11 +1,13 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <memory>
 
+#include "http/board_csv_cache.h"
 #include "http/resource_paths.h"
 #include "http/routes.h"
-#include "pages/board_csv.h"
 #include "pages/html.h"
 #include "pages/results_page.h"
 #include "store/store.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr const char* kHtmlType = "text/html; charset=utf-8";
 constexpr const char* kCsvType = "text/csv; charset=utf-8";
+// How stale a board's CSV may be while uploads go on.
+constexpr std::chrono::seconds kCsvMaxAge{2};
 // Reads a page number as it is, before the category's size is known.
 constexpr std::int64_t kAnyNumberOfRows =
     std::numeric_limits<std::int64_t>::max() / 2;
@@ -53,7 +57,8 @@ BoardView ReadBoard(const Store& store, UploadPage board, std::string path,
 }
 
 void AddBoard(httplib::Server& server, const RouteContext& context,
-              std::string_view path, UploadPage board) {
+              std::string_view path, UploadPage board,
+              const std::shared_ptr<BoardCsvCache>& csv_cache) {
   server.Get(std::string(path), [context, board, path = std::string(path)](
                                     const httplib::Request& req,
                                     httplib::Response& res) {
@@ -64,22 +69,24 @@ void AddBoard(httplib::Server& server, const RouteContext& context,
   const std::string file =
       std::string(path.substr(path.rfind('/') + 1)) + ".csv";
   // The route is a pattern: the dot is escaped.
-  server.Get(
-      std::string(path) + "\\.csv",
-      [context, board, file](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-store");
-        res.set_header("Content-Disposition",
-                       "attachment; filename=\"" + file + "\"");
-        res.set_content(BoardCsv(context.store->AllResults(PageName(board))),
-                        kCsvType);
-      });
+  server.Get(std::string(path) + "\\.csv", [context, board, file, csv_cache](
+                                               const httplib::Request&,
+                                               httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Content-Disposition",
+                   "attachment; filename=\"" + file + "\"");
+    res.set_content(*csv_cache->Get(*context.store, PageName(board)), kCsvType);
+  });
 }
 
 }  // namespace
 
 void AddResultsRoutes(httplib::Server& server, const RouteContext& context) {
-  AddBoard(server, context, kPracticeResultsPath, UploadPage::kPractice);
-  AddBoard(server, context, kCompetitionResultsPath, UploadPage::kCompetition);
+  const auto csv_cache = std::make_shared<BoardCsvCache>(kCsvMaxAge);
+  AddBoard(server, context, kPracticeResultsPath, UploadPage::kPractice,
+           csv_cache);
+  AddBoard(server, context, kCompetitionResultsPath, UploadPage::kCompetition,
+           csv_cache);
   server.Get("/", [](const httplib::Request&, httplib::Response& res) {
     const std::string body =
         "<h1>Billora</h1>\n<ul>\n<li><a href=\"" +
