@@ -148,7 +148,7 @@ void HistoryCommands::AppendDaySummary(const DayViewInput& input,
                                        const std::string& series_folder) {
   QTextDocument& document = *form_.Editor()->document();
   const DayTotals totals =
-      SumDay(ReadDailyEvaluations(DocumentText(document)),
+      SumDay(ReadDailyEvaluations(ViewText(document)),
              ProgressNames(series_folder));
   RowAppender rows(document,
                    ToQString(form_.documents().environment().editor_font_name),
@@ -273,7 +273,7 @@ void HistoryCommands::FSRItemClick() {
         found = days.emplace(attempt.day_file, std::move(day)).first;
       }
       if (found->second) {
-        TextRange entry = WorkEntryRange(DocumentText(*found->second),
+        TextRange entry = WorkEntryRange(ViewText(*found->second),
                                          attempt.start, state.student_name);
         if (attempt.end > attempt.start) {
           entry.end = std::min(entry.end, attempt.end + 1);
@@ -284,7 +284,7 @@ void HistoryCommands::FSRItemClick() {
     }
   }
   RemoveRanges(document,
-               HeaderBlankRows(DocumentText(document), state.student_name));
+               HeaderBlankRows(ViewText(document), state.student_name));
   RowAppender tail(document, font, kViewFontPoints);
   tail.Rows(SeriesHistoryRows(WithoutProgressExtension(*name), *read.file));
   FinishView(kSeriesPanel);

@@ -97,7 +97,7 @@ void RemoveRanges(QTextDocument& document,
   }
 }
 
-std::string DocumentText(const QTextDocument& document) {
+std::string ViewText(const QTextDocument& document) {
   return FromQString(document.toPlainText());
 }
 

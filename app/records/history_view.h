@@ -43,6 +43,6 @@ void RemoveRanges(QTextDocument& document, const std::vector<TextRange>& ranges)
 
 // The document's text in CP1250, one "\n" between paragraphs: positions in
 // it are the document's positions.
-std::string DocumentText(const QTextDocument& document);
+std::string ViewText(const QTextDocument& document);
 
 }  // namespace billora
