@@ -148,6 +148,33 @@ TEST_P(HeadDeadline, ADribbledHeadIsCutOffWhileOthersAreServed) {
   EXPECT_LT(Milliseconds(Clock::now() - start), 3000);
 }
 
+TEST_F(SlowHeads, ConnectionsKeptOpenAfterAnAnswerHoldNoThread) {
+  // Twice as many clients as the full server has threads get a page and
+  // keep their connections open.
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int i = 0; i < 4; ++i) {
+    idle.push_back(std::make_unique<RawConnection>(server_->port()));
+    ASSERT_TRUE(idle.back()->Send(
+        "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n\r\n"));
+  }
+  std::this_thread::sleep_for(300ms);
+  const Clock::time_point start = Clock::now();
+  const httplib::Result page = Get("/eredmenyek/gyakorlas");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  // Well before the idle connections' keep-alive runs out.
+  EXPECT_LT(Milliseconds(Clock::now() - start), 2000);
+  // And each of them is still served on its connection.
+  for (auto& connection : idle) {
+    connection->Send(
+        "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\nConnection: "
+        "close\r\n\r\n");
+    const std::string answers = connection->ReadAll(5);
+    EXPECT_EQ(StatusOf(answers), 200);
+    EXPECT_NE(answers.find("HTTP/1.1 200", 10), std::string::npos);
+  }
+}
+
 const std::string kBareLfHead =
     "GET /eredmenyek/gyakorlas HTTP/1.1\nHost: x\nX-A: bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
     "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n\n";

@@ -205,6 +205,11 @@ void BilloraServer::StartConnectionServing() {
       },
       loop_options);
   http_->SetAdopter([this](int sock) { AdmitConnection(sock); });
+  // Between two requests a connection waits in the loop, not in a thread:
+  // clients that keep connections open cannot take every thread.
+  http_->SetIdleReturn([loop = ready_loop_.get()](int sock) {
+    loop->Adopt(sock, PeerAddress(sock));
+  });
 }
 
 // The newest idle connection makes room for a newcomer; when none is idle,

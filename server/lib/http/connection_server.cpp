@@ -235,6 +235,11 @@ void ConnectionServer::SetCloseHook(std::function<void(socket_t sock)> closing) 
   closing_ = std::move(closing);
 }
 
+void ConnectionServer::SetIdleReturn(
+    std::function<void(socket_t sock)> wait_for_next) {
+  wait_for_next_ = std::move(wait_for_next);
+}
+
 void ConnectionServer::SetDeadlines(std::chrono::milliseconds head,
                                     std::chrono::milliseconds body) {
   head_deadline_ = head;
@@ -288,6 +293,11 @@ bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
       break;
     }
     if (!ret || connection_closed) break;
+    if (wait_for_next_ && buffer.begin == buffer.end && count > 1 &&
+        svr_sock_ != INVALID_SOCKET) {
+      wait_for_next_(sock);
+      return ret;
+    }
   }
   if (closing_) closing_(sock);
   ::shutdown(sock, SHUT_RDWR);

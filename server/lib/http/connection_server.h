@@ -41,6 +41,10 @@ class ConnectionServer : public httplib::Server {
   void SetAdopter(std::function<void(socket_t sock)> adopt);
   // Called with each connection served here just before it is closed.
   void SetCloseHook(std::function<void(socket_t sock)> closing);
+  // When set, a connection that has been answered and has nothing more to
+  // read goes to `wait_for_next` instead of holding its thread until the
+  // client's next request.
+  void SetIdleReturn(std::function<void(socket_t sock)> wait_for_next);
   // A request's head must arrive whole within `head` of its first byte, and
   // its body within `body` of the head's end, however steadily it trickles.
   void SetDeadlines(std::chrono::milliseconds head,
@@ -55,6 +59,7 @@ class ConnectionServer : public httplib::Server {
 
   std::function<void(socket_t sock)> adopt_;
   std::function<void(socket_t sock)> closing_;
+  std::function<void(socket_t sock)> wait_for_next_;
   std::chrono::milliseconds head_deadline_{10000};
   std::chrono::milliseconds body_deadline_{30000};
 };
