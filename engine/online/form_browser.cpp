@@ -60,6 +60,9 @@ void FormBrowser::Load(HttpRequest request) {
             response.final_url.empty() ? requested : response.final_url;
         document_ =
             ParseHtmlDocument(response.body, url, response.content_type);
+        // A refused page still replaces the last one, as an empty page: the
+        // earlier page's forms and text must not stand in for the answer.
+        last_error_ = document_.refusal;
         has_document_ = true;
         page_loaded_ = true;
       });

@@ -34,6 +34,8 @@ class FormBrowser {
   // The last navigation ended without any page (no server, timeout, an
   // address that is not http or https).
   bool navigation_failed() const { return navigation_failed_; }
+  // Why the last navigation failed, or why the page that arrived was not
+  // read (too large, too deeply nested: it counts as an empty page).
   const std::string& last_error() const { return last_error_; }
   bool loading() const;
 

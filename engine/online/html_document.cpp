@@ -7,7 +7,9 @@
 #include <map>
 #include <optional>
 
+#include "online/gumbo_budget.h"
 #include "online/html_inner_text.h"
+#include "online/html_page_limits.h"
 #include "online/url.h"
 #include "text/cp1250.h"
 
@@ -57,16 +59,17 @@ bool IsCp1250Name(std::string_view charset) {
 }
 
 // Text content of an element (an OPTION's label, a TEXTAREA's value).
-void AppendText(const GumboNode* node, std::string& out) {
+void AppendText(const GumboNode* node, std::string& out, int depth = 0) {
   if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
       node->type == GUMBO_NODE_CDATA) {
     out += node->v.text.text;
     return;
   }
-  if (node->type != GUMBO_NODE_ELEMENT) return;
+  if (node->type != GUMBO_NODE_ELEMENT || depth >= kMaxHtmlTreeDepth) return;
   const GumboVector& children = node->v.element.children;
   for (unsigned i = 0; i < children.length; ++i) {
-    AppendText(static_cast<const GumboNode*>(children.data[i]), out);
+    AppendText(static_cast<const GumboNode*>(children.data[i]), out,
+               depth + 1);
   }
 }
 
@@ -86,14 +89,16 @@ std::string CollapseWhitespace(std::string_view text) {
 }
 
 void CollectOptions(const GumboNode* node, bool group_disabled,
-                    FormControl& select) {
+                    FormControl& select, int depth = 0) {
+  if (depth >= kMaxHtmlTreeDepth) return;
   const GumboVector& children = node->v.element.children;
   for (unsigned i = 0; i < children.length; ++i) {
     const auto* child = static_cast<const GumboNode*>(children.data[i]);
     if (child->type != GUMBO_NODE_ELEMENT) continue;
     const GumboElement& element = child->v.element;
     if (element.tag == GUMBO_TAG_OPTGROUP) {
-      CollectOptions(child, HasAttribute(element, "disabled"), select);
+      CollectOptions(child, HasAttribute(element, "disabled"), select,
+                     depth + 1);
     } else if (element.tag == GUMBO_TAG_OPTION) {
       SelectOption option;
       if (HasAttribute(element, "value")) {
@@ -178,8 +183,11 @@ struct Walk {
   std::string base_href;
 };
 
-void Visit(const GumboNode* node, int current_form, Walk& walk) {
-  if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) {
+void Visit(const GumboNode* node, int current_form, Walk& walk,
+           int depth = 0) {
+  if ((node->type != GUMBO_NODE_ELEMENT &&
+       node->type != GUMBO_NODE_TEMPLATE) ||
+      depth >= kMaxHtmlTreeDepth) {
     return;
   }
   const GumboElement& element = node->v.element;
@@ -214,7 +222,7 @@ void Visit(const GumboNode* node, int current_form, Walk& walk) {
   }
   for (unsigned i = 0; i < element.children.length; ++i) {
     Visit(static_cast<const GumboNode*>(element.children.data[i]), current_form,
-          walk);
+          walk, depth + 1);
   }
 }
 
@@ -240,11 +248,21 @@ HtmlDocument ParseHtmlDocument(std::string_view bytes, std::string_view url,
   document.url = std::string(url);
   document.base_url = document.url;
   document.encoding = DetectPageEncoding(bytes, content_type);
+  if (std::optional<std::string> refusal = HtmlPageRefusal(bytes)) {
+    document.refusal = *std::move(refusal);
+    return document;
+  }
   const std::string utf8 = document.encoding == PageEncoding::kCp1250
                                ? Cp1250ToUtf8(bytes)
                                : std::string(bytes);
-  GumboOutput* output =
-      gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size());
+  BudgetedGumbo parser;
+  const GumboOutput* output = parser.Parse(utf8);
+  if (output == nullptr) {
+    document.refusal =
+        "the page is too deeply nested or too complex to read (over " +
+        std::to_string(kGumboMemoryBudget >> 20) + " MiB to parse)";
+    return document;
+  }
   Walk walk{document.forms, {}, {}, nullptr, {}};
   Visit(output->root, -1, walk);
   // A control's form attribute names its form by id and wins over the form
@@ -266,7 +284,6 @@ HtmlDocument ParseHtmlDocument(std::string_view bytes, std::string_view url,
     Expected<std::string> base = ResolveUrl(document.url, walk.base_href);
     if (base) document.base_url = *base;
   }
-  gumbo_destroy_output(&kGumboDefaultOptions, output);
   return document;
 }
 

@@ -46,6 +46,9 @@ struct HtmlDocument {
   PageEncoding encoding = PageEncoding::kUtf8;
   std::vector<HtmlForm> forms;
   std::string body_text;  // lines joined by "\n"
+  // Why the page was not read (too large, too deeply nested); then it has
+  // no forms and no text. Empty for a page that was read.
+  std::string refusal;
 };
 
 // The page's encoding: the charset of the Content-Type header, else one
@@ -54,6 +57,7 @@ struct HtmlDocument {
 PageEncoding DetectPageEncoding(std::string_view bytes,
                                 std::string_view content_type);
 
+// A page beyond the limits of html_page_limits.h comes back refused.
 HtmlDocument ParseHtmlDocument(std::string_view bytes, std::string_view url,
                                std::string_view content_type);
 

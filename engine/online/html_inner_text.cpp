@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "online/html_page_limits.h"
+
 namespace billora {
 namespace {
 
@@ -175,7 +177,8 @@ bool HasEarlierCell(const GumboNode* cell) {
   return false;
 }
 
-void Collect(const GumboNode* node, bool preformatted, TextBuilder& text) {
+void Collect(const GumboNode* node, bool preformatted, TextBuilder& text,
+             int depth) {
   switch (node->type) {
     case GUMBO_NODE_TEXT:
     case GUMBO_NODE_WHITESPACE:
@@ -188,7 +191,9 @@ void Collect(const GumboNode* node, bool preformatted, TextBuilder& text) {
       return;
   }
   const GumboElement& element = node->v.element;
-  if (IsNotShown(element)) return;
+  // The parse is bounded, not its tree's depth: deeper text is left out
+  // rather than risk the stack.
+  if (IsNotShown(element) || depth >= kMaxHtmlTreeDepth) return;
   if (element.tag == GUMBO_TAG_BR) {
     text.HardBreak();
     return;
@@ -200,7 +205,8 @@ void Collect(const GumboNode* node, bool preformatted, TextBuilder& text) {
   if (breaks > 0) text.Break(breaks);
   const bool pre = preformatted || element.tag == GUMBO_TAG_PRE;
   for (unsigned i = 0; i < element.children.length; ++i) {
-    Collect(static_cast<const GumboNode*>(element.children.data[i]), pre, text);
+    Collect(static_cast<const GumboNode*>(element.children.data[i]), pre, text,
+            depth + 1);
   }
   if (breaks > 0) text.Break(breaks);
 }
@@ -209,7 +215,7 @@ void Collect(const GumboNode* node, bool preformatted, TextBuilder& text) {
 
 std::string InnerText(const GumboInternalNode* element) {
   TextBuilder text;
-  if (element != nullptr) Collect(element, false, text);
+  if (element != nullptr) Collect(element, false, text, 0);
   return text.Finish();
 }
 

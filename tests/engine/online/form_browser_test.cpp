@@ -53,6 +53,13 @@ class FormBrowserTest : public ::testing::Test {
                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
                  res.set_content("<body>late</body>", "text/html");
                });
+    server.Get("/pages/deep", [](const httplib::Request&,
+                                 httplib::Response& res) {
+      std::string page = "<body><p>RENDBEN</p><form action=take><input "
+                         "name=name></form>";
+      for (int i = 0; i < 20000; ++i) page += "<div>";
+      res.set_content(page, "text/html");
+    });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("<body>Nincs ilyen oldal</body>", "text/html");
@@ -177,6 +184,27 @@ TEST_F(FormBrowserTest, ACp1250PageGetsCp1250Values) {
   ASSERT_TRUE(browser.WebFormSubmit(0));
   ASSERT_TRUE(WaitForPage(browser));
   EXPECT_EQ(LastSeen().body, "name=%D5r");
+}
+
+TEST_F(FormBrowserTest, ARefusedPageIsAnEmptyPageWithItsReason) {
+  FormBrowser browser(session_);
+  browser.Navigate(Url("pages/upload.html"));
+  ASSERT_TRUE(WaitForPage(browser));
+  ASSERT_EQ(browser.last_error(), "");
+
+  browser.Navigate(Url("pages/deep"));
+  ASSERT_TRUE(WaitForPage(browser));
+  EXPECT_NE(browser.last_error().find("too deeply nested"), std::string::npos)
+      << browser.last_error();
+  // Neither the refused page nor the one before it can be read or sent.
+  EXPECT_TRUE(browser.document()->forms.empty());
+  EXPECT_EQ(browser.BodyInnerText(), "");
+  EXPECT_FALSE(browser.WebFormSubmit(0));
+
+  browser.Navigate(Url("pages/upload.html"));
+  ASSERT_TRUE(WaitForPage(browser));
+  EXPECT_EQ(browser.last_error(), "");
+  EXPECT_EQ(browser.document()->forms.size(), 3u);
 }
 
 TEST_F(FormBrowserTest, PageLoadedFlagFollowsEachNavigation) {

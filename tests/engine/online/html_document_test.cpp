@@ -1,10 +1,13 @@
 #include "online/html_document.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <string>
+#include <string_view>
 
 #include "online/form_submission.h"
+#include "online/html_page_limits.h"
 
 namespace billora {
 namespace {
@@ -135,6 +138,105 @@ TEST(HtmlDocument, EncodingFromTheHeaderOrTheMetaTag) {
       ParseHtmlDocument("<body>\xC1rv\xEDzt\xFBr\xF5</body>", "http://h/",
                         "text/html; charset=windows-1250");
   EXPECT_EQ(page.body_text, "Árvíztűrő");
+}
+
+long MaxRssKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// A page with the upload form and the confirmation text, then `filler`.
+std::string PageWith(const std::string& filler) {
+  return "<html><body><p>BILLORA-FELTOLTES-RENDBEN</p>"
+         "<form action=\"/feltoltes\" method=\"post\">"
+         "<input name=\"email\"><textarea name=\"message\"></textarea>"
+         "</form>" +
+         filler + "</body></html>";
+}
+
+TEST(HtmlPageLimits, HostilePagesAreRefusedWithoutTheParsersMemory) {
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* refusal;  // part of the reason
+  };
+  std::string numbered_bold;
+  for (int i = 0; i < 3000; ++i) {
+    numbered_bold += "<div><b id=" + std::to_string(i) + "></div>";
+  }
+  const Case cases[] = {
+      {"20,000 nested div", PageWith(Repeat("<div>", 20000)), "too deeply"},
+      {"2 MiB of text", PageWith(std::string(2 * 1024 * 1024, 'a')),
+       "too large"},
+      {"nested div behind stray end tags", PageWith(Repeat("<div></span>", 20000)),
+       "too deeply"},
+      {"nested div after an attribute with a quote in its name",
+       PageWith("<div x'>" + Repeat("<div>", 20000)), "too deeply"},
+      {"nested div after an abrupt comment",
+       PageWith("<!-->" + Repeat("<div>", 20000)), "too deeply"},
+      {"nested div after a declaration holding a quote",
+       PageWith("<!x <a title=\">" + Repeat("<div>", 20000) + "\">"),
+       "too deeply"},
+      {"nested div after a script ended by a look-alike",
+       PageWith("<script></scriptx><a title=\"</script>" +
+                Repeat("<div>", 20000) + "\">"),
+       "too deeply"},
+      // Formatting elements re-opened at each text: 65 KB that the parser
+      // would grow to 1.7 GB; only the parse budget stops them.
+      {"re-opened formatting elements", PageWith(numbered_bold + "x"),
+       "too complex"},
+  };
+  const long rss_before = MaxRssKiB();
+  for (const Case& c : cases) {
+    const HtmlDocument document =
+        ParseHtmlDocument(c.page, "http://h/feltoltes", "text/html");
+    EXPECT_NE(document.refusal.find(c.refusal), std::string::npos)
+        << c.what << ": " << document.refusal;
+    EXPECT_TRUE(document.forms.empty()) << c.what;
+    EXPECT_EQ(document.body_text, "") << c.what;
+  }
+  // The strings of the cases take about 3 MiB at a time.
+  EXPECT_LT(MaxRssKiB() - rss_before, 200 * 1024);
+}
+
+TEST(HtmlPageLimits, OrdinaryPagesWithinTheLimitsAreRead) {
+  struct Case {
+    const char* what;
+    std::string filler;
+  };
+  std::string table = "<table>";
+  while (table.size() < 1000 * 1000) {
+    table += "<tr><td>12</td><td><b>Kiss Anna</b></td><td>345</td></tr>";
+  }
+  table += "</table>";
+  const Case cases[] = {
+      {"just under 1 MiB of table rows", table},
+      {"200 nested div", Repeat("<div>", 200) + "x" + Repeat("</div>", 200)},
+      {"many siblings opened and closed", Repeat("<div><span>x</span></div>", 5000)},
+      {"unclosed paragraphs and list items", Repeat("<p>a<li>b", 5000)},
+      {"tags inside a script and a comment",
+       "<script>var s = \"" + Repeat("<div>", 5000) + "\";</script><!-- " +
+           Repeat("<div>", 5000) + " -->"},
+  };
+  for (const Case& c : cases) {
+    const std::string page = PageWith(c.filler);
+    ASSERT_LE(page.size(), kMaxHtmlPageBytes) << c.what;
+    const HtmlDocument document =
+        ParseHtmlDocument(page, "http://h/feltoltes", "text/html");
+    EXPECT_EQ(document.refusal, "") << c.what;
+    ASSERT_EQ(document.forms.size(), 1u) << c.what;
+    EXPECT_EQ(document.forms[0].controls.size(), 2u) << c.what;
+    EXPECT_EQ(document.body_text.rfind("BILLORA-FELTOLTES-RENDBEN", 0), 0u)
+        << c.what;
+  }
 }
 
 }  // namespace
