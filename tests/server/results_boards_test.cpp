@@ -89,7 +89,8 @@ TEST_F(ResultsBoards, OneCategoryAPageWithPlacesAcrossPages) {
   EXPECT_NE(first.find("<a href=\"/eredmenyek/gyakorlas?kategoria="
                        "K%C3%B6z%C3%A9piskola\">Középiskola</a>"),
             std::string::npos);
-  EXPECT_NE(first.find("1. oldal / 1"), std::string::npos);
+  // One page: no pager.
+  EXPECT_EQ(first.find(". oldal /"), std::string::npos);
   EXPECT_EQ(first.find("Következő oldal"), std::string::npos);
   EXPECT_EQ(first.find("Versenyző"), std::string::npos);
   // The language of every row, and the board's CSV.

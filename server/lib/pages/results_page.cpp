@@ -30,7 +30,9 @@ std::string Link(const std::string& href, const std::string& text) {
 std::string CategoryList(const BoardView& view) {
   std::string list = "<ul class=\"kategoriak\">\n";
   for (const std::string& category : view.categories) {
-    const std::string label = BoardText(category);
+    // A label of nothing but hidden characters still needs a link text.
+    std::string label = BoardText(category);
+    if (label.find_first_not_of(' ') == std::string::npos) label = "–";
     list += "<li>";
     list += category == view.category
                 ? "<strong>" + HtmlEscape(label) + "</strong>"
@@ -125,7 +127,8 @@ std::string ResultsPage(const BoardView& view) {
   }
   body += "<h2>Kategóriák</h2>\n" + CategoryList(view);
   body += "<h2>" + HtmlEscape(BoardText(view.category)) + "</h2>\n";
-  body += Pager(view) + Table(view) + Pager(view);
+  const std::string pager = LastPage(view.total) > 1 ? Pager(view) : "";
+  body += pager + Table(view) + pager;
   body +=
       "<p>" + Link(view.path + ".csv", "Az egész tábla CSV-fájlban") + "</p>";
   return HtmlPage(title, body);
