@@ -100,7 +100,8 @@ QColor CaptionColour(int index) {
 
 TBtnForm::TBtnForm(Prompter& prompter, std::function<void()> play_key_sound,
                    QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+    : QDialog(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       prompter_(prompter),
       play_key_sound_(std::move(play_key_sound)) {
   setObjectName(QStringLiteral("BtnForm"));
@@ -118,7 +119,8 @@ TBtnForm::TBtnForm(Prompter& prompter, std::function<void()> play_key_sound,
           &TBtnForm::NextDemonstrationKey);
   highlight_timer_.setSingleShot(true);
   highlight_timer_.setInterval(kKeyHighlightMs);
-  connect(&highlight_timer_, &QTimer::timeout, this, &TBtnForm::RemoveHighlight);
+  connect(&highlight_timer_, &QTimer::timeout, this,
+          &TBtnForm::RemoveHighlight);
 
   // Maximised; the geometry too, for a desktop without a window manager.
   const QScreen* screen =

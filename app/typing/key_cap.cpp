@@ -64,8 +64,8 @@ void KeyCap::paintEvent(QPaintEvent*) {
     text_colour = IsLight(fill) ? QColor(Qt::black) : QColor(Qt::white);
   }
   // A raised key, or a sunken one while it is struck.
-  painter.setPen(QPen(lit ? QColor(0x40, 0x40, 0x40) : QColor(0xA0, 0xA0, 0xA0),
-                      1));
+  painter.setPen(
+      QPen(lit ? QColor(0x40, 0x40, 0x40) : QColor(0xA0, 0xA0, 0xA0), 1));
   painter.setBrush(fill);
   painter.drawRoundedRect(face, 4, 4);
   if (!lit) {
@@ -82,8 +82,8 @@ void KeyCap::paintEvent(QPaintEvent*) {
     // A short bar above the letter, like the ridge of a home-row key.
     painter.setPen(Qt::NoPen);
     painter.setBrush(text_colour);
-    painter.drawRoundedRect(QRectF(width() / 2.0 - 5, 4, 10, 3).translated(offset),
-                            1.5, 1.5);
+    painter.drawRoundedRect(
+        QRectF(width() / 2.0 - 5, 4, 10, 3).translated(offset), 1.5, 1.5);
   }
 }
 

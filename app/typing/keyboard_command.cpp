@@ -19,8 +19,8 @@ KeyboardCommand::KeyboardCommand(TMainForm& form)
 
 void KeyboardCommand::BillItemClick() {
   SoundPlayer& sounds = form_.aids().sounds();
-  TBtnForm window(form_.prompter(), [&sounds] { sounds.PlayKeySound(); },
-                  &form_);
+  TBtnForm window(
+      form_.prompter(), [&sounds] { sounds.PlayKeySound(); }, &form_);
   if (exec_form) {
     exec_form(window);
   } else {

@@ -127,7 +127,8 @@ TEST(KeyboardKeys, FingersFollowTheColourGroups) {
   const std::vector<std::pair<std::vector<int>, std::vector<Finger>>> groups = {
       {{0, 1, 2, 11, 12, 13, 22, 23, 24, 25, 34, 35, 36, 37, 38, 47},
        {Finger::kLeftLittle, Finger::kRightLittle}},
-      {{3, 10, 14, 21, 26, 33, 39, 46}, {Finger::kLeftRing, Finger::kRightRing}},
+      {{3, 10, 14, 21, 26, 33, 39, 46},
+       {Finger::kLeftRing, Finger::kRightRing}},
       {{4, 9, 15, 20, 27, 32, 40, 45},
        {Finger::kLeftMiddle, Finger::kRightMiddle}},
       {{5, 6, 16, 17, 28, 29, 41, 42}, {Finger::kLeftIndex}},
@@ -153,8 +154,7 @@ TEST(KeyboardKeys, RightHandStartsAtSevenZHAndN) {
   const int row_starts[] = {0, 13, 25, 37, 48};
   const int right_from[] = {7, 18, 30, 43};
   for (int row = 0; row < 4; ++row) {
-    for (int button = row_starts[row]; button < row_starts[row + 1];
-         ++button) {
+    for (int button = row_starts[row]; button < row_starts[row + 1]; ++button) {
       EXPECT_EQ(IsRightHand(KeyboardKeyAt(button).finger),
                 button >= right_from[row])
           << button;
@@ -176,17 +176,26 @@ TEST(KeyboardKeys, CaptionsOfTheRowsAndControlKeys) {
   for (int button = 0; button < 48; ++button) {
     rows += KeyboardKeyAt(button).caption;
   }
-  EXPECT_EQ(Cp1250ToUtf8(rows), "0123456789ÖÜÓQWERTZUIOPŐÚASDFGHJKLÁŰÍYXCVBNM,.-");
+  EXPECT_EQ(Cp1250ToUtf8(rows),
+            "0123456789ÖÜÓQWERTZUIOPŐÚASDFGHJKLÁŰÍYXCVBNM,.-");
   std::string shifted;
   for (int button = 0; button < 48; ++button) {
     shifted += KeyboardKeyAt(button).shifted_caption;
   }
   EXPECT_EQ(Cp1250ToUtf8(shifted), "§´\"+!%/=()?:_");
 
-  const std::vector<std::string> controls = {
-      "K ö z b i l l e n t y ű", "Enter", "Back Space", " Tab",
-      "Caps Lock", "Shift", "Shift", "Control  ", "Control  ", "Alt",
-      "Alt Gr", ""};
+  const std::vector<std::string> controls = {"K ö z b i l l e n t y ű",
+                                             "Enter",
+                                             "Back Space",
+                                             " Tab",
+                                             "Caps Lock",
+                                             "Shift",
+                                             "Shift",
+                                             "Control  ",
+                                             "Control  ",
+                                             "Alt",
+                                             "Alt Gr",
+                                             ""};
   for (int button = 48; button < kKeyboardButtonCount; ++button) {
     EXPECT_EQ(Cp1250ToUtf8(KeyboardKeyAt(button).caption),
               controls[button - 48]);
