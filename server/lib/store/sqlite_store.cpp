@@ -306,10 +306,6 @@ std::int64_t SqliteStore::SubmissionCount() const {
   return select.Integer(0).value_or(0);
 }
 
-}  // namespace billora
-
-namespace billora {
-
 std::vector<std::string> SqliteStore::BoardCategories(
     std::string_view board) const {
   std::lock_guard lock(read_mutex_);
