@@ -81,6 +81,8 @@ TEST_F(SlowBodies, HoldNoUploadSlotAndAreCutOffAtTheirDeadline) {
     if (slow[0]->ClosedWithin(300)) break;
   }
   EXPECT_LT(Milliseconds(Clock::now() - start), 4000);
+  // One that stopped sending is told why.
+  EXPECT_EQ(StatusOf(slow[2]->ReadAll(5)), 408);
   EXPECT_EQ(SubmissionCount(), 1);
 }
 
