@@ -21,7 +21,7 @@ struct Field {
 };
 
 constexpr Field kFields[6] = {
-    {"Név", kRegisterNameCap},          {"Munkahely", kRegisterWorkplaceCap},
+    {"Név", kRegisterNameCap},           {"Munkahely", kRegisterWorkplaceCap},
     {"Szül. év", kRegisterBirthYearCap}, {"Bruttó", kRegisterFigureCap},
     {"Hibaszám", kRegisterFigureCap},    {"Nettó leütés", kRegisterFigureCap},
 };
@@ -53,7 +53,8 @@ TEredmForm::TEredmForm(const RegisterEntry& prefill,
     take->setAutoDefault(false);
     fields->addWidget(take, i, 2);
     QLineEdit* edit = edits_[i];
-    connect(take, &QPushButton::clicked, this, [this, edit] { TakeSelection(edit); });
+    connect(take, &QPushButton::clicked, this,
+            [this, edit] { TakeSelection(edit); });
   }
   memo1_ = new QPlainTextEdit(this);
   memo1_->setObjectName(QStringLiteral("Memo1"));
@@ -89,8 +90,8 @@ TEredmForm::TEredmForm(const RegisterEntry& prefill,
 
 RegisterEntry TEredmForm::Entry() const {
   RegisterEntry entry;
-  std::string* fields[6] = {&entry.name,   &entry.workplace, &entry.birth_year,
-                            &entry.gross,  &entry.errors,    &entry.net};
+  std::string* fields[6] = {&entry.name,  &entry.workplace, &entry.birth_year,
+                            &entry.gross, &entry.errors,    &entry.net};
   for (int i = 0; i < 6; ++i) *fields[i] = FromQString(edits_[i]->text());
   return CapRegisterEntry(std::move(entry));
 }

@@ -46,7 +46,8 @@ RegisterCommands::RegisterCommands(TMainForm& form) : form_(form) {
   };
   export_item_ = new QAction(ToQString(kRegisterExportItem), this);
   export_item_->setObjectName(QStringLiteral("LocMenuExp"));
-  connect(export_item_, &QAction::triggered, this, &RegisterCommands::LocMenuExpClick);
+  connect(export_item_, &QAction::triggered, this,
+          &RegisterCommands::LocMenuExpClick);
 
   QAction* eredm = form.ActionNamed(QStringLiteral("EredmItem"));
   if (eredm != nullptr) {
@@ -188,9 +189,9 @@ void RegisterCommands::LocMenuExpClick() {
   }
   ++recording.exported_count;
   const Evaluation& evaluation = shown->evaluation;
-  const RegisterEntry prefill = PrefillRegisterEntry(
-      state.document_path, evaluation.score.keystrokes,
-      evaluation.tables.total_errors, recording.previous);
+  const RegisterEntry prefill =
+      PrefillRegisterEntry(state.document_path, evaluation.score.keystrokes,
+                           evaluation.tables.total_errors, recording.previous);
   const std::optional<RegisterEntry> entry = hooks_.edit_entry(
       prefill, RegisterMemoLines(evaluation.tables.work_lines,
                                  evaluation.tables.work_text_start));
@@ -217,7 +218,8 @@ void RegisterCommands::CsvExportClick() {
   const std::filesystem::path csv = RegisterCsvPath(path);
   const RegisterCsvResult result = WriteRegisterCsv(path, csv);
   if (!result.ok()) {
-    form_.prompter().Error(RegisterCannotWriteMessage(FolderOf(RegisterText())));
+    form_.prompter().Error(
+        RegisterCannotWriteMessage(FolderOf(RegisterText())));
   } else if (result.empty) {
     form_.prompter().Warn(kRegisterEmpty + RegisterText());
   } else {

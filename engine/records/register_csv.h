@@ -14,7 +14,7 @@ namespace billora {
 
 // The header row's cells (UTF-8).
 inline constexpr std::string_view kRegisterCsvColumns[] = {
-    "N\xC3\xA9v",   "Munkahely",      "Sz\xC3\xBCl. \xC3\xA9v",
+    "N\xC3\xA9v",    "Munkahely",       "Sz\xC3\xBCl. \xC3\xA9v",
     "Brutt\xC3\xB3", "Hibasz\xC3\xA1m", "Nett\xC3\xB3 le\xC3\xBCt\xC3\xA9s"};
 
 // One UTF-8 cell as it goes into the file. A cell that a spreadsheet would
@@ -31,7 +31,8 @@ std::string RegisterCsvCell(std::string_view utf8);
 std::string RegisterCsv(const std::vector<std::string>& register_lines);
 
 // The CSV file beside the register: its name with ".csv" for its extension.
-std::filesystem::path RegisterCsvPath(const std::filesystem::path& register_path);
+std::filesystem::path RegisterCsvPath(
+    const std::filesystem::path& register_path);
 
 // Reads the register and replaces the CSV file beside it in one step.
 // `empty` is set when the register has no result line (the file is still

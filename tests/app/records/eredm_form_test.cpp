@@ -17,9 +17,7 @@ namespace {
 
 std::string Cp(const char* utf8) { return Utf8ToCp1250(utf8); }
 
-RegisterEntry Prefill() {
-  return {"Kiss Anna", "-", "-", "1200", "3", "900"};
-}
+RegisterEntry Prefill() { return {"Kiss Anna", "-", "-", "1200", "3", "900"}; }
 
 }  // namespace
 
@@ -34,34 +32,41 @@ class EredmFormTest : public QObject {
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Eredmények"));
     const char* expected[] = {"Kiss Anna", "-", "-", "1200", "3", "900"};
     for (int i = 0; i < 6; ++i) {
-      QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i + 1))->text(),
+      QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i + 1))
+                   ->text(),
                QString::fromLatin1(expected[i]));
     }
     QCOMPARE(form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
              QString::fromUtf8("Kiss Anna 9.A\nPetőfi Gimnázium"));
-    QCOMPARE(form.findChild<QPushButton*>("BitBtn2")->text(), QString::fromUtf8("Mégse"));
+    QCOMPARE(form.findChild<QPushButton*>("BitBtn2")->text(),
+             QString::fromUtf8("Mégse"));
     QCOMPARE(form.Entry(), Prefill());
   }
 
   void TheArrowButtonsTakeTheMemosSelection_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("edit");
-    QTest::newRow("name") << "Button1" << "Edit1";
-    QTest::newRow("workplace") << "Button2" << "Edit2";
-    QTest::newRow("year of birth") << "Button3" << "Edit3";
+    QTest::newRow("name") << "Button1"
+                          << "Edit1";
+    QTest::newRow("workplace") << "Button2"
+                               << "Edit2";
+    QTest::newRow("year of birth") << "Button3"
+                                   << "Edit3";
   }
 
   void TheArrowButtonsTakeTheMemosSelection() {
     QFETCH(QString, button);
     QFETCH(QString, edit);
-    TEredmForm form(Prefill(), {Cp("Név: Őry Ödön"), Cp("Petőfi Gimnázium 2009")});
+    TEredmForm form(Prefill(),
+                    {Cp("Név: Őry Ödön"), Cp("Petőfi Gimnázium 2009")});
     form.open();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* memo = form.findChild<QPlainTextEdit*>("Memo1");
     // Nothing selected: the field stays.
     QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
     QCOMPARE(form.findChild<QLineEdit*>(edit)->text(),
-             button == "Button1" ? QStringLiteral("Kiss Anna") : QStringLiteral("-"));
+             button == "Button1" ? QStringLiteral("Kiss Anna")
+                                 : QStringLiteral("-"));
     QTextCursor cursor(memo->document());
     cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
     cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
@@ -78,11 +83,21 @@ class EredmFormTest : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("net");
-    QTest::newRow("gross") << "Edit4" << "1500" << "1200";
-    QTest::newRow("errors") << "Edit5" << "5" << "700";
-    QTest::newRow("more errors than gross") << "Edit5" << "13" << "0";
-    QTest::newRow("errors not a number") << "Edit5" << "x" << "900";
-    QTest::newRow("gross not a number") << "Edit4" << "12OO" << "900";
+    QTest::newRow("gross") << "Edit4"
+                           << "1500"
+                           << "1200";
+    QTest::newRow("errors") << "Edit5"
+                            << "5"
+                            << "700";
+    QTest::newRow("more errors than gross") << "Edit5"
+                                            << "13"
+                                            << "0";
+    QTest::newRow("errors not a number") << "Edit5"
+                                         << "x"
+                                         << "900";
+    QTest::newRow("gross not a number") << "Edit4"
+                                        << "12OO"
+                                        << "900";
   }
 
   void LeavingTheFiguresRecomputesTheNet() {
@@ -97,7 +112,8 @@ class EredmFormTest : public QObject {
     edit->setFocus();
     edit->setText(typed);
     // Not yet: only leaving the field recomputes.
-    QCOMPARE(form.findChild<QLineEdit*>("Edit6")->text(), QStringLiteral("900"));
+    QCOMPARE(form.findChild<QLineEdit*>("Edit6")->text(),
+             QStringLiteral("900"));
     form.findChild<QLineEdit*>("Edit1")->setFocus();
     QCOMPARE(form.findChild<QLineEdit*>("Edit6")->text(), net);
   }

@@ -3,6 +3,10 @@
 // from the right-click menu and the work command, the numbered register,
 // the write failures, and the CSV copy read back.
 
+#include "records/register_commands.h"
+
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -14,12 +18,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 #include "../measures/evaluation_test_support.h"
 #include "records/choice_commands.h"
 #include "records/eredm_form.h"
-#include "records/register_commands.h"
 #include "records/register_csv.h"
 #include "shell/popup_menus.h"
 #include "text/lines.h"
@@ -89,10 +91,10 @@ class RegisterStation : public Station {
 
   // A stored work of this name evaluated with one error on line 2.
   void EvaluateStoredWork(const std::string& name) {
-    const std::vector<std::string> lines = WorkWithErrorOn(
-        EtalonTextLines(kEtalon), 1, "gyakorol", "gyakorl");
-    StoreWork(name, Cp("Kiss Anna 9.A        2026.12.12 10:00") +
-                        "\r\n\r\n" + JoinCrLf(lines) + "\r\n");
+    const std::vector<std::string> lines =
+        WorkWithErrorOn(EtalonTextLines(kEtalon), 1, "gyakorol", "gyakorl");
+    StoreWork(name, Cp("Kiss Anna 9.A        2026.12.12 10:00") + "\r\n\r\n" +
+                        JoinCrLf(lines) + "\r\n");
     ChooseEtalon(kEtalon);
     Item("JavtsMenuItem")->setEnabled(true);
     command().JavitasClick();
@@ -122,7 +124,9 @@ class RegisterCommandsTest : public QObject {
   void StartingOnAnExistingRegister() {
     QFETCH(bool, go_on);
     RegisterStation station;
-    const std::string old = Cp("Kiss Anna\t-\t-\t1200\t3\t900\r\nNagy Béla\tIskola\t2008\t800\t0\t800\r\n");
+    const std::string old =
+        Cp("Kiss Anna\t-\t-\t1200\t3\t900\r\nNagy "
+           "Béla\tIskola\t2008\t800\t0\t800\r\n");
     WriteBytes(station.RegisterText(), old);
 
     station.StartRecording(go_on ? Answer::kYes : Answer::kNo);
@@ -134,7 +138,8 @@ class RegisterCommandsTest : public QObject {
     QVERIFY(station.Recording());
     QVERIFY(station.Item("EredmItem")->isChecked());
     QVERIFY(station.ExportItem() != nullptr);
-    QCOMPARE(station.ExportItem()->text(), QString::fromUtf8("Eredmény export"));
+    QCOMPARE(station.ExportItem()->text(),
+             QString::fromUtf8("Eredmény export"));
     QCOMPARE(station.form().PanelText(2), Cp("Eredmények"));
     QCOMPARE(station.form().windowTitle(), ToQString(station.RegisterText()));
     QVERIFY(station.editor()->isReadOnly());
@@ -207,15 +212,16 @@ class RegisterCommandsTest : public QObject {
       return entry;
     };
     station.ExportItem()->trigger();
-    const std::string figures = " - " + std::to_string(gross) + " - 1 - " +
-                                std::to_string(gross - 100);
+    const std::string figures =
+        " - " + std::to_string(gross) + " - 1 - " + std::to_string(gross - 100);
     QCOMPARE(station.form().windowTitle(),
              ToQString(Cp("Tárolva: Kiss Anna") + figures));
     QCOMPARE(station.prefills.at(0),
              (RegisterEntry{"Kiss Anna", "-", "-", std::to_string(gross), "1",
                             std::to_string(gross - 100)}));
-    QCOMPARE(station.memos.at(0),
-             std::vector<std::string>{Cp("Kiss Anna 9.A        2026.12.12 10:00")});
+    QCOMPARE(
+        station.memos.at(0),
+        std::vector<std::string>{Cp("Kiss Anna 9.A        2026.12.12 10:00")});
     const std::string line = Cp("Kiss Anna\tPetőfi Gimnázium\t2009\t") +
                              std::to_string(gross) + "\t1\t" +
                              std::to_string(gross - 100) + "\r\n";
@@ -231,7 +237,8 @@ class RegisterCommandsTest : public QObject {
     station.ExportItem()->trigger();
     QCOMPARE(station.prefills.at(1).workplace, Cp("Petőfi Gimnázium"));
     QCOMPARE(station.prefills.at(1).birth_year, "2009");
-    QVERIFY(station.form().windowTitle().startsWith(QString::fromUtf8("Frissítve: Kiss Anna - ")));
+    QVERIFY(station.form().windowTitle().startsWith(
+        QString::fromUtf8("Frissítve: Kiss Anna - ")));
     QCOMPARE(station.Register(), Cp("Kiss Anna\tPetőfi Gimnázium\t2009\t") +
                                      std::to_string(gross) + "\t2\t" +
                                      std::to_string(gross - 200) + "\r\n");
@@ -268,8 +275,7 @@ class RegisterCommandsTest : public QObject {
     RegisterStation station;
     station.StartRecording();
     station.EvaluateStoredWork("Kiss Anna.rtf");
-    station.form().results_register().hooks().edit_entry =
-        station.dialog_entry;
+    station.form().results_register().hooks().edit_entry = station.dialog_entry;
     bool answered = false;
     QTimer::singleShot(0, [&] {
       auto* dialog =
@@ -310,7 +316,8 @@ class RegisterCommandsTest : public QObject {
     station.StartRecording();
     station.EvaluateStoredWork("Kiss Anna.rtf");
 
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previous);
     rlimit saved{};
@@ -343,9 +350,9 @@ class RegisterCommandsTest : public QObject {
     station.answer = [](RegisterEntry entry) { return entry; };
     station.ExportItem()->trigger();
     const Evaluation* evaluation = station.command().last_evaluation();
-    const std::string figures = std::to_string(evaluation->score.keystrokes) +
-                                ",1," +
-                                std::to_string(evaluation->score.keystrokes - 100);
+    const std::string figures =
+        std::to_string(evaluation->score.keystrokes) + ",1," +
+        std::to_string(evaluation->score.keystrokes - 100);
 
     station.Item("EredmCsvItem")->trigger();
     const std::string csv_path = station.Root() + "EXPORT/2026.12.1_E.csv";
@@ -356,15 +363,19 @@ class RegisterCommandsTest : public QObject {
     QCOMPARE(ReadBytes(csv_path),
              std::string("\xEF\xBB\xBF") +
                  "Név,Munkahely,Szül. év,Bruttó,Hibaszám,Nettó leütés\r\n"
-                 "Őry Ödön,\"'=HYPERLINK(\"\"x\"\")\",-," + figures + "\r\n"
-                 "Kiss Anna,-,-," + figures + "\r\n");
+                 "Őry Ödön,\"'=HYPERLINK(\"\"x\"\")\",-," +
+                 figures +
+                 "\r\n"
+                 "Kiss Anna,-,-," +
+                 figures + "\r\n");
   }
 
   void TheCsvOfAnEmptyRegisterIsRefused() {
     RegisterStation station;
     station.Item("EredmCsvItem")->trigger();
     QCOMPARE(station.prompter().texts().back(),
-             Cp("\r\nAz eredményjegyzék még üres:\r\n\r\n") + station.RegisterText());
+             Cp("\r\nAz eredményjegyzék még üres:\r\n\r\n") +
+                 station.RegisterText());
     QVERIFY(!Exists(station.Root() + "EXPORT/2026.12.1_E.csv"));
   }
 

@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,7 +41,8 @@ TEST(RegisterCsv, CellsAreQuotedAndNeutralised) {
            Case{"-1,5", "\"-1,5\""},
            // Anything else a spreadsheet would run gets an apostrophe.
            Case{"=1+1", "'=1+1"},
-           Case{"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+           Case{"=HYPERLINK(\"http://x\")",
+                "\"'=HYPERLINK(\"\"http://x\"\")\""},
            Case{"+36 1 234", "'+36 1 234"},
            Case{"-2+3", "'-2+3"},
            Case{"--", "'--"},
@@ -72,7 +72,9 @@ TEST(RegisterCsv, HeaderRowThenOneRowPerResultInUtf8) {
   };
   EXPECT_EQ(RegisterCsv(lines),
             std::string(kBom) + kHeaderRow +
-                "Kov\xC3\xA1" "cs \xC3\x96" "d\xC3\xB6n,\xC5\x90szi Iskola,"
+                "Kov\xC3\xA1"
+                "cs \xC3\x96"
+                "d\xC3\xB6n,\xC5\x90szi Iskola,"
                 "2008,1200,3,900\r\n"
                 "\"\xC5\xB0rsikl\xC3\xB3s, \xC3\x89va\",-,-,'=1+1,0,1200\r\n"
                 "Short,-,,,,\r\n"
@@ -112,12 +114,11 @@ class RegisterCsvFileTest : public ::testing::Test {
 
 TEST_F(RegisterCsvFileTest, ExportedResultsComeBackAsRows) {
   ASSERT_TRUE(EnsureRegisterFile(register_).ok());
-  const RegisterEntry anna{Utf8ToCp1250("Kiss Anna"), "-", "-", "1200", "3",
-                           "900"};
-  ASSERT_TRUE(
-      ExportRegisterEntry(register_, anna, std::nullopt, 9, 5).ok());
-  const RegisterEntry odon{Utf8ToCp1250("Őry Ödön"), "Iskola", "2008", "800",
-                           "1", "700"};
+  const RegisterEntry anna{
+      Utf8ToCp1250("Kiss Anna"), "-", "-", "1200", "3", "900"};
+  ASSERT_TRUE(ExportRegisterEntry(register_, anna, std::nullopt, 9, 5).ok());
+  const RegisterEntry odon{
+      Utf8ToCp1250("Őry Ödön"), "Iskola", "2008", "800", "1", "700"};
   ASSERT_TRUE(ExportRegisterEntry(register_, odon, anna, 9, 6).ok());
 
   const RegisterCsvResult result = WriteRegisterCsv(register_, csv_);
@@ -125,7 +126,8 @@ TEST_F(RegisterCsvFileTest, ExportedResultsComeBackAsRows) {
   EXPECT_FALSE(result.empty);
   EXPECT_EQ(Read(csv_), std::string(kBom) + kHeaderRow +
                             "Kiss Anna,-,-,1200,3,900\r\n"
-                            "\xC5\x90ry \xC3\x96" "d\xC3\xB6n,Iskola,2008,800,1,700\r\n");
+                            "\xC5\x90ry \xC3\x96"
+                            "d\xC3\xB6n,Iskola,2008,800,1,700\r\n");
 }
 
 TEST_F(RegisterCsvFileTest, AnEmptyRegisterIsSaidToBeEmpty) {
@@ -153,7 +155,8 @@ TEST_F(RegisterCsvFileTest, AWriteCutShortKeepsTheOldCsv) {
     old << "old";
   }
   // The new CSV is longer than the cap: its write stops halfway.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &previous);
   rlimit saved{};
