@@ -153,11 +153,12 @@ class ConnectionStream : public httplib::Stream {
       state_.deadline_passed = true;
       return false;
     }
+    const bool deadline_first = left <= read_timeout_ms_;
     if (WaitFor(sock_, POLLIN,
                 static_cast<int>(std::min<long long>(left, read_timeout_ms_)))) {
       return true;
     }
-    if (Clock::now() >= due_) state_.deadline_passed = true;
+    if (deadline_first) state_.deadline_passed = true;
     return false;
   }
 
