@@ -52,6 +52,31 @@ class PopupMenusTest : public QObject {
     if (shown) shown->close();
   }
 
+  // The evaluation uses the etalon up: while the results register records,
+  // the menu with its export item still opens over the evaluation.
+  void RightButtonOverTheEvaluationWhileRecording_data() {
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("recording") << true << "PopupMenu1";
+    QTest::newRow("not recording") << false << "";
+  }
+  void RightButtonOverTheEvaluationWhileRecording() {
+    QFETCH(bool, recording);
+    QFETCH(QString, menu);
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    form.show();
+    form.state().teacher_mode = true;
+    form.state().etalon_chosen = false;
+    form.state().register_recording.recording = recording;
+    form.SetPanelText(2, "Jav\xEDt\xE1s");
+    form.Editor()->setReadOnly(true);
+    QTest::mouseClick(form.Editor()->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    QMenu* shown = form.popups().PopupMenu1();
+    QCOMPARE(shown->isVisible() ? shown->objectName() : QString(), menu);
+    shown->close();
+  }
+
   void ItemsRunTheCommands() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
