@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,8 @@ struct DribbleCase {
   std::string first;  // sent whole (and answered) before the dribble
   std::string dribble;
 };
+
+void PrintTo(const DribbleCase& c, std::ostream* out) { *out << c.what; }
 
 class HeadDeadline : public SlowHeads,
                      public testing::WithParamInterface<DribbleCase> {};
