@@ -12,8 +12,15 @@ constexpr int kSmallestCaption = 8;
 const QColor kUnlitFace(0xE8, 0xE8, 0xE8);
 // A lit key without a finger colour of its own.
 const QColor kNeutralLight(0x80, 0x80, 0x80);
+const QColor kLightCaptionEdge(0x70, 0x60, 0x00);
+const QColor kMarkerColour(0x60, 0x60, 0x60);
 
-bool IsLight(const QColor& colour) { return colour.lightness() > 150; }
+// By the eye's weighting of the three primaries: yellow is light, red and
+// fuchsia are not.
+bool IsLight(const QColor& colour) {
+  return 299 * colour.red() + 587 * colour.green() + 114 * colour.blue() >
+         150 * 1000;
+}
 
 }  // namespace
 
@@ -74,16 +81,23 @@ void KeyCap::paintEvent(QPaintEvent*) {
   }
 
   const QString text = picture_text_.isEmpty() ? this->text() : picture_text_;
-  painter.setPen(text_colour);
+  const QRect text_rect = rect().translated(lit ? QPoint(1, 1) : QPoint(0, 0));
   painter.setFont(CaptionFont(text));
-  const QPoint offset = lit ? QPoint(1, 1) : QPoint(0, 0);
-  painter.drawText(rect().translated(offset), Qt::AlignCenter, text);
+  if (!lit && IsLight(text_colour)) {
+    // A yellow caption on the light face needs an edge to be read.
+    painter.setPen(kLightCaptionEdge);
+    for (const QPoint& step :
+         {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+      painter.drawText(text_rect.translated(step), Qt::AlignCenter, text);
+    }
+  }
+  painter.setPen(text_colour);
+  painter.drawText(text_rect, Qt::AlignCenter, text);
   if (marker_) {
-    // A short bar above the letter, like the ridge of a home-row key.
+    // A dot in the corner: a mark over the letter would read as an accent.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(text_colour);
-    painter.drawRoundedRect(
-        QRectF(width() / 2.0 - 5, 4, 10, 3).translated(offset), 1.5, 1.5);
+    painter.setBrush(lit ? text_colour : kMarkerColour);
+    painter.drawEllipse(QRectF(4, 4, 5, 5).translated(text_rect.topLeft()));
   }
 }
 
