@@ -33,6 +33,8 @@ QValueAxis* ValueAxis(const QString& title, double top, QColor colour) {
   axis->setTitleText(title);
   axis->setRange(0, top);
   axis->setLabelFormat(QStringLiteral("%.0f"));
+  // Round steps on the axis ("0, 20, 40 …"), not fractions of the top.
+  axis->applyNiceNumbers();
   axis->setTitleBrush(colour);
   axis->setLabelsColor(colour);
   return axis;

@@ -5,6 +5,7 @@
 // when there is something to show.
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -482,7 +483,11 @@ class HistoryCommandsTest : public QObject {
     QVERIFY(form.ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
     QVERIFY(form.ActionNamed(QStringLiteral("OldItem"))->isEnabled());
     QVERIFY(form.ActionNamed(QStringLiteral("FSRItem"))->isEnabled());
-    form.ActionNamed(QStringLiteral("MaiMunka"))->trigger();
+    // Ctrl+M, as the student presses it.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.Editor(), Qt::Key_M, Qt::ControlModifier);
     QCOMPARE(form.PanelText(2), std::string("Mai munka"));
     const QString text = form.Editor()->toPlainText();
     QVERIFY(text.contains(
