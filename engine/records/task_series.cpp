@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "records/etalon_analysis.h"
+#include "records/etalon_stream.h"
+#include "text/display_lines.h"
 
 namespace billora {
 namespace {
@@ -119,6 +120,39 @@ ExerciseTargets TargetsOf(std::string_view label,
                           const std::vector<std::string>& lines) {
   return {std::string(label), ExerciseKeystrokes(lines),
           static_cast<int>(lines.size())};
+}
+
+EtalonAnalysis ExerciseEtalon(const std::vector<std::string>& lines) {
+  EtalonAnalysis etalon;
+  std::string text;
+  int longest = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (n > 0) text += "\r\n";
+    text += lines[n];
+    longest = std::max(longest, static_cast<int>(lines[n].size()));
+  }
+  etalon.scan.text = text;
+  etalon.scan.display_lines = lines;
+  etalon.scan.line_count = static_cast<int>(lines.size());
+  etalon.scan.width = std::max(kTypingWidth, longest);
+  etalon.width = etalon.scan.width;
+  etalon.text_start_line = 1;
+  etalon.line_breaks = std::max(0, static_cast<int>(lines.size()) - 1);
+  etalon.uses_enter = true;
+  etalon.editor_text = "*" + text;
+  etalon.display_lines = lines;
+  if (!etalon.display_lines.empty()) {
+    etalon.display_lines.front().insert(0, "*");
+    etalon.start_mark_line = 1;
+    etalon.first_line_length = static_cast<int>(lines.front().size());
+  }
+  etalon.start_mark_inserted = true;
+  etalon.start_mark_offset = 0;
+  etalon.line_table = lines;
+  etalon.longest_line = longest;
+  etalon.lines_fit = longest < kLinesFitBelow;
+  etalon.stream = BuildEtalonStream(etalon.editor_text);
+  return etalon;
 }
 
 std::string SeriesCaption(std::string_view etalon_path) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/etalon_analysis.h"
 #include "records/series_record.h"
 
 namespace billora {
@@ -76,6 +77,11 @@ struct ExerciseTargets {
 };
 ExerciseTargets TargetsOf(std::string_view label,
                           const std::vector<std::string>& lines);
+
+// An exercise as the typing and the evaluation take their etalon: its lines
+// with Enter at every line end, the start mark before the first, shown and
+// compared whole (no repetitions of a short exercise).
+EtalonAnalysis ExerciseEtalon(const std::vector<std::string>& lines);
 
 // The dialog's caption: the etalon's file name without its extension.
 std::string SeriesCaption(std::string_view etalon_path);

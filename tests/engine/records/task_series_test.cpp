@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "measures/evaluation.h"
 #include "records/etalon_analysis.h"
 
 namespace billora {
@@ -112,6 +113,51 @@ TEST(TaskSeries, RecordOfTheExampleGivesItsInfo) {
   const auto statuses =
       ExerciseStatuses({"1.3"}, {"1.3_120/118-2=(95)0315KJ.RTF=1234*5678*J"});
   EXPECT_EQ(statuses[0].info, "  Le\xFCt\xE9s-hiba: 120/118-2");
+}
+
+// The exercise typed exactly as shown is compared whole: no errors, every
+// keystroke counted, and the pass rule gets the exercise's own targets.
+TEST(TaskSeries, ExerciseEtalonEvaluatesAnExactCopy) {
+  const Lines lines = {"asdf jkl\xE9 asdf", "fdsa \xE9lkj fdsa",
+                       "aaa sss ddd fff"};
+  const EtalonAnalysis etalon = ExerciseEtalon(lines);
+  EXPECT_TRUE(etalon.uses_enter);
+  EXPECT_EQ(etalon.line_table, lines);
+  const ExerciseTargets targets = TargetsOf("1.2", lines);
+  ASSERT_EQ(targets.required_keystrokes, 14 + 14 + 15 + 2);
+
+  struct Case {
+    std::string typed;
+    int errors;
+    bool passed;
+  };
+  const std::string exact =
+      "asdf jkl\xE9 asdf\r\nfdsa \xE9lkj fdsa\r\naaa sss ddd fff";
+  for (const Case& c :
+       {Case{exact, 0, true},
+        // 33 keystrokes of the 45 - 3 x 3 = 36 needed.
+        Case{"asdf jkl\xE9 asdf\r\nfdsa \xE9lkj fdsa\r\naaa", 0, false},
+        Case{"asdx jkl\xE9 asdf\r\nfdsa \xE9lkj fdsa\r\naaa sss ddd fff", 1,
+             true}}) {
+    FreshWorkInput input;
+    input.editor_text = c.typed;
+    input.header_lines = 0;
+    input.etalon_editor_text = etalon.editor_text;
+    input.etalon_stream = etalon.stream;
+    input.etalon_uses_enter = true;
+    input.scoring.task_series = true;
+    input.scoring.exercise_code = targets.code;
+    input.scoring.required_keystrokes = targets.required_keystrokes;
+    input.scoring.allowed_errors = targets.allowed_errors;
+    const Evaluation evaluation = EvaluateFreshWork(input);
+    ASSERT_TRUE(evaluation.ok) << evaluation.error;
+    EXPECT_EQ(evaluation.score.exercise_passed, c.passed) << c.typed;
+    EXPECT_EQ(evaluation.score.task_result.substr(0, 7), "1.2_45/") << c.typed;
+    EXPECT_NE(evaluation.score.task_result.find(
+                  "-" + std::to_string(c.errors) + "="),
+              std::string::npos)
+        << evaluation.score.task_result;
+  }
 }
 
 TEST(TaskSeries, CaptionAndMessages) {
