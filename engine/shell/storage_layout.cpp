@@ -66,6 +66,12 @@ std::string StudentFolderFor(std::string_view data_root,
       class_folder_name, student_folder_name);
 }
 
+std::string ClassFolderFor(std::string_view data_root,
+                           std::string_view class_folder_name) {
+  return std::string(data_root) + kWorkFolderName + kFolderSeparator +
+         FolderComponent(class_folder_name);
+}
+
 std::string DailyFileName(int month, int day, std::string_view monogram) {
   char date_part[16];
   std::snprintf(date_part, sizeof date_part, "%02d%02d", month, day);

@@ -92,6 +92,11 @@ std::string StudentFolderFor(std::string_view data_root,
                              std::string_view class_folder_name,
                              std::string_view student_folder_name);
 
+// DataRoot + "DOLGOZAT/" + the class folder name, without a final "/": the
+// class's folder above its students' folders, made safe the same way.
+std::string ClassFolderFor(std::string_view data_root,
+                           std::string_view class_folder_name);
+
 // MMDD + monogram + ".RTF", made safe as a file name.
 std::string DailyFileName(int month, int day, std::string_view monogram);
 
