@@ -23,6 +23,7 @@
 #include "shell/editor_font.h"
 #include "shell/popup_menus.h"
 #include "shell/prompter.h"
+#include "shell/student_switch.h"
 #include "shell/qt_text.h"
 #include "records/typing_width.h"
 #include "shell/toolbar_icons.h"
@@ -66,6 +67,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   register_ = std::make_unique<RegisterCommands>(*this);
   new KeyboardCommand(*this);  // children of the window
   new CodeCommand(*this);
+  new StudentSwitch(*this);
   ConnectResultsPages();
 }
 

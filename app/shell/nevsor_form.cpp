@@ -1,0 +1,155 @@
+#include "shell/nevsor_form.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
+
+#include "records/class_list.h"
+#include "records/durable_file.h"
+#include "records/roster_edit.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/storage_folders.h"
+#include "shell/storage_paths.h"
+#include "text/lines.h"
+
+namespace billora {
+namespace {
+
+QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+bool FolderExists(const std::string& folder) {
+  std::error_code error;
+  return std::filesystem::is_directory(NativePath(folder), error);
+}
+
+}  // namespace
+
+TNevsorForm::TNevsorForm(Prompter& prompter, const StorageLayout& layout,
+                         bool long_names, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), layout_(layout), long_names_(long_names) {
+  setObjectName(QStringLiteral("TNevsorForm"));
+  setWindowTitle(QString::fromUtf8("Osztályok, névsorok szerkesztése"));
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("Memo1"));
+  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  apply_ = Button("Button3", "&Alkalmaz", this);
+  folders_ = Button("Button1", "&Mappák létrehozása", this);
+  help_ = Button("HelpBtn", "&Súgó", this);
+  close_ = Button("Button2", "&Bezár", this);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {apply_, folders_, help_}) buttons->addWidget(button);
+  buttons->addStretch(1);
+  buttons->addWidget(close_);
+  auto* box = new QVBoxLayout(this);
+  box->addWidget(memo_, 1);
+  box->addLayout(buttons);
+  resize(460, 420);
+
+  ClassListFile file = ReadClassListFile(layout_.class_list_file);
+  QStringList shown;
+  for (const std::string& line : file.lines) shown << ToQString(line);
+  memo_->setPlainText(shown.join(QLatin1Char('\n')));
+  editable_ = file.can_extend;
+  unreadable_reason_ = file.error;
+  apply_->setEnabled(false);
+  if (!editable_) {
+    memo_->setReadOnly(true);
+    folders_->setEnabled(false);
+  }
+  connect(memo_, &QPlainTextEdit::textChanged, this,
+          [this] { apply_->setEnabled(editable_); });
+  connect(apply_, &QPushButton::clicked, this, &TNevsorForm::Button3Click);
+  connect(folders_, &QPushButton::clicked, this, &TNevsorForm::Button1Click);
+  connect(help_, &QPushButton::clicked, this, &TNevsorForm::HelpBtnClick);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TNevsorForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  close_->setFocus();
+  if (!editable_ && !reported_) {
+    reported_ = true;
+    prompter_.Error(
+        RosterUnreadableError(layout_.class_list_file, unreadable_reason_));
+  }
+}
+
+bool TNevsorForm::Save() {
+  if (!editable_) {
+    prompter_.Error(
+        RosterUnreadableError(layout_.class_list_file, unreadable_reason_));
+    return false;
+  }
+  const std::vector<std::string> lines =
+      RosterTextLines(FromQString(memo_->toPlainText()));
+  const std::string bytes = lines.empty() ? std::string() : JoinCrLf(lines) + "\r\n";
+  if (!ReplaceFileDurably(NativePath(layout_.class_list_file), bytes).ok()) {
+    prompter_.Error(RosterAccessError(layout_.class_list_file));
+    return false;
+  }
+  apply_->setEnabled(false);
+  return true;
+}
+
+void TNevsorForm::WarnAll(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) prompter_.Warn(warning);
+}
+
+void TNevsorForm::Button3Click() {
+  if (!Save()) return;
+  WarnAll(RosterWarnings(RosterTextLines(FromQString(memo_->toPlainText()))));
+  folders_->setFocus();
+}
+
+bool TNevsorForm::OfferFolder(const std::string& question,
+                              const std::string& folder, bool* made) {
+  *made = false;
+  if (!prompter_.Confirm(question)) return true;
+  if (!CreateFolders(folder)) {
+    prompter_.Warn(FolderNotCreatedWarning(folder));
+    return false;
+  }
+  *made = true;
+  return true;
+}
+
+void TNevsorForm::Button1Click() {
+  if (!Save()) return;
+  const RosterFolderPlan plan = PlanRosterFolders(
+      RosterTextLines(FromQString(memo_->toPlainText())), layout_.data_root,
+      long_names_);
+  bool made = false;
+  for (const RosterFolder& klass : plan.classes) {
+    if (FolderExists(klass.folder)) continue;
+    OfferFolder(ClassFolderQuestion(klass), klass.folder, &made);
+  }
+  int students_made = 0;
+  for (const RosterFolderPlan::Step& step : plan.students) {
+    if (!step.student) {
+      prompter_.Warn(step.warning);
+      continue;
+    }
+    if (FolderExists(step.student->folder)) continue;
+    OfferFolder(StudentFolderQuestion(*step.student), step.student->folder, &made);
+    if (made) ++students_made;
+  }
+  if (students_made > 0) prompter_.Inform(kRosterFolderRightsNote);
+}
+
+void TNevsorForm::HelpBtnClick() {
+  prompter_.Inform(kRosterHelpText);
+  memo_->setFocus();
+}
+
+}  // namespace billora
