@@ -21,7 +21,8 @@ namespace {
 constexpr double kHeadroom = 1.1;
 constexpr double kMinimumSpeedTop = 10;
 constexpr double kMinimumRateTop = 1;
-constexpr qint64 kHalfDayMs = 12LL * 60 * 60 * 1000;
+constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
+constexpr qint64 kMostTicks = 10;
 
 qint64 Milliseconds(const CalendarDay& day) {
   return QDateTime(QDate(day.year, day.month, day.day), QTime(12, 0))
@@ -69,15 +70,18 @@ QChart* BuildProgressChart(const std::vector<ProgressPoint>& points,
   days->setTitleText(QString::fromUtf8("Dátum"));
   days->setFormat(QStringLiteral("MM.dd."));
   if (!points.empty()) {
-    // Half a day on both sides keeps the first and last points off the
-    // edges, and a single day gets a range at all.
-    days->setRange(
-        QDateTime::fromMSecsSinceEpoch(Milliseconds(points.front().day) -
-                                       kHalfDayMs),
-        QDateTime::fromMSecsSinceEpoch(Milliseconds(points.back().day) +
-                                       kHalfDayMs));
+    // A day on both sides keeps the first and last points off the edges;
+    // the ticks fall on whole days, at noon like the points, so that each
+    // label is the date of the points above it.
+    const qint64 first = Milliseconds(points.front().day) - kDayMs;
+    const qint64 last = Milliseconds(points.back().day) + kDayMs;
+    const qint64 span = (last - first + kDayMs / 2) / kDayMs;
+    const qint64 step = (span + kMostTicks - 2) / (kMostTicks - 1);
+    const qint64 steps = (span + step - 1) / step;
+    days->setRange(QDateTime::fromMSecsSinceEpoch(first),
+                   QDateTime::fromMSecsSinceEpoch(first + steps * step * kDayMs));
+    days->setTickCount(static_cast<int>(steps) + 1);
   }
-  days->setTickCount(std::clamp(static_cast<int>(points.size()) + 1, 2, 8));
   chart->addAxis(days, Qt::AlignBottom);
   speed->attachAxis(days);
   rate->attachAxis(days);

@@ -428,13 +428,21 @@ class HistoryCommandsTest : public QObject {
     QList<QPointF> speed;
     QList<QPointF> rate;
     QStringList titles;
+    std::pair<QDateTime, QDateTime> date_range;
+    int date_ticks = 0;
     station.history().hooks().run_chart = [&](ProgressChartForm& chart) {
       const auto series = chart.chart()->series();
       if (series.size() != 2) return 0;
       speed = static_cast<QLineSeries*>(series[0])->points();
       rate = static_cast<QLineSeries*>(series[1])->points();
       titles << series[0]->name() << series[1]->name();
-      for (QAbstractAxis* axis : chart.chart()->axes()) titles << axis->titleText();
+      for (QAbstractAxis* axis : chart.chart()->axes()) {
+        titles << axis->titleText();
+        if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
+          date_range = {dates->min(), dates->max()};
+          date_ticks = dates->tickCount();
+        }
+      }
       return 0;
     };
     station.history().hooks().run_series_list = [](TSelFileForm2& list) {
@@ -457,6 +465,10 @@ class HistoryCommandsTest : public QObject {
     // net 300 in 5 minutes, 4.0 per mille.
     QCOMPARE(speed, (QList<QPointF>{{day(12, 8), 10.0}, {day(12, 9), 120.0},
                                     {day(12, 10), 60.0}}));
+    // A day on both sides, a tick on every day.
+    QCOMPARE(date_range.first.toMSecsSinceEpoch(), static_cast<qint64>(day(12, 7)));
+    QCOMPARE(date_range.second.toMSecsSinceEpoch(), static_cast<qint64>(day(12, 11)));
+    QCOMPARE(date_ticks, 5);
     QCOMPARE(rate.size(), 3);
     QCOMPARE(rate[0].y(), 1000.0 / 120);
     QCOMPARE(rate[1].y(), 1000.0 / 700);
