@@ -29,6 +29,20 @@ TEST(ConnectionGate, AnAddressHoldsItsShareAndTheServerItsCap) {
   EXPECT_EQ(gate.Admit(12, "10.0.0.1"), Admission::kAdmitted);
 }
 
+TEST(AddressKey, AnIpv6HostCountsByItsSlash64) {
+  EXPECT_EQ(AddressKey("192.0.2.7"), "192.0.2.7");
+  EXPECT_EQ(AddressKey("2001:db8:1:2:aaaa::1"), "2001:db8:1:2::/64");
+  EXPECT_EQ(AddressKey("2001:db8:1:2:bbbb:cccc:dddd:eeee"),
+            "2001:db8:1:2::/64");
+  EXPECT_EQ(AddressKey("::ffff:192.0.2.7"), "192.0.2.7");
+  EXPECT_EQ(AddressKey(""), "");
+
+  ConnectionGate gate(10, 1, TrustedProxies());
+  EXPECT_EQ(gate.Admit(3, "2001:db8::1"), Admission::kAdmitted);
+  EXPECT_EQ(gate.Admit(4, "2001:db8::2"), Admission::kAddressFull);
+  EXPECT_EQ(gate.Admit(4, "2001:db8:0:1::2"), Admission::kAdmitted);
+}
+
 struct CapCase {
   int configured;
   int open_file_limit;

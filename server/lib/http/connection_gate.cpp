@@ -30,11 +30,12 @@ Admission ConnectionGate::Admit(int fd, const std::string& peer,
                                 bool over_cap) {
   if (fd < 0) return Admission::kServerFull;
   const bool exempt = proxies_.Trusts(peer);
+  const std::string key = AddressKey(peer);
   std::lock_guard lock(mutex_);
   if (!over_cap && open_ >= max_connections_) return Admission::kServerFull;
-  int& from_peer = per_peer_[peer];
+  int& from_peer = per_peer_[key];
   if (!exempt && from_peer >= per_address_) {
-    if (from_peer == 0) per_peer_.erase(peer);
+    if (from_peer == 0) per_peer_.erase(key);
     return Admission::kAddressFull;
   }
   ++from_peer;
@@ -42,7 +43,7 @@ Admission ConnectionGate::Admit(int fd, const std::string& peer,
   if (static_cast<std::size_t>(fd) >= peers_.size()) {
     peers_.resize(static_cast<std::size_t>(fd) + 1024);
   }
-  peers_[static_cast<std::size_t>(fd)] = peer.empty() ? "?" : peer;
+  peers_[static_cast<std::size_t>(fd)] = key.empty() ? "?" : key;
   return Admission::kAdmitted;
 }
 
@@ -82,6 +83,25 @@ std::string PeerAddress(int fd) {
     return {};
   }
   return text.data();
+}
+
+std::string AddressKey(const std::string& address) {
+  if (address.find(':') == std::string::npos) return address;
+  in6_addr raw{};
+  if (::inet_pton(AF_INET6, address.c_str(), &raw) != 1) return address;
+  if (IN6_IS_ADDR_V4MAPPED(&raw)) {
+    std::array<char, INET_ADDRSTRLEN> text{};
+    if (::inet_ntop(AF_INET, &raw.s6_addr[12], text.data(), text.size())) {
+      return text.data();
+    }
+    return address;
+  }
+  std::fill(raw.s6_addr + 8, raw.s6_addr + 16, 0);
+  std::array<char, INET6_ADDRSTRLEN> text{};
+  if (::inet_ntop(AF_INET6, &raw, text.data(), text.size()) == nullptr) {
+    return address;
+  }
+  return std::string(text.data()) + "/64";
 }
 
 int RaiseOpenFileLimit() {

@@ -45,6 +45,11 @@ class ConnectionGate {
 // The peer's numeric address ("" when it cannot be read).
 std::string PeerAddress(int fd);
 
+// What the per-address limits count by: an IPv4 address as it is, an IPv6
+// address by its /64 prefix (one host commonly has a whole /64 to pick its
+// addresses from), an IPv4-mapped IPv6 address as its IPv4 address.
+std::string AddressKey(const std::string& address);
+
 // Raises the soft limit of open files to the hard limit; the soft limit in
 // force after it.
 int RaiseOpenFileLimit();

@@ -6,6 +6,7 @@
 
 #include "content/content_source.h"
 #include "http/client_address.h"
+#include "http/connection_gate.h"
 #include "http/connection_server.h"
 #include "http/resource_paths.h"
 #include "http/routes.h"
@@ -108,7 +109,7 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
                       const httplib::ContentReader& reader) {
   std::optional<UploadReader> address_reader;
   if (context.upload_limits != nullptr) {
-    const std::string address = UploaderAddress(context, req);
+    const std::string address = AddressKey(UploaderAddress(context, req));
     if (const int wait = context.upload_limits->TakeUpload(address)) {
       RefuseBusy(res, wait);
       return;
