@@ -256,6 +256,9 @@ ScoringContext EvaluationCommand::FreshScoring(
   context.computer_name = environment_.computer_name;
   context.user_name = environment_.user_name;
   context.task_series = state.task_series_mode;
+  context.exercise_code = state.exercise.code;
+  context.required_keystrokes = state.exercise.required_keystrokes;
+  context.allowed_errors = state.exercise.allowed_errors;
   context.backup_copy_name = backup_copy_name;
   context.default_folder = environment_.layout.work_dialog_folder;
   context.etalon_path = state.last_etalon_path;

@@ -18,6 +18,7 @@
 #include "records/history_commands.h"
 #include "records/code_command.h"
 #include "records/register_commands.h"
+#include "records/task_series_commands.h"
 #include "shell/document_commands.h"
 #include "shell/document_rules.h"
 #include "shell/editor_font.h"
@@ -68,6 +69,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   new KeyboardCommand(*this);  // children of the window
   new CodeCommand(*this);
   new StudentSwitch(*this);
+  new TaskSeriesCommands(*this);
   ConnectResultsPages();
 }
 

@@ -13,6 +13,7 @@
 #include "records/etalon_analysis.h"
 #include "records/etalon_choice.h"
 #include "records/results_register.h"
+#include "records/task_series.h"
 #include "shell/startup_values.h"
 
 namespace billora {
@@ -66,6 +67,9 @@ struct ProgramState {
   // The chosen etalon as the evaluation compares against it (EditorE's
   // text, the etalon stream, its enter-use); set by the etalon choice.
   std::optional<EtalonAnalysis> etalon;
+  // The task series' exercise being written: RequiredKeystrokes,
+  // AllowedErrors and the exercise code the scoring checks it against.
+  ExerciseTargets exercise;
   // The page margins; the etalon choice fits them to its longest line.
   PageMargins page_margins;
 
