@@ -209,8 +209,8 @@ TEST_F(RealServerUploadTest, APracticeWorkReachesTheBoard) {
   };
   const std::string board = Board();
   EXPECT_NE(
-      board.find("<tr><td>Ruzide Zeze</td><td>K\xC3\xB6z\xC3\xA9piskola</td>"
-                 "<td>magyar</td>"),
+      board.find("<tr><td class=\"n\">1</td><td>Ruzide Zeze</td>"
+                 "<td>K\xC3\xB6z\xC3\xA9piskola</td><td>magyar</td>"),
       std::string::npos)
       << board;
   EXPECT_NE(board.find(cell(score.keystrokes) +
