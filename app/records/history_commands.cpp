@@ -147,15 +147,13 @@ std::vector<DaySeries> HistoryCommands::LoadSeries(
 void HistoryCommands::AppendDaySummary(const DayViewInput& input,
                                        const std::string& series_folder) {
   QTextDocument& document = *form_.Editor()->document();
-  const DayTotals totals =
-      SumDay(ReadDailyEvaluations(ViewText(document)),
-             ProgressNames(series_folder));
+  const DayTotals totals = SumDay(ReadDailyEvaluations(ViewText(document)),
+                                  ProgressNames(series_folder));
   RowAppender rows(document,
                    ToQString(form_.documents().environment().editor_font_name),
                    kViewFontPoints);
-  rows.Rows(DaySummaryRows(totals, LoadSeries(totals.series_names,
-                                              series_folder),
-                           input));
+  rows.Rows(DaySummaryRows(
+      totals, LoadSeries(totals.series_names, series_folder), input));
 }
 
 void HistoryCommands::FinishView(const char* panel_text) {
@@ -182,9 +180,8 @@ void HistoryCommands::MaiMunkaClick() {
   DayViewInput input;
   input.student_name = state.student_name;
   input.view = DayView::kToday;
-  input.day_file_name = FileNameOf(layout.daily_file.empty()
-                                       ? layout.shared_daily_file
-                                       : layout.daily_file);
+  input.day_file_name = FileNameOf(
+      layout.daily_file.empty() ? layout.shared_daily_file : layout.daily_file);
   // A teacher looks at a student's files in the student folder.
   AppendDaySummary(input, state.teacher_mode ? layout.student_folder
                                              : layout.user_work_folder);
@@ -293,9 +290,9 @@ void HistoryCommands::FSRItemClick() {
 void HistoryCommands::ShowProgressChart(QWidget* parent) {
   const ProgramState& state = form_.state();
   const QDate today = hooks_.today();
-  const std::vector<ProgressPoint> points = StudentProgress(
-      ListFolder(), state.startup.identity.monogram,
-      CalendarDay{today.year(), today.month(), today.day()});
+  const std::vector<ProgressPoint> points =
+      StudentProgress(ListFolder(), state.startup.identity.monogram,
+                      CalendarDay{today.year(), today.month(), today.day()});
   ProgressChartForm chart(points, state.student_name, parent);
   hooks_.run_chart(chart);
 }

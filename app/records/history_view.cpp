@@ -52,8 +52,10 @@ QTextCharFormat FormatOf(SummaryRowStyle style, const QString& family,
 
 RowAppender::RowAppender(QTextDocument& document, const QString& font_family,
                          int font_points)
-    : cursor_(&document), font_family_(font_family),
-      font_points_(font_points), fresh_(document.isEmpty()) {
+    : cursor_(&document),
+      font_family_(font_family),
+      font_points_(font_points),
+      fresh_(document.isEmpty()) {
   cursor_.movePosition(QTextCursor::End);
 }
 

@@ -39,7 +39,8 @@ class RowAppender {
 };
 
 // Deletes the ranges (given in text order) from the document.
-void RemoveRanges(QTextDocument& document, const std::vector<TextRange>& ranges);
+void RemoveRanges(QTextDocument& document,
+                  const std::vector<TextRange>& ranges);
 
 // The document's text in CP1250, one "\n" between paragraphs: positions in
 // it are the document's positions.

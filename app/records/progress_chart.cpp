@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 #include "shell/qt_text.h"
@@ -78,21 +78,21 @@ QChart* BuildProgressChart(const std::vector<ProgressPoint>& points,
     const qint64 span = (last - first + kDayMs / 2) / kDayMs;
     const qint64 step = (span + kMostTicks - 2) / (kMostTicks - 1);
     const qint64 steps = (span + step - 1) / step;
-    days->setRange(QDateTime::fromMSecsSinceEpoch(first),
-                   QDateTime::fromMSecsSinceEpoch(first + steps * step * kDayMs));
+    days->setRange(
+        QDateTime::fromMSecsSinceEpoch(first),
+        QDateTime::fromMSecsSinceEpoch(first + steps * step * kDayMs));
     days->setTickCount(static_cast<int>(steps) + 1);
   }
   chart->addAxis(days, Qt::AlignBottom);
   speed->attachAxis(days);
   rate->attachAxis(days);
 
-  QValueAxis* speed_axis =
-      ValueAxis(QString::fromUtf8("Nettó leütés / perc"), speed_top,
-                speed->color());
+  QValueAxis* speed_axis = ValueAxis(QString::fromUtf8("Nettó leütés / perc"),
+                                     speed_top, speed->color());
   chart->addAxis(speed_axis, Qt::AlignLeft);
   speed->attachAxis(speed_axis);
-  QValueAxis* rate_axis = ValueAxis(QString::fromUtf8("Hibaezrelék (‰)"),
-                                    rate_top, rate->color());
+  QValueAxis* rate_axis =
+      ValueAxis(QString::fromUtf8("Hibaezrelék (‰)"), rate_top, rate->color());
   rate_axis->setLabelFormat(QStringLiteral("%.1f"));
   chart->addAxis(rate_axis, Qt::AlignRight);
   rate->attachAxis(rate_axis);

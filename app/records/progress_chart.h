@@ -28,8 +28,7 @@ class ProgressChartForm : public QDialog {
 
  public:
   ProgressChartForm(const std::vector<ProgressPoint>& points,
-                    const std::string& student_name,
-                    QWidget* parent = nullptr);
+                    const std::string& student_name, QWidget* parent = nullptr);
 
   QChart* chart() const;
   // Shown instead of the chart when no day has a timed work.

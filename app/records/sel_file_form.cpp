@@ -86,8 +86,8 @@ void TSelFileForm::SelectionChanged() {
   const std::optional<std::string> name = SelectedName();
   const std::optional<std::string> date =
       name ? DayFileDate(*name, monogram_) : std::nullopt;
-  setWindowTitle(ToQString(date ? student_name_ + " - " + *date
-                                : student_name_));
+  setWindowTitle(
+      ToQString(date ? student_name_ + " - " + *date : student_name_));
 }
 
 TSelFileForm2::TSelFileForm2(std::vector<std::string> names,

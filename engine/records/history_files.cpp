@@ -53,8 +53,7 @@ bool HasHistoryFiles(std::string_view folder) {
 }
 
 std::vector<std::string> ProgressNames(std::string_view folder) {
-  std::vector<std::string> names =
-      FolderFileNames(folder, kProgressExtension);
+  std::vector<std::string> names = FolderFileNames(folder, kProgressExtension);
   for (std::string& name : names) {
     name.resize(name.size() - kProgressExtension.size());
   }

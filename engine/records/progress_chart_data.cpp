@@ -77,8 +77,8 @@ DayFigures TimedDayFigures(std::string_view day_text) {
     const auto row = static_cast<std::size_t>(work.row);
     const int speed = work.timed ? SpeedOf(rows[row]) : 0;
     if (speed <= 0 || work.keystrokes <= 0) continue;
-    Add(figures, work.keystrokes, work.errors,
-        NetOf(rows[row + kNetRowOffset]), speed);
+    Add(figures, work.keystrokes, work.errors, NetOf(rows[row + kNetRowOffset]),
+        speed);
   }
   return figures;
 }

@@ -11,8 +11,7 @@ std::vector<ProgressPoint> StudentProgress(std::string_view folder,
                                            CalendarDay today) {
   const std::string base = WithTrailingSeparator(folder);
   std::vector<DayFileText> days;
-  for (const std::string& name :
-       FolderFileNames(folder, kDayFileExtension)) {
+  for (const std::string& name : FolderFileNames(folder, kDayFileExtension)) {
     const std::optional<MonthDay> date = DayFileMonthDay(name, monogram);
     if (!date) continue;
     const ReadResult bytes = ReadWholeFile(NativePath(base + name));
@@ -21,7 +20,8 @@ std::vector<ProgressPoint> StudentProgress(std::string_view folder,
     if (text.ok) days.push_back({*date, std::move(text.text)});
   }
   std::vector<SeriesRecord> records;
-  for (const std::string& name : FolderFileNames(folder, kSeriesProgressExtension)) {
+  for (const std::string& name :
+       FolderFileNames(folder, kSeriesProgressExtension)) {
     const ProgressFileResult file = ReadProgressFile(NativePath(base + name));
     if (!file.file) continue;
     records.insert(records.end(), file.file->records.begin(),

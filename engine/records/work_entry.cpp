@@ -52,9 +52,8 @@ TextRange WorkEntryRange(std::string_view text, int start,
   int end = rows[n].start + static_cast<int>(rows[n].text.size());
   ++n;
   if (header) {
-    for (int blank = 0;
-         blank < kHeaderBlankRows && n < rows.size() &&
-         IsBlankRow(rows[n].text);
+    for (int blank = 0; blank < kHeaderBlankRows && n < rows.size() &&
+                        IsBlankRow(rows[n].text);
          ++blank, ++n) {
     }
   }

@@ -4,6 +4,8 @@
 // the lists and their progress chart, and the "Előzmények" menu enabled
 // when there is something to show.
 
+#include "records/history_commands.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -21,22 +23,21 @@
 #include "../../engine/records/day_file_fixture.h"
 #include "../measures/evaluation_test_support.h"
 #include "measures/summary_rows.h"
-#include "records/history_commands.h"
+#include "records/daily_summary_series.h"
 #include "records/progress_chart.h"
 #include "records/sel_file_form.h"
 #include "records/series_record.h"
 #include "records/work_code.h"
-#include "records/daily_summary_series.h"
 #include "shell/rich_text_bridge.h"
 #include "shell/rtf_writer.h"
 #include "shell/storage_paths.h"
 
 namespace billora {
 
+using day_fixture::Work;
 using evaluation_test::Cp;
 using evaluation_test::RecordingPrompter;
 using evaluation_test::Utf8;
-using day_fixture::Work;
 
 namespace {
 
@@ -99,8 +100,7 @@ class HistoryStation {
                     RgbColor colour = kBlack, bool marked = true) {
     CharFormat format;
     format.color = colour;
-    const StyledDocument document =
-        DocumentFromText(JoinCrLf(rows), format);
+    const StyledDocument document = DocumentFromText(JoinCrLf(rows), format);
     if (marked) {
       QVERIFY(SaveMarkedDocument(document, NativePath(path)).ok());
     } else {
@@ -118,8 +118,8 @@ class HistoryStation {
   // Today's work file as start-up loads it.
   void LoadToday(const std::vector<std::string>& rows) {
     WriteDayFile(layout().shared_daily_file, rows);
-    QVERIFY(LoadRtfFile(layout().shared_daily_file,
-                        *form_->EditorP()->document()));
+    QVERIFY(
+        LoadRtfFile(layout().shared_daily_file, *form_->EditorP()->document()));
     form_->EnableAction("MaiMunka", true);
   }
 
@@ -176,13 +176,15 @@ class HistoryCommandsTest : public QObject {
     QTest::addColumn<QString>("row");
     QTest::newRow("three works, 3.0 per mille: Jó (4)")
         << std::vector<int>{400, 350, 250} << std::vector<int>{0, 1, 2}
-        << QString::fromUtf8("     javítószerkezet nélkül:  1000 / 3    Jó (4)");
+        << QString::fromUtf8(
+               "     javítószerkezet nélkül:  1000 / 3    Jó (4)");
     QTest::newRow("150 keystrokes, one error: no grade")
         << std::vector<int>{150} << std::vector<int>{1}
         << QString::fromUtf8("     javítószerkezet nélkül:   150 / 1");
     QTest::newRow("150 keystrokes, no error: Jeles (5)")
         << std::vector<int>{150} << std::vector<int>{0}
-        << QString::fromUtf8("     javítószerkezet nélkül:   150 / 0    Jeles (5)");
+        << QString::fromUtf8(
+               "     javítószerkezet nélkül:   150 / 0    Jeles (5)");
   }
 
   void TodaysWorkTotalsPerScale() {
@@ -199,16 +201,16 @@ class HistoryCommandsTest : public QObject {
 
     station.ExpectReadOnlyView("Mai munka");
     const std::vector<std::string> lines = station.Lines();
-    const std::string count =
-        "  Kiss Anna mai munk\xE1ja \xF6sszesen: " +
-        std::to_string(works.size()) + " feladat";
+    const std::string count = "  Kiss Anna mai munk\xE1ja \xF6sszesen: " +
+                              std::to_string(works.size()) + " feladat";
     const int count_line = station.LineOf(count);
     // The count row follows the day's last row directly.
     QCOMPARE(count_line, static_cast<int>(day_fixture::DayRows(works).size()));
     QCOMPARE(station.FormatAt(count_line, 2).foreground().color(), Rgb(kRed));
     QVERIFY(station.FormatAt(count_line, 2).fontWeight() >= QFont::Bold);
     QCOMPARE(ToQString(lines[count_line + 1]), row);
-    // No series, no device: the scale row ends the view with an empty grade row.
+    // No series, no device: the scale row ends the view with an empty grade
+    // row.
     QCOMPARE(static_cast<int>(lines.size()), count_line + 3);
     QCOMPARE(lines.back(), std::string());
   }
@@ -235,9 +237,9 @@ class HistoryCommandsTest : public QObject {
 
     station.ExpectReadOnlyView("Mai munka");
     const std::vector<std::string> lines = station.Lines();
-    QVERIFY(station.LineOf("  Kiss Anna mai munk\xE1ja \xF6sszesen: 3 feladat") > 0);
-    const int heading =
-        station.LineOf("   1. FELADATSOR: \"" + series + "\"");
+    QVERIFY(station.LineOf(
+                "  Kiss Anna mai munk\xE1ja \xF6sszesen: 3 feladat") > 0);
+    const int heading = station.LineOf("   1. FELADATSOR: \"" + series + "\"");
     QVERIFY2(heading > 0, "the series of the shortened path has its table");
     QCOMPARE(station.FormatAt(heading, 3).foreground().color(), Rgb(kGreen));
     QCOMPARE(lines[heading + 2], std::string(kSeriesTableHeading));
@@ -252,8 +254,8 @@ class HistoryCommandsTest : public QObject {
     QVERIFY(station.FormatAt(earlier + 1, 3).fontWeight() >= QFont::Bold);
     QCOMPARE(lines[earlier + 2], row(2) + " ");
     // Today's best attempts: 1.1 passed, and 1.2 whose only attempt failed.
-    const int evaluation = station.LineOf(
-        "  MAI FELADATSOROK \xC9RT\xC9KEL\xC9SE (2 gyakorlat):");
+    const int evaluation =
+        station.LineOf("  MAI FELADATSOROK \xC9RT\xC9KEL\xC9SE (2 gyakorlat):");
     QVERIFY(evaluation > earlier);
     QCOMPARE(station.FormatAt(evaluation, 3).foreground().color(), Rgb(kBlue));
     QVERIFY(station.FormatAt(evaluation, 3).fontWeight() >= QFont::Bold);
@@ -267,7 +269,8 @@ class HistoryCommandsTest : public QObject {
   void EarlierDayOfTheStudentEndsWithItsDate() {
     HistoryStation station;
     const std::string folder = station.layout().student_folder;
-    station.WriteDayFile(folder + "1209KA.RTF", day_fixture::DayRows({Timed(500, 1)}));
+    station.WriteDayFile(folder + "1209KA.RTF",
+                         day_fixture::DayRows({Timed(500, 1)}));
     station.WriteDayFile(folder + "1210KA.RTF",
                          day_fixture::DayRows({Timed(400, 0), Timed(350, 1)}));
     station.WriteDayFile(station.layout().shared_daily_file,
@@ -283,8 +286,10 @@ class HistoryCommandsTest : public QObject {
     QCOMPARE(caption, QStringLiteral("Kiss Anna - 12.10."));
     station.ExpectReadOnlyView("Napi munka");
     const std::vector<std::string> lines = station.Lines();
-    QVERIFY(station.LineOf("  Kiss Anna napi munk\xE1ja \xF6sszesen: 2 feladat") > 0);
-    QVERIFY(station.LineOf(Cp("     javítószerkezet nélkül:   750 / 1    Jeles (5)")) > 0);
+    QVERIFY(station.LineOf(
+                "  Kiss Anna napi munk\xE1ja \xF6sszesen: 2 feladat") > 0);
+    QVERIFY(station.LineOf(
+                Cp("     javítószerkezet nélkül:   750 / 1    Jeles (5)")) > 0);
     QCOMPARE(lines[lines.size() - 2], std::string());
     QCOMPARE(lines.back(), Cp("   Napi munka dátuma: 12.10."));
     QVERIFY(station.prompter().texts().empty());
@@ -374,12 +379,11 @@ class HistoryCommandsTest : public QObject {
       return Cp(head.c_str()) + "=" + std::to_string(start) + "*" +
              std::to_string(start + 200) + "*N";
     };
-    station.WriteProgressFile(
-        folder + "sor.FSR",
-        {record("1.1_10/60-1=(80)1212KA.RTF", starts[0]),
-         record("1.1_10/60-0=(80)1212KA.RTF", starts[1]),
-         record("1.2_10/66-0=(90)1212KA.RTF", starts[2]),
-         record("1.3_10/50-0=(90)1201KA.RTF", 0)});
+    station.WriteProgressFile(folder + "sor.FSR",
+                              {record("1.1_10/60-1=(80)1212KA.RTF", starts[0]),
+                               record("1.1_10/60-0=(80)1212KA.RTF", starts[1]),
+                               record("1.2_10/66-0=(90)1212KA.RTF", starts[2]),
+                               record("1.3_10/50-0=(90)1201KA.RTF", 0)});
     QString caption;
     station.history().hooks().run_series_list = [&](TSelFileForm2& list) {
       caption = list.windowTitle();
@@ -391,8 +395,8 @@ class HistoryCommandsTest : public QObject {
     station.ExpectReadOnlyView("FELADATSOR");
     const std::string label(26, ' ');
     const std::vector<std::string> expected_top = {
-        label + "1.1", day[0], "  asdf jkk    42", "",
-        label + "1.2", day[0], "  fdsa lkj    42", "  jjj fff    42", "",
+        label + "1.1", day[0], "  asdf jkk    42", "", label + "1.2", day[0],
+        "  fdsa lkj    42", "  jjj fff    42", "",
         // The day file of 1.3 is missing: its label row alone.
         label + "1.3", ""};
     const std::vector<std::string> lines = station.Lines();
@@ -420,9 +424,11 @@ class HistoryCommandsTest : public QObject {
     fast.speed = 200;  // net 400 in 2 minutes
     station.WriteDayFile(folder + "1209KA.RTF",
                          day_fixture::DayRows({fast, Timed(300, 1)}));
-    station.WriteDayFile(folder + "1210KA.RTF", day_fixture::DayRows({Timed(500, 2)}));
+    station.WriteDayFile(folder + "1210KA.RTF",
+                         day_fixture::DayRows({Timed(500, 2)}));
     // Another student's day is not this student's progress.
-    station.WriteDayFile(folder + "1211KB.RTF", day_fixture::DayRows({Timed(900, 0)}));
+    station.WriteDayFile(folder + "1211KB.RTF",
+                         day_fixture::DayRows({Timed(900, 0)}));
     station.WriteProgressFile(folder + "sor.FSR",
                               {Record("1.1_62/120-1=(60)1208KA.RTF=0*1*N")});
     QList<QPointF> speed;
@@ -463,11 +469,14 @@ class HistoryCommandsTest : public QObject {
     // 8 December from the progress record: net 20 in 2 minutes, 1 error in
     // 120; 9 December: net 600 in 5 minutes, 1 error in 700; 10 December:
     // net 300 in 5 minutes, 4.0 per mille.
-    QCOMPARE(speed, (QList<QPointF>{{day(12, 8), 10.0}, {day(12, 9), 120.0},
+    QCOMPARE(speed, (QList<QPointF>{{day(12, 8), 10.0},
+                                    {day(12, 9), 120.0},
                                     {day(12, 10), 60.0}}));
     // A day on both sides, a tick on every day.
-    QCOMPARE(date_range.first.toMSecsSinceEpoch(), static_cast<qint64>(day(12, 7)));
-    QCOMPARE(date_range.second.toMSecsSinceEpoch(), static_cast<qint64>(day(12, 11)));
+    QCOMPARE(date_range.first.toMSecsSinceEpoch(),
+             static_cast<qint64>(day(12, 7)));
+    QCOMPARE(date_range.second.toMSecsSinceEpoch(),
+             static_cast<qint64>(day(12, 11)));
     QCOMPARE(date_ticks, 5);
     QCOMPARE(rate.size(), 3);
     QCOMPARE(rate[0].y(), 1000.0 / 120);
@@ -486,8 +495,8 @@ class HistoryCommandsTest : public QObject {
     QVERIFY(!menu->isEnabled());
     QVERIFY(!form.ActionNamed(QStringLiteral("OldItem"))->isEnabled());
 
-    station.TypeWork(evaluation_test::EtalonTextLines(
-        evaluation_test::Station::kEtalon));
+    station.TypeWork(
+        evaluation_test::EtalonTextLines(evaluation_test::Station::kEtalon));
     station.command().JavitasClick();
     QCoreApplication::processEvents();
 

@@ -25,7 +25,8 @@ struct Work {
   std::string etalon_path = "C:\\Billora\\ETALON\\level.rtf";
   std::string exercise;  // a task-series exercise's label
   std::vector<std::string> typed = {"Az alma piros.", "A szilva kek."};
-  std::string header = Cp("Kiss Anna   9.A                      2024.03.15. 10:00:00");
+  std::string header =
+      Cp("Kiss Anna   9.A                      2024.03.15. 10:00:00");
 };
 
 inline std::vector<std::string> EvaluationRows(const Work& work) {
@@ -50,7 +51,8 @@ inline std::vector<std::string> EvaluationRows(const Work& work) {
   }
   std::vector<std::string> rows;
   if (!work.header.empty()) rows = {work.header, "", ""};
-  for (const std::string& line : work.typed) rows.push_back("  " + line + "    42");
+  for (const std::string& line : work.typed)
+    rows.push_back("  " + line + "    42");
   rows.push_back("   ");
   std::vector<std::string> summary = SummaryRows(figures, context);
   rows.insert(rows.end(), summary.begin(), summary.end());

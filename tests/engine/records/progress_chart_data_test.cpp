@@ -21,7 +21,9 @@ Work Timed(int keystrokes, int errors, int speed) {
   return work;
 }
 
-Work FromFile(int keystrokes, int errors) { return Timed(keystrokes, errors, 0); }
+Work FromFile(int keystrokes, int errors) {
+  return Timed(keystrokes, errors, 0);
+}
 
 TEST(ProgressChartData, TimedWorksOfADay) {
   // 400 keystrokes at 100 a minute (4 minutes, net 400) and 300 at 150 a
@@ -40,7 +42,8 @@ TEST(ProgressChartData, ANetRowBelowZeroIsReadAsWritten) {
   // The summary never writes one, but a file edited by hand may.
   std::string text = day_fixture::DayText({Timed(200, 1, 100)});
   const std::string net = day_fixture::Cp("  Nettó leütés:  100");
-  text.replace(text.find(net), net.size(), day_fixture::Cp("  Nettó leütés:  -50"));
+  text.replace(text.find(net), net.size(),
+               day_fixture::Cp("  Nettó leütés:  -50"));
   EXPECT_EQ(TimedDayFigures(text).net_keystrokes, -50);
 }
 
@@ -78,8 +81,7 @@ TEST(ProgressChartData, OnePointPerDayInDateOrderAcrossTheNewYear) {
       // one error, net 20 in 2 minutes.
       Attempt("1211KA.RTF", 120, 1, 60),
       // Typed from a file: no speed.
-      Attempt("1212KA.RTF", 120, 1, 0),
-      SeriesRecord{}};
+      Attempt("1212KA.RTF", 120, 1, 0), SeriesRecord{}};
   const std::vector<ProgressPoint> points =
       ProgressPoints(days, records, today);
   ASSERT_EQ(points.size(), 3u);
@@ -98,9 +100,10 @@ TEST(ProgressChartData, OnePointPerDayInDateOrderAcrossTheNewYear) {
 }
 
 TEST(ProgressChartData, NoTimedWorkNoPoint) {
-  EXPECT_TRUE(ProgressPoints({{{3, 15}, day_fixture::DayText({FromFile(500, 2)})}},
-                             {}, CalendarDay{2027, 3, 20})
-                  .empty());
+  EXPECT_TRUE(
+      ProgressPoints({{{3, 15}, day_fixture::DayText({FromFile(500, 2)})}}, {},
+                     CalendarDay{2027, 3, 20})
+          .empty());
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ TEST(WorkEntry, CoversTheHeaderAndTheWorkUpToTheClosingRow) {
   ASSERT_EQ(rows[second], rows[0]);
 
   const TextRange first = WorkEntryRange(text, 0, kName);
-  EXPECT_EQ(Cut(text, first),
-            rows[0] + "\n\n\n  asdf jkl    42");
+  EXPECT_EQ(Cut(text, first), rows[0] + "\n\n\n  asdf jkl    42");
   const int start = PositionOfRow(rows, second);
   EXPECT_EQ(Cut(text, WorkEntryRange(text, start, kName)),
             rows[second] + "\n\n\n  fdsa lkj    42\n  jjj    42");
@@ -72,32 +71,36 @@ TEST(WorkEntry, AnEntryWithoutHeaderEndsAtTheNextHeader) {
 }
 
 TEST(WorkEntry, AStartOutsideTheTextCopiesNothing) {
-  const std::string text = EditorText(day_fixture::DayRows({Exercise("1.1", {"a"})}));
+  const std::string text =
+      EditorText(day_fixture::DayRows({Exercise("1.1", {"a"})}));
   EXPECT_EQ(WorkEntryRange(text, static_cast<int>(text.size()), kName),
             TextRange{});
   EXPECT_EQ(WorkEntryRange(text, -1, kName), TextRange{});
 }
 
 TEST(WorkEntry, BlankRowsUnderEachHeaderLine) {
-  const std::vector<std::string> rows = {
-      std::string(26, ' ') + "1.1",
-      kName + "   9.A",
-      "",
-      "  ",
-      "  asdf    42",
-      "",
-      "  " + kName + "   9.A",
-      "  ",
-      "  jkl    42",
-      kName + " utolso"};
+  const std::vector<std::string> rows = {std::string(26, ' ') + "1.1",
+                                         kName + "   9.A",
+                                         "",
+                                         "  ",
+                                         "  asdf    42",
+                                         "",
+                                         "  " + kName + "   9.A",
+                                         "  ",
+                                         "  jkl    42",
+                                         kName + " utolso"};
   const std::string text = EditorText(rows);
   const std::vector<TextRange> blanks = HeaderBlankRows(text, kName);
   ASSERT_EQ(blanks.size(), 3u);
-  EXPECT_EQ(blanks[0], (TextRange{PositionOfRow(rows, 2), PositionOfRow(rows, 3)}));
-  EXPECT_EQ(blanks[1], (TextRange{PositionOfRow(rows, 3), PositionOfRow(rows, 4)}));
-  EXPECT_EQ(blanks[2], (TextRange{PositionOfRow(rows, 7), PositionOfRow(rows, 8)}));
+  EXPECT_EQ(blanks[0],
+            (TextRange{PositionOfRow(rows, 2), PositionOfRow(rows, 3)}));
+  EXPECT_EQ(blanks[1],
+            (TextRange{PositionOfRow(rows, 3), PositionOfRow(rows, 4)}));
+  EXPECT_EQ(blanks[2],
+            (TextRange{PositionOfRow(rows, 7), PositionOfRow(rows, 8)}));
   // An empty row under an ordinary row stays.
-  EXPECT_TRUE(HeaderBlankRows(EditorText({"  asdf", "", "  jkl"}), kName).empty());
+  EXPECT_TRUE(
+      HeaderBlankRows(EditorText({"  asdf", "", "  jkl"}), kName).empty());
 }
 
 }  // namespace
