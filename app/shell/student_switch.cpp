@@ -184,6 +184,7 @@ void StudentSwitch::ShowLatestWork(const std::string& name) {
     }
     form_.history().RefreshMenu();
     form_.history().OldItemClick();
+    form_.setWindowTitle(ToQString(form_.state().title_name));
     return;
   }
   form_.EnableAction("MaiMunka", true);
