@@ -36,7 +36,10 @@ bool FolderExists(const std::string& folder) {
 
 TNevsorForm::TNevsorForm(Prompter& prompter, const StorageLayout& layout,
                          bool long_names, QWidget* parent)
-    : QDialog(parent), prompter_(prompter), layout_(layout), long_names_(long_names) {
+    : QDialog(parent),
+      prompter_(prompter),
+      layout_(layout),
+      long_names_(long_names) {
   setObjectName(QStringLiteral("TNevsorForm"));
   setWindowTitle(QString::fromUtf8("Osztályok, névsorok szerkesztése"));
   memo_ = new QPlainTextEdit(this);
@@ -48,7 +51,8 @@ TNevsorForm::TNevsorForm(Prompter& prompter, const StorageLayout& layout,
   help_ = Button("HelpBtn", "&Súgó", this);
   close_ = Button("Button2", "&Bezár", this);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {apply_, folders_, help_}) buttons->addWidget(button);
+  for (QPushButton* button : {apply_, folders_, help_})
+    buttons->addWidget(button);
   buttons->addStretch(1);
   buttons->addWidget(close_);
   auto* box = new QVBoxLayout(this);
@@ -93,7 +97,8 @@ bool TNevsorForm::Save() {
   }
   const std::vector<std::string> lines =
       RosterTextLines(FromQString(memo_->toPlainText()));
-  const std::string bytes = lines.empty() ? std::string() : JoinCrLf(lines) + "\r\n";
+  const std::string bytes =
+      lines.empty() ? std::string() : JoinCrLf(lines) + "\r\n";
   if (!ReplaceFileDurably(NativePath(layout_.class_list_file), bytes).ok()) {
     prompter_.Error(RosterAccessError(layout_.class_list_file));
     return false;
@@ -126,9 +131,9 @@ bool TNevsorForm::OfferFolder(const std::string& question,
 
 void TNevsorForm::Button1Click() {
   if (!Save()) return;
-  const RosterFolderPlan plan = PlanRosterFolders(
-      RosterTextLines(FromQString(memo_->toPlainText())), layout_.data_root,
-      long_names_);
+  const RosterFolderPlan plan =
+      PlanRosterFolders(RosterTextLines(FromQString(memo_->toPlainText())),
+                        layout_.data_root, long_names_);
   bool made = false;
   for (const RosterFolder& klass : plan.classes) {
     if (FolderExists(klass.folder)) continue;
@@ -141,7 +146,8 @@ void TNevsorForm::Button1Click() {
       continue;
     }
     if (FolderExists(step.student->folder)) continue;
-    OfferFolder(StudentFolderQuestion(*step.student), step.student->folder, &made);
+    OfferFolder(StudentFolderQuestion(*step.student), step.student->folder,
+                &made);
     if (made) ++students_made;
   }
   if (students_made > 0) prompter_.Inform(kRosterFolderRightsNote);

@@ -26,7 +26,7 @@ class TNevsorForm : public QDialog {
   QPushButton* Button3() const { return apply_; }    // "&Alkalmaz"
   QPushButton* Button1() const { return folders_; }  // "&Mappák létrehozása"
   QPushButton* HelpBtn() const { return help_; }
-  QPushButton* Button2() const { return close_; }    // "&Bezár"
+  QPushButton* Button2() const { return close_; }  // "&Bezár"
 
   // False when the list exists but could not be read: it is then shown
   // read-only and never saved.

@@ -152,7 +152,8 @@ void StudentSwitch::SwitchTo(const std::string& student_class,
 void StudentSwitch::ShowLatestWork(const std::string& name) {
   const StorageLayout& layout = form_.state().startup.layout;
   std::string today_path;
-  for (const std::string& path : {layout.shared_daily_file, layout.daily_file}) {
+  for (const std::string& path :
+       {layout.shared_daily_file, layout.daily_file}) {
     if (!path.empty() && IsExistingFile(path)) {
       today_path = path;
       break;
@@ -163,7 +164,8 @@ void StudentSwitch::ShowLatestWork(const std::string& name) {
   if (!today_path.empty()) {
     if (LoadIntoEditorP(today_path)) shown_path = today_path;
   } else {
-    form_.prompter().Inform(NotWorkedTodayMessage(name, layout.shared_daily_file));
+    form_.prompter().Inform(
+        NotWorkedTodayMessage(name, layout.shared_daily_file));
     const QDate today = hooks_.today();
     const auto recent = FindRecentDailyFile(
         layout.student_folder, layout.user_work_folder,

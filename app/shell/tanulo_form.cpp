@@ -60,11 +60,14 @@ TTanuloForm::TTanuloForm(const std::string& class_list_file,
   const int current = current_class == kDefaultStudentClass
                           ? -1
                           : int(shown.indexOf(ToQString(current_class)));
-  classes_->setCurrentIndex(current >= 0 ? current : (shown.isEmpty() ? -1 : 0));
+  classes_->setCurrentIndex(current >= 0 ? current
+                                         : (shown.isEmpty() ? -1 : 0));
   ClassChosen();
 
-  connect(classes_, &QComboBox::currentIndexChanged, this, &TTanuloForm::ClassChosen);
-  connect(users_, &QComboBox::currentIndexChanged, this, &TTanuloForm::StudentChosen);
+  connect(classes_, &QComboBox::currentIndexChanged, this,
+          &TTanuloForm::ClassChosen);
+  connect(users_, &QComboBox::currentIndexChanged, this,
+          &TTanuloForm::StudentChosen);
   connect(ok_, &QPushButton::clicked, this, [this] {
     if (users_->currentIndex() >= 0) accept();
   });

@@ -30,8 +30,8 @@ RosterLine CheckRosterLine(std::string_view line) {
     const size_t separator = line.find(", ");
     const bool has_monogram = separator != std::string_view::npos &&
                               line.size() - separator - 2 >= kShortestMonogram;
-    checked.kind = has_monogram ? RosterLineKind::kStudent
-                                : RosterLineKind::kNoMonogram;
+    checked.kind =
+        has_monogram ? RosterLineKind::kStudent : RosterLineKind::kNoMonogram;
   }
   return checked;
 }
@@ -40,7 +40,9 @@ std::optional<std::string> RosterLineMessage(const RosterLine& line) {
   const char* label = nullptr;
   switch (line.kind) {
     case RosterLineKind::kLeadingSpace:
-      label = "Hib\xE1s, sz\xF3k\xF6zzel kezd\xF5" "d\xF5 sor:\r\n";
+      label =
+          "Hib\xE1s, sz\xF3k\xF6zzel kezd\xF5"
+          "d\xF5 sor:\r\n";
       break;
     case RosterLineKind::kShort:
       label = "Hib\xE1s, r\xF6vid sor:\r\n";
@@ -55,7 +57,8 @@ std::optional<std::string> RosterLineMessage(const RosterLine& line) {
 }
 
 std::string DuplicateMonogramMessage(std::string_view line) {
-  return "Ism\xE9tl\xF5" "d\xF5 monogram az oszt\xE1lyban:\r\n" +
+  return "Ism\xE9tl\xF5"
+         "d\xF5 monogram az oszt\xE1lyban:\r\n" +
          std::string(line) + "\r\n";
 }
 
@@ -90,7 +93,8 @@ std::vector<std::string> RosterTextLines(std::string_view text) {
 }
 
 RosterFolderPlan PlanRosterFolders(const std::vector<std::string>& lines,
-                                   std::string_view data_root, bool long_names) {
+                                   std::string_view data_root,
+                                   bool long_names) {
   RosterFolderPlan plan;
   std::set<std::string> planned_classes;
   std::optional<std::string> class_above;
@@ -122,28 +126,32 @@ RosterFolderPlan PlanRosterFolders(const std::vector<std::string>& lines,
 }
 
 std::string ClassFolderQuestion(const RosterFolder& folder) {
-  return "Oszt\xE1lymappa l\xE9tes\xEDt\xE9se (" + folder.name + "):\r\n\r\n      " +
-         folder.folder + "\r\n";
+  return "Oszt\xE1lymappa l\xE9tes\xEDt\xE9se (" + folder.name +
+         "):\r\n\r\n      " + folder.folder + "\r\n";
 }
 
 std::string StudentFolderQuestion(const RosterFolder& folder) {
-  return "Tanul\xF3i mappa l\xE9tes\xEDt\xE9se (" + folder.name + "):\r\n\r\n      " +
-         folder.folder + "\r\n";
+  return "Tanul\xF3i mappa l\xE9tes\xEDt\xE9se (" + folder.name +
+         "):\r\n\r\n      " + folder.folder + "\r\n";
 }
 
 std::string FolderNotCreatedWarning(std::string_view folder) {
-  return "Nincs jogosult\xE1s\xE1ga az al\xE1" "bbi mappa l\xE9tes\xEDt\xE9s\xE9hez\r\n      " +
+  return "Nincs jogosult\xE1s\xE1ga az al\xE1"
+         "bbi mappa l\xE9tes\xEDt\xE9s\xE9hez\r\n      " +
          std::string(folder) + "\r\n";
 }
 
 std::string RosterAccessError(std::string_view path) {
-  return "F\xE1jl hozz\xE1" "f\xE9r\xE9si hiba:\r\n" + std::string(path);
+  return "F\xE1jl hozz\xE1"
+         "f\xE9r\xE9si hiba:\r\n" +
+         std::string(path);
 }
 
 std::string RosterUnreadableError(std::string_view path,
                                   std::string_view reason) {
   std::string text =
-      "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem szerkeszthet\xF5:\r\n\r\n" +
+      "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem "
+      "szerkeszthet\xF5:\r\n\r\n" +
       std::string(path);
   if (!reason.empty()) text += "\r\n" + Utf8ToCp1250(reason);
   return text;

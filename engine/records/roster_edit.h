@@ -74,7 +74,8 @@ std::string FolderNotCreatedWarning(std::string_view folder);
 
 inline constexpr char kRosterFolderRightsNote[] =
     "A l\xE9tes\xEDtett tanul\xF3i mapp\xE1khoz a rendszergazd\xE1nak teljes "
-    "jog\xFA\r\nhozz\xE1" "f\xE9r\xE9st (\xEDr\xE1s-olvas\xE1s) kell a  "
+    "jog\xFA\r\nhozz\xE1"
+    "f\xE9r\xE9st (\xEDr\xE1s-olvas\xE1s) kell a  "
     "biztos\xEDtania!";
 inline constexpr char kRosterHelpText[] =
     "Az oszt\xE1lynevet \"-\" (k\xF6t\xF5jelek) k\xF6z\xE9 kell tenni!\r\n\r\n"

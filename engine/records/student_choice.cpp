@@ -41,9 +41,9 @@ std::string CaptionOfStudent(std::string_view name) {
 
 CalendarDay DaysBefore(const CalendarDay& day, int days) {
   using namespace std::chrono;
-  const year_month_day date{sys_days{year{day.year} / month(day.month) /
-                                     std::chrono::day(day.day)} -
-                            std::chrono::days{days}};
+  const year_month_day date{
+      sys_days{year{day.year} / month(day.month) / std::chrono::day(day.day)} -
+      std::chrono::days{days}};
   return {int(date.year()), int(unsigned(date.month())),
           int(unsigned(date.day()))};
 }
@@ -68,7 +68,8 @@ std::string NotWorkedTodayMessage(std::string_view name,
                                   std::string_view path) {
   return "\r\n" + std::string(name) +
          " ma m\xE9g val\xF3sz\xEDn\xFBleg nem dolgozott.\r\n\r\n"
-         "Az al\xE1" "bbi f\xE1jl nem tal\xE1lhat\xF3:\r\n\r\n" +
+         "Az al\xE1"
+         "bbi f\xE1jl nem tal\xE1lhat\xF3:\r\n\r\n" +
          std::string(path) + "\r\n";
 }
 
@@ -77,11 +78,15 @@ std::string LatestWorkMessage(std::string_view name, const CalendarDay& day) {
   std::snprintf(date, sizeof date, "%02d.%02d.", day.month % 100,
                 day.day % 100);
   return "\r\n" + std::string(name) +
-         " legut\xF3" "bbi munk\xE1j\xE1nak d\xE1tuma: " + date + "\r\n";
+         " legut\xF3"
+         "bbi munk\xE1j\xE1nak d\xE1tuma: " +
+         date + "\r\n";
 }
 
 std::string ModifiedInWordWarning(std::string_view path) {
-  return "Az al\xE1" "bbi f\xE1jl Wordben m\xF3" "dos\xEDtva:\r\n\r\n" +
+  return "Az al\xE1"
+         "bbi f\xE1jl Wordben m\xF3"
+         "dos\xEDtva:\r\n\r\n" +
          std::string(path);
 }
 

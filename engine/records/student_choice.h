@@ -57,8 +57,7 @@ std::optional<RecentDailyFile> FindRecentDailyFile(
     std::string_view monogram, const CalendarDay& today,
     const std::function<bool(const std::string&)>& exists);
 
-std::string NotWorkedTodayMessage(std::string_view name,
-                                  std::string_view path);
+std::string NotWorkedTodayMessage(std::string_view name, std::string_view path);
 // "03.12." for 12 March.
 std::string LatestWorkMessage(std::string_view name, const CalendarDay& day);
 std::string ModifiedInWordWarning(std::string_view path);

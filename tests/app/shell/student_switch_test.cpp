@@ -37,7 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Cp(const char* utf8) { return FromQString(QString::fromUtf8(utf8)); }
+std::string Cp(const char* utf8) {
+  return FromQString(QString::fromUtf8(utf8));
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   fs::create_directories(NativePath(path).parent_path());
@@ -58,7 +60,8 @@ std::string DayFile(const char* text, bool marked = true) {
 }
 
 const char kRoster[] =
-    "-9.A-\r\nKiss Anna, KA\r\nNagy B\xE9la, NB\r\n\r\n-10.C-\r\nT\xF3th Ede, TE\r\n";
+    "-9.A-\r\nKiss Anna, KA\r\nNagy B\xE9la, NB\r\n\r\n-10.C-\r\nT\xF3th Ede, "
+    "TE\r\n";
 
 // A teacher's station in a temporary data root.
 struct Station {
@@ -128,9 +131,12 @@ class StudentSwitchTest : public QObject {
     Station station;
     WriteFile(station.layout().class_list_file, kRoster);
     TNevsorForm roster(station.prompter, station.layout(), false);
-    QCOMPARE(roster.windowTitle(), QString::fromUtf8("Osztályok, névsorok szerkesztése"));
-    QCOMPARE(roster.Memo1()->toPlainText(),
-             QString::fromUtf8("-9.A-\nKiss Anna, KA\nNagy Béla, NB\n\n-10.C-\nTóth Ede, TE"));
+    QCOMPARE(roster.windowTitle(),
+             QString::fromUtf8("Osztályok, névsorok szerkesztése"));
+    QCOMPARE(
+        roster.Memo1()->toPlainText(),
+        QString::fromUtf8(
+            "-9.A-\nKiss Anna, KA\nNagy Béla, NB\n\n-10.C-\nTóth Ede, TE"));
     QVERIFY(!roster.Button3()->isEnabled());
 
     roster.Memo1()->setPlainText(QString::fromUtf8(
@@ -138,9 +144,10 @@ class StudentSwitchTest : public QObject {
         "Kov\u00e1cs Anna, KA\n-9.B\n"));
     QVERIFY(roster.Button3()->isEnabled());
     roster.Button3Click();
-    QCOMPARE(ReadFile(station.layout().class_list_file),
-             Cp("-9.A-\r\nKiss Anna, KA\r\n Rossz Sor, RS\r\nAb, C\r\nKiss,AB\r\n"
-                "Kovács Anna, KA\r\n-9.B\r\n"));
+    QCOMPARE(
+        ReadFile(station.layout().class_list_file),
+        Cp("-9.A-\r\nKiss Anna, KA\r\n Rossz Sor, RS\r\nAb, C\r\nKiss,AB\r\n"
+           "Kovács Anna, KA\r\n-9.B\r\n"));
     QCOMPARE(station.Texts(),
              (std::vector<std::string>{
                  Cp("Hibás, szóközzel kezdődő sor:\r\n Rossz Sor, RS\r\n"),
@@ -155,10 +162,11 @@ class StudentSwitchTest : public QObject {
 
     station.prompter.Clear();
     roster.HelpBtnClick();
-    QCOMPARE(station.Texts(),
-             (std::vector<std::string>{Cp(
-                 "Az osztálynevet \"-\" (kötőjelek) közé kell tenni!\r\n\r\n"
-                 "A tanuló nevét vessző + szóköz + 2-3 betűs monogram kövesse.")}));
+    QCOMPARE(
+        station.Texts(),
+        (std::vector<std::string>{Cp(
+            "Az osztálynevet \"-\" (kötőjelek) közé kell tenni!\r\n\r\n"
+            "A tanuló nevét vessző + szóköz + 2-3 betűs monogram kövesse.")}));
   }
 
   void FoldersCreatedAsTheListAsksWithSafeNames() {
@@ -176,17 +184,18 @@ class StudentSwitchTest : public QObject {
     station.prompter.Queue(Answer::kNo);
     roster.Button1Click();
     const std::string work = station.Data() + "DOLGOZAT/";
-    QCOMPARE(station.Texts(),
-             (std::vector<std::string>{
-                 Cp("Osztálymappa létesítése (../..):\r\n\r\n      ") + work +
-                     ".._..\r\n",
-                 Cp("Tanulói mappa létesítése (Kovács Péter):\r\n\r\n      ") +
-                     work + Cp("9.A/KováPéte/\r\n"),
-                 Cp("Hibás, rövid sor:\r\nRossz\r\n"),
-                 Cp("Tanulói mappa létesítése (../../x):\r\n\r\n      ") + work +
-                     ".._../.._.._x/\r\n",
-                 Cp("A létesített tanulói mappákhoz a rendszergazdának teljes "
-                    "jogú\r\nhozzáférést (írás-olvasás) kell a  biztosítania!")}));
+    QCOMPARE(
+        station.Texts(),
+        (std::vector<std::string>{
+            Cp("Osztálymappa létesítése (../..):\r\n\r\n      ") + work +
+                ".._..\r\n",
+            Cp("Tanulói mappa létesítése (Kovács Péter):\r\n\r\n      ") +
+                work + Cp("9.A/KováPéte/\r\n"),
+            Cp("Hibás, rövid sor:\r\nRossz\r\n"),
+            Cp("Tanulói mappa létesítése (../../x):\r\n\r\n      ") + work +
+                ".._../.._.._x/\r\n",
+            Cp("A létesített tanulói mappákhoz a rendszergazdának teljes "
+               "jogú\r\nhozzáférést (írás-olvasás) kell a  biztosítania!")}));
     QCOMPARE(station.prompter.shown()[0].buttons, MessageButtons::kYesNo);
     QCOMPARE(station.prompter.shown().back().kind, MessageKind::kInformation);
     QVERIFY(fs::is_directory(NativePath(work + Cp("9.A/KováPéte"))));
@@ -198,7 +207,8 @@ class StudentSwitchTest : public QObject {
 
     // Everything there: nothing is asked, and no note.
     station.prompter.Clear();
-    roster.Memo1()->setPlainText(QString::fromUtf8("-9.A-\nKov\u00e1cs P\u00e9ter, KP\n"));
+    roster.Memo1()->setPlainText(
+        QString::fromUtf8("-9.A-\nKov\u00e1cs P\u00e9ter, KP\n"));
     roster.Button1Click();
     QVERIFY(station.Texts().empty());
   }
@@ -207,7 +217,8 @@ class StudentSwitchTest : public QObject {
     Station station;
     WriteFile(station.Data() + "DOLGOZAT/blocked", "");
     TNevsorForm roster(station.prompter, station.layout(), false);
-    roster.Memo1()->setPlainText(QStringLiteral("-blocked-\nKis Anna, KA\n-9.A-\nNagy Eva, NE\n"));
+    roster.Memo1()->setPlainText(
+        QStringLiteral("-blocked-\nKis Anna, KA\n-9.A-\nNagy Eva, NE\n"));
     // The class "blocked" (a file is in the way), "9.A", Kis Anna under
     // "blocked", Nagy Eva: every question answered Yes.
     for (Answer answer : {Answer::kYes, Answer::kOk, Answer::kYes, Answer::kYes,
@@ -218,13 +229,16 @@ class StudentSwitchTest : public QObject {
     const std::string work = station.Data() + "DOLGOZAT/";
     const std::vector<std::string> texts = station.Texts();
     QCOMPARE(texts.size(), size_t(7));
-    QCOMPARE(texts[1], Cp("Nincs jogosultásága az alábbi mappa létesítéséhez\r\n      ") +
-                           work + "blocked\r\n");
+    QCOMPARE(texts[1],
+             Cp("Nincs jogosultásága az alábbi mappa létesítéséhez\r\n      ") +
+                 work + "blocked\r\n");
     QCOMPARE(station.prompter.shown()[1].kind, MessageKind::kWarning);
-    QCOMPARE(texts[3], Cp("Tanulói mappa létesítése (Kis Anna):\r\n\r\n      ") + work +
-                           "blocked/KisAnna/\r\n");
-    QCOMPARE(texts[4], Cp("Nincs jogosultásága az alábbi mappa létesítéséhez\r\n      ") +
-                           work + "blocked/KisAnna/\r\n");
+    QCOMPARE(texts[3],
+             Cp("Tanulói mappa létesítése (Kis Anna):\r\n\r\n      ") + work +
+                 "blocked/KisAnna/\r\n");
+    QCOMPARE(texts[4],
+             Cp("Nincs jogosultásága az alábbi mappa létesítéséhez\r\n      ") +
+                 work + "blocked/KisAnna/\r\n");
     QVERIFY(fs::is_directory(NativePath(work + "9.A/NagyEva")));
     QCOMPARE(station.prompter.shown().back().kind, MessageKind::kInformation);
   }
@@ -239,9 +253,11 @@ class StudentSwitchTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&roster));
     QCOMPARE(station.prompter.shown().size(), size_t(1));
     QCOMPARE(station.prompter.shown()[0].kind, MessageKind::kError);
-    QVERIFY(station.Texts()[0].rfind(
-                Cp("\r\nA névsor nem olvasható, ezért nem szerkeszthető:\r\n\r\n") +
-                    station.layout().class_list_file, 0) == 0);
+    QVERIFY(
+        station.Texts()[0].rfind(
+            Cp("\r\nA névsor nem olvasható, ezért nem szerkeszthető:\r\n\r\n") +
+                station.layout().class_list_file,
+            0) == 0);
     QVERIFY(roster.Memo1()->isReadOnly());
     QVERIFY(!roster.Button3()->isEnabled());
     QVERIFY(!roster.Button1()->isEnabled());
@@ -281,22 +297,28 @@ class StudentSwitchTest : public QObject {
     QCOMPARE(station.form.windowTitle(), QStringLiteral("Kiss Anna   9.A"));
     QCOMPARE(station.form.state().startup.identity.monogram, std::string("KA"));
     QCOMPARE(layout.student_folder, work + "KissAnna/");
-    QCOMPARE(layout.user_work_folder, station.Root() + "tmp/Billora/9.A/KissAnna/");
+    QCOMPARE(layout.user_work_folder,
+             station.Root() + "tmp/Billora/9.A/KissAnna/");
     QCOMPARE(layout.shared_daily_file, work + "KissAnna/0315KA.RTF");
     QCOMPARE(layout.daily_file, layout.user_work_folder + "0315KA.RTF");
     QVERIFY(fs::is_directory(NativePath(layout.user_work_folder)));
     // The evaluation appends to this student's files.
     QCOMPARE(station.form.evaluation().environment().layout.shared_daily_file,
              layout.shared_daily_file);
-    QCOMPARE(station.form.evaluation().environment().identity.monogram, std::string("KA"));
-    QCOMPARE(station.form.documents().environment().daily_file, layout.daily_file);
-    QVERIFY(station.form.EditorP()->toPlainText().contains(QStringLiteral("Anna mai napja")));
-    QVERIFY(station.form.Editor()->toPlainText().contains(QStringLiteral("Anna mai napja")));
+    QCOMPARE(station.form.evaluation().environment().identity.monogram,
+             std::string("KA"));
+    QCOMPARE(station.form.documents().environment().daily_file,
+             layout.daily_file);
+    QVERIFY(station.form.EditorP()->toPlainText().contains(
+        QStringLiteral("Anna mai napja")));
+    QVERIFY(station.form.Editor()->toPlainText().contains(
+        QStringLiteral("Anna mai napja")));
     QVERIFY(station.form.ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
     QCOMPARE(station.form.PanelText(2), std::string("Mai munka"));
     QVERIFY(station.Texts().empty());
     QCOMPARE(station.PopupCaptions(),
-             (QStringList{QString::fromUtf8("OSZTÁLYVÁLTÁS"), QStringLiteral("Kiss Anna"),
+             (QStringList{QString::fromUtf8("OSZTÁLYVÁLTÁS"),
+                          QStringLiteral("Kiss Anna"),
                           QString::fromUtf8("Nagy Béla")}));
 
     // Nagy Béla worked 3 days ago: that day is shown, with its date.
@@ -312,7 +334,8 @@ class StudentSwitchTest : public QObject {
                  Cp("\r\nNagy Béla legutóbbi munkájának dátuma: 03.12.\r\n")}));
     QCOMPARE(station.prompter.shown()[0].kind, MessageKind::kInformation);
     QCOMPARE(station.prompter.shown()[1].kind, MessageKind::kWarning);
-    QVERIFY(station.form.EditorP()->toPlainText().contains(QStringLiteral("Bela harom napja")));
+    QVERIFY(station.form.EditorP()->toPlainText().contains(
+        QStringLiteral("Bela harom napja")));
     QVERIFY(station.form.ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
     QCOMPARE(station.form.PanelText(2), std::string("Mai munka"));
 
@@ -320,7 +343,8 @@ class StudentSwitchTest : public QObject {
     station.prompter.Clear();
     station.form.popups().PopupMenu3()->actions()[1]->trigger();
     QCOMPARE(layout.shared_daily_file, work + "KissAnna/0315KA.RTF");
-    QVERIFY(station.form.EditorP()->toPlainText().contains(QStringLiteral("Anna mai napja")));
+    QVERIFY(station.form.EditorP()->toPlainText().contains(
+        QStringLiteral("Anna mai napja")));
     QVERIFY(station.Texts().empty());
     QCOMPARE(station.day_lists, 0);
   }
@@ -330,7 +354,8 @@ class StudentSwitchTest : public QObject {
     WriteFile(station.layout().class_list_file, kRoster);
     const std::string work = station.Data() + "DOLGOZAT/";
     WriteFile(work + "9.A/KissAnna/0315KA.RTF", DayFile("Anna mai napja"));
-    WriteFile(work + Cp("10.C/TóthEde/0229TE.RTF"), DayFile("Ede regi napja"));  // 15 days
+    WriteFile(work + Cp("10.C/TóthEde/0229TE.RTF"),
+              DayFile("Ede regi napja"));  // 15 days
     station.Choose("9.A", 0);
     station.prompter.Clear();
     station.Choose("10.C", 0);
@@ -347,12 +372,15 @@ class StudentSwitchTest : public QObject {
   void ADayFileChangedInWordIsShownWithAWarning() {
     Station station;
     WriteFile(station.layout().class_list_file, kRoster);
-    const std::string path = station.Data() + Cp("DOLGOZAT/10.C/TóthEde/0315TE.RTF");
+    const std::string path =
+        station.Data() + Cp("DOLGOZAT/10.C/TóthEde/0315TE.RTF");
     WriteFile(path, DayFile("Ede szerkesztett napja", false));
     station.Choose("10.C", 0);
     QCOMPARE(station.Texts(),
-             (std::vector<std::string>{Cp("Az alábbi fájl Wordben módosítva:\r\n\r\n") + path}));
-    QVERIFY(station.form.EditorP()->toPlainText().contains(QStringLiteral("Ede szerkesztett")));
+             (std::vector<std::string>{
+                 Cp("Az alábbi fájl Wordben módosítva:\r\n\r\n") + path}));
+    QVERIFY(station.form.EditorP()->toPlainText().contains(
+        QStringLiteral("Ede szerkesztett")));
   }
 
   void AStudentWithSlashesAndDotsStaysInTheWorkFolder() {
@@ -367,7 +395,8 @@ class StudentSwitchTest : public QObject {
     QCOMPARE(station.form.windowTitle(), QStringLiteral("../..   ../9/A"));
     // The same name twice: the first one is switched to.
     station.form.popups().PopupMenu3()->actions()[2]->trigger();
-    QCOMPARE(layout.student_folder, station.Data() + "DOLGOZAT/.._9_A/KissAnna/");
+    QCOMPARE(layout.student_folder,
+             station.Data() + "DOLGOZAT/.._9_A/KissAnna/");
   }
 
   void TheStudentButtonAndTheClassChange() {
@@ -385,18 +414,22 @@ class StudentSwitchTest : public QObject {
         }();
         return int(QDialog::Accepted);
       }
-      [&] { QCOMPARE(choice.OsztCBox()->currentText(), QStringLiteral("10.C")); }();
+      [&] {
+        QCOMPARE(choice.OsztCBox()->currentText(), QStringLiteral("10.C"));
+      }();
       return int(QDialog::Rejected);
     };
     // PopupMenu3 with only its first item runs the choice.
     station.Switch().PopClick(QString::fromUtf8("Valaki"));
     QCOMPARE(choices, 1);
-    QCOMPARE(station.form.state().startup.identity.student_name, Cp("Tóth Ede"));
+    QCOMPARE(station.form.state().startup.identity.student_name,
+             Cp("Tóth Ede"));
     station.form.findChild<QAction*>(QStringLiteral("ToolButton8"))->trigger();
     QCOMPARE(choices, 2);
     station.form.popups().PopupMenu3()->actions()[0]->trigger();
     QCOMPARE(choices, 3);
-    QCOMPARE(station.form.state().startup.identity.student_name, Cp("Tóth Ede"));
+    QCOMPARE(station.form.state().startup.identity.student_name,
+             Cp("Tóth Ede"));
     // A caption not among the names: nothing happens.
     station.Switch().PopClick(QStringLiteral("Senki"));
     QCOMPARE(choices, 3);

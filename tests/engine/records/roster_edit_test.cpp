@@ -40,7 +40,8 @@ TEST(RosterEdit, EveryLineIsJudged) {
 
 TEST(RosterEdit, MessagesOfFaultyLines) {
   EXPECT_EQ(RosterLineMessage(CheckRosterLine(" Kis, AB")),
-            "Hib\xE1s, sz\xF3k\xF6zzel kezd\xF5" "d\xF5 sor:\r\n Kis, AB\r\n");
+            "Hib\xE1s, sz\xF3k\xF6zzel kezd\xF5"
+            "d\xF5 sor:\r\n Kis, AB\r\n");
   EXPECT_EQ(RosterLineMessage(CheckRosterLine("Ab, C ")),
             "Hib\xE1s, r\xF6vid sor:\r\nAb, C\r\n");
   EXPECT_EQ(RosterLineMessage(CheckRosterLine("Kiss,AB")),
@@ -52,17 +53,24 @@ TEST(RosterEdit, MessagesOfFaultyLines) {
 
 TEST(RosterEdit, WarningsInLineOrderWithRepeatedMonogramsPerClass) {
   const std::vector<std::string> lines = {
-      "-9.A-",        "Kiss Anna, KA", "Ab, C",       "Kov\xE1" "cs Anna, KA",
-      "-9.B-",        "Kiss Anna, KA",  // another class: no clash
-      "Kiss Andr\xE1s, KA ",             // the monogram as read: "KA"
+      "-9.A-",
+      "Kiss Anna, KA",
+      "Ab, C",
+      "Kov\xE1"
+      "cs Anna, KA",
+      "-9.B-",
+      "Kiss Anna, KA",        // another class: no clash
+      "Kiss Andr\xE1s, KA ",  // the monogram as read: "KA"
   };
-  EXPECT_EQ(RosterWarnings(lines),
-            (std::vector<std::string>{
-                "Hib\xE1s, r\xF6vid sor:\r\nAb, C\r\n",
-                "Ism\xE9tl\xF5" "d\xF5 monogram az oszt\xE1lyban:\r\nKov\xE1"
-                "cs Anna, KA\r\n",
-                "Ism\xE9tl\xF5" "d\xF5 monogram az oszt\xE1lyban:\r\nKiss "
-                "Andr\xE1s, KA\r\n"}));
+  EXPECT_EQ(
+      RosterWarnings(lines),
+      (std::vector<std::string>{"Hib\xE1s, r\xF6vid sor:\r\nAb, C\r\n",
+                                "Ism\xE9tl\xF5"
+                                "d\xF5 monogram az oszt\xE1lyban:\r\nKov\xE1"
+                                "cs Anna, KA\r\n",
+                                "Ism\xE9tl\xF5"
+                                "d\xF5 monogram az oszt\xE1lyban:\r\nKiss "
+                                "Andr\xE1s, KA\r\n"}));
 }
 
 TEST(RosterEdit, TextLines) {
@@ -77,10 +85,16 @@ TEST(RosterEdit, TextLines) {
 TEST(RosterEdit, FolderPlan) {
   const std::vector<std::string> lines = {
       "Mag\xE1nyos Ede, ME",  // no class above: no folder
-      "-9/A oszt\xE1ly-", "Kov\xE1" "cs P\xE9ter, KP", "Kis,AB",
-      "-../..-",          "../.., PP",
+      "-9/A oszt\xE1ly-",
+      "Kov\xE1"
+      "cs P\xE9ter, KP",
+      "Kis,AB",
+      "-../..-",
+      "../.., PP",
       "-9/A oszt\xE1ly-",  // the same class again: asked once
-      "--",              "N\xE9vtelen T\xF3" "bi\xE1s, NT"};
+      "--",
+      "N\xE9vtelen T\xF3"
+      "bi\xE1s, NT"};
   const RosterFolderPlan plan = PlanRosterFolders(lines, "/d/", false);
   ASSERT_EQ(plan.classes.size(), 3u);
   EXPECT_EQ(plan.classes[0].name, "9/A oszt\xE1ly");
@@ -92,7 +106,9 @@ TEST(RosterEdit, FolderPlan) {
 
   ASSERT_EQ(plan.students.size(), 4u);
   ASSERT_TRUE(plan.students[0].student);
-  EXPECT_EQ(plan.students[0].student->name, "Kov\xE1" "cs P\xE9ter");
+  EXPECT_EQ(plan.students[0].student->name,
+            "Kov\xE1"
+            "cs P\xE9ter");
   EXPECT_EQ(plan.students[0].student->folder,
             "/d/DOLGOZAT/9_A_oszt/Kov\xE1P\xE9te/");
   EXPECT_FALSE(plan.students[1].student);
@@ -100,7 +116,9 @@ TEST(RosterEdit, FolderPlan) {
             "Hib\xE1s sor, nem tartalmaz monogramot:\r\nKis,AB\r\n");
   ASSERT_TRUE(plan.students[2].student);
   EXPECT_EQ(plan.students[2].student->folder, "/d/DOLGOZAT/.._../.._../");
-  EXPECT_EQ(plan.students[3].student->folder, "/d/DOLGOZAT/_/N\xE9vtT\xF3" "bi/");
+  EXPECT_EQ(plan.students[3].student->folder,
+            "/d/DOLGOZAT/_/N\xE9vtT\xF3"
+            "bi/");
 }
 
 TEST(RosterEdit, Messages) {
@@ -113,10 +131,12 @@ TEST(RosterEdit, Messages) {
             "Tanul\xF3i mappa l\xE9tes\xEDt\xE9se (Kis):\r\n\r\n      "
             "/d/DOLGOZAT/9.A/Kis/\r\n");
   EXPECT_EQ(FolderNotCreatedWarning("/x"),
-            "Nincs jogosult\xE1s\xE1ga az al\xE1" "bbi mappa "
+            "Nincs jogosult\xE1s\xE1ga az al\xE1"
+            "bbi mappa "
             "l\xE9tes\xEDt\xE9s\xE9hez\r\n      /x\r\n");
   EXPECT_EQ(RosterAccessError("/d/Nevsor.txt"),
-            "F\xE1jl hozz\xE1" "f\xE9r\xE9si hiba:\r\n/d/Nevsor.txt");
+            "F\xE1jl hozz\xE1"
+            "f\xE9r\xE9si hiba:\r\n/d/Nevsor.txt");
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ TEST(StudentChoice, CaptionsGiveTheNameBack) {
 }
 
 TEST(StudentChoice, StoredStudentsAreCut) {
-  const std::vector<ClassStudent> stored = StoredStudents(
-      {{std::string(120, 'a'), "ABCDEFGHIJKL"}, {"Kis", "KA"}});
+  const std::vector<ClassStudent> stored =
+      StoredStudents({{std::string(120, 'a'), "ABCDEFGHIJKL"}, {"Kis", "KA"}});
   EXPECT_EQ(stored[0].name.size(), 99u);
   EXPECT_EQ(stored[0].monogram, "ABCDEFGHIJ");
   EXPECT_EQ(stored[1], (ClassStudent{"Kis", "KA"}));
@@ -61,13 +61,18 @@ TEST(StudentChoice, LookBackFindsTheLatestDayWithinFourteen) {
 }
 
 TEST(StudentChoice, Messages) {
-  EXPECT_EQ(NotWorkedTodayMessage("Kis Anna", "/s/0105KA.RTF"),
-            "\r\nKis Anna ma m\xE9g val\xF3sz\xEDn\xFBleg nem dolgozott.\r\n\r\n"
-            "Az al\xE1" "bbi f\xE1jl nem tal\xE1lhat\xF3:\r\n\r\n/s/0105KA.RTF\r\n");
+  EXPECT_EQ(
+      NotWorkedTodayMessage("Kis Anna", "/s/0105KA.RTF"),
+      "\r\nKis Anna ma m\xE9g val\xF3sz\xEDn\xFBleg nem dolgozott.\r\n\r\n"
+      "Az al\xE1"
+      "bbi f\xE1jl nem tal\xE1lhat\xF3:\r\n\r\n/s/0105KA.RTF\r\n");
   EXPECT_EQ(LatestWorkMessage("Kis Anna", {2024, 3, 12}),
-            "\r\nKis Anna legut\xF3" "bbi munk\xE1j\xE1nak d\xE1tuma: 03.12.\r\n");
+            "\r\nKis Anna legut\xF3"
+            "bbi munk\xE1j\xE1nak d\xE1tuma: 03.12.\r\n");
   EXPECT_EQ(ModifiedInWordWarning("/s/x.RTF"),
-            "Az al\xE1" "bbi f\xE1jl Wordben m\xF3" "dos\xEDtva:\r\n\r\n/s/x.RTF");
+            "Az al\xE1"
+            "bbi f\xE1jl Wordben m\xF3"
+            "dos\xEDtva:\r\n\r\n/s/x.RTF");
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(StorageSwitchTest, AFolderThatCannotBeMadeFallsBackWithErrorD) {
   EXPECT_NE(shown_[0].text.find("blocker/sub/DOLGOZAT/9A/KovaPete"),
             std::string::npos);
   EXPECT_EQ(layout_.student_folder, layout_.data_root + "DOLGOZAT/");
-  EXPECT_EQ(layout_.shared_daily_file, layout_.data_root + "DOLGOZAT/1103KP.RTF");
+  EXPECT_EQ(layout_.shared_daily_file,
+            layout_.data_root + "DOLGOZAT/1103KP.RTF");
   EXPECT_EQ(layout_.user_work_folder,
             scratch_.Text() + "tmp/Billora/9A/KovaPete/");
 }
