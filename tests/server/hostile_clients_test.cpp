@@ -105,6 +105,35 @@ TEST_F(SlowBodies, OneAddressReadsOnlyItsShareOfBodiesAtOnce) {
   EXPECT_EQ(StatusOf(other.ReadAll(5)), 200);
 }
 
+class SlowBodiesFromManyAddresses : public ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--threads", "2", "--body-deadline", "20000"};
+  }
+};
+
+TEST_F(SlowBodiesFromManyAddresses, HoldNoThreadOfTheFullServer) {
+  // Three times as many trickling bodies as the full server has threads,
+  // each from an address of its own.
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 6; ++i) {
+    const std::string source = "127.0.7." + std::to_string(1 + i);
+    slow.push_back(std::make_unique<RawConnection>(server_->port(), source.c_str()));
+    ASSERT_TRUE(slow.back()->Send(PostHead(kUploadPath, 1000) + "email=a"));
+  }
+  std::this_thread::sleep_for(300ms);
+  const Clock::time_point start = Clock::now();
+  EXPECT_TRUE(Confirmed(Client().Post(kUploadPath, Upload(7), kForm)));
+  const httplib::Result page = Get("/eredmenyek/gyakorlas");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_LT(Milliseconds(Clock::now() - start), 2000);
+  // A body that does arrive whole in the end is taken.
+  ASSERT_TRUE(slow[0]->Send("&name=Late&message=" + std::string(1000 - 26, 'x')));
+  EXPECT_EQ(StatusOf(slow[0]->ReadAll(5)), 200);
+  EXPECT_EQ(SubmissionCount(), 2);
+}
+
 class SlowHeads : public ServerFixture {
  protected:
   std::vector<std::string> ServerArgs() override {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "http/routes.h"
@@ -119,6 +120,53 @@ TEST(QuickRequestForwardedFor, IsTakenForTheLogWithoutChangingTheAnswer) {
   EXPECT_TRUE(ReadQuickRequest("GET /bq/g.bin HTTP/1.1\r\n\r\n")
                   .forwarded_for.empty());
 }
+
+struct LengthCase {
+  const char* what;
+  std::string bytes;
+  bool found;
+  std::size_t head_length = 0;
+  std::size_t body_length = 0;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.what; }
+
+class AnnouncedLengthTest : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(AnnouncedLengthTest, IsReadFromAWholePlainHead) {
+  const std::optional<AnnouncedLength> got = ReadAnnouncedLength(GetParam().bytes);
+  ASSERT_EQ(got.has_value(), GetParam().found);
+  if (!got) return;
+  EXPECT_EQ(got->head_length, GetParam().head_length);
+  EXPECT_EQ(got->body_length, GetParam().body_length);
+}
+
+const std::string kPost = "POST /feltoltes/gyakorlas HTTP/1.1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, AnnouncedLengthTest,
+    testing::Values(
+        LengthCase{"plain", kPost + "Content-Length: 12\r\n\r\nemail=", true,
+                   kPost.size() + 22, 12},
+        LengthCase{"bare LF", "POST / HTTP/1.1\ncontent-length:  7 \n\nab", true,
+                   37, 7},
+        LengthCase{"zero", kPost + "Content-Length: 0\r\n\r\n", true,
+                   kPost.size() + 21, 0},
+        LengthCase{"head not whole", kPost + "Content-Length: 12\r\n", false},
+        LengthCase{"no length", kPost + "Host: x\r\n\r\n", false},
+        LengthCase{"chunked", kPost + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", false},
+        LengthCase{"expects 100", kPost + "Expect: 100-continue\r\nContent-Length: 5\r\n\r\n", false},
+        LengthCase{"two lengths", kPost + "Content-Length: 5\r\nContent-Length: 5\r\n\r\n", false},
+        LengthCase{"not a number", kPost + "Content-Length: 5x\r\n\r\n", false},
+        LengthCase{"signed", kPost + "Content-Length: +5\r\n\r\n", false},
+        LengthCase{"too long a number", kPost + "Content-Length: 1234567890123456\r\n\r\n", false}),
+    [](const testing::TestParamInfo<LengthCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+      }
+      return name;
+    });
 
 TEST(ResourcePathsWithOwnRoute, AreTheRoutesBeforeTheResources) {
   for (const char* path : {"/", "/feltoltes/gyakorlas", "/feltoltes/verseny",

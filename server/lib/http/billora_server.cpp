@@ -189,6 +189,9 @@ void BilloraServer::StartConnectionServing() {
   loop_options.write_timeout = std::chrono::seconds(kWriteTimeoutSeconds);
   loop_options.max_quick_head = kMaxRequestHeadBytes;
   loop_options.head_deadline = config_.head_deadline;
+  loop_options.max_body = config_.max_body_bytes;
+  loop_options.body_deadline = config_.body_deadline;
+  loop_options.upload_limits = upload_limits_.get();
   loop_options.closing = [gate = connection_gate_.get()](int sock) {
     gate->Release(sock);
   };

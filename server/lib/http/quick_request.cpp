@@ -156,4 +156,47 @@ QuickRequest ReadQuickRequest(std::string_view bytes) {
   return request;
 }
 
+std::optional<AnnouncedLength> ReadAnnouncedLength(std::string_view bytes) {
+  std::size_t head_length = std::string_view::npos;
+  for (const std::string_view end : {"\r\n\r\n", "\n\n", "\n\r\n"}) {
+    const std::size_t at = bytes.find(end);
+    if (at != std::string_view::npos) {
+      head_length = std::min(head_length, at + end.size());
+    }
+  }
+  if (head_length == std::string_view::npos) return std::nullopt;
+  std::string_view head = bytes.substr(0, head_length);
+  std::optional<std::size_t> length;
+  bool first = true;
+  while (!head.empty()) {
+    const std::size_t end = head.find('\n');
+    std::string_view line = head.substr(0, end);
+    head.remove_prefix(end == std::string_view::npos ? head.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (first || line.empty()) {
+      first = false;
+      continue;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view name = line.substr(0, colon);
+    if (NameIs(name, "transfer-encoding") || NameIs(name, "expect")) {
+      return std::nullopt;
+    }
+    if (!NameIs(name, "content-length")) continue;
+    const std::string_view value = Trimmed(line.substr(colon + 1));
+    constexpr std::size_t kMostDigits = 15;
+    if (length || value.empty() || value.size() > kMostDigits ||
+        !std::all_of(value.begin(), value.end(),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+      return std::nullopt;
+    }
+    std::size_t number = 0;
+    for (const char c : value) number = number * 10 + static_cast<std::size_t>(c - '0');
+    length = number;
+  }
+  if (!length) return std::nullopt;
+  return AnnouncedLength{head_length, *length};
+}
+
 }  // namespace billora

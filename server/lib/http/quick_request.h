@@ -7,6 +7,7 @@
 // is never wrong to ask.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace billora {
@@ -28,5 +29,16 @@ struct QuickRequest {
 
 // Reads the request at the start of `bytes`.
 QuickRequest ReadQuickRequest(std::string_view bytes);
+
+// The body that the whole head at the start of `bytes` (CR LF or bare LF
+// line ends) announces with one plain Content-Length. Nothing when the head
+// is not whole, announces no length, or has anything else that changes how
+// its body is read (Transfer-Encoding, Expect, two lengths): the full
+// server reads or refuses those itself.
+struct AnnouncedLength {
+  std::size_t head_length = 0;
+  std::size_t body_length = 0;
+};
+std::optional<AnnouncedLength> ReadAnnouncedLength(std::string_view bytes);
 
 }  // namespace billora

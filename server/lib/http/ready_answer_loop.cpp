@@ -6,16 +6,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
 #include "http/client_address.h"
+#include "http/connection_gate.h"
 #include "http/quick_request.h"
 #include "http/request_log.h"
+#include "http/upload_limits.h"
 
 namespace billora {
 namespace {
@@ -29,6 +33,9 @@ constexpr std::size_t kMaxQueuedAnswerBytes = 256u * 1024u;
 constexpr int kSweepMilliseconds = 500;
 // How long a caller waits for a loop to give up an idle connection.
 constexpr auto kShedWait = std::chrono::milliseconds(50);
+constexpr std::string_view kBodyTimedOut =
+    "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
+    "Content-Length: 0\r\n\r\n";
 
 struct Connection {
   int fd = -1;
@@ -44,6 +51,12 @@ struct Connection {
   Clock::time_point accepted = Clock::now();
   Clock::time_point progress = accepted;
   Clock::time_point head_started = accepted;  // when `in` was last empty
+  // A body being waited for: the bytes of head and body, what it reserved
+  // of the loop's budget, and its address's reader.
+  std::size_t body_wanted = 0;
+  std::size_t body_reserved = 0;
+  Clock::time_point body_started;
+  std::string reader_address;
 
   bool AnswersQueued() const { return out_sent < out.size(); }
 };
@@ -231,6 +244,15 @@ class ReadyAnswerLoop::Worker {
     std::shared_ptr<const ReadyAnswerTable> table;
     while (!connection.closing && !connection.for_full_server &&
            connection.out.size() - connection.out_sent < kMaxQueuedAnswerBytes) {
+      if (connection.body_wanted > 0) {
+        if (connection.in.size() < connection.body_wanted) {
+          if (connection.peer_done) connection.closing = true;
+          break;
+        }
+        EndBodyWait(connection);
+        connection.for_full_server = true;
+        break;
+      }
       const QuickRequest request = ReadQuickRequest(connection.in);
       if (request.kind == QuickRequestKind::kIncomplete) {
         if (connection.in.size() > options_.max_quick_head) {
@@ -241,8 +263,8 @@ class ReadyAnswerLoop::Worker {
         break;
       }
       if (request.kind == QuickRequestKind::kOther) {
-        connection.for_full_server = true;
-        break;
+        if (!StartBodyWait(connection)) connection.for_full_server = true;
+        continue;
       }
       if (!table) table = answers_.Current();
       const auto found = table->find(std::string(request.path));
@@ -306,12 +328,54 @@ class ReadyAnswerLoop::Worker {
   }
 
   void HandOff(Connection& connection) {
+    EndBodyWait(connection);
     const int sock = connection.fd;
     std::string read_ahead = std::move(connection.in);
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, sock, nullptr);
     connections_.erase(sock);
     SetBlocking(sock, true);
     hand_off_(sock, std::move(read_ahead));
+  }
+
+  // True when the connection's body is to be waited for here.
+  bool StartBodyWait(Connection& connection) {
+    if (options_.max_body == 0) return false;
+    const std::optional<AnnouncedLength> announced =
+        ReadAnnouncedLength(connection.in);
+    if (!announced || announced->body_length == 0 ||
+        announced->body_length > options_.max_body ||
+        waiting_body_bytes_ + announced->body_length >
+            options_.max_waiting_body_bytes /
+                static_cast<std::size_t>(std::max(1, options_.threads))) {
+      return false;
+    }
+    // Behind a trusted proxy the address is the proxy's: the full server
+    // reads the forwarded one once the body is here.
+    if (options_.upload_limits != nullptr &&
+        (options_.trusted_proxies == nullptr ||
+         !options_.trusted_proxies->Trusts(connection.client))) {
+      std::string address = AddressKey(connection.client);
+      // An address that holds all its readers is refused by the full
+      // server at once.
+      if (!options_.upload_limits->TryEnterReader(address)) return false;
+      connection.reader_address = std::move(address);
+    }
+    connection.body_wanted = announced->head_length + announced->body_length;
+    connection.body_reserved = announced->body_length;
+    connection.body_started = Clock::now();
+    waiting_body_bytes_ += connection.body_reserved;
+    return true;
+  }
+
+  void EndBodyWait(Connection& connection) {
+    if (connection.body_wanted == 0) return;
+    waiting_body_bytes_ -= connection.body_reserved;
+    if (!connection.reader_address.empty()) {
+      options_.upload_limits->LeaveReader(connection.reader_address);
+      connection.reader_address.clear();
+    }
+    connection.body_wanted = 0;
+    connection.body_reserved = 0;
   }
 
   void Log(const Connection& connection, const QuickRequest& request,
@@ -334,6 +398,7 @@ class ReadyAnswerLoop::Worker {
   }
 
   void Close(Connection& connection) {
+    EndBodyWait(connection);
     const int sock = connection.fd;
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, sock, nullptr);
     connections_.erase(sock);
@@ -349,6 +414,7 @@ class ReadyAnswerLoop::Worker {
     Connection* newest = nullptr;
     for (auto& [sock, connection] : connections_) {
       if (connection->AnswersQueued() || connection->for_full_server ||
+          connection->body_wanted > 0 ||
           now - connection->accepted < options_.shed_grace) {
         continue;
       }
@@ -366,7 +432,14 @@ class ReadyAnswerLoop::Worker {
   // time.
   void Sweep(Clock::time_point now) {
     std::vector<Connection*> stalled;
+    std::vector<Connection*> body_late;
     for (auto& [sock, connection] : connections_) {
+      if (connection->body_wanted > 0 && !connection->AnswersQueued()) {
+        if (now - connection->body_started > options_.body_deadline) {
+          body_late.push_back(connection.get());
+        }
+        continue;
+      }
       const auto quiet = now - connection->progress;
       const bool over =
           connection->AnswersQueued()
@@ -378,6 +451,12 @@ class ReadyAnswerLoop::Worker {
       if (over) stalled.push_back(connection.get());
     }
     for (Connection* connection : stalled) Close(*connection);
+    for (Connection* connection : body_late) {
+      [[maybe_unused]] const ssize_t sent =
+          ::send(connection->fd, kBodyTimedOut.data(), kBodyTimedOut.size(),
+                 MSG_NOSIGNAL | MSG_DONTWAIT);
+      Close(*connection);
+    }
   }
 
   void CloseAll() {
@@ -404,6 +483,7 @@ class ReadyAnswerLoop::Worker {
   std::vector<std::promise<bool>> shed_requests_;
   bool stopping_ = false;
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+  std::size_t waiting_body_bytes_ = 0;
 };
 
 ReadyAnswerLoop::ReadyAnswerLoop(ReadyAnswers& answers,

@@ -21,6 +21,7 @@ namespace billora {
 
 class RequestLog;
 class TrustedProxies;
+class UploadLimits;
 
 
 struct ReadyAnswerLoopOptions {
@@ -37,6 +38,16 @@ struct ReadyAnswerLoopOptions {
   // When the connections are too many, a connection younger than this is
   // not given up for a newcomer: its request is on its way.
   std::chrono::milliseconds shed_grace{200};
+  // A body announced with a plain Content-Length of at most `max_body`
+  // bytes is read here, within `body_deadline` of the head's end, before
+  // the connection goes to the full server, so that no thread of it waits
+  // for a slow body. At most `max_waiting_body_bytes` are announced by the
+  // bodies waited for at once (beyond, the full server reads them).
+  std::size_t max_body = 0;  // 0: bodies are left to the full server
+  std::chrono::milliseconds body_deadline{30000};
+  std::size_t max_waiting_body_bytes = 64u * 1024u * 1024u;
+  // When set, a body waited for holds one of its address's readers.
+  UploadLimits* upload_limits = nullptr;
   // Called with a connection's socket just before the loop closes it.
   std::function<void(int sock)> closing;
   // Every answer sent is recorded here, when set.
