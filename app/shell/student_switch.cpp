@@ -10,6 +10,8 @@
 #include "records/work_marker.h"
 #include "records/work_names.h"
 #include "shell/document_commands.h"
+#include "shell/document_hooks.h"
+#include "shell/document_reachable.h"
 #include "shell/main_form.h"
 #include "shell/nevsor_form.h"
 #include "shell/popup_menus.h"
@@ -43,6 +45,7 @@ StudentSwitch::StudentSwitch(TMainForm& form) : QObject(&form), form_(form) {
   setObjectName(QStringLiteral("StudentSwitch"));
   hooks_.run_roster = [](TNevsorForm& roster) { return roster.exec(); };
   hooks_.run_choice = [](TTanuloForm& choice) { return choice.exec(); };
+  hooks_.pause = [](int ms) { PauseWithEvents(ms); };
   if (QAction* item = form.ActionNamed(QStringLiteral("NevsorItem"))) {
     connect(item, &QAction::triggered, this, &StudentSwitch::NevsorItemClick);
   }
@@ -105,6 +108,13 @@ void StudentSwitch::RebuildPopupMenu3() {
 }
 
 bool StudentSwitch::LoadIntoEditorP(const std::string& path) {
+  // The student folder may sit on a shared drive that is slow to answer.
+  const auto ask_retry = [this](const std::string& question) {
+    return form_.prompter().Ask(MessageKind::kInformation,
+                                MessageButtons::kYesNo,
+                                question) == Answer::kYes;
+  };
+  if (!CheckDocumentReachable(path, ask_retry, hooks_.pause)) return false;
   return LoadRtfFile(path, *form_.EditorP()->document());
 }
 

@@ -26,6 +26,7 @@ struct StudentSwitchHooks {
   std::function<int(TNevsorForm&)> run_roster;
   std::function<int(TTanuloForm&)> run_choice;
   std::function<QDate()> today = [] { return QDate::currentDate(); };
+  std::function<void(int ms)> pause;  // keeps the window answering
 };
 
 class StudentSwitch : public QObject {
