@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <filesystem>
 
 #include "measures/evaluation.h"
 #include "measures/evaluation_command.h"
@@ -31,6 +32,12 @@ namespace {
 
 // The restored progress file's warning stays in view this long.
 constexpr int kRestoredPauseMs = 500;
+
+bool SameBytes(const std::string& one, const std::string& other) {
+  const ReadResult first = ReadWholeFile(NativePath(one));
+  const ReadResult second = ReadWholeFile(NativePath(other));
+  return first.bytes && second.bytes && *first.bytes == *second.bytes;
+}
 
 }  // namespace
 
@@ -80,7 +87,10 @@ void TaskSeriesCommands::SyncWorkingCopy() {
         std::filesystem::last_write_time(NativePath(working_path_), ignored);
     const auto shared_time =
         std::filesystem::last_write_time(NativePath(shared_path_), ignored);
-    if (working_time < shared_time &&
+    // Every record leaves the kept copy a moment younger than the working
+    // copy it was copied from; only a kept copy that holds something else
+    // is worth the question.
+    if (working_time < shared_time && !SameBytes(working_path_, shared_path_) &&
         form_.prompter().Confirm(NewerKeptCopyQuestion(student_folder))) {
       CopyFileDurably(NativePath(shared_path_), NativePath(working_path_));
     }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -222,6 +224,41 @@ class TaskSeriesTest : public QObject {
                                              "*N"));
     QVERIFY(working.file->texts[1].starts_with("-1.2_27/28-3="));
     QCOMPARE(Bytes(station.SharedFile()), Bytes(station.WorkingFile()));
+    // Each record leaves the kept copy younger, yet the same: no question.
+    const std::vector<std::string> all = station.Shown();
+    QVERIFY(std::find(all.begin(), all.end(),
+                      NewerKeptCopyQuestion(
+                          station.state().startup.layout.student_folder)) ==
+            all.end());
+  }
+
+  // The series went on at another station: the kept copy holds more.
+  void ANewerKeptCopyIsOfferedAndTakenOver() {
+    SeriesStation station;
+    const std::string first =
+        EncodeWorkCode("1.1_17/18-0=(60)1212KA.RTF=10*20*N") + "\r\n";
+    const std::string both =
+        first + EncodeWorkCode("1.2_27/28-0=(60)1212KA.RTF=30*40*N") + "\r\n";
+    station.WriteFile(station.WorkingFile(), first);
+    station.WriteFile(station.SharedFile(), both);
+    std::filesystem::last_write_time(
+        station.WorkingFile(),
+        std::filesystem::last_write_time(station.SharedFile()) -
+            std::chrono::hours(1));
+    const std::string question =
+        NewerKeptCopyQuestion(station.state().startup.layout.student_folder);
+    station.prompter().handler = [&](const RecordingPrompter::Shown& shown) {
+      if (shown.text == kTaskSeriesQuestion || shown.text == question) {
+        return Answer::kYes;
+      }
+      return shown.buttons == MessageButtons::kOk ? Answer::kOk : Answer::kNo;
+    };
+    station.buttons = {Exit};
+    station.Start();
+    const std::vector<std::string> shown = station.Shown();
+    QVERIFY(std::find(shown.begin(), shown.end(), question) != shown.end());
+    QCOMPARE(Bytes(station.WorkingFile()), both);
+    QCOMPARE(station.dialogs_seen[0].ticked, (std::vector<bool>{false, false, true}));
   }
 
   void KilepesLeavesTheSeriesOnDisplay() {
