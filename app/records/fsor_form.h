@@ -24,9 +24,8 @@ class TFsorForm : public QDialog {
 
  public:
   // `mai_munka` enables "&Mai munka": today's work summary is available.
-  TFsorForm(std::vector<ExerciseStatus> statuses,
-            const std::string& caption, bool mai_munka,
-            QWidget* parent = nullptr);
+  TFsorForm(std::vector<ExerciseStatus> statuses, const std::string& caption,
+            bool mai_munka, QWidget* parent = nullptr);
 
   QListWidget* CheckListBox1() const { return list_; }
   QLabel* Label2() const { return label2_; }

@@ -68,7 +68,8 @@ void TaskSeriesCommands::Start(const EtalonScan& scan) {
 
 void TaskSeriesCommands::SetProgressPaths() {
   const StorageLayout& layout = form_.state().startup.layout;
-  const std::string name = SeriesProgressFileName(form_.state().last_etalon_path);
+  const std::string name =
+      SeriesProgressFileName(form_.state().last_etalon_path);
   working_path_ = layout.user_work_folder + name;
   shared_path_ = layout.student_folder + name;
 }
@@ -108,14 +109,16 @@ int TaskSeriesCommands::ShowDialog() {
   SyncWorkingCopy();
   // A progress file that cannot be read shows every exercise as still to
   // do; it is not touched, and the next record refuses to replace it.
-  const ProgressFileResult progress = ReadProgressFile(NativePath(working_path_));
+  const ProgressFileResult progress =
+      ReadProgressFile(NativePath(working_path_));
   const std::vector<std::string> texts =
       progress.file ? progress.file->texts : std::vector<std::string>();
   QAction* mai_munka = form_.ActionNamed(QStringLiteral("MaiMunka"));
   TFsorForm dialog(ExerciseStatuses(labels_, texts),
                    SeriesCaption(form_.state().last_etalon_path),
                    mai_munka != nullptr && mai_munka->isEnabled(), &form_);
-  const int result = hooks_.run_dialog ? hooks_.run_dialog(dialog) : dialog.exec();
+  const int result =
+      hooks_.run_dialog ? hooks_.run_dialog(dialog) : dialog.exec();
   chosen_label_ = result == QDialog::Accepted ? dialog.chosen_label() : "";
   return result;
 }
@@ -141,8 +144,9 @@ void TaskSeriesCommands::HandleDialogResult(int result, bool series_shown) {
 void TaskSeriesCommands::StartExercise() {
   ProgramState& state = form_.state();
   QTextEdit* editor = form_.Editor();
-  const std::string label =
-      chosen_label_.empty() && !labels_.empty() ? labels_.front() : chosen_label_;
+  const std::string label = chosen_label_.empty() && !labels_.empty()
+                                ? labels_.front()
+                                : chosen_label_;
   const std::vector<std::string> lines = ExerciseLines(line_table_, label);
   if (lines.empty()) return;
 

@@ -99,10 +99,11 @@ std::vector<ExerciseStatus> ExerciseStatuses(
         continue;
       }
       const std::size_t equals = text.find('=', counts_from);
-      status.info = "  Le\xFCt\xE9s-hiba: " +
-                    std::string(text.substr(counts_from, equals == std::string_view::npos
-                                                             ? std::string_view::npos
-                                                             : equals - counts_from));
+      status.info =
+          "  Le\xFCt\xE9s-hiba: " +
+          std::string(text.substr(counts_from, equals == std::string_view::npos
+                                                   ? std::string_view::npos
+                                                   : equals - counts_from));
     }
     statuses.push_back(std::move(status));
   }

@@ -4,6 +4,8 @@
 // Kilépés, Mai munka, and progress files that are damaged or cannot be
 // written.
 
+#include "records/task_series.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -24,7 +26,6 @@
 #include "records/durable_file.h"
 #include "records/fsor_form.h"
 #include "records/series_record.h"
-#include "records/task_series.h"
 #include "records/task_series_commands.h"
 #include "records/work_code.h"
 #include "shell/document_rules.h"
@@ -81,7 +82,8 @@ class SeriesStation : public ChoiceStation {
       seen.mai_munka = dialog.BitBtn3()->isEnabled();
       seen.caption = FromQString(dialog.windowTitle());
       dialogs_seen.push_back(seen);
-      QPushButton* button = buttons.empty() ? dialog.BitBtn2() : buttons.front()(dialog);
+      QPushButton* button =
+          buttons.empty() ? dialog.BitBtn2() : buttons.front()(dialog);
       if (!buttons.empty()) buttons.erase(buttons.begin());
       button->click();
       return dialog.result();
@@ -151,7 +153,8 @@ class TaskSeriesTest : public QObject {
     QCOMPARE(station.series().labels(),
              (std::vector<std::string>{"1.1", "1.2", "1.3"}));
     QCOMPARE(station.dialogs_seen.size(), std::size_t{1});
-    QCOMPARE(station.dialogs_seen[0].ticked, (std::vector<bool>{true, true, true}));
+    QCOMPARE(station.dialogs_seen[0].ticked,
+             (std::vector<bool>{true, true, true}));
     QCOMPARE(station.dialogs_seen[0].next, std::string("1.1"));
     QCOMPARE(station.dialogs_seen[0].caption, std::string("fs1"));
     QVERIFY(station.state().task_series_mode);
@@ -168,7 +171,8 @@ class TaskSeriesTest : public QObject {
 
     station.Write("asdf asdf\rjkl jkl");
     QCOMPARE(station.dialogs_seen.size(), std::size_t{2});
-    QCOMPARE(station.dialogs_seen[1].ticked, (std::vector<bool>{false, true, true}));
+    QCOMPARE(station.dialogs_seen[1].ticked,
+             (std::vector<bool>{false, true, true}));
     QCOMPARE(station.dialogs_seen[1].next, std::string("1.2"));
     QVERIFY(station.dialogs_seen[1].mai_munka);
     QCOMPARE(station.state().exercise.code, std::string("1.2"));
@@ -182,19 +186,22 @@ class TaskSeriesTest : public QObject {
     // Three errors where two are allowed.
     station.Write("asdx jkx asdf\rfdsa lkx fdsa");
     QCOMPARE(station.dialogs_seen.size(), std::size_t{3});
-    QCOMPARE(station.dialogs_seen[2].ticked, (std::vector<bool>{false, true, true}));
+    QCOMPARE(station.dialogs_seen[2].ticked,
+             (std::vector<bool>{false, true, true}));
     QCOMPARE(station.dialogs_seen[2].next, std::string("1.2"));
     QCOMPARE(station.state().exercise.code, std::string("1.2"));
 
     station.Write("asdf jkl asdf\rfdsa lkj fdsa");
     QCOMPARE(station.dialogs_seen.size(), std::size_t{4});
-    QCOMPARE(station.dialogs_seen[3].ticked, (std::vector<bool>{false, false, true}));
+    QCOMPARE(station.dialogs_seen[3].ticked,
+             (std::vector<bool>{false, false, true}));
     QCOMPARE(station.dialogs_seen[3].next, std::string("1.3"));
     QCOMPARE(station.state().exercise.code, std::string("1.3"));
 
     station.Write("aaa sss\rddd fff");
     QCOMPARE(station.dialogs_seen.size(), std::size_t{5});
-    QCOMPARE(station.dialogs_seen[4].ticked, (std::vector<bool>{false, false, false}));
+    QCOMPARE(station.dialogs_seen[4].ticked,
+             (std::vector<bool>{false, false, false}));
     // Kilépés: the last evaluation stays on screen.
     QCOMPARE(station.form().PanelText(2), std::string(kEvaluationViewMode));
 
@@ -218,10 +225,9 @@ class TaskSeriesTest : public QObject {
     QCOMPARE(records[0].required, 17);
     QCOMPARE(records[0].errors, 0);
     QVERIFY(working.file->texts[0].starts_with("1.1_17/18-0=(36)1213KA.RTF="));
-    QVERIFY(working.file->texts[0].ends_with(".RTF=" +
-                                             std::to_string(records[0].start) +
-                                             "*" + std::to_string(records[0].end) +
-                                             "*N"));
+    QVERIFY(working.file->texts[0].ends_with(
+        ".RTF=" + std::to_string(records[0].start) + "*" +
+        std::to_string(records[0].end) + "*N"));
     QVERIFY(working.file->texts[1].starts_with("-1.2_27/28-3="));
     QCOMPARE(Bytes(station.SharedFile()), Bytes(station.WorkingFile()));
     // Each record leaves the kept copy younger, yet the same: no question.
@@ -258,7 +264,8 @@ class TaskSeriesTest : public QObject {
     const std::vector<std::string> shown = station.Shown();
     QVERIFY(std::find(shown.begin(), shown.end(), question) != shown.end());
     QCOMPARE(Bytes(station.WorkingFile()), both);
-    QCOMPARE(station.dialogs_seen[0].ticked, (std::vector<bool>{false, false, true}));
+    QCOMPARE(station.dialogs_seen[0].ticked,
+             (std::vector<bool>{false, false, true}));
   }
 
   void KilepesLeavesTheSeriesOnDisplay() {
@@ -300,7 +307,8 @@ class TaskSeriesTest : public QObject {
     station.WriteFile(station.SharedFile(), old_bytes);
     station.buttons = {Ok, Exit};
     station.Start();
-    QCOMPARE(station.dialogs_seen[0].ticked, (std::vector<bool>{false, true, true}));
+    QCOMPARE(station.dialogs_seen[0].ticked,
+             (std::vector<bool>{false, true, true}));
     QCOMPARE(station.dialogs_seen[0].next, std::string("1.2"));
     QCOMPARE(station.state().exercise.code, std::string("1.2"));
 
@@ -311,7 +319,8 @@ class TaskSeriesTest : public QObject {
     const ProgressFileResult read = ReadProgressFile(station.WorkingFile());
     QCOMPARE(read.file->records.back().label, std::string("1.2"));
     QVERIFY(read.file->records.back().passed);
-    QCOMPARE(station.dialogs_seen[1].ticked, (std::vector<bool>{false, false, true}));
+    QCOMPARE(station.dialogs_seen[1].ticked,
+             (std::vector<bool>{false, false, true}));
   }
 
   void AProgressFileThatCannotBeWrittenKeepsTheEvaluation() {
@@ -345,7 +354,8 @@ class TaskSeriesTest : public QObject {
                           "fs1.FSR",
                           station.state().startup.layout.student_folder)) !=
             shown.end());
-    QCOMPARE(station.dialogs_seen[0].ticked, (std::vector<bool>{false, true, true}));
+    QCOMPARE(station.dialogs_seen[0].ticked,
+             (std::vector<bool>{false, true, true}));
   }
 
   void OnlyTheFirstTwentyExercisesAreOffered() {

@@ -36,19 +36,27 @@ TEST(TaskSeries, LabelLineRule) {
     const char* line;
     bool label;
   };
-  for (const Case& c : {Case{"1.1", true}, Case{"1.12 jkl", true},
-                        Case{"12.3", true}, Case{"123.4", false},
-                        Case{"A.1", false}, Case{"1.", false},
-                        Case{"1.a", false}, Case{".1", false},
-                        Case{"a1.1", true}, Case{"", false}}) {
+  for (const Case& c :
+       {Case{"1.1", true}, Case{"1.12 jkl", true}, Case{"12.3", true},
+        Case{"123.4", false}, Case{"A.1", false}, Case{"1.", false},
+        Case{"1.a", false}, Case{".1", false}, Case{"a1.1", true},
+        Case{"", false}}) {
     EXPECT_EQ(IsExerciseLabelLine(c.line), c.label) << c.line;
   }
 }
 
 TEST(TaskSeries, LabelsFollowAnEmptyLineAndAreCutToFive) {
-  const Lines table = {"1.1 Feladatsor", "", "1.1 bal kez", "asdf",
-                       "1.2 not a label here", "",   "12.34567 jobb",
-                       "jkl\xE9",        "", "A.1 betu", "x"};
+  const Lines table = {"1.1 Feladatsor",
+                       "",
+                       "1.1 bal kez",
+                       "asdf",
+                       "1.2 not a label here",
+                       "",
+                       "12.34567 jobb",
+                       "jkl\xE9",
+                       "",
+                       "A.1 betu",
+                       "x"};
   EXPECT_EQ(ExerciseLabels(table), (Lines{"1.1 b", "12.34"}));
 }
 
@@ -153,9 +161,9 @@ TEST(TaskSeries, ExerciseEtalonEvaluatesAnExactCopy) {
     ASSERT_TRUE(evaluation.ok) << evaluation.error;
     EXPECT_EQ(evaluation.score.exercise_passed, c.passed) << c.typed;
     EXPECT_EQ(evaluation.score.task_result.substr(0, 7), "1.2_45/") << c.typed;
-    EXPECT_NE(evaluation.score.task_result.find(
-                  "-" + std::to_string(c.errors) + "="),
-              std::string::npos)
+    EXPECT_NE(
+        evaluation.score.task_result.find("-" + std::to_string(c.errors) + "="),
+        std::string::npos)
         << evaluation.score.task_result;
   }
 }
