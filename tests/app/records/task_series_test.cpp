@@ -340,6 +340,28 @@ class TaskSeriesTest : public QObject {
     QCOMPARE(station.dialogs_seen.size(), std::size_t{2});
   }
 
+  void AKeptCopyThatCannotBeWrittenLeavesTheRecordInTheWorkingCopy() {
+    SeriesStation station;
+    // The student folder is gone, a file of its name in its place.
+    const std::string folder = station.state().startup.layout.student_folder;
+    std::filesystem::remove_all(folder);
+    station.WriteFile(folder.substr(0, folder.size() - 1), "x");
+    station.buttons = {Ok, Exit};
+    station.Start();
+    station.Write("asdf asdf\rjkl jkl");
+    const std::vector<std::string> shown = station.Shown();
+    // Once for the day's file, once for the progress file.
+    QCOMPARE(
+        std::count(shown.begin(), shown.end(), SeriesSaveFailedMessage(folder)),
+        2);
+    const ProgressFileResult working = ReadProgressFile(station.WorkingFile());
+    QVERIFY(working.file.has_value());
+    QCOMPARE(working.file->records.size(), std::size_t{1});
+    QVERIFY(working.file->records[0].passed);
+    QCOMPARE(station.dialogs_seen[1].ticked,
+             (std::vector<bool>{false, true, true}));
+  }
+
   void TheKeptCopyComesBackWhenTheWorkingCopyIsMissing() {
     SeriesStation station;
     const std::string kept =
