@@ -29,6 +29,8 @@
 #include "records/task_series_commands.h"
 #include "records/work_code.h"
 #include "shell/document_rules.h"
+#include "typing/etalon_window_control.h"
+#include "typing/writing_aids.h"
 
 namespace billora {
 
@@ -360,6 +362,31 @@ class TaskSeriesTest : public QObject {
     QVERIFY(working.file->records[0].passed);
     QCOMPARE(station.dialogs_seen[1].ticked,
              (std::vector<bool>{false, true, true}));
+  }
+
+  // The exercise is copied from the etalon window: switched off, it is
+  // offered; Yes shows the exercise there, named by its label.
+  void TheEtalonWindowIsOfferedForTheExercise() {
+    SeriesStation station;
+    QAction* tabla = station.form().ActionNamed(QStringLiteral("TablaAuto"));
+    tabla->setChecked(false);
+    station.prompter().handler = [](const RecordingPrompter::Shown& shown) {
+      if (shown.text == kTaskSeriesQuestion ||
+          shown.text == kTablaAutoQuestion) {
+        return Answer::kYes;
+      }
+      return shown.buttons == MessageButtons::kOk ? Answer::kOk : Answer::kNo;
+    };
+    station.buttons = {Ok};
+    station.Start();
+    const std::vector<std::string> shown = station.Shown();
+    QVERIFY(std::find(shown.begin(), shown.end(), kTablaAutoQuestion) !=
+            shown.end());
+    QVERIFY(tabla->isChecked());
+    EtalonWindowControl& window = station.form().aids().etalon_window();
+    QVERIFY(station.state().etalon_window_shown);
+    QVERIFY(window.display().caption.find("fs1, Gyakorlat: 1.1") !=
+            std::string::npos);
   }
 
   void TheKeptCopyComesBackWhenTheWorkingCopyIsMissing() {
