@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Load benchmark of billora-server, on loopback only and bounded in time:
 #  1. 200 concurrent clients download the competition package (wrk), from
-#     billora-server and, in the same run, from nginx serving the same file
-#     on another loopback port;
+#     billora-server and, in the same run, from nginx tuned for static files
+#     (sendfile, tcp_nopush, open_file_cache, long keep-alive) serving the
+#     same file on another loopback port;
 #  2. a burst of full result uploads (default 2000) through the practice
 #     upload page, then the uploads counted in the database; the burst runs
 #     once per store: the SQLite file, and a private PostgreSQL cluster with
@@ -109,6 +110,13 @@ http {
   uwsgi_temp_path $work/nginx/uwsgi;
   scgi_temp_path $work/nginx/scgi;
   default_type application/octet-stream;
+  sendfile on;
+  tcp_nopush on;
+  tcp_nodelay on;
+  open_file_cache max=1000 inactive=60s;
+  open_file_cache_valid 60s;
+  keepalive_timeout 75s;
+  keepalive_requests 100000;
   server {
     listen 127.0.0.1:$nginx_port;
     root $work/www;

@@ -33,7 +33,7 @@ namespace {
 constexpr int kListenBacklog = 1024;
 constexpr time_t kReadTimeoutSeconds = 10;
 constexpr time_t kWriteTimeoutSeconds = 5;
-constexpr KeepAlive kKeepAlive{std::chrono::seconds(5), 100};
+constexpr KeepAlive kKeepAlive{std::chrono::seconds(5), 1000};
 // The library's own pool only passes accepted connections on.
 constexpr int kAcceptingThreads = 2;
 
