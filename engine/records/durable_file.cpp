@@ -149,7 +149,9 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
   return {std::move(bytes), {}};
 }
 
-std::vector<std::string> CompleteLines(std::string_view bytes) {
+namespace {
+
+std::vector<std::string> SplitLines(std::string_view bytes, bool keep_last) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -158,7 +160,18 @@ std::vector<std::string> CompleteLines(std::string_view bytes) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }
+  if (keep_last && start < bytes.size()) lines.emplace_back(bytes.substr(start));
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> CompleteLines(std::string_view bytes) {
+  return SplitLines(bytes, false);
+}
+
+std::vector<std::string> AllLines(std::string_view bytes) {
+  return SplitLines(bytes, true);
 }
 
 }  // namespace billora

@@ -50,4 +50,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path);
 // the remnant of a write that a crash cut short and is left out.
 std::vector<std::string> CompleteLines(std::string_view bytes);
 
+// Every line of a file's bytes, the last one also without its line end.
+std::vector<std::string> AllLines(std::string_view bytes);
+
 }  // namespace billora

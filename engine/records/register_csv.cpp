@@ -4,6 +4,7 @@
 
 #include "records/results_register.h"
 #include "text/cp1250.h"
+#include "text/csv.h"
 
 namespace billora {
 namespace {
@@ -74,14 +75,7 @@ std::string RegisterCsvCell(std::string_view utf8) {
   std::string cell;
   if (StartsAFormula(utf8)) cell += '\'';
   cell += utf8;
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-  std::string quoted = "\"";
-  for (const char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
+  return CsvField(cell);
 }
 
 std::string RegisterCsv(const std::vector<std::string>& register_lines) {

@@ -37,20 +37,6 @@ int NumberBetween(std::string_view text, std::size_t from, std::size_t to) {
   return Number(text.substr(from, to - from)).value_or(0);
 }
 
-// Every line, the last one also without its line end (CR LF, LF or CR).
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
-  return lines;
-}
-
 bool HasRecordShape(std::string_view text) {
   if (text.size() <= kShortestRecord) return false;
   for (std::string_view part : {"_", "=", "*", ".", ".RTF="}) {
@@ -156,7 +142,7 @@ ProgressFile ParseProgressFile(std::string_view bytes) {
   // (AppendLineDurably), so a last line without its line end is no crash
   // remnant: another program wrote it without the final line end, and it
   // counts.
-  for (const std::string& line : SplitLines(bytes)) {
+  for (const std::string& line : AllLines(bytes)) {
     if (line.size() < kShortestLine) continue;
     file.texts.push_back(DecodeWorkCode(line));
     file.records.push_back(ParseSeriesRecord(file.texts.back()));

@@ -2,6 +2,7 @@
 
 #include "pages/board_text.h"
 #include "pages/results_page.h"
+#include "text/csv.h"
 
 namespace billora {
 namespace {
@@ -21,14 +22,7 @@ std::string CsvTextCell(std::string_view text) {
           std::string_view::npos) {
     cell.insert(0, 1, '\'');
   }
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-  std::string quoted = "\"";
-  for (const char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
+  return CsvField(cell);
 }
 
 std::string BoardCsv(const std::vector<ResultRow>& rows) {
