@@ -6,6 +6,7 @@
 #include "records/work_marker.h"
 #include "shell/rtf_reader.h"
 #include "shell/rtf_writer.h"
+#include "shell/styled_document.h"
 #include "text/lines.h"
 
 namespace billora {
@@ -48,31 +49,45 @@ std::string SharedCopyWarning(std::string_view student_folder) {
 
 namespace {
 
-struct DailySource {
-  std::filesystem::path path;  // empty: the day has no file yet
-  std::optional<std::string> bytes;
-  std::string error;  // a file that is there but cannot be read
+// One copy of the day file as read before an append.
+struct DailyCopy {
+  std::filesystem::path path;
+  bool present = false;
+  std::string bytes;
+  std::optional<StyledDocument> document;  // nothing: damaged
+  std::string text;                        // plain text of the document
+  bool marked = false;
 };
 
-// The day's evaluations as the start-up shows them: the shared copy when it
-// carries the program's mark, else the working copy when it does, else
-// whichever of them is there. Starting from the working copy alone would
-// drop what another station of the same student wrote to the shared copy.
-DailySource ReadDailySource(const std::filesystem::path& daily_file,
-                            const std::filesystem::path& shared_daily_file) {
-  std::vector<std::filesystem::path> candidates;
-  if (!shared_daily_file.empty()) candidates.push_back(shared_daily_file);
-  candidates.push_back(daily_file);
-  DailySource unmarked;
-  for (const std::filesystem::path& path : candidates) {
+// The first free "<file>.<what>-N" beside `path`.
+std::filesystem::path AsideName(const std::filesystem::path& path,
+                                std::string_view what) {
+  for (int n = 1;; ++n) {
+    std::filesystem::path aside = path;
+    aside += "." + std::string(what) + "-" + std::to_string(n);
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored) && !ignored) continue;
-    ReadResult read = ReadWholeFile(path);
-    if (!read.bytes) return {path, std::nullopt, read.error};
-    if (HasWorkMarkerBytes(*read.bytes)) return {path, std::move(read.bytes), {}};
-    if (unmarked.path.empty()) unmarked = {path, std::move(read.bytes), {}};
+    if (!std::filesystem::exists(aside, ignored)) return aside;
   }
-  return unmarked;
+}
+
+// Reads a copy; an error only for a file that is there but cannot be read.
+std::optional<std::string> ReadCopy(DailyCopy& copy) {
+  std::error_code ignored;
+  if (copy.path.empty() ||
+      (!std::filesystem::exists(copy.path, ignored) && !ignored)) {
+    return std::nullopt;
+  }
+  ReadResult read = ReadWholeFile(copy.path);
+  if (!read.bytes) return read.error;
+  copy.present = true;
+  copy.bytes = std::move(*read.bytes);
+  copy.marked = HasWorkMarkerBytes(copy.bytes);
+  RtfReadResult rtf = ReadRtf(copy.bytes);
+  if (rtf.ok) {
+    copy.text = PlainText(rtf.document);
+    copy.document = std::move(rtf.document);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -82,29 +97,59 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
                               const std::filesystem::path& shared_daily_file,
                               std::string_view student_folder) {
   DailyAppend result;
-  StyledDocument daily;
-  DailySource source = ReadDailySource(daily_file, shared_daily_file);
-  if (!source.error.empty()) {
-    // Writing a day file without the entries that could not be read would
-    // overwrite them.
-    result.saved.error = source.error;
-    return result;
+  DailyCopy shared{shared_daily_file};
+  DailyCopy working{daily_file};
+  for (DailyCopy* copy : {&shared, &working}) {
+    if (const auto error = ReadCopy(*copy)) {
+      // Writing a day file without the entries that could not be read would
+      // overwrite them.
+      result.saved.error = *error;
+      return result;
+    }
   }
-  if (source.bytes) {
-    RtfReadResult read = ReadRtf(*source.bytes);
-    if (!read.ok) {
-      // A damaged daily file is kept aside rather than overwritten.
-      std::filesystem::path aside = source.path;
-      aside += ".damaged";
-      const WriteResult kept = ReplaceFileDurably(aside, *source.bytes);
-      if (!kept.ok()) {
+  // Both copies are written below: whatever one of them holds that the
+  // day's text will not is kept aside first, never overwritten. A damaged
+  // copy is kept as it is.
+  auto keep_aside = [](const DailyCopy& copy, std::string_view what) {
+    return ReplaceFileDurably(AsideName(copy.path, what), copy.bytes);
+  };
+  for (DailyCopy* copy : {&shared, &working}) {
+    if (copy->present && !copy->document) {
+      if (WriteResult kept = keep_aside(*copy, "damaged"); !kept.ok()) {
         result.saved = kept;
         return result;
       }
-    } else {
-      daily = std::move(read.document);
     }
   }
+  // The copy to go on from: the one that holds the other's text and more
+  // (a copy the last write to the student folder missed, or one cut short,
+  // is behind); otherwise what the start-up shows, the shared copy first
+  // when it carries the program's mark.
+  const bool have_shared = shared.document.has_value();
+  const bool have_working = working.document.has_value();
+  const DailyCopy* source = nullptr;
+  if (have_shared && have_working) {
+    if (working.text.starts_with(shared.text)) {
+      source = &working;
+    } else if (shared.text.starts_with(working.text)) {
+      source = &shared;
+    } else {
+      source = shared.marked || !working.marked ? &shared : &working;
+    }
+  } else if (have_shared) {
+    source = &shared;
+  } else if (have_working) {
+    source = &working;
+  }
+  for (DailyCopy* copy : {&shared, &working}) {
+    if (copy == source || !copy->document) continue;
+    if (source != nullptr && source->text.starts_with(copy->text)) continue;
+    if (WriteResult kept = keep_aside(*copy, "kept"); !kept.ok()) {
+      result.saved = kept;
+      return result;
+    }
+  }
+  StyledDocument daily = source != nullptr ? *source->document : StyledDocument{};
   while (!daily.paragraphs.empty() && IsEmptyParagraph(daily.paragraphs.back())) {
     daily.paragraphs.pop_back();
   }

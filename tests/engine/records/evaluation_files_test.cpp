@@ -88,7 +88,11 @@ TEST_F(EvaluationFilesTest, DamagedDailyFileIsKeptAside) {
   std::ofstream(daily) << "not rtf at all";
   DailyAppend result = AppendToDailyFile(Document({"egy"}), daily, {}, "x");
   EXPECT_TRUE(result.saved.ok());
-  EXPECT_TRUE(fs::exists(dir_ / "d.RTF.damaged"));
+  EXPECT_TRUE(fs::exists(dir_ / "d.RTF.damaged-1"));
+  // A second damaged file the same day does not replace the first kept.
+  std::ofstream(daily) << "not rtf either";
+  EXPECT_TRUE(AppendToDailyFile(Document({"ketto"}), daily, {}, "x").saved.ok());
+  EXPECT_TRUE(fs::exists(dir_ / "d.RTF.damaged-2"));
 }
 
 std::string DayText(const fs::path& file) {
@@ -124,6 +128,36 @@ TEST_F(EvaluationFilesTest, AStaleWorkingCopyDoesNotDropNewerSharedEntries) {
   ASSERT_TRUE(AppendToDailyFile(Document({"harom"}), daily, shared, "x").saved.ok());
   EXPECT_EQ(DayText(shared), "egy\r\nketto\r\nharom");
   EXPECT_EQ(DayText(daily), "egy\r\nketto\r\nharom");
+}
+
+// The copy to the student folder failed once: the working copy holds an
+// entry the shared copy lacks, and the next append goes on from it.
+TEST_F(EvaluationFilesTest, AnEntryOnlyTheWorkingCopyHoldsIsKept) {
+  const fs::path daily = dir_ / "1212KA.RTF";
+  const fs::path shared = dir_ / "shared" / "1212KA.RTF";
+  ASSERT_TRUE(AppendToDailyFile(Document({"egy"}), daily, shared, "x").saved.ok());
+  const fs::path blocked = dir_ / "blocked";
+  std::ofstream(blocked) << "x";
+  ASSERT_TRUE(AppendToDailyFile(Document({"ketto"}), daily, blocked / "1212KA.RTF", "x")
+                  .saved.ok());
+  ASSERT_TRUE(AppendToDailyFile(Document({"harom"}), daily, shared, "x").saved.ok());
+  EXPECT_EQ(DayText(daily), "egy\r\nketto\r\nharom");
+  EXPECT_EQ(DayText(shared), "egy\r\nketto\r\nharom");
+}
+
+// Copies that went separate ways (another station wrote to the shared copy
+// while this one's last copy failed, or a word processor saved one): the
+// shared copy goes on, the other is kept aside whole.
+TEST_F(EvaluationFilesTest, CopiesThatWentSeparateWaysAreBothKept) {
+  const fs::path daily = dir_ / "1212KA.RTF";
+  const fs::path shared = dir_ / "shared" / "1212KA.RTF";
+  const fs::path other = dir_ / "other.RTF";
+  ASSERT_TRUE(AppendToDailyFile(Document({"sajat"}), daily, {}, "x").saved.ok());
+  ASSERT_TRUE(AppendToDailyFile(Document({"masik"}), other, shared, "x").saved.ok());
+  ASSERT_TRUE(AppendToDailyFile(Document({"uj"}), daily, shared, "x").saved.ok());
+  EXPECT_EQ(DayText(shared), "masik\r\nuj");
+  EXPECT_EQ(DayText(daily), "masik\r\nuj");
+  EXPECT_EQ(DayText(dir_ / "1212KA.RTF.kept-1"), "sajat");
 }
 
 TEST_F(EvaluationFilesTest, ADayFileThatCannotBeReadRefusesTheAppend) {
