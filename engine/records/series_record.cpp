@@ -195,9 +195,55 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
     result.error = "the result record holds a character that ends a line";
     return result;
   }
+  // The kept copy may hold records this station's copy lacks (another
+  // station, a copy that once failed, a copy taken over from elsewhere):
+  // they are merged in before the kept copy is replaced.
+  bool shared_readable = true;
+  if (use_shared && !result.restored_from_shared &&
+      std::filesystem::exists(shared, ignored)) {
+    const ReadResult kept = ReadWholeFile(shared);
+    const ReadResult own = ReadWholeFile(working);
+    shared_readable = kept.bytes.has_value();
+    if (kept.bytes && own.bytes) {
+      const std::vector<std::string> kept_lines = AllLines(*kept.bytes);
+      std::vector<std::string> own_lines = AllLines(*own.bytes);
+      const bool behind =
+          kept_lines.size() <= own_lines.size() &&
+          std::equal(kept_lines.begin(), kept_lines.end(), own_lines.begin());
+      if (!behind) {
+        std::vector<std::string> merged = kept_lines;
+        std::vector<std::string> unmatched = kept_lines;
+        for (std::string& own_line : own_lines) {
+          const auto found =
+              std::find(unmatched.begin(), unmatched.end(), own_line);
+          if (found != unmatched.end()) {
+            unmatched.erase(found);
+          } else {
+            merged.push_back(std::move(own_line));
+          }
+        }
+        std::string content;
+        for (const std::string& merged_line : merged) {
+          if (merged_line.empty()) continue;
+          content += merged_line + "\r\n";
+        }
+        if (const WriteResult rewritten = ReplaceFileDurably(working, content);
+            !rewritten.ok()) {
+          result.error = rewritten.error;
+          return result;
+        }
+      }
+    }
+  }
   const WriteResult appended = AppendLineDurably(working, line);
   if (!appended.ok()) {
     result.error = appended.error;
+    return result;
+  }
+  if (use_shared && !shared_readable) {
+    // A kept copy that cannot be read is not replaced blind.
+    result.shared_copy_failed = true;
+    result.shared_copy_error = "cannot read the kept copy " + shared.string();
     return result;
   }
   if (use_shared) {

@@ -322,6 +322,27 @@ TEST_F(ProgressFileTest, AnAppendCutShortLeavesTheFileAsItWas) {
             (std::vector<std::string>{first, next}));
 }
 
+// Records the kept copy holds and this station's copy lacks (another
+// station's, or those of a copy that once failed) are merged in, never
+// overwritten by the stale working copy.
+TEST_F(ProgressFileTest, RecordsOnlyTheKeptCopyHoldsAreMergedIn) {
+  const std::string a = "1.1_60/58-1=(55)1205KL.RTF=120*980*N";
+  const std::string b = "1.2_60/59-0=(57)1206KL.RTF=10*500*N";
+  const std::string c = "1.3_60/60-0=(58)1207KL.RTF=10*600*N";
+  const std::string d = "1.4_60/60-0=(58)1207KL.RTF=601*900*N";
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, a).ok());
+  // Another station adds b to the kept copy.
+  const fs::path other = dir_ / "other.FSR";
+  Write(other, Read(shared_));
+  ASSERT_TRUE(AppendSeriesRecord(other, shared_, b).ok());
+  // This station's copy still holds only a; it adds c, then d.
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, c).ok());
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, d).ok());
+  const std::vector<std::string> all = {a, b, c, d};
+  EXPECT_EQ(ReadProgressFile(shared_).file->texts, all);
+  EXPECT_EQ(ReadProgressFile(working_).file->texts, all);
+}
+
 TEST_F(ProgressFileTest, AMissingWorkingCopyIsRestoredFromTheKeptCopyFirst) {
   const std::string earlier = "1.1_60/58-1=(55)1204KL.RTF=1*500*N";
   Write(shared_, EncodeWorkCode(earlier) + "\r\n");
