@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -226,6 +227,35 @@ TEST_F(ReadyAnswerLoopTest, AClientThatAsksAndNeverReadsIsGivenUp) {
   std::this_thread::sleep_for(1500ms);
   EXPECT_TRUE(ClosedWithin(sock, 3s));
   EXPECT_TRUE(handed_off_.empty());
+}
+
+TEST_F(ReadyAnswerLoopTest, AConnectionShedWhileItsRequestWaitsIsNotServed) {
+  // The loop is held in a close while a shed is asked for and the idle
+  // connection sends a request: both reach the loop in one batch, the
+  // shed first.
+  std::mutex held;
+  std::unique_lock hold(held);
+  std::atomic<int> closes{0};
+  options_.shed_grace = 0ms;
+  options_.closing = [&](int) {
+    if (closes.fetch_add(1) == 0) std::lock_guard wait(held);
+  };
+  StartLoop();
+  const int leaving = Connect();
+  std::this_thread::sleep_for(50ms);
+  const int idle = Connect();
+  std::this_thread::sleep_for(50ms);
+  ::shutdown(leaving, SHUT_WR);
+  while (closes.load() == 0) std::this_thread::sleep_for(1ms);
+  loop_->ShedIdle();
+  Send(idle, Get(kPackagePath));
+  hold.unlock();
+  EXPECT_EQ(Receive(idle, 1s), "");
+  EXPECT_TRUE(handed_off_.empty());
+  // The loop goes on serving.
+  const int next = Connect();
+  Send(next, Get(kPackagePath, "Connection: close\r\n"));
+  EXPECT_EQ(Receive(next), Ready(kPackagePath).closing);
 }
 
 TEST_F(ReadyAnswerLoopTest, StoppingClosesEveryConnection) {

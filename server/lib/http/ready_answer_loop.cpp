@@ -158,10 +158,13 @@ class ReadyAnswerLoop::Worker {
             CloseAll();
             return;
           }
-        } else {
+        } else if (connection->fd >= 0) {
           Serve(*connection, events[i].events);
         }
       }
+      // Events later in the batch may name a connection closed earlier in
+      // it: it is freed only now.
+      retired_.clear();
       const Clock::time_point now = Clock::now();
       if (now - swept >= std::chrono::milliseconds(kSweepMilliseconds)) {
         Sweep(now);
@@ -332,7 +335,7 @@ class ReadyAnswerLoop::Worker {
     const int sock = connection.fd;
     std::string read_ahead = std::move(connection.in);
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, sock, nullptr);
-    connections_.erase(sock);
+    Retire(connection);
     SetBlocking(sock, true);
     hand_off_(sock, std::move(read_ahead));
   }
@@ -401,9 +404,19 @@ class ReadyAnswerLoop::Worker {
     EndBodyWait(connection);
     const int sock = connection.fd;
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, sock, nullptr);
-    connections_.erase(sock);
+    Retire(connection);
     if (options_.closing) options_.closing(sock);
     ::close(sock);
+  }
+
+  // Leaves the connection's memory in place until the current batch of
+  // events is done; its descriptor may be reused at once.
+  void Retire(Connection& connection) {
+    const auto found = connections_.find(connection.fd);
+    connection.fd = -1;
+    if (found == connections_.end()) return;
+    retired_.push_back(std::move(found->second));
+    connections_.erase(found);
   }
 
   // Connections waiting for a request (nothing to send, no request whole)
@@ -434,9 +447,14 @@ class ReadyAnswerLoop::Worker {
     std::vector<Connection*> stalled;
     std::vector<Connection*> body_late;
     for (auto& [sock, connection] : connections_) {
-      if (connection->body_wanted > 0 && !connection->AnswersQueued()) {
+      // Reading earlier answers slowly does not put off the body's
+      // deadline.
+      if (connection->body_wanted > 0) {
         if (now - connection->body_started > options_.body_deadline) {
           body_late.push_back(connection.get());
+        } else if (connection->AnswersQueued() &&
+                   now - connection->progress > options_.write_timeout) {
+          stalled.push_back(connection.get());
         }
         continue;
       }
@@ -455,8 +473,26 @@ class ReadyAnswerLoop::Worker {
       [[maybe_unused]] const ssize_t sent =
           ::send(connection->fd, kBodyTimedOut.data(), kBodyTimedOut.size(),
                  MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (options_.log != nullptr) LogBodyTimedOut(*connection, now);
       Close(*connection);
     }
+  }
+
+  void LogBodyTimedOut(const Connection& connection, Clock::time_point now) {
+    // The head is whole: it announced the body being waited for.
+    const std::string_view head(connection.in);
+    const std::string_view line = head.substr(0, head.find_first_of("\r\n"));
+    const std::size_t method_end = std::min(line.find(' '), line.size());
+    std::string_view target = line.substr(method_end);
+    target.remove_prefix(std::min<std::size_t>(1, target.size()));
+    target = target.substr(0, target.find_first_of(" ?"));
+    RequestLogEntry entry;
+    entry.client = connection.client;
+    entry.method = line.substr(0, method_end);
+    entry.path = target;
+    entry.status = Status(std::string(kBodyTimedOut));
+    entry.duration = now - connection.body_started;
+    options_.log->Record(entry);
   }
 
   void CloseAll() {
@@ -483,6 +519,7 @@ class ReadyAnswerLoop::Worker {
   std::vector<std::promise<bool>> shed_requests_;
   bool stopping_ = false;
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+  std::vector<std::unique_ptr<Connection>> retired_;
   std::size_t waiting_body_bytes_ = 0;
 };
 
