@@ -47,6 +47,24 @@ constexpr std::array<std::string_view, 9> kRawText = {
     "script", "style",    "textarea", "title",    "xmp",
     "iframe", "noembed",  "noframes", "plaintext"};
 
+// Elements an end tag of another element does not reach past: the parser
+// ignores "</span>" when a <div> is open inside the span.
+constexpr std::array<std::string_view, 44> kScopeBarriers = {
+    "address", "article", "aside",   "blockquote", "center",   "details",
+    "dialog",  "dir",     "div",     "dl",         "fieldset", "figcaption",
+    "figure",  "footer",  "form",    "header",     "hgroup",   "main",
+    "menu",    "nav",     "ol",      "section",    "summary",  "table",
+    "ul",      "pre",     "listing", "h1",         "h2",       "h3",
+    "h4",      "h5",      "h6",      "select",     "button",   "object",
+    "marquee", "applet",  "template", "caption",   "colgroup", "html",
+    "body",    "head"};
+// End tags that take only their own element off the open ones, leaving the
+// elements opened inside it open (a form, and the formatting elements the
+// parser re-opens).
+constexpr std::array<std::string_view, 15> kClosesOnlyItself = {
+    "form", "a",      "b",      "big", "code", "em", "font", "i",
+    "nobr", "s",      "small",  "strike", "strong", "tt", "u"};
+
 // Past the '>' that ends the tag whose name ends at `at`, reading the
 // attributes as the tokenizer does (a quote opens a value only after '=');
 // npos when the page ends inside the tag.
@@ -122,8 +140,10 @@ std::optional<std::string> HtmlPageRefusal(std::string_view page) {
     return "the page is too large (over " +
            std::to_string(kMaxHtmlPageBytes / 1024) + " KiB)";
   }
-  // The open elements, as the parser keeps them: an end tag closes its
-  // element and everything opened inside it, a stray end tag nothing.
+  // The open elements, never fewer than the parser keeps: an end tag closes
+  // its element and everything opened inside it unless a block element
+  // stands between, a form's or a formatting element's end tag only that
+  // element, a stray end tag nothing.
   std::vector<std::string> open;
   std::size_t foreign = 0;  // open <svg> and <math> elements
   std::size_t at = 0;
@@ -158,8 +178,20 @@ std::optional<std::string> HtmlPageRefusal(std::string_view page) {
     at = end;
     if (OneOf(name, kVoid) || OneOf(name, kImplicitlyClosed)) continue;
     if (closing) {
+      // Never close more than the parser would: counting too few open
+      // elements would let a deeply nested page through.
+      if (name == "body" || name == "html") continue;
       const auto found = std::find(open.rbegin(), open.rend(), name);
       if (found == open.rend()) continue;
+      if (OneOf(name, kClosesOnlyItself)) {
+        if (name == "svg" || name == "math") --foreign;
+        open.erase(std::next(found).base());
+        continue;
+      }
+      const bool barred = std::any_of(open.rbegin(), found, [](const std::string& inner) {
+        return OneOf(inner, kScopeBarriers);
+      });
+      if (barred) continue;
       for (auto it = open.rbegin(); it != std::next(found); ++it) {
         if (*it == "svg" || *it == "math") --foreign;
       }

@@ -63,13 +63,18 @@ ClassStudent StudentOfLine(std::string_view line) {
 
 std::vector<ClassStudent> StudentsOfClass(const std::vector<std::string>& lines,
                                           std::string_view class_name) {
+  // Class lines begin with "-"; a hyphen inside a line is a double name
+  // ("Kovács-Tóth Anna"), which must neither end the class nor start one.
+  const auto is_class_line = [](const std::string& line) {
+    return !line.empty() && line.front() == '-';
+  };
   const std::string marker = "-" + std::string(class_name) + "-";
   auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.find(marker) != std::string::npos;
+    return is_class_line(line) && line.find(marker) != std::string::npos;
   });
   std::vector<ClassStudent> students;
   if (it == lines.end()) return students;
-  for (++it; it != lines.end() && it->find('-') == std::string::npos; ++it) {
+  for (++it; it != lines.end() && !is_class_line(*it); ++it) {
     students.push_back(StudentOfLine(*it));
   }
   return students;

@@ -30,8 +30,8 @@ std::optional<std::string> ClassOfLine(std::string_view line);
 // The classes in file order, at most 100.
 std::vector<std::string> ClassNames(const std::vector<std::string>& lines);
 
-// The students under the first line holding "-" + class + "-", up to the
-// next line holding "-" anywhere.
+// The students under the first class line (a line beginning with "-")
+// holding "-" + class + "-", up to the next class line.
 std::vector<ClassStudent> StudentsOfClass(const std::vector<std::string>& lines,
                                           std::string_view class_name);
 

@@ -1,5 +1,7 @@
 #include "records/progress_chart_data.h"
 
+#include <chrono>
+
 #include <charconv>
 #include <map>
 #include <system_error>
@@ -67,6 +69,16 @@ std::optional<MonthDay> MonthDayOfRecord(const SeriesRecord& record) {
                   (name[2] - '0') * 10 + (name[3] - '0')};
 }
 
+// A file name or record may hold any four digits ("1340"): only a day of
+// the calendar can be placed on the chart.
+bool IsCalendarDay(const CalendarDay& day) {
+  return std::chrono::year_month_day{
+      std::chrono::year{day.year},
+      std::chrono::month{static_cast<unsigned>(day.month)},
+      std::chrono::day{static_cast<unsigned>(day.day)}}
+      .ok();
+}
+
 }  // namespace
 
 DayFigures TimedDayFigures(std::string_view day_text) {
@@ -110,6 +122,7 @@ std::vector<ProgressPoint> ProgressPoints(
   std::map<CalendarDay, bool> has_file;
   for (const DayFileText& file : days) {
     const CalendarDay day = DayNotAfter(file.date, today);
+    if (!IsCalendarDay(day)) continue;
     has_file[day] = true;
     const DayFigures figures = TimedDayFigures(file.text);
     DayFigures& sum = by_day[day];
@@ -124,6 +137,7 @@ std::vector<ProgressPoint> ProgressPoints(
     const std::optional<MonthDay> date = MonthDayOfRecord(record);
     if (!date) continue;
     const CalendarDay day = DayNotAfter(*date, today);
+    if (!IsCalendarDay(day)) continue;
     if (!has_file.contains(day)) records_by_day[day].push_back(record);
   }
   for (const auto& [day, of_day] : records_by_day) {

@@ -114,6 +114,12 @@ SeriesRecord ParseSeriesRecord(std::string_view text) {
 
   const std::size_t name_end = extension + kDailyExtension.size();
   record.day_file = std::string(body.substr(position, name_end - position));
+  // The day file is looked for in the student's own folder: a record that
+  // names a folder (an edited file) must not lead to another student's.
+  if (const std::size_t folder_end = record.day_file.find_last_of("\\/");
+      folder_end != std::string::npos) {
+    record.day_file.erase(0, folder_end + 1);
+  }
   record.date = DateOf(record.day_file);
   const std::size_t first_star = body.find('*', name_end + 1);
   record.start = NumberBetween(body, name_end + 1, first_star);

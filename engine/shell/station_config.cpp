@@ -3,10 +3,12 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "shell/storage_paths.h"
@@ -18,15 +20,27 @@
 namespace billora {
 namespace {
 
-std::vector<gid_t> GroupsOf(uid_t user) {
+// The groups `user` acts with; nothing when they cannot be told. For the
+// user running the program these are the process's own groups (which may
+// include groups given at login); for another, the user database's.
+std::optional<std::vector<gid_t>> GroupsOf(uid_t user) {
+  if (user == ::getuid()) {
+    const int count = ::getgroups(0, nullptr);
+    if (count < 0) return std::nullopt;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    if (::getgroups(count, groups.data()) < 0) return std::nullopt;
+    groups.push_back(::getgid());
+    groups.push_back(::getegid());
+    return groups;
+  }
   const passwd* entry = ::getpwuid(user);
-  if (entry == nullptr) return {};
+  if (entry == nullptr) return std::nullopt;
   int count = 64;
   std::vector<gid_t> groups(static_cast<std::size_t>(count));
   if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) {
     groups.resize(static_cast<std::size_t>(count));
     if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) {
-      return {entry->pw_gid};
+      return std::nullopt;
     }
   }
   groups.resize(static_cast<std::size_t>(count));
@@ -46,6 +60,11 @@ std::string Exposure(const std::filesystem::path& path, uid_t user,
       std::find(groups.begin(), groups.end(), info.st_gid) != groups.end()) {
     return path.string() + " can be written by a group of this user";
   }
+  // An access control list may give the user a write right the mode bits do
+  // not show; such a file or folder is not trusted.
+  if (::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0) {
+    return path.string() + " has an access control list";
+  }
   return {};
 }
 
@@ -58,11 +77,12 @@ std::string DefaultStationConfigFolder() {
 std::string StationConfigExposure(std::string_view path, uid_t user) {
   if (user == 0) return {};
   const std::filesystem::path file = NativePath(path);
-  const std::vector<gid_t> groups = GroupsOf(user);
+  const std::optional<std::vector<gid_t>> groups = GroupsOf(user);
+  if (!groups) return "the groups of this user cannot be told";
   // The folder counts as well: whoever writes it can put another file in
   // the file's place.
-  std::string why = Exposure(file.parent_path(), user, groups);
-  if (why.empty()) why = Exposure(file, user, groups);
+  std::string why = Exposure(file.parent_path(), user, *groups);
+  if (why.empty()) why = Exposure(file, user, *groups);
   return why;
 }
 

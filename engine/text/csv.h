@@ -7,7 +7,7 @@
 namespace billora {
 
 // The field as it is, or in double quotes (doubling the quotes inside) when
-// it holds a comma, a double quote or a line break.
+// it holds a comma, a semicolon, a double quote or a line break.
 std::string CsvField(std::string_view text);
 
 }  // namespace billora

@@ -295,6 +295,9 @@ TEST(PostgresAddress, ThePasswordIsMaskedWhereverTheAddressCarriesIt) {
       {"postgresql://db.example/verseny", "postgresql://db.example/verseny"},
       {"postgresql://billora@db.example/verseny",
        "postgresql://billora@db.example/verseny"},
+      // A '/' in the password, not percent-encoded.
+      {"postgresql://billora:pa/ss@db.example/verseny",
+       "postgresql://billora:****@db.example/verseny"},
   };
   for (const auto& [address, masked] : cases) {
     EXPECT_EQ(MaskedAddress(address), masked);
@@ -307,10 +310,11 @@ TEST(PostgresAddress, AFailedOpenNamesTheAddressWithoutItsPassword) {
   for (const char* address :
        {"postgresql://billora:Titok-123@127.0.0.1:1/verseny",
         "postgresql://billora@127.0.0.1:1/verseny?password=Titok-123",
-        "postgresql://billora:Titok-123%zz@127.0.0.1:1/verseny"}) {
+        "postgresql://billora:Titok-123%zz@127.0.0.1:1/verseny",
+        "postgresql://billora:Titok-123/Titok-456@127.0.0.1:1/verseny"}) {
     const Expected<std::unique_ptr<Store>> opened = Store::Open(address);
     ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error().find("Titok-123"), std::string::npos)
+    EXPECT_EQ(opened.error().find("Titok-"), std::string::npos)
         << opened.error();
     EXPECT_NE(opened.error().find("127.0.0.1:1/verseny"), std::string::npos)
         << opened.error();

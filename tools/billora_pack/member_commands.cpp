@@ -63,8 +63,17 @@ std::string WriteAtomically(const fs::path& file, const std::string& text,
   }
   std::error_code error;
   fs::rename(temporary, file, error);
-  if (error) return file.string() + ": " + error.message();
+  if (error) {
+    ::unlink(temporary.c_str());
+    return file.string() + ": " + error.message();
+  }
   return {};
+}
+
+// The mode a rewritten file keeps: the old file's, else `fallback`.
+mode_t ModeToKeep(const fs::path& file, mode_t fallback) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : fallback;
 }
 
 bool TakePrefix(std::vector<std::string>& args, std::string& prefix) {
@@ -195,7 +204,9 @@ int AddMemberCommand(const std::vector<std::string>& given) {
     if (!text.empty() && text.back() != '\n') text += '\n';
   }
   text += line + "\n";
-  const std::string error = WriteAtomically(file, text, 0644);
+  // The member list holds every member's ID, the sign-in credential: it
+  // keeps the protection the organiser gave it, and a new one is private.
+  const std::string error = WriteAtomically(file, text, ModeToKeep(file, 0600));
   if (!error.empty()) return Fail(error);
   std::cout << Cp1250ToUtf8(id) << '\n';
   std::cout.flush();

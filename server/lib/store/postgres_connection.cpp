@@ -47,9 +47,11 @@ std::string MaskedAddress(std::string_view location) {
   const std::size_t start = scheme_end + 3;
   std::string masked(location.substr(0, start));
   std::string_view rest = location.substr(start);
-  // As libpq reads it: the user part ends at '@', unless a '/' comes first.
-  const std::size_t at = rest.find_first_of("@/");
-  if (at != std::string_view::npos && rest[at] == '@') {
+  // The user part ends at the last '@' before the parameters: libpq would
+  // stop at a '/' of the password and read the rest as host and port, and
+  // a password holding one must be masked all the same.
+  const std::size_t at = rest.substr(0, rest.find('?')).rfind('@');
+  if (at != std::string_view::npos) {
     const std::string_view user = rest.substr(0, at);
     const std::size_t colon = user.find(':');
     masked += user.substr(0, colon);
@@ -74,11 +76,20 @@ std::string MaskedMessage(std::string message, std::string_view location) {
   const std::size_t scheme_end = location.find("://");
   if (scheme_end != std::string_view::npos) {
     const std::string_view rest = location.substr(scheme_end + 3);
-    const std::size_t at = rest.find_first_of("@/");
-    if (at != std::string_view::npos && rest[at] == '@') {
+    const std::size_t at = rest.substr(0, rest.find('?')).rfind('@');
+    if (at != std::string_view::npos) {
       const std::size_t colon = rest.substr(0, at).find(':');
       if (colon != std::string_view::npos) {
-        secrets.push_back(rest.substr(colon + 1, at - colon - 1));
+        const std::string_view password = rest.substr(colon + 1, at - colon - 1);
+        secrets.push_back(password);
+        // libpq may quote a piece of it, read as a host or a port.
+        for (std::size_t from = 0; from < password.size();) {
+          const std::size_t to = password.find_first_of("/:@", from);
+          const std::string_view piece = password.substr(from, to - from);
+          if (piece.size() >= 2) secrets.push_back(piece);
+          if (to == std::string_view::npos) break;
+          from = to + 1;
+        }
       }
     }
   }

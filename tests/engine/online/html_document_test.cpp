@@ -189,6 +189,16 @@ TEST(HtmlPageLimits, HostilePagesAreRefusedWithoutTheParsersMemory) {
        PageWith("<script></scriptx><a title=\"</script>" +
                 Repeat("<div>", 20000) + "\">"),
        "too deeply"},
+      // End tags that the parser does not let close the blocks inside them.
+      {"nested div inside forms that close only themselves",
+       PageWith(Repeat("<form>" + Repeat("<div>", 255) + "</form>", 800)),
+       "too deeply"},
+      {"nested div behind end tags a block bars",
+       PageWith(Repeat("<span><div></span>", 20000)), "too deeply"},
+      {"nested div behind a repeated body end tag",
+       PageWith(Repeat("<div></body>", 20000)), "too deeply"},
+      {"nested div behind formatting end tags",
+       PageWith(Repeat("<a><div></a>", 20000)), "too deeply"},
       // Formatting elements re-opened at each text: 65 KB that the parser
       // would grow to 1.7 GB; only the parse budget stops them.
       {"re-opened formatting elements", PageWith(numbered_bold + "x"),

@@ -17,9 +17,11 @@ TEST(ClassList, ClassesAndTheirStudents) {
             (std::vector<ClassStudent>{{"Rododi P\xE9ter", "RP"}, {"Kis", "AB"}}));
   // Listed, but without its closing hyphen the class line is not found.
   EXPECT_TRUE(StudentsOfClass(lines, "9.B").empty());
-  // A hyphenated name ends the class's list.
+  // A double name with a hyphen is a student like any other.
   EXPECT_EQ(StudentsOfClass(lines, "10.C"),
-            (std::vector<ClassStudent>{{"Szab\xF3 \xC9va", "SZE"}}));
+            (std::vector<ClassStudent>{{"Szab\xF3 \xC9va", "SZE"},
+                                       {"Kiss-Nagy Reza", "KNA"},
+                                       {"T\xF3th Ede", "TE"}}));
   EXPECT_TRUE(StudentsOfClass(lines, "11.D").empty());
 }
 

@@ -99,6 +99,20 @@ TEST(ProgressChartData, OnePointPerDayInDateOrderAcrossTheNewYear) {
   EXPECT_NEAR(points[2].error_rate, 1000.0 / 700, 1e-9);
 }
 
+// Four digits of a file name or record that are no day of the calendar
+// (an odd name, a damaged record) put nothing on the chart.
+TEST(ProgressChartData, NamesThatAreNoCalendarDayAreLeftOut) {
+  const CalendarDay today{2027, 3, 20};
+  const std::vector<DayFileText> days = {
+      {{13, 40}, day_fixture::DayText({Timed(400, 0, 100)})},
+      {{3, 1}, day_fixture::DayText({Timed(400, 0, 100)})}};
+  const std::vector<SeriesRecord> records = {Attempt("0230KA.RTF", 120, 1, 60),
+                                             Attempt("0099KA.RTF", 120, 1, 60)};
+  const std::vector<ProgressPoint> points = ProgressPoints(days, records, today);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].day, (CalendarDay{2027, 3, 1}));
+}
+
 TEST(ProgressChartData, NoTimedWorkNoPoint) {
   EXPECT_TRUE(
       ProgressPoints({{{3, 15}, day_fixture::DayText({FromFile(500, 2)})}}, {},

@@ -56,6 +56,8 @@ TEST(RegisterCsv, CellsAreQuotedAndNeutralised) {
            Case{"Kiss, Anna", "\"Kiss, Anna\""},
            Case{"a \"b\" c", "\"a \"\"b\"\" c\""},
            Case{"a\nb", "\"a\nb\""},
+           // A semicolon would split the cell where the list separator is one.
+           Case{"x;=1+1;y", "\"x;=1+1;y\""},
        }) {
     EXPECT_EQ(RegisterCsvCell(c.cell), c.written) << c.cell;
   }

@@ -325,6 +325,13 @@ TEST_F(ProgressFileTest, AnAppendCutShortLeavesTheFileAsItWas) {
 // Records the kept copy holds and this station's copy lacks (another
 // station's, or those of a copy that once failed) are merged in, never
 // overwritten by the stale working copy.
+TEST(SeriesRecord, ADayFileNamingAFolderKeepsOnlyItsName) {
+  const SeriesRecord record =
+      ParseSeriesRecord("1.3_120/118-2=../../9.B/Masik/0315KJ.RTF=10*20*N");
+  EXPECT_EQ(record.day_file, "0315KJ.RTF");
+  EXPECT_EQ(record.keystrokes, 118);
+}
+
 TEST_F(ProgressFileTest, RecordsOnlyTheKeptCopyHoldsAreMergedIn) {
   const std::string a = "1.1_60/58-1=(55)1205KL.RTF=120*980*N";
   const std::string b = "1.2_60/59-0=(57)1206KL.RTF=10*500*N";

@@ -1,6 +1,7 @@
 #include "shell/storage_startup.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -234,7 +235,9 @@ TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
   StorageEnvironment environment = ScratchEnvironment(scratch);
   scratch.Write("etc/BQSETUP.DAT",
                 Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "5") + "\r\n");
-  const uid_t student = 4242;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) GTEST_SKIP() << "needs the user nobody";
+  const uid_t student = nobody->pw_uid;
   environment.station_config_user = student;
   RecordedDialogs recorded;
   StartupStorage startup =
@@ -252,6 +255,15 @@ TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
   startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup, SetupSettings{});
   EXPECT_NE(startup.setup_error.find("written by everyone"), std::string::npos);
+
+  // A user the system cannot tell the groups of is not trusted either.
+  fs::permissions(scratch.path() / "etc", fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+  environment.station_config_user = 4242;  // in no user database
+  startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.setup, SetupSettings{});
+  EXPECT_NE(startup.setup_error.find("cannot be told"), std::string::npos);
 }
 
 TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {
