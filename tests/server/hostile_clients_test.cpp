@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -339,13 +340,74 @@ TEST_F(Desync, AnErrorInABodyEndsTheConnection) {
   const std::string body = Upload(5);
   RawConnection attacker(server_->port());
   ASSERT_TRUE(attacker.Send(
-      "POST /bq/g.bin HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+      "POST " + std::string(kUploadPath) +
+      " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+      "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
       "zz\r\n" +
       WholePost(body)));
   const std::string answer = attacker.ReadAll(5);
   EXPECT_EQ(StatusOf(answer), 400);
   EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
   EXPECT_EQ(SubmissionCount(), 0);
+}
+
+TEST_F(Desync, ABodyNoPageTakesIsRefusedOnItsHeadAndEndsTheConnection) {
+  // Each carries a whole upload as its body: none of it may be read as a
+  // request of its own.
+  const std::string body = Upload(6);
+  const std::string hidden = WholePost(body);
+  const std::string length =
+      "Content-Length: " + std::to_string(hidden.size()) + "\r\n";
+  std::string chunk_size(16, '\0');
+  chunk_size.resize(std::snprintf(chunk_size.data(), chunk_size.size(), "%zx",
+                                  hidden.size()));
+  const std::string chunked = "Transfer-Encoding: chunked\r\n\r\n" +
+                              chunk_size + "\r\n" + hidden + "\r\n0\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET with a length", "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\n" + length +
+                                "\r\n" + hidden,
+       400},
+      {"GET chunked", "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n" +
+                          chunked,
+       400},
+      {"HEAD with a length",
+       "HEAD /bq/g.bin HTTP/1.1\r\nHost: x\r\n" + length + "\r\n" + hidden,
+       400},
+      {"OPTIONS with a length",
+       "OPTIONS /bq/g.bin HTTP/1.1\r\nHost: x\r\n" + length + "\r\n" + hidden,
+       400},
+      {"POST chunked off the upload pages",
+       "POST /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n" + chunked, 404},
+      {"POST waiting for 100 Continue off the upload pages",
+       "POST /nincs/ilyen HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n" +
+           length + "\r\n" + hidden,
+       404},
+      {"PUT to an upload page", "PUT " + std::string(kUploadPath) +
+                                    " HTTP/1.1\r\nHost: x\r\n" + length +
+                                    "\r\n" + hidden,
+       405},
+  };
+  for (const Case& c : cases) {
+    RawConnection attacker(server_->port());
+    ASSERT_TRUE(attacker.Send(c.request)) << c.what;
+    const std::string answer = attacker.ReadAll(5);
+    EXPECT_EQ(StatusOf(answer), c.status) << c.what;
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos)
+        << c.what;
+    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << c.what;
+  }
+  EXPECT_EQ(SubmissionCount(), 0);
+  // A GET announcing no body is served as ever.
+  RawConnection plain(server_->port());
+  ASSERT_TRUE(plain.Send(
+      "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n"
+      "Connection: close\r\n\r\n"));
+  EXPECT_EQ(StatusOf(plain.ReadAll(5)), 200);
 }
 
 class UploadRate : public ServerFixture {

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -31,9 +32,50 @@ std::optional<std::size_t> ContentLength(std::string_view text) {
   return value;
 }
 
-httplib::Server::HandlerResponse RefuseAnnounced(const httplib::Request& req,
-                                                 httplib::Response& res,
-                                                 std::size_t max_body_bytes) {
+// The methods whose body httplib reads; for any other it answers and takes
+// the body for the next request.
+bool BodyIsRead(const std::string& method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" ||
+         method == "PRI" || method == "DELETE";
+}
+
+bool BodyAnnounced(const httplib::Request& req,
+                   const std::vector<std::string>& lengths) {
+  if (req.has_header("Transfer-Encoding")) return true;
+  return std::any_of(lengths.begin(), lengths.end(),
+                     [](const std::string& text) {
+                       return ContentLength(text) != std::size_t{0};
+                     });
+}
+
+// A body that no page takes is refused on its head: unread, it would hold a
+// thread for as long as its sender cares to send.
+httplib::Server::HandlerResponse RefuseUntaken(
+    const httplib::Request& req, httplib::Response& res,
+    const std::vector<std::string>& lengths,
+    const std::vector<std::string>& upload_paths) {
+  if (!BodyAnnounced(req, lengths)) {
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+  const bool upload_page =
+      std::find(upload_paths.begin(), upload_paths.end(), req.path) !=
+      upload_paths.end();
+  if (!BodyIsRead(req.method)) {
+    res.status = 400;
+  } else if (!upload_page) {
+    res.status = 404;
+  } else if (req.method != "POST") {
+    res.status = 405;
+  } else {
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+  CloseConnectionAfterAnswer(res);
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+httplib::Server::HandlerResponse RefuseAnnounced(
+    const httplib::Request& req, httplib::Response& res,
+    std::size_t max_body_bytes, const std::vector<std::string>& upload_paths) {
   std::vector<std::string> lengths;
   const std::size_t count = req.get_header_value_count("Content-Length");
   for (std::size_t i = 0; i < count; ++i) {
@@ -43,7 +85,7 @@ httplib::Server::HandlerResponse RefuseAnnounced(const httplib::Request& req,
   switch (JudgeAnnouncedBody(lengths, max_body_bytes)) {
     case AnnouncedBody::kNone:
     case AnnouncedBody::kFits:
-      return httplib::Server::HandlerResponse::Unhandled;
+      return RefuseUntaken(req, res, lengths, upload_paths);
     case AnnouncedBody::kTooLarge:
       res.status = 413;
       reason = "A feltöltés túl nagy.";
@@ -77,14 +119,17 @@ AnnouncedBody JudgeAnnouncedBody(
                                   : AnnouncedBody::kFits;
 }
 
-void RefuseOversizeBodies(httplib::Server& server, std::size_t max_body_bytes) {
+void RefuseOversizeBodies(httplib::Server& server, std::size_t max_body_bytes,
+                          std::vector<std::string> upload_paths) {
   server.set_pre_routing_handler(
-      [max_body_bytes](const httplib::Request& req, httplib::Response& res) {
-        return RefuseAnnounced(req, res, max_body_bytes);
+      [max_body_bytes, upload_paths](const httplib::Request& req,
+                                     httplib::Response& res) {
+        return RefuseAnnounced(req, res, max_body_bytes, upload_paths);
       });
   server.set_expect_100_continue_handler(
-      [max_body_bytes](const httplib::Request& req, httplib::Response& res) {
-        return RefuseAnnounced(req, res, max_body_bytes) ==
+      [max_body_bytes, upload_paths](const httplib::Request& req,
+                                     httplib::Response& res) {
+        return RefuseAnnounced(req, res, max_body_bytes, upload_paths) ==
                        httplib::Server::HandlerResponse::Handled
                    ? res.status
                    : 100;

@@ -26,8 +26,12 @@ AnnouncedBody JudgeAnnouncedBody(
 
 // Answers 413 to a head that announces more than `max_body_bytes` and 400
 // to one whose length is unreadable, on any path, without reading the body,
-// both for a plain request and for one that waits for "100 Continue". The
-// connection is closed after the answer.
-void RefuseOversizeBodies(httplib::Server& server, std::size_t max_body_bytes);
+// both for a plain request and for one that waits for "100 Continue". A
+// body (a Content-Length other than 0, or any Transfer-Encoding) is refused
+// the same way where no page takes one: 400 for a method whose body httplib
+// does not read, 404 off `upload_paths`, 405 for other than POST on them.
+// The connection is closed after the answer.
+void RefuseOversizeBodies(httplib::Server& server, std::size_t max_body_bytes,
+                          std::vector<std::string> upload_paths);
 
 }  // namespace billora

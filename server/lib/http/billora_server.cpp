@@ -122,7 +122,10 @@ void BilloraServer::RegisterRoutes() {
   httplib::Server& http = *http_;
   http.new_task_queue = [] { return new httplib::ThreadPool(kAcceptingThreads); };
   http.set_payload_max_length(config_.max_body_bytes);
-  RefuseOversizeBodies(http, config_.max_body_bytes);
+  RefuseOversizeBodies(http, config_.max_body_bytes,
+                       {std::string(kPracticeUploadPath),
+                        std::string(kCompetitionUploadPath),
+                        std::string(kTestUploadPath)});
   http.set_read_timeout(kReadTimeoutSeconds, 0);
   http.set_write_timeout(kWriteTimeoutSeconds, 0);
   http.set_keep_alive_timeout(
