@@ -272,8 +272,8 @@ void HistoryCommands::FSRItemClick() {
       if (found->second) {
         TextRange entry = WorkEntryRange(ViewText(*found->second),
                                          attempt.start, state.student_name);
-        if (attempt.end > attempt.start) {
-          entry.end = std::min(entry.end, attempt.end + 1);
+        if (attempt.end > attempt.start && attempt.end < entry.end) {
+          entry.end = attempt.end + 1;
         }
         rows.Copy(*found->second, entry);
       }

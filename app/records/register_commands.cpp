@@ -113,7 +113,13 @@ void RegisterCommands::StartRecording() {
   WriteResult written;
   if (HasContent(path)) {
     const RegisterLines read = ReadRegisterLines(path);
-    if (read.lines) ShowRegister(*read.lines);
+    if (!read.lines) {
+      // A register that cannot be read is neither shown nor offered to be
+      // emptied: answering No would wipe results nobody has seen.
+      StopOnWriteFailure();
+      return;
+    }
+    ShowRegister(*read.lines);
     if (!prompter.Confirm(kRegisterContinueQuestion + RegisterText())) {
       written = ClearRegisterFile(path);
       if (written.ok() && form_.PanelText(2) == kRegisterViewMode) {
