@@ -194,6 +194,21 @@ TEST_F(ReadyAnswerLoopTest, HandsOffWithTheBytesNoAnswerUsed) {
   }
 }
 
+TEST_F(ReadyAnswerLoopTest, AHeadWithBareLineFeedsIsRefused) {
+  const std::string refused =
+      "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n"
+      "Content-Length: 0\r\n\r\n";
+  for (const std::string head :
+       {"GET /bq/g.bin HTTP/1.1\nHost: x\n\n",
+        "GET /bq/g.bin HTTP/1.1\r\nHost: x\n\r\n",
+        "GET /nincs/ilyen HTTP/1.1\r\nHost: x\nX-A: b"}) {
+    const int sock = Connect();
+    Send(sock, head);
+    EXPECT_EQ(Receive(sock), refused) << head;
+  }
+  EXPECT_TRUE(handed_off_.empty());
+}
+
 TEST_F(ReadyAnswerLoopTest, StalledConnectionsAreClosed) {
   struct Case {
     const char* what;

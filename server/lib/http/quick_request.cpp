@@ -123,14 +123,7 @@ QuickRequest ReadQuickRequest(std::string_view bytes) {
   QuickRequest request;
   const std::size_t head_end = bytes.find("\r\n\r\n");
   if (HasBareLineFeed(bytes.substr(0, head_end))) {
-    // A bare LF ends lines for the full server too; such a head is left to
-    // it once it is whole, so that no thread of the full server waits for
-    // the rest of a head.
-    if (head_end != std::string_view::npos ||
-        bytes.find("\n\n") != std::string_view::npos ||
-        bytes.find("\n\r\n") != std::string_view::npos) {
-      request.kind = QuickRequestKind::kOther;
-    }
+    request.kind = QuickRequestKind::kBareLineFeed;
     return request;
   }
   if (head_end == std::string_view::npos) return request;

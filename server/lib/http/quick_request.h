@@ -13,9 +13,12 @@
 namespace billora {
 
 enum class QuickRequestKind {
-  kIncomplete,  // the head has not arrived whole yet (CR LF or bare LF)
+  kIncomplete,  // the head has not arrived whole yet
   kQuick,       // a plain GET, described by the fields below
   kOther,       // for the full server
+  // A line of the head ends in a bare LF: httplib waits for CR LF, so it
+  // would hold a thread for the rest of such a head; refused instead.
+  kBareLineFeed,
 };
 
 struct QuickRequest {

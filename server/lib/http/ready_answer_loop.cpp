@@ -37,6 +37,11 @@ constexpr std::string_view kBodyTimedOut =
     "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
     "Content-Length: 0\r\n\r\n";
 
+// Browsers and the program end the lines of a head with CR LF.
+constexpr std::string_view kBareLineFeedRefused =
+    "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n"
+    "Content-Length: 0\r\n\r\n";
+
 struct Connection {
   int fd = -1;
   std::string client;
@@ -263,6 +268,12 @@ class ReadyAnswerLoop::Worker {
         } else if (connection.peer_done) {
           connection.closing = true;
         }
+        break;
+      }
+      if (request.kind == QuickRequestKind::kBareLineFeed) {
+        connection.out += kBareLineFeedRefused;
+        connection.in.clear();
+        connection.closing = true;
         break;
       }
       if (request.kind == QuickRequestKind::kOther) {
