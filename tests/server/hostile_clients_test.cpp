@@ -410,6 +410,49 @@ TEST_F(Desync, ABodyNoPageTakesIsRefusedOnItsHeadAndEndsTheConnection) {
   EXPECT_EQ(StatusOf(plain.ReadAll(5)), 200);
 }
 
+class OneThread : public ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--threads", "1", "--body-deadline", "3000"};
+  }
+};
+
+TEST_F(OneThread, NoMoreConnectionsWaitForTheFullServerThanItHasThreads) {
+  // A trickling chunked upload holds the only thread until its deadline.
+  RawConnection holder(server_->port(), "127.0.6.1");
+  ASSERT_TRUE(holder.Send(
+      "POST " + std::string(kUploadPath) +
+      " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+      "Content-Type: application/x-www-form-urlencoded\r\n\r\n5\r\nemail"));
+  std::this_thread::sleep_for(300ms);
+  // Sixteen may wait for the thread; the rest are refused at once.
+  std::vector<std::unique_ptr<RawConnection>> waiting;
+  for (int i = 0; i < 20; ++i) {
+    waiting.push_back(std::make_unique<RawConnection>(server_->port()));
+    ASSERT_TRUE(waiting.back()->Send(
+        "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n"
+        "Connection: close\r\n\r\n"));
+  }
+  std::this_thread::sleep_for(500ms);
+  int refused = 0;
+  for (auto& connection : waiting) {
+    char answer[64] = {};
+    const ssize_t got =
+        ::recv(connection->fd(), answer, sizeof answer - 1, MSG_DONTWAIT);
+    if (got > 0 && StatusOf(answer) == 503) ++refused;
+  }
+  EXPECT_EQ(refused, 4);
+  // Once the upload is cut off, the thread serves again.
+  int status = 0;
+  for (const Clock::time_point start = Clock::now();
+       status != 200 && Clock::now() - start < 6s;) {
+    const httplib::Result page = Get("/eredmenyek/gyakorlas");
+    status = page ? page->status : 0;
+    if (status != 200) std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(status, 200);
+}
+
 class UploadRate : public ServerFixture {
  protected:
   std::vector<std::string> ServerArgs() override {

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "content/content_source.h"
@@ -36,6 +39,9 @@ constexpr time_t kWriteTimeoutSeconds = 5;
 constexpr KeepAlive kKeepAlive{std::chrono::seconds(5), 1000};
 // The library's own pool only passes accepted connections on.
 constexpr int kAcceptingThreads = 2;
+// Connections handed to the full server that may wait for each of its
+// threads.
+constexpr int kWaitingPerThread = 16;
 
 // Accepted connections inherit these. httplib writes the head and the body
 // of an answer separately; with Nagle's algorithm the body would wait for
@@ -202,10 +208,37 @@ void BilloraServer::StartConnectionServing() {
   loop_options.trusted_proxies = &trusted_proxies_;
   ConnectionServer* http = http_.get();
   httplib::ThreadPool* pool = handed_off_pool_.get();
+  // Connections waiting for a thread of the full server each hold what was
+  // read ahead: a few per thread may wait (a burst of honest clients), and
+  // none past the read timeout.
+  auto waiting = std::make_shared<std::atomic<int>>(0);
+  const int most_waiting = kWaitingPerThread * std::max(1, config_.threads);
+  ConnectionGate* gate = connection_gate_.get();
+  const auto refuse = [gate](int sock) {
+    [[maybe_unused]] const ssize_t sent =
+        ::send(sock, kRefusedConnection.data(), kRefusedConnection.size(),
+               MSG_NOSIGNAL | MSG_DONTWAIT);
+    gate->Release(sock);
+    ::close(sock);
+  };
   ready_loop_ = std::make_unique<ReadyAnswerLoop>(
       *ready_answers_,
-      [http, pool](int sock, std::string read_ahead) {
-        pool->enqueue([http, sock, read_ahead = std::move(read_ahead)]() mutable {
+      [http, pool, waiting, most_waiting, refuse](int sock,
+                                                  std::string read_ahead) {
+        if (waiting->fetch_add(1) >= most_waiting) {
+          waiting->fetch_sub(1);
+          refuse(sock);
+          return;
+        }
+        pool->enqueue([http, sock, waiting, refuse,
+                       queued = std::chrono::steady_clock::now(),
+                       read_ahead = std::move(read_ahead)]() mutable {
+          waiting->fetch_sub(1);
+          if (std::chrono::steady_clock::now() - queued >
+              std::chrono::seconds(kReadTimeoutSeconds)) {
+            refuse(sock);
+            return;
+          }
           http->ServeHandedOff(sock, std::move(read_ahead));
         });
       },
