@@ -37,8 +37,14 @@ constexpr int kListenBacklog = 1024;
 constexpr time_t kReadTimeoutSeconds = 10;
 constexpr time_t kWriteTimeoutSeconds = 5;
 constexpr KeepAlive kKeepAlive{std::chrono::seconds(5), 1000};
-// The library's own pool only passes accepted connections on.
-constexpr int kAcceptingThreads = 2;
+// The library's accepting thread passes each accepted connection on at
+// once, itself: a queue of its own would hold sockets no gate has counted,
+// while a busy accepting thread leaves them in the kernel's backlog.
+class PassOnAtOnce : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> fn) override { fn(); }
+  void shutdown() override {}
+};
 // Connections handed to the full server that may wait for each of its
 // threads.
 constexpr int kWaitingPerThread = 16;
@@ -126,7 +132,7 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
 
 void BilloraServer::RegisterRoutes() {
   httplib::Server& http = *http_;
-  http.new_task_queue = [] { return new httplib::ThreadPool(kAcceptingThreads); };
+  http.new_task_queue = [] { return new PassOnAtOnce(); };
   http.set_payload_max_length(config_.max_body_bytes);
   RefuseOversizeBodies(http, config_.max_body_bytes,
                        {std::string(kPracticeUploadPath),
