@@ -277,6 +277,31 @@ TEST_F(ConnectionsPerAddress, ATrustedProxyCarriesManyClients) {
   }
 }
 
+TEST_F(ConnectionsPerAddress, TheProxysOwnForwardedForLineIsTheOneBelieved) {
+  // A client's own line comes first; the proxy adds its line after it.
+  for (const char* path : {"/bq/g.bin", "/eredmenyek/gyakorlas"}) {
+    RawConnection proxied(server_->port(), "127.0.3.9");
+    ASSERT_TRUE(proxied.Send(std::string("GET ") + path +
+                             " HTTP/1.1\r\nHost: x\r\n"
+                             "X-Forwarded-For: 198.51.100.66\r\n"
+                             "X-Forwarded-For: 192.0.2.44\r\n"
+                             "Connection: close\r\n\r\n"));
+    EXPECT_EQ(StatusOf(proxied.ReadAll(5)), 200) << path;
+  }
+  // The log is written in batches.
+  std::string log;
+  for (int i = 0; i < 100; ++i) {
+    log = server_->ErrorOutput();
+    if (log.find("/eredmenyek/gyakorlas") != std::string::npos &&
+        log.find("/bq/g.bin") != std::string::npos) {
+      break;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(log.find("198.51.100.66"), std::string::npos) << log;
+  EXPECT_NE(log.find("192.0.2.44"), log.rfind("192.0.2.44")) << log;
+}
+
 // Under "ulimit -n 128" the server keeps room for its own files: idle
 // connections beyond its cap make room for newcomers instead of leaving
 // accept() out of descriptors.

@@ -311,6 +311,12 @@ void CloseConnectionAfterAnswer(httplib::Response& res) {
   if (current_request != nullptr) current_request->close_after_answer = true;
 }
 
+std::string ForwardedFor(const httplib::Request& req) {
+  const std::size_t lines = req.get_header_value_count("X-Forwarded-For");
+  return lines == 0 ? std::string()
+                    : req.get_header_value("X-Forwarded-For", lines - 1);
+}
+
 bool RequestDeadlinePassed() {
   return current_request != nullptr && current_request->deadline_passed;
 }

@@ -69,6 +69,10 @@ class ConnectionServer : public httplib::Server {
 // ConnectionServer only the header is set.
 void CloseConnectionAfterAnswer(httplib::Response& res);
 
+// The request's last X-Forwarded-For line: a proxy adds its own line after
+// whatever the client sent, so only the last one is the proxy's word.
+std::string ForwardedFor(const httplib::Request& req);
+
 // Called by a handler: true when the request it is answering stopped
 // arriving at its deadline.
 bool RequestDeadlinePassed();

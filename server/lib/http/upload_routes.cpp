@@ -100,7 +100,7 @@ std::string UploaderAddress(const RouteContext& context,
                             const httplib::Request& req) {
   static const TrustedProxies kNoProxies;
   return ClientAddress(
-      req.remote_addr, req.get_header_value("X-Forwarded-For"),
+      req.remote_addr, ForwardedFor(req),
       context.trusted_proxies ? *context.trusted_proxies : kNoProxies);
 }
 
