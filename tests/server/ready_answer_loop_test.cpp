@@ -12,6 +12,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -20,6 +23,7 @@
 
 #include "content/content_source.h"
 #include "http/ready_answers.h"
+#include "http/request_log.h"
 #include "server_process.h"
 
 namespace billora::test {
@@ -271,6 +275,71 @@ TEST_F(ReadyAnswerLoopTest, AConnectionShedWhileItsRequestWaitsIsNotServed) {
   const int next = Connect();
   Send(next, Get(kPackagePath, "Connection: close\r\n"));
   EXPECT_EQ(Receive(next), Ready(kPackagePath).closing);
+}
+
+TEST_F(ReadyAnswerLoopTest, ReadingAnswersSlowlyDoesNotPutOffABodysDeadline) {
+  options_.keep_alive.requests = 100000;
+  options_.write_timeout = 5s;
+  options_.max_body = 1000;
+  options_.body_deadline = 400ms;
+  StartLoop();
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const int small = 16384;
+  ::setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  const int sock = ends[0];
+  peers_.push_back(sock);
+  loop_->Adopt(ends[1]);
+  // Answers short of what the loop queues for one connection, then an
+  // upload whose body never comes.
+  const std::string path = "/bq/szoveg61.binf";
+  const std::size_t answer_size = Ready(path).keep_alive.size();
+  const std::size_t downloads = 240 * 1024 / answer_size;
+  std::string requests;
+  for (std::size_t i = 0; i < downloads; ++i) requests += Get(path);
+  Send(sock, requests +
+                 "POST /feltoltes/gyakorlas HTTP/1.1\r\nContent-Length: "
+                 "100\r\n\r\nab");
+  // A trickle of reading: each moment some answer leaves.
+  std::size_t received = 0;
+  bool closed = false;
+  const auto start = std::chrono::steady_clock::now();
+  char chunk[2048];
+  while (!closed && std::chrono::steady_clock::now() - start < 2500ms) {
+    std::this_thread::sleep_for(20ms);
+    const ssize_t got = ::recv(sock, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (got == 0) closed = true;
+    if (got > 0) received += static_cast<std::size_t>(got);
+  }
+  received += Receive(sock, 500ms).size();
+  EXPECT_LT(received, downloads * answer_size);
+  EXPECT_TRUE(handed_off_.empty());
+}
+
+TEST_F(ReadyAnswerLoopTest, ABodyCutOffAtItsDeadlineIsLogged) {
+  const std::filesystem::path log_path = temp_.path() / "log.txt";
+  const int log_fd = ::open(log_path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+  ASSERT_GE(log_fd, 0);
+  {
+    RequestLog log(log_fd);
+    options_.log = &log;
+    options_.max_body = 1000;
+    options_.body_deadline = 300ms;
+    StartLoop();
+    const int sock = Connect();
+    Send(sock,
+         "POST /feltoltes/gyakorlas?x=1 HTTP/1.1\r\nContent-Length: 100\r\n\r\nab");
+    EXPECT_TRUE(Receive(sock, 3s).starts_with("HTTP/1.1 408 "));
+    loop_->Stop();
+  }
+  ::close(log_fd);
+  std::ifstream in(log_path);
+  const std::string logged((std::istreambuf_iterator<char>(in)),
+                           std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("POST"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("/feltoltes/gyakorlas"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("x=1"), std::string::npos) << logged;
+  EXPECT_NE(logged.find(" 408 "), std::string::npos) << logged;
 }
 
 TEST_F(ReadyAnswerLoopTest, StoppingClosesEveryConnection) {
