@@ -318,7 +318,8 @@ TEST_F(ReadyAnswerLoopTest, ReadingAnswersSlowlyDoesNotPutOffABodysDeadline) {
 
 TEST_F(ReadyAnswerLoopTest, ABodyCutOffAtItsDeadlineIsLogged) {
   const std::filesystem::path log_path = temp_.path() / "log.txt";
-  const int log_fd = ::open(log_path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+  const int log_fd =
+      ::open(log_path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
   ASSERT_GE(log_fd, 0);
   {
     RequestLog log(log_fd);
@@ -328,7 +329,8 @@ TEST_F(ReadyAnswerLoopTest, ABodyCutOffAtItsDeadlineIsLogged) {
     StartLoop();
     const int sock = Connect();
     Send(sock,
-         "POST /feltoltes/gyakorlas?x=1 HTTP/1.1\r\nContent-Length: 100\r\n\r\nab");
+         "POST /feltoltes/gyakorlas?x=1 HTTP/1.1\r\nContent-Length: "
+         "100\r\n\r\nab");
     EXPECT_TRUE(Receive(sock, 3s).starts_with("HTTP/1.1 408 "));
     loop_->Stop();
   }

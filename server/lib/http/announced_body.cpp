@@ -57,9 +57,8 @@ httplib::Server::HandlerResponse RefuseUntaken(
   if (!BodyAnnounced(req, lengths)) {
     return httplib::Server::HandlerResponse::Unhandled;
   }
-  const bool upload_page =
-      std::find(upload_paths.begin(), upload_paths.end(), req.path) !=
-      upload_paths.end();
+  const bool upload_page = std::find(upload_paths.begin(), upload_paths.end(),
+                                     req.path) != upload_paths.end();
   if (!BodyIsRead(req.method)) {
     res.status = 400;
   } else if (!upload_page) {

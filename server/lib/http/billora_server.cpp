@@ -146,8 +146,7 @@ void BilloraServer::RegisterRoutes() {
   http.set_logger([this](const httplib::Request& req,
                          const httplib::Response& res) {
     const std::string client =
-        ClientAddress(req.remote_addr, ForwardedFor(req),
-                      trusted_proxies_);
+        ClientAddress(req.remote_addr, ForwardedFor(req), trusted_proxies_);
     RequestLogEntry entry;
     entry.client = client;
     entry.method = req.method;
