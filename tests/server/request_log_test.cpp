@@ -32,7 +32,7 @@ const std::chrono::system_clock::time_point kWhen =
 
 std::string Line(std::string_view client, std::string_view method,
                  std::string_view path, int status, std::size_t bytes,
-                 std::chrono::microseconds duration,
+                 std::chrono::steady_clock::duration duration,
                  std::chrono::system_clock::time_point when = kWhen) {
   char out[kRequestLogLineCapacity];
   const RequestLogEntry entry{client, method, path, status, bytes, duration};
@@ -130,7 +130,7 @@ TEST(RequestLogLine, LongFieldsAreCutAndMarked) {
   const std::string longest =
       Line(std::string(1000, '\x01'), std::string(1000, '\x01'),
            std::string(9000, '\x01'), -2147483647, ~std::size_t{0},
-           std::chrono::microseconds::max());
+           std::chrono::steady_clock::duration::max());
   EXPECT_LE(longest.size(), kRequestLogLineCapacity);
   EXPECT_EQ(std::count(longest.begin(), longest.end(), '\n'), 1);
 }
