@@ -26,18 +26,9 @@ pg_cluster_find() {
   return 1
 }
 
-# A loopback port nothing listens on.
-pg_cluster_free_port() {
-  local port
-  for _ in $(seq 1 50); do
-    port=$((20000 + RANDOM % 30000))
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-      echo "$port"
-      return
-    fi
-  done
-  return 1
-}
+# shellcheck source=server_port.sh
+. "$(dirname "${BASH_SOURCE[0]}")/server_port.sh"
+pg_cluster_free_port() { free_port; }
 
 pg_cluster_as_owner() {
   if [ "$(id -u)" -eq 0 ]; then

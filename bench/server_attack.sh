@@ -30,6 +30,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=server_port.sh
+. "$root/bench/server_port.sh"
 
 cp -r "$root/server/sample-content" "$work/content"
 # The soft and the hard limit, as a service manager would set them.
@@ -37,13 +39,7 @@ cp -r "$root/server/sample-content" "$work/content"
     --db "$work/results.db" --listen 127.0.0.1:0 ) \
   >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
-server_port=""
-for _ in $(seq 1 200); do
-  server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/server.out")"
-  [ -n "$server_port" ] && break
-  sleep 0.05
-done
-[ -n "$server_port" ] || { cat "$work/server.err" >&2; exit 1; }
+server_port="$(listening_port "$work/server.out")" || { cat "$work/server.err" >&2; exit 1; }
 echo "=== billora-server under ulimit -n $open_files (defaults), port $server_port"
 
 status=0

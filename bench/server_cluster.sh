@@ -73,13 +73,8 @@ start_server() {
     >"$work/$name.out" 2>"$work/$name.err" &
   server_pid=$!
   server_pids+=("$server_pid")
-  server_port=""
-  for _ in $(seq 1 400); do
-    server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/$name.out" 2>/dev/null || true)"
-    [ -n "$server_port" ] && break
-    sleep 0.05
-  done
-  [ -n "$server_port" ] || { cat "$work/$name.err" >&2; exit 1; }
+  server_port="$(listening_port "$work/$name.out")" ||
+    { cat "$work/$name.err" >&2; exit 1; }
 }
 start_server one
 port_one="$server_port"

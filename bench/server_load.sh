@@ -61,19 +61,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A loopback port nothing listens on.
-free_port() {
-  local port
-  for _ in $(seq 1 50); do
-    port=$((20000 + RANDOM % 30000))
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-      echo "$port"
-      return
-    fi
-  done
-  echo "server_load: no free port" >&2
-  exit 2
-}
 
 # --- billora-server on the sample content
 cp -r "$root/server/sample-content" "$work/content"
@@ -83,13 +70,7 @@ cp -r "$root/server/sample-content" "$work/content"
   --uploads-per-minute 1000000 \
   >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
-server_port=""
-for _ in $(seq 1 200); do
-  server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/server.out")"
-  [ -n "$server_port" ] && break
-  sleep 0.05
-done
-[ -n "$server_port" ] || { cat "$work/server.err" >&2; exit 1; }
+server_port="$(listening_port "$work/server.out")" || { cat "$work/server.err" >&2; exit 1; }
 package_path="/bq/szoveg61.binf"
 
 # --- nginx serving the very same bytes
@@ -178,13 +159,8 @@ if [[ " $stores " == *" postgresql "* ]]; then
     --uploads-per-minute 1000000 \
     >"$work/pg-server.out" 2>"$work/pg-server.err" &
   pg_server_pid=$!
-  pg_server_port=""
-  for _ in $(seq 1 200); do
-    pg_server_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/pg-server.out" 2>/dev/null || true)"
-    [ -n "$pg_server_port" ] && break
-    sleep 0.05
-  done
-  [ -n "$pg_server_port" ] || { cat "$work/pg-server.err" >&2; exit 1; }
+  pg_server_port="$(listening_port "$work/pg-server.out")" ||
+    { cat "$work/pg-server.err" >&2; exit 1; }
   burst_status=0
   "$burst_bin" --port "$pg_server_port" --count "$uploads" \
     --concurrency "$upload_clients" --deadline 300 |
