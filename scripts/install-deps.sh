@@ -19,6 +19,10 @@ PACKAGES=(
   # The window tests run on a virtual X display; the screenshot script drives
   # the program there and captures the screen.
   xvfb xauth xdotool imagemagick
+  # The word processor: LibreOffice Writer (with its window, for editing a
+  # document in it), driven over UNO from Python, and pdftotext for the
+  # rendered line layout and the printed pages.
+  libreoffice-writer python3-uno poppler-utils
 )
 # Extra packages named by the caller (the run script adds the word processor).
 PACKAGES+=("$@")

@@ -21,8 +21,8 @@ if [[ "${1:-}" == "--classroom" ]]; then
   shift
 fi
 
-# The word processor: a classroom station chooses etalons and works with it.
-"$root/scripts/install-deps.sh" libreoffice-writer-nogui poppler-utils
+# The packages, the word processor included.
+"$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
   --target billora billora-server billora-eval billora-station
