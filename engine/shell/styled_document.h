@@ -4,6 +4,7 @@
 // into files, the desktop program into its editor's document.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,10 +58,19 @@ struct Paragraph {
   friend bool operator==(const Paragraph&, const Paragraph&) = default;
 };
 
+// Paper A4 with these margins, in twips (1 cm = 567 twips).
+struct PageSetup {
+  int left = 1418, right = 1418, top = 1418, bottom = 1418;
+  friend bool operator==(const PageSetup&, const PageSetup&) = default;
+};
+
 struct StyledDocument {
   std::vector<Paragraph> paragraphs;
   // Page-header lines, when the document has a page header.
   std::vector<std::string> page_header;
+  // Set for documents laid out for printing: the RTF then states the A4
+  // paper (\paperw11906\paperh16838) and the four margins.
+  std::optional<PageSetup> page;
   friend bool operator==(const StyledDocument&, const StyledDocument&) = default;
 };
 
@@ -73,6 +83,9 @@ namespace billora {
 // A "*" mark as the evaluation document shows it: this character of the
 // Symbol font.
 inline constexpr unsigned char kSymbolFontStar = 214;
+
+// Centimetres as whole twips, rounded.
+int CentimetresToTwips(double cm);
 
 // Text of one paragraph, its runs joined.
 std::string ParagraphText(const Paragraph& paragraph);
