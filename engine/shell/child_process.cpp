@@ -1,0 +1,241 @@
+#include "shell/child_process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace billora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+}  // namespace
+
+ChildProcess::~ChildProcess() { Kill(); }
+
+bool ChildProcess::Start(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& extra_env, std::string& error) {
+  Kill();
+  if (argv.empty()) {
+    error = "no program";
+    return false;
+  }
+  int to_child[2];
+  int from_child[2];
+  int exec_report[2];  // closed on exec; carries errno when exec fails
+  if (pipe2(to_child, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (pipe2(from_child, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    close(to_child[0]);
+    close(to_child[1]);
+    return false;
+  }
+  if (pipe2(exec_report, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
+    return false;
+  }
+  // Everything the child needs is built before fork: only async-signal-safe
+  // calls happen in between fork and exec.
+  std::vector<std::string> env_strings;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry(*e);
+    bool replaced = false;
+    for (const std::string& extra : extra_env) {
+      auto eq = extra.find('=');
+      if (entry.compare(0, eq + 1, extra, 0, eq + 1) == 0) replaced = true;
+    }
+    if (!replaced) env_strings.push_back(std::move(entry));
+  }
+  for (const std::string& extra : extra_env) env_strings.push_back(extra);
+  std::vector<char*> env_ptrs;
+  for (std::string& s : env_strings) env_ptrs.push_back(s.data());
+  env_ptrs.push_back(nullptr);
+  std::vector<std::string> args = argv;
+  std::vector<char*> arg_ptrs;
+  for (std::string& s : args) arg_ptrs.push_back(s.data());
+  arg_ptrs.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    error = std::strerror(errno);
+    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], exec_report[0],
+                   exec_report[1]})
+      close(fd);
+    return false;
+  }
+  if (pid == 0) {
+    setsid();
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) dup2(null_fd, 2);
+    signal(SIGPIPE, SIG_DFL);
+    execvpe(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+    int err = errno;
+    ssize_t ignored = write(exec_report[1], &err, sizeof err);
+    (void)ignored;
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  close(exec_report[1]);
+  int exec_errno = 0;
+  ssize_t got;
+  do {
+    got = read(exec_report[0], &exec_errno, sizeof exec_errno);
+  } while (got < 0 && errno == EINTR);
+  close(exec_report[0]);
+  if (got == sizeof exec_errno) {
+    close(to_child[1]);
+    close(from_child[0]);
+    waitpid(pid, nullptr, 0);
+    error = std::string("cannot run ") + argv[0] + ": " + std::strerror(exec_errno);
+    return false;
+  }
+  pid_ = pid;
+  in_fd_ = to_child[1];
+  out_fd_ = from_child[0];
+  buffer_.clear();
+  exit_status_ = -1;
+  return true;
+}
+
+ChildProcess::ReadStatus ChildProcess::ReadLine(int timeout_ms, std::string& line) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    auto nl = buffer_.find('\n');
+    if (nl != std::string::npos) {
+      line = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      return ReadStatus::kLine;
+    }
+    if (out_fd_ < 0) return ReadStatus::kEnded;
+    pollfd pfd{out_fd_, POLLIN, 0};
+    int ready = poll(&pfd, 1, RemainingMs(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return ReadStatus::kTimedOut;
+    char chunk[4096];
+    ssize_t n = read(out_fd_, chunk, sizeof chunk);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      close(out_fd_);
+      out_fd_ = -1;
+      return ReadStatus::kEnded;
+    }
+    buffer_.append(chunk, static_cast<size_t>(n));
+  }
+}
+
+ChildProcess::ReadStatus ChildProcess::ReadAll(int timeout_ms, std::string& out) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  out = std::move(buffer_);
+  buffer_.clear();
+  while (out_fd_ >= 0) {
+    pollfd pfd{out_fd_, POLLIN, 0};
+    int ready = poll(&pfd, 1, RemainingMs(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return ReadStatus::kTimedOut;
+    char chunk[65536];
+    ssize_t n = read(out_fd_, chunk, sizeof chunk);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      close(out_fd_);
+      out_fd_ = -1;
+      break;
+    }
+    out.append(chunk, static_cast<size_t>(n));
+  }
+  return ReadStatus::kEnded;
+}
+
+bool ChildProcess::WriteLine(const std::string& line) {
+  if (in_fd_ < 0) return false;
+  // A child that died must not take the caller with it through SIGPIPE:
+  // the signal is held back for this write and a pending one discarded.
+  sigset_t pipe_set, old_set;
+  sigemptyset(&pipe_set);
+  sigaddset(&pipe_set, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
+  std::string data = line + "\n";
+  size_t done = 0;
+  bool ok = true;
+  while (done < data.size()) {
+    ssize_t n = write(in_fd_, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (!ok && errno == EPIPE) {
+    timespec zero{0, 0};
+    sigtimedwait(&pipe_set, nullptr, &zero);
+  }
+  pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
+  return ok;
+}
+
+void ChildProcess::CloseInput() {
+  if (in_fd_ >= 0) close(in_fd_);
+  in_fd_ = -1;
+}
+
+bool ChildProcess::WaitExit(int timeout_ms) {
+  if (pid_ <= 0) return true;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      exit_status_ = status;
+      pid_ = 0;
+      return true;
+    }
+    if (r < 0 && errno != EINTR) {
+      pid_ = 0;
+      return true;
+    }
+    if (Clock::now() >= deadline) return false;
+    usleep(10000);
+  }
+}
+
+void ChildProcess::Kill() {
+  CloseInput();
+  if (pid_ > 0) {
+    pid_t group = pid_;
+    kill(-group, SIGTERM);
+    bool gone = WaitExit(1500);
+    // Whatever is left of the group (LibreOffice below the worker) goes too.
+    kill(-group, SIGKILL);
+    if (!gone) {
+      int status = 0;
+      while (waitpid(group, &status, 0) < 0 && errno == EINTR) {
+      }
+      exit_status_ = status;
+      pid_ = 0;
+    }
+  }
+  if (out_fd_ >= 0) close(out_fd_);
+  out_fd_ = -1;
+  buffer_.clear();
+}
+
+}  // namespace billora
