@@ -75,11 +75,17 @@ bool IsTaskSeries(const EtalonScan& scan, bool progress_file_exists,
 std::optional<PageMargins> MarginsForLongestLine(int longest_line,
                                                  const PageMargins& current) {
   const long sum = Millimetres(current.left_cm) + Millimetres(current.right_cm);
+  const auto sides = [&current](const PageMargins& wanted) {
+    PageMargins margins = current;
+    margins.left_cm = wanted.left_cm;
+    margins.right_cm = wanted.right_cm;
+    return margins;
+  };
   if (longest_line > kWideLineAbove && sum > kWideMarginsAboveMm) {
-    return kNarrowMargins;
+    return sides(kNarrowMargins);
   }
   if (longest_line < kNarrowLineBelow && sum < kNarrowMarginsBelowMm) {
-    return kDefaultMargins;
+    return sides(kDefaultMargins);
   }
   return std::nullopt;
 }

@@ -59,17 +59,21 @@ std::string SeriesProgressFileName(std::string_view etalon_path);
 bool IsTaskSeries(const EtalonScan& scan, bool progress_file_exists,
                   const std::function<bool(std::string_view)>& ask);
 
-// Page margins in centimetres, as the page setup keeps them.
+// Page margins in centimetres, as the page setup keeps them. One set serves
+// both printing and the typing width, which follows left + right; the etalon
+// choice changes only those two.
 struct PageMargins {
   double left_cm = 2.5;
   double right_cm = 2.0;
+  double top_cm = 2.5;
+  double bottom_cm = 2.5;
   friend bool operator==(const PageMargins&, const PageMargins&) = default;
 };
 
 // New margins when the etalon's longest line asks for them: above 65
 // characters with margins wider than 4.4 cm together, 1.5 and 1.0; below
 // 66 with margins narrower than 4.5 cm, 2.5 and 2.0. Compared in
-// millimetres, so 2.4 + 2.0 is 4.4.
+// millimetres, so 2.4 + 2.0 is 4.4. The top and bottom margins stay.
 std::optional<PageMargins> MarginsForLongestLine(int longest_line,
                                                  const PageMargins& current);
 
