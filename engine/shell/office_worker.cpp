@@ -1,21 +1,351 @@
 #include "shell/office_worker.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "shell/child_process.h"
 
+#ifndef BILLORA_OFFICE_WORKER_BUILD_PATH
+#define BILLORA_OFFICE_WORKER_BUILD_PATH ""
+#endif
+
 namespace billora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kWorkerName[] = "billora-office-worker.py";
+// Python and UNO load before LibreOffice is even asked to start.
+constexpr int kWorkerStartSlackMs = 15000;
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A program name as execvp would find it; empty when it cannot be run.
+std::string FindProgram(const std::string& name) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/local/bin:/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (IsExecutableFile(candidate)) return candidate;
+  }
+  return {};
+}
+
+std::string SofficeName(const OfficeSettings& settings) {
+  return settings.soffice_program.empty() ? "soffice" : settings.soffice_program;
+}
+
+std::string FindWorkerScript(const OfficeSettings& settings) {
+  if (!settings.worker_script.empty()) return settings.worker_script;
+  if (const char* env = std::getenv("BILLORA_OFFICE_WORKER"); env && *env) return env;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::string beside = (self.parent_path() / kWorkerName).string();
+    if (IsFile(beside)) return beside;
+  }
+  return BILLORA_OFFICE_WORKER_BUILD_PATH;
+}
+
+std::string Hex(const std::string& text) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char c : text) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+bool Unhex(const std::string& hex, std::string& out) {
+  if (hex.size() % 2 != 0) return false;
+  out.clear();
+  auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int hi = value(hex[i]), lo = value(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+OfficeFailure KindFromWorker(const std::string& name) {
+  if (name == "NotStarted") return OfficeFailure::kNotStarted;
+  if (name == "TimedOut") return OfficeFailure::kTimedOut;
+  if (name == "Crashed") return OfficeFailure::kCrashed;
+  if (name == "PasswordProtected") return OfficeFailure::kPasswordProtected;
+  if (name == "CannotWrite") return OfficeFailure::kCannotWrite;
+  return OfficeFailure::kUnreadable;
+}
+
+std::string FormatCm(double cm) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << cm;
+  return out.str();
+}
+
+double Mm100ToPoints(const std::string& field) {
+  return std::strtod(field.c_str(), nullptr) * 72.0 / 2540.0;
+}
+
+std::string ReadSmallFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The process group of `pid` from /proc/<pid>/stat; 0 when gone.
+int ProcessGroup(int pid) {
+  std::string stat = ReadSmallFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(stat.substr(close + 1));
+  std::string state;
+  int ppid = 0, pgrp = 0;
+  rest >> state >> ppid >> pgrp;
+  if (state == "Z") return 0;
+  return pgrp;
+}
+
+std::vector<int> ProcessIds() {
+  std::vector<int> pids;
+  DIR* dir = opendir("/proc");
+  if (!dir) return pids;
+  while (dirent* entry = readdir(dir)) {
+    char* end = nullptr;
+    long pid = std::strtol(entry->d_name, &end, 10);
+    if (end && *end == '\0' && pid > 0) pids.push_back(static_cast<int>(pid));
+  }
+  closedir(dir);
+  return pids;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
 
 OfficeWorker::OfficeWorker(OfficeSettings settings) : settings_(std::move(settings)) {}
-OfficeWorker::~OfficeWorker() { Stop(); }
-bool OfficeWorker::Installed(const OfficeSettings&) { return false; }
-void OfficeWorker::Warm() {}
-OfficeResult OfficeWorker::Convert(const std::string&, const std::vector<ExportRequest>&) {
-  OfficeResult r;
-  r.error.kind = OfficeFailure::kMissing;
-  return r;
+
+OfficeWorker::~OfficeWorker() {
+  Stop();
+  if (!own_profile_.empty()) {
+    std::error_code ec;
+    fs::remove_all(own_profile_, ec);
+  }
 }
-std::vector<int> OfficeWorker::OwnProcessIds() const { return {}; }
-OfficeError OfficeWorker::EnsureReady() { return {}; }
-void OfficeWorker::Stop() { child_.reset(); }
-int CountOfficeProcesses(const std::vector<int>&) { return 0; }
+
+bool OfficeWorker::Installed(const OfficeSettings& settings) {
+  std::string python = FindProgram(settings.python_program);
+  if (FindProgram(SofficeName(settings)).empty() || python.empty()) return false;
+  if (!IsFile(FindWorkerScript(settings))) return false;
+  ChildProcess probe;
+  std::string error;
+  if (!probe.Start({python, "-c", "import uno"}, {}, error)) return false;
+  if (!probe.WaitExit(20000)) return false;
+  return WIFEXITED(probe.exit_status()) && WEXITSTATUS(probe.exit_status()) == 0;
+}
+
+void OfficeWorker::Warm() {
+  if (child_ && child_->running()) return;
+  std::string soffice = FindProgram(SofficeName(settings_));
+  std::string python = FindProgram(settings_.python_program);
+  std::string script = FindWorkerScript(settings_);
+  if (soffice.empty() || python.empty() || !IsFile(script)) return;
+  std::string profile = settings_.profile_folder;
+  if (profile.empty()) {
+    if (own_profile_.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "billora-office-XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) return;
+      own_profile_ = pattern;
+    }
+    profile = own_profile_;
+  }
+  child_ = std::make_unique<ChildProcess>();
+  std::string error;
+  if (!child_->Start({python, script, soffice, profile, std::to_string(settings_.start_timeout_ms)},
+                     {}, error)) {
+    child_.reset();
+    return;
+  }
+  ready_ = false;
+  started_ = std::chrono::steady_clock::now();
+}
+
+OfficeError OfficeWorker::EnsureReady() {
+  if (ready_ && child_ && child_->running()) return {};
+  if (!child_ || !child_->running()) {
+    Stop();
+    if (FindProgram(SofficeName(settings_)).empty())
+      return {OfficeFailure::kMissing, "LibreOffice (" + SofficeName(settings_) + ") not found"};
+    if (FindProgram(settings_.python_program).empty())
+      return {OfficeFailure::kMissing, "Python (" + settings_.python_program + ") not found"};
+    if (!IsFile(FindWorkerScript(settings_)))
+      return {OfficeFailure::kMissing, "worker script not found: " + FindWorkerScript(settings_)};
+    Warm();
+    if (!child_) return {OfficeFailure::kNotStarted, "the office worker could not be started"};
+  }
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - started_).count();
+  int left = std::max<int>(0, settings_.start_timeout_ms + kWorkerStartSlackMs - static_cast<int>(waited));
+  std::string line;
+  auto status = child_->ReadLine(left, line);
+  if (status == ChildProcess::ReadStatus::kTimedOut) {
+    Stop();
+    return {OfficeFailure::kNotStarted, "LibreOffice did not start in time"};
+  }
+  if (status == ChildProcess::ReadStatus::kEnded) {
+    Stop();
+    return {OfficeFailure::kNotStarted, "the office worker ended at start"};
+  }
+  std::vector<std::string> fields = SplitTabs(line);
+  if (fields.size() >= 2 && fields[0] == "READY" && Unhex(fields[1], version_)) {
+    ready_ = true;
+    return {};
+  }
+  std::string detail = "the office worker gave no start answer";
+  if (fields.size() >= 3 && fields[0] == "ERR") Unhex(fields[2], detail);
+  Stop();
+  return {OfficeFailure::kNotStarted, detail};
+}
+
+OfficeResult OfficeWorker::Convert(const std::string& source,
+                                   const std::vector<ExportRequest>& exports) {
+  OfficeResult result;
+  result.error = EnsureReady();
+  if (result.error.kind != OfficeFailure::kNone) return result;
+
+  std::string request = "CONVERT\t" + Hex(source) + "\t" + std::to_string(exports.size());
+  for (const ExportRequest& e : exports) {
+    request += "\t" + Hex(e.path) + "\t";
+    if (e.page) {
+      request += FormatCm(e.page->left_cm) + "," + FormatCm(e.page->right_cm) + "," +
+                 FormatCm(e.page->top_cm) + "," + FormatCm(e.page->bottom_cm);
+    } else {
+      request += "-";
+    }
+  }
+  if (!child_->WriteLine(request)) {
+    Stop();
+    result.error = {OfficeFailure::kCrashed, "the office worker is gone"};
+    return result;
+  }
+  std::string line;
+  auto status = child_->ReadLine(settings_.job_timeout_ms, line);
+  if (status == ChildProcess::ReadStatus::kTimedOut) {
+    Stop();
+    result.error = {OfficeFailure::kTimedOut, "LibreOffice did not finish the job in time"};
+    return result;
+  }
+  if (status == ChildProcess::ReadStatus::kEnded) {
+    Stop();
+    result.error = {OfficeFailure::kCrashed, "the office worker ended during the job"};
+    return result;
+  }
+  std::vector<std::string> fields = SplitTabs(line);
+  if (fields.size() == 6 && fields[0] == "OK") {
+    DocumentFacts facts;
+    std::string header;
+    if (Unhex(fields[1], facts.version) && Unhex(fields[5], header)) {
+      facts.left_margin_pt = Mm100ToPoints(fields[2]);
+      facts.right_margin_pt = Mm100ToPoints(fields[3]);
+      facts.courier12 = fields[4] == "1";
+      facts.header_text = header;
+      result.facts = std::move(facts);
+      return result;
+    }
+  } else if (fields.size() >= 3 && fields[0] == "ERR") {
+    result.error.kind = KindFromWorker(fields[1]);
+    if (!Unhex(fields[2], result.error.detail)) result.error.detail = "unknown failure";
+    // The document's own faults leave the instance as it was; anything else
+    // means LibreOffice can no longer be trusted.
+    if (result.error.kind != OfficeFailure::kUnreadable &&
+        result.error.kind != OfficeFailure::kPasswordProtected &&
+        result.error.kind != OfficeFailure::kCannotWrite)
+      Stop();
+    return result;
+  }
+  Stop();
+  result.error = {OfficeFailure::kCrashed, "the office worker answered garbage"};
+  return result;
+}
+
+std::vector<int> OfficeWorker::OwnProcessIds() const {
+  std::vector<int> own;
+  if (!child_ || !child_->running()) return own;
+  int group = child_->pid();
+  for (int pid : ProcessIds())
+    if (ProcessGroup(pid) == group) own.push_back(pid);
+  if (std::find(own.begin(), own.end(), group) == own.end()) own.insert(own.begin(), group);
+  return own;
+}
+
+void OfficeWorker::Stop() {
+  if (child_) {
+    // End of input asks the worker to close LibreOffice itself; whatever is
+    // left after a short wait is killed with the whole group.
+    child_->CloseInput();
+    if (ready_) child_->WaitExit(5000);
+    child_->Kill();
+    child_.reset();
+  }
+  ready_ = false;
+}
+
+int CountOfficeProcesses(const std::vector<int>& own) {
+  int count = 0;
+  for (int pid : ProcessIds()) {
+    if (std::find(own.begin(), own.end(), pid) != own.end()) continue;
+    std::string base = "/proc/" + std::to_string(pid);
+    std::string comm = ReadSmallFile(base + "/comm");
+    std::error_code ec;
+    std::string exe = fs::read_symlink(base + "/exe", ec).filename().string();
+    if (Upper(comm).find("SOFFICE") != std::string::npos ||
+        Upper(exe).find("SOFFICE") != std::string::npos)
+      ++count;
+  }
+  return count;
+}
 
 }  // namespace billora

@@ -5,6 +5,7 @@
 // and its LibreOffice run in their own process group, so a hung or broken
 // job ends them all at once and the next call starts afresh.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +78,7 @@ class OfficeWorker {
   std::string own_profile_;           // temporary profile made here, removed by the destructor
   std::unique_ptr<ChildProcess> child_;  // the running worker, or null
   bool ready_ = false;                // the worker said LibreOffice is up
-  int office_pid_ = 0;                // LibreOffice's pid as the worker reported it
+  std::chrono::steady_clock::time_point started_;  // when the worker was started
   std::string version_;
 };
 

@@ -1,15 +1,289 @@
 #include "shell/word_processor_conversion.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "shell/child_process.h"
+#include "text/cp1250.h"
+
 namespace billora {
+namespace {
+
+// Rendered lines are cut to the width of the program's line table.
+constexpr size_t kMaxLayoutLineLength = 115;
+constexpr int kPdfToTextTimeoutMs = 30000;
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  bytes = out.str();
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::string TrimRight(const std::string& text) {
+  size_t end = text.find_last_not_of(" \t\r");
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::string Trim(const std::string& text) {
+  std::string right = TrimRight(text);
+  size_t start = right.find_first_not_of(" \t");
+  return start == std::string::npos ? std::string() : right.substr(start);
+}
+
+// The header text cut at every character below 32. Whatever follows the
+// last such character is dropped, so the final paragraph, which LibreOffice
+// does not end with a break, gets one first.
+std::vector<std::string> HeaderLines(const std::string& header_utf8) {
+  std::vector<std::string> lines;
+  if (header_utf8.empty()) return lines;
+  std::string text = Utf8ToCp1250(header_utf8) + "\n";
+  std::string current;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 32) {
+      lines.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  return lines;
+}
+
+// Position of the first \header control word that makes a page header: a
+// copy inside an ignorable {\*...} destination (LibreOffice repeats its
+// headers in the page style table) does not count. Returns npos if none.
+size_t FindHeaderWord(const std::string& rtf) {
+  static const std::string kWord = "\\header";
+  std::vector<bool> ignorable{false};
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    char c = rtf[i];
+    if (c == '{') {
+      ignorable.push_back(ignorable.back());
+    } else if (c == '}') {
+      if (ignorable.size() > 1) ignorable.pop_back();
+    } else if (c == '\\' && i + 1 < rtf.size()) {
+      char next = rtf[i + 1];
+      if (next == '*') {
+        ignorable.back() = true;
+        ++i;
+      } else if (next == '\\' || next == '{' || next == '}') {
+        ++i;
+      } else if (i > 0 && !ignorable.back() && rtf.compare(i, kWord.size(), kWord) == 0) {
+        size_t after = i + kWord.size();
+        bool word_ends = after >= rtf.size() ||
+                         !(std::isalnum(static_cast<unsigned char>(rtf[after])) || rtf[after] == '-');
+        if (word_ends) return i;
+      }
+    }
+  }
+  return std::string::npos;
+}
+
+struct Layout {
+  bool ok = false;
+  std::string error;
+  std::vector<std::string> lines;
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string current;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) lines.push_back(current);
+  return lines;
+}
+
+// The body lines of pdftotext's -layout output: per page (pages end in a
+// form feed) the page-header lines at the top and the empty lines at the
+// bottom go; the left offset common to all lines goes too.
+std::vector<std::string> BodyLines(const std::string& utf8_text,
+                                   const std::vector<std::string>& header_lines) {
+  std::vector<std::string> header;
+  for (const std::string& h : header_lines)
+    if (!Trim(h).empty()) header.push_back(Trim(h));
+  std::vector<std::string> body;
+  size_t start = 0;
+  while (start < utf8_text.size()) {
+    size_t ff = utf8_text.find('\f', start);
+    std::string page = utf8_text.substr(start, ff == std::string::npos ? std::string::npos : ff - start);
+    start = ff == std::string::npos ? utf8_text.size() : ff + 1;
+    std::vector<std::string> lines;
+    for (const std::string& raw : SplitLines(page)) lines.push_back(TrimRight(Utf8ToCp1250(raw)));
+    size_t first = 0;
+    if (!header.empty()) {
+      size_t at = 0;
+      size_t matched = 0;
+      while (matched < header.size()) {
+        while (at < lines.size() && lines[at].empty()) ++at;
+        if (at < lines.size() && Trim(lines[at]) == header[matched]) {
+          ++at;
+          ++matched;
+        } else {
+          break;
+        }
+      }
+      if (matched > 0) {
+        while (at < lines.size() && lines[at].empty()) ++at;
+        first = at;
+      }
+    }
+    size_t last = lines.size();
+    while (last > first && lines[last - 1].empty()) --last;
+    body.insert(body.end(), lines.begin() + static_cast<long>(first),
+                lines.begin() + static_cast<long>(last));
+  }
+  size_t offset = std::string::npos;
+  for (const std::string& line : body)
+    if (!line.empty()) offset = std::min(offset, line.find_first_not_of(' '));
+  if (offset != std::string::npos && offset > 0)
+    for (std::string& line : body)
+      if (!line.empty()) line.erase(0, offset);
+  return body;
+}
+
+Layout RenderedLines(const std::string& pdf, const std::vector<std::string>& header_lines) {
+  Layout layout;
+  ChildProcess pdftotext;
+  if (!pdftotext.Start({"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"}, {}, layout.error))
+    return layout;
+  std::string text;
+  auto status = pdftotext.ReadAll(kPdfToTextTimeoutMs, text);
+  if (status != ChildProcess::ReadStatus::kEnded || !pdftotext.WaitExit(5000)) {
+    pdftotext.Kill();
+    layout.error = "pdftotext did not finish in time";
+    return layout;
+  }
+  if (!WIFEXITED(pdftotext.exit_status()) || WEXITSTATUS(pdftotext.exit_status()) != 0) {
+    layout.error = "pdftotext failed on " + pdf;
+    return layout;
+  }
+  layout.lines = BodyLines(text, header_lines);
+  // The page header comes once, after the body, as the old word processor
+  // saved it.
+  layout.lines.insert(layout.lines.end(), header_lines.begin(), header_lines.end());
+  if (!layout.lines.empty() && layout.lines.front().empty()) layout.lines.erase(layout.lines.begin());
+  for (std::string& line : layout.lines)
+    if (line.size() > kMaxLayoutLineLength) line.resize(kMaxLayoutLineLength);
+  layout.ok = true;
+  return layout;
+}
+
+}  // namespace
 
 WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std::string& source,
                                                  const std::string& temp_folder) {
-  (void)worker; (void)source; (void)temp_folder;
-  return {};
+  WordProcessorConversion conversion;
+  if (source.empty() || temp_folder.empty()) {
+    conversion.error = {OfficeFailure::kUnreadable, "no document or no folder given"};
+    return conversion;
+  }
+  const std::string rtf = temp_folder + "tmp.rtf";
+  const std::string pdf = temp_folder + "tmp.pdf";
+  const std::string txt = temp_folder + "tmp.txt";
+  // Leftovers of an earlier conversion must not pass for this one's.
+  for (const std::string& old : {rtf, temp_folder + "tmp2.rtf", pdf, txt}) std::remove(old.c_str());
+
+  OfficeResult result = worker.Convert(source, {{rtf, std::nullopt}, {pdf, std::nullopt}});
+  if (!result.ok()) {
+    conversion.error = result.error;
+    return conversion;
+  }
+  const DocumentFacts& facts = *result.facts;
+  conversion.ok = true;
+  conversion.version_name = facts.version;
+  conversion.newer = true;
+  conversion.margins_sum_points =
+      static_cast<int>(std::lround(facts.left_margin_pt + facts.right_margin_pt));
+  conversion.header_lines = HeaderLines(facts.header_text);
+  conversion.header_found = CleanConvertedRtf(rtf);
+  conversion.courier_document = facts.courier12;
+  if (!conversion.courier_document) {
+    Layout layout = RenderedLines(pdf, conversion.header_lines);
+    if (!layout.ok) {
+      conversion.ok = false;
+      conversion.error = {OfficeFailure::kCannotWrite, layout.error};
+      return conversion;
+    }
+    conversion.layout_lines = std::move(layout.lines);
+    std::string bytes;
+    for (const std::string& line : conversion.layout_lines) bytes += line + "\r\n";
+    if (!WriteWholeFile(txt, bytes)) {
+      conversion.ok = false;
+      conversion.error = {OfficeFailure::kCannotWrite, "cannot write " + txt};
+      return conversion;
+    }
+  }
+  std::remove(pdf.c_str());
+  return conversion;
 }
 
-bool CleanConvertedRtf(const std::string& file) { (void)file; return false; }
+bool CleanConvertedRtf(const std::string& file) {
+  std::string rtf;
+  if (file.size() < 4 || !ReadWholeFile(file, rtf)) return false;
+  bool found = false;
+  size_t at = rtf.find("\\header ", 1);
+  if (at != std::string::npos && at == FindHeaderWord(rtf.substr(0, at + 8))) {
+    rtf.erase(at, 8);
+    found = true;
+  } else if ((at = FindHeaderWord(rtf)) != std::string::npos) {
+    // LibreOffice follows the word with the next control word, no space.
+    size_t length = 7 + (at + 7 < rtf.size() && rtf[at + 7] == ' ' ? 1 : 0);
+    rtf.erase(at, length);
+    found = true;
+  }
+  WriteWholeFile(file.substr(0, file.size() - 4) + "2.rtf", rtf);
+  return found;
+}
 
-std::string OfficeFailureMessage(const OfficeError& error) { (void)error; return "Word RTF \r\n"; }
+std::string OfficeFailureMessage(const OfficeError& error) {
+  std::string reason;
+  switch (error.kind) {
+    case OfficeFailure::kNone:
+      return "Word RTF ";
+    case OfficeFailure::kMissing:
+      reason = "A LibreOffice nincs telep\xEDtve.";
+      break;
+    case OfficeFailure::kNotStarted:
+      reason = "A LibreOffice nem indult el.";
+      break;
+    case OfficeFailure::kTimedOut:
+      reason = "A LibreOffice nem v\xE1laszolt id\xF5" "ben, a feldolgoz\xE1st le\xE1ll\xEDtottuk.";
+      break;
+    case OfficeFailure::kCrashed:
+      reason = "A LibreOffice v\xE1ratlanul le\xE1llt.";
+      break;
+    case OfficeFailure::kUnreadable:
+      reason = "A f\xE1jl s\xE9r\xFClt, vagy nem sz\xF6vegdokumentum.";
+      break;
+    case OfficeFailure::kPasswordProtected:
+      reason = "A dokumentum jelsz\xF3val v\xE9" "dett.";
+      break;
+    case OfficeFailure::kCannotWrite:
+      reason = "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3.";
+      break;
+  }
+  return "Word RTF \r\n" + reason;
+}
 
 }  // namespace billora

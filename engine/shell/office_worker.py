@@ -1,0 +1,305 @@
+#!/usr/bin/python3
+"""Serves document conversions from one headless LibreOffice over UNO.
+
+Usage: billora-office-worker.py SOFFICE PROFILE_DIR START_TIMEOUT_MS
+
+Protocol: one request per line on stdin, one answer per line on stdout.
+Fields are separated by TAB; text fields are the hex of their UTF-8 bytes, so
+no path or message can break a line.
+  start-up answer   READY <version> | ERR <kind> <detail>
+  CONVERT <source> <n> then n pairs <export path> <page: - | l,r,t,b in cm>
+  answer            OK <version> <left mm/100> <right mm/100> <courier 0|1> <header>
+                    | ERR <kind> <detail>
+  kinds: NotStarted TimedOut Crashed Unreadable PasswordProtected CannotWrite
+On end of input the instance is closed and the worker exits.
+"""
+
+import os
+import subprocess
+import sys
+import time
+import zipfile
+
+import uno
+from com.sun.star.beans import PropertyValue
+
+
+def enc(text):
+    return text.encode("utf-8", "replace").hex()
+
+
+def dec(field):
+    return bytes.fromhex(field).decode("utf-8", "replace")
+
+
+def say(*fields):
+    sys.stdout.write("\t".join(fields) + "\n")
+    sys.stdout.flush()
+
+
+def props(**kw):
+    out = []
+    for name, value in kw.items():
+        p = PropertyValue()
+        p.Name = name
+        p.Value = value
+        out.append(p)
+    return tuple(out)
+
+
+FILTERS = {
+    ".rtf": ("Rich Text Format", None),
+    ".pdf": ("writer_pdf_Export", None),
+    ".txt": ("Text (encoded)", "UTF8,LF"),
+    ".odt": ("writer8", None),
+    ".docx": ("MS Word 2007 XML", None),
+}
+
+
+class Failure(Exception):
+    def __init__(self, kind, detail):
+        super().__init__(detail)
+        self.kind = kind
+        self.detail = detail
+
+
+def looks_encrypted(path):
+    """Whether the file is a password-protected document."""
+    try:
+        with open(path, "rb") as f:
+            head = f.read(8)
+            if head == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1":
+                # OOXML with a password is an OLE file holding these streams.
+                data = head + f.read(1 << 20)
+                return ("EncryptedPackage".encode("utf-16-le") in data or
+                        "EncryptionInfo".encode("utf-16-le") in data)
+        if zipfile.is_zipfile(path):
+            with zipfile.ZipFile(path) as z:
+                if "META-INF/manifest.xml" in z.namelist():
+                    return b"encryption-data" in z.read("META-INF/manifest.xml")
+    except Exception:
+        pass
+    return False
+
+
+class Office:
+    def __init__(self, soffice, profile, start_timeout_ms):
+        self.soffice = soffice
+        self.profile = profile
+        self.start_timeout = start_timeout_ms / 1000.0
+        self.proc = None
+        self.desktop = None
+        self.version = ""
+
+    def start(self):
+        self.stop()
+        pipe = "billora%d_%d" % (os.getpid(), int(time.time() * 1000) % 1000000)
+        os.makedirs(self.profile, exist_ok=True)
+        profile_url = uno.systemPathToFileUrl(os.path.abspath(self.profile))
+        try:
+            self.proc = subprocess.Popen(
+                [self.soffice, "-env:UserInstallation=" + profile_url, "--headless",
+                 "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+                 "--accept=pipe,name=%s;urp;" % pipe],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+        except OSError as e:
+            raise Failure("NotStarted", "cannot run %s: %s" % (self.soffice, e))
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        deadline = time.monotonic() + self.start_timeout
+        ctx = None
+        while ctx is None:
+            try:
+                ctx = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+            except Exception:
+                if self.proc.poll() is not None and self.proc.returncode != 0:
+                    raise Failure("NotStarted",
+                                  "LibreOffice ended at start (%d)" % self.proc.returncode)
+                if time.monotonic() > deadline:
+                    raise Failure("NotStarted", "LibreOffice did not start in time")
+                time.sleep(0.1)
+        smgr = ctx.ServiceManager
+        self.desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        try:
+            cp = smgr.createInstanceWithContext(
+                "com.sun.star.configuration.ConfigurationProvider", ctx)
+            access = cp.createInstanceWithArguments(
+                "com.sun.star.configuration.ConfigurationAccess",
+                props(nodepath="/org.openoffice.Setup/Product"))
+            self.version = access.getByName("ooSetupVersionAboutBox") or ""
+            extension = access.getByName("ooSetupExtension") or ""
+            if extension and not extension.startswith("."):
+                extension = "." + extension
+            if extension and self.version.count(".") < 2:
+                self.version += extension
+        except Exception:
+            self.version = ""
+
+    def alive(self):
+        if self.desktop is None:
+            return False
+        try:
+            self.desktop.getComponents()
+            return True
+        except Exception:
+            return False
+
+    def stop(self):
+        polite = False
+        if self.desktop is not None:
+            try:
+                self.desktop.terminate()
+                polite = True
+            except Exception:
+                pass
+        self.desktop = None
+        if self.proc is not None:
+            try:
+                if not polite:
+                    self.proc.kill()
+                self.proc.wait(timeout=5)
+            except Exception:
+                self.proc.kill()
+                try:
+                    self.proc.wait(timeout=5)
+                except Exception:
+                    pass
+        self.proc = None
+
+    def convert(self, source, exports):
+        if not self.alive():
+            self.start()
+        if not os.path.isfile(source):
+            raise Failure("Unreadable", "no such file: " + source)
+        if looks_encrypted(source):
+            raise Failure("PasswordProtected", "the document is password protected")
+        url = uno.systemPathToFileUrl(os.path.abspath(source))
+        try:
+            # An empty password and no interaction handler: a protected file
+            # fails to load instead of asking.
+            doc = self.desktop.loadComponentFromURL(
+                url, "_blank", 0, props(Hidden=True, ReadOnly=True, Password=""))
+        except Exception as e:
+            if not self.alive():
+                raise Failure("Crashed", "LibreOffice ended while opening: %s" % e)
+            text = str(e).lower()
+            if "password" in text or "encrypt" in text:
+                raise Failure("PasswordProtected", "the document is password protected")
+            raise Failure("Unreadable", "cannot open: %s" % type(e).__name__)
+        if doc is None or not hasattr(doc, "getText") or not hasattr(doc, "StyleFamilies"):
+            if doc is not None:
+                try:
+                    doc.close(True)
+                except Exception:
+                    pass
+            if not self.alive():
+                raise Failure("Crashed", "LibreOffice ended while opening")
+            raise Failure("Unreadable", "not a text document")
+        try:
+            facts = self.facts(doc)
+            for path, page in exports:
+                if page is not None:
+                    self.set_page(doc, page)
+                self.store(doc, path)
+            return facts
+        finally:
+            try:
+                doc.close(True)
+            except Exception:
+                pass
+
+    def facts(self, doc):
+        text = doc.getText()
+        cursor = text.createTextCursor()
+        cursor.gotoStart(False)
+        styles = doc.StyleFamilies.getByName("PageStyles")
+        style_name = cursor.PageStyleName or "Standard"
+        style = styles.getByName(style_name)
+        left, right = style.LeftMargin, style.RightMargin
+        header = ""
+        if style.HeaderIsOn:
+            header = style.HeaderText.getString().replace("\r\n", "\n").replace("\r", "\n")
+        whole = text.getString()
+        courier = True
+        if len(whole) > 2:
+            cursor.gotoEnd(False)
+            cursor.goLeft(2, False)
+            cursor.goRight(1, True)
+            name = cursor.CharFontName or ""
+            courier = "Courier New" in name and abs(cursor.CharHeight - 12.0) < 0.01
+        return left, right, courier, header
+
+    def set_page(self, doc, page):
+        l, r, t, b = page
+        styles = doc.StyleFamilies.getByName("PageStyles")
+        for name in styles.getElementNames():
+            style = styles.getByName(name)
+            style.IsLandscape = False
+            style.Width = 21000
+            style.Height = 29700
+            style.LeftMargin = int(round(l * 1000))
+            style.RightMargin = int(round(r * 1000))
+            style.TopMargin = int(round(t * 1000))
+            style.BottomMargin = int(round(b * 1000))
+
+    def store(self, doc, path):
+        ext = os.path.splitext(path)[1].lower()
+        if ext not in FILTERS:
+            raise Failure("CannotWrite", "unknown export format: " + path)
+        name, options = FILTERS[ext]
+        kw = {"FilterName": name, "Overwrite": True}
+        if options:
+            kw["FilterOptions"] = options
+        try:
+            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)), props(**kw))
+        except Exception as e:
+            if not self.alive():
+                raise Failure("Crashed", "LibreOffice ended while saving")
+            raise Failure("CannotWrite", "cannot write %s: %s" % (path, type(e).__name__))
+
+
+def parse_page(field):
+    if field == "-":
+        return None
+    return tuple(float(x) for x in field.split(","))
+
+
+def main():
+    if len(sys.argv) != 4:
+        say("ERR", "NotStarted", enc("usage: worker SOFFICE PROFILE START_TIMEOUT_MS"))
+        return 2
+    office = Office(sys.argv[1], sys.argv[2], int(sys.argv[3]))
+    try:
+        office.start()
+        say("READY", enc(office.version))
+    except Failure as f:
+        say("ERR", f.kind, enc(f.detail))
+        office.stop()
+        return 1
+    for line in sys.stdin:
+        fields = line.rstrip("\n").split("\t")
+        try:
+            if fields[0] != "CONVERT":
+                raise Failure("Unreadable", "unknown request")
+            source = dec(fields[1])
+            count = int(fields[2])
+            exports = []
+            for i in range(count):
+                exports.append((dec(fields[3 + 2 * i]), parse_page(fields[4 + 2 * i])))
+            left, right, courier, header = office.convert(source, exports)
+            say("OK", enc(office.version), "%d" % left, "%d" % right,
+                "1" if courier else "0", enc(header))
+        except Failure as f:
+            say("ERR", f.kind, enc(f.detail.replace("\n", " ")))
+        except Exception as e:
+            kind = "Crashed" if not office.alive() else "Unreadable"
+            say("ERR", kind, enc("%s: %s" % (type(e).__name__, str(e).replace("\n", " "))))
+    office.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
