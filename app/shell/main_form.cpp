@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "measures/evaluation_command.h"
+#include "measures/text_tool_commands.h"
 #include "online/online_commands.h"
 #include "online/server_pages.h"
 #include "records/choice_commands.h"
@@ -70,6 +71,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   new CodeCommand(*this);
   new StudentSwitch(*this);
   new TaskSeriesCommands(*this);
+  new TextToolCommands(*this);
   ConnectResultsPages();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "measures/syllables.h"
 #include "records/etalon_analysis.h"
 #include "records/etalon_choice.h"
 #include "records/results_register.h"
@@ -72,6 +73,9 @@ struct ProgramState {
   ExerciseTargets exercise;
   // The page margins; the etalon choice fits them to its longest line.
   PageMargins page_margins;
+
+  // The syllable annotation's options, kept from one use to the next.
+  SyllableOptions syllable_options;
 
   // The results register's recording (Eszközök > Eredményjegyzék).
   RegisterRecording register_recording;
