@@ -287,7 +287,10 @@ Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
     if (!yes) refused = question;
     return yes;
   };
-  std::string work_text = StoredWorkText(state.last_work_path);
+  std::string work_text = state.converted_work_path == state.last_work_path &&
+                                  !state.last_work_path.empty()
+                              ? state.converted_work_text
+                              : StoredWorkText(state.last_work_path);
   if (work_text.empty()) work_text = DocumentText(*form_.Editor()->document());
   const std::string etalon_text =
       state.etalon ? state.etalon->scan.text : std::string();

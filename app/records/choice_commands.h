@@ -67,6 +67,10 @@ class ChoiceCommands : public QObject {
   bool choice_cancelled() const { return choice_cancelled_; }
   // The text tools pick any file through the work choice.
   void SetFilePickMode(bool on) { file_pick_mode_ = on; }
+  // The last steps of a work choice, once the editor shows the prepared
+  // work: parked in EditorD, read-only, the flags and commands that let it
+  // be evaluated and shown again.
+  void FinishWorkDisplay(StoredWorkAnalysis analysis);
 
  private:
   // Etalon choice, in its order.

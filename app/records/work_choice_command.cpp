@@ -84,6 +84,12 @@ void ChoiceCommands::LoadWorkDirectly(const std::string& path) {
       AnalyseStoredWork(EditorText(editor).Text(), width);
   ApplyTypingWidth(editor, WorkDisplayColumns(analysis, width));
   MarkParagraphEnds(editor);
+  FinishWorkDisplay(std::move(analysis));
+}
+
+void ChoiceCommands::FinishWorkDisplay(StoredWorkAnalysis analysis) {
+  ProgramState& state = form_.state();
+  QTextEdit* editor = form_.Editor();
   CopyEditorContent(editor, form_.EditorD());
 
   editor->moveCursor(QTextCursor::Start);

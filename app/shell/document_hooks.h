@@ -50,6 +50,8 @@ struct DocumentHooks {
   // when it reported success.
   std::function<bool(const std::string& source, const std::string& target)>
       convert_to_rtf;
+  // The message for a conversion that failed; without it the general one.
+  std::function<std::string()> conversion_failure_text;
   // The evaluation of a competition work that is being closed.
   std::function<void()> start_evaluation;
   // Timer1 and Timer2 off.

@@ -1,6 +1,8 @@
 // The commands that bring a document into the editor: OpenDocument, the open
 // command, a dropped file and the file named on the command line.
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <filesystem>
@@ -30,8 +32,23 @@ namespace {
 
 // The word processor's output, in the temporary folder.
 constexpr char kConvertedFileName[] = "tmp.rtf";
+// Its twin without the page-header group, which the editor would show as text.
+constexpr char kCleanedFileName[] = "tmp2.rtf";
+constexpr int kTopEmptyLinesRemoved = 4;
 constexpr int kConvertedWaitSteps = 10;
 constexpr int kConvertedWaitMs = 100;
+
+// A converted document often starts with empty paragraphs (a page header's
+// room, spacing); up to four of them go.
+void RemoveEmptyTopLines(QTextDocument& document) {
+  for (int i = 0; i < kTopEmptyLinesRemoved && document.blockCount() > 1; ++i) {
+    const QTextBlock first = document.firstBlock();
+    if (first.length() > 1) return;
+    QTextCursor cursor(first);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+}
 
 }  // namespace
 
@@ -62,8 +79,10 @@ bool DocumentCommands::LoadThroughWordProcessor(const std::string& path) {
   form_.SetPanelText(2, kWordStartingMode);
   form_.SetPanelText(1, "");
   const std::string converted = environment_.temp_folder + kConvertedFileName;
+  const std::string cleaned = environment_.temp_folder + kCleanedFileName;
   std::error_code ignored;
   std::filesystem::remove(NativePath(converted), ignored);
+  std::filesystem::remove(NativePath(cleaned), ignored);
   bool loaded = false;
   if (hooks_.convert_to_rtf && hooks_.convert_to_rtf(path, converted)) {
     // The word processor may still be writing when it reports success.
@@ -71,9 +90,13 @@ bool DocumentCommands::LoadThroughWordProcessor(const std::string& path) {
          ++step) {
       if (hooks_.pause) hooks_.pause(kConvertedWaitMs);
     }
-    loaded = LoadFile(converted);
+    loaded = LoadFile(IsExistingFile(cleaned) ? cleaned : converted);
+    if (loaded) RemoveEmptyTopLines(*form_.Editor()->document());
   } else {
-    form_.prompter().Error(kWordConversionFailedText);
+    const std::string message = hooks_.conversion_failure_text
+                                    ? hooks_.conversion_failure_text()
+                                    : std::string(kWordConversionFailedText);
+    form_.prompter().Error(message);
   }
   form_.SetPanelText(2, kWordDocumentMode);
   return loaded;

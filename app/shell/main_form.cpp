@@ -29,6 +29,7 @@
 #include "shell/qt_text.h"
 #include "records/typing_width.h"
 #include "shell/toolbar_icons.h"
+#include "shell/word_processor_bridge.h"
 #include "text/display_lines.h"
 #include "typing/keyboard_command.h"
 #include "typing/typing_controller.h"
@@ -67,6 +68,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   online_ = std::make_unique<OnlineCommands>(*this);
   history_ = std::make_unique<HistoryCommands>(*this);
   register_ = std::make_unique<RegisterCommands>(*this);
+  word_processor_ = std::make_unique<WordProcessorBridge>(*this);
   new KeyboardCommand(*this);  // children of the window
   new CodeCommand(*this);
   new StudentSwitch(*this);

@@ -31,6 +31,7 @@ class PopupMenus;
 class Prompter;
 class RegisterCommands;
 class TypingController;
+class WordProcessorBridge;
 class WritingAids;
 
 class TMainForm : public QMainWindow {
@@ -55,6 +56,7 @@ class TMainForm : public QMainWindow {
   HistoryCommands& history() { return *history_; }
   PopupMenus& popups() { return *popups_; }
   RegisterCommands& results_register() { return *register_; }
+  WordProcessorBridge& word_processor() { return *word_processor_; }
   const ProgramState& state() const { return state_; }
 
   // The menu and toolbar actions by their names (menu item or handler name).
@@ -103,6 +105,8 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<OnlineCommands> online_;  // plugs into evaluation_
   std::unique_ptr<HistoryCommands> history_;
   std::unique_ptr<RegisterCommands> register_;  // plugs into choices_
+  // Plugs into documents_ and choices_; goes first.
+  std::unique_ptr<WordProcessorBridge> word_processor_;
 };
 
 }  // namespace billora

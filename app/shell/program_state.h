@@ -57,6 +57,14 @@ struct ProgramState {
   std::string document_path;   // DocumentPath
   std::string last_etalon_path;  // LastEtalonPath
   std::string last_work_path;    // LastWorkPath
+  // A document the text tools wrote and show ("Word dokumentum" in panel 2):
+  // what printing and editing in Writer take as their source.
+  std::string office_document_path;
+  // A work that came through the word processor: its lines, CR LF between
+  // them, for the evaluation of `converted_work_path` (the file itself is a
+  // word-processor document the evaluation cannot read).
+  std::string converted_work_path;
+  std::string converted_work_text;
   std::string title_name;        // TitleName
   std::string student_name;      // StudentName
   bool save_cancelled = false;   // SaveCancelled

@@ -28,6 +28,7 @@
 #include "shell/main_form.h"
 #include "shell/password_form.h"
 #include "shell/prompter.h"
+#include "shell/word_processor_bridge.h"
 #include "shell/qt_text.h"
 #include "shell/recovery_keeper.h"
 #include "shell/rich_text_bridge.h"
@@ -407,6 +408,14 @@ void Startup::OfferRecoveredWork() {
   recovery_->Start();
 }
 
+// Office windows left open would hold documents the word processor is asked
+// to open; the user is told to close them.
+void Startup::CheckWordInstances() {
+  WordProcessorBridge& bridge = form_.word_processor();
+  bridge.count_processes = options_.platform.count_office_processes;
+  bridge.CountWordInstances();
+}
+
 bool Startup::Continuation() {
   ProgramState& state = form_.state();
   StartupValues& values = state.startup;
@@ -452,6 +461,7 @@ bool Startup::Continuation() {
   }
   form_.Editor()->document()->setModified(false);
   form_.typing().ShowModified(false);
+  CheckWordInstances();
   LoadTodaysResults();
   form_.history().RefreshMenu();
   ApplyToCommands();

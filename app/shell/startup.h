@@ -79,6 +79,7 @@ class Startup : public QObject {
   void LoadTodaysResults();
   void ApplyToCommands();
   void OfferRecoveredWork();
+  void CheckWordInstances();
   void End();
   // The teacher's tools in the menus.
   void SetTeacherItems(bool enabled);

@@ -1,5 +1,7 @@
 #include "shell/startup_platform.h"
 
+#include "shell/office_session.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
@@ -68,8 +70,9 @@ StartupPlatform RealStartupPlatform() {
     return QFontInfo(QFont(family)).family();
   };
   platform.word_processor_present = [] {
-    return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
+    return OfficeSession::Installed();
   };
+  platform.count_office_processes = CountForeignOfficeProcesses;
   platform.os_name = [] { return QSysInfo::prettyProductName(); };
   platform.default_printer = [] {
     // "system default destination: NAME" (CUPS); nothing without CUPS.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace billora {
 
@@ -20,6 +21,8 @@ struct StartupPlatform {
   // give a metric-compatible face for a font that is not installed).
   std::function<QString(const QString& family)> resolved_font_family;
   std::function<bool()> word_processor_present;  // LibreOffice's soffice
+  // Running office processes, less the program's own ones.
+  std::function<int(const std::vector<int>& own)> count_office_processes;
   std::function<QString()> os_name;
   std::function<QString()> default_printer;  // empty without a printer
   // The system's language, named in that language ("magyar").

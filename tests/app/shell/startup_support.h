@@ -57,6 +57,9 @@ class Machine {
       return fonts.contains(family) ? family : stand_in_font;
     };
     platform.word_processor_present = [this] { return word_present; };
+    platform.count_office_processes = [this](const std::vector<int>&) {
+      return office_processes;
+    };
     platform.os_name = [] { return QStringLiteral("Debian GNU/Linux 12"); };
     platform.default_printer = [] { return QString(); };
     platform.language_name = [this] { return language; };
@@ -103,6 +106,7 @@ class Machine {
   QStringList fonts = {QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans")};
   QString stand_in_font = QStringLiteral("DejaVu Sans Mono");
   bool word_present = true;
+  int office_processes = 0;  // foreign office processes running
   QString language = QStringLiteral("magyar");
   QString layout = QStringLiteral("hu");
   QString date_time = QStringLiteral("2026. 12. 13. 3:00:00");

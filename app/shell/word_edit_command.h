@@ -1,0 +1,53 @@
+#pragma once
+// WordClick ("Szerkesztés &Wordben", teacher mode only): the document the
+// view stands for, or the editor's text laid out on A4, opened in a visible
+// LibreOffice Writer. The program stays usable meanwhile; when Writer ends,
+// a document it changed is read back into the editor.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <string>
+
+class QProcess;
+
+namespace billora {
+
+class TMainForm;
+
+class WordEditCommand : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit WordEditCommand(TMainForm& form);
+  ~WordEditCommand() override;
+
+  void WordClick();
+
+  // The Writer program and the profile of the visible instance (not the
+  // converting instance's: a running instance would take the document over
+  // and its start would end at once).
+  QString writer_program = QStringLiteral("soffice");
+  QString profile_folder;
+
+  bool writer_running() const;
+
+ signals:
+  // Writer ended and its document was read back when it changed.
+  void WriterClosed();
+
+ private:
+  std::string SourceFile() const;
+  bool PrepareEditorText(const std::string& path);
+  void StartWriter(const std::string& file, bool source);
+  void WriterFinished();
+
+  TMainForm& form_;
+  QProcess* writer_ = nullptr;  // the running Writer, a child of this
+  std::string file_;            // the document it has open ("": a new one)
+  bool file_is_source_ = false;
+  QDateTime file_time_;
+  qint64 file_size_ = -1;
+};
+
+}  // namespace billora
