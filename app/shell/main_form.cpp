@@ -23,6 +23,7 @@
 #include "shell/document_commands.h"
 #include "shell/document_rules.h"
 #include "shell/editor_font.h"
+#include "shell/help_commands.h"
 #include "shell/popup_menus.h"
 #include "shell/prompter.h"
 #include "shell/student_switch.h"
@@ -73,6 +74,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   new CodeCommand(*this);
   new StudentSwitch(*this);
   new TaskSeriesCommands(*this);
+  new HelpCommands(*this);
   new TextToolCommands(*this);
   ConnectResultsPages();
 }

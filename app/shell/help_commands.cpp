@@ -1,0 +1,120 @@
+#include "shell/help_commands.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLocale>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "records/typing_width.h"
+#include "shell/about_box.h"
+#include "shell/document_commands.h"
+#include "shell/document_title.h"
+#include "shell/main_form.h"
+#include "shell/margo_form.h"
+#include "shell/prompter.h"
+#include "shell/qt_text.h"
+#include "shell/storage_paths.h"
+#include "shell/web_form.h"
+#include "typing/editor_edits.h"
+#include "typing/typing_controller.h"
+#include "typing/typing_layout.h"
+
+namespace billora {
+namespace {
+
+// The date and time as the system writes them, short date and long time.
+QString SystemDateTimeText() {
+  const QLocale locale = QLocale::system();
+  const QDateTime now = QDateTime::currentDateTime();
+  return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+         locale.toString(now.time(), QLocale::LongFormat);
+}
+
+}  // namespace
+
+HelpCommands::HelpCommands(TMainForm& form)
+    : QObject(&form), form_(form), date_time_text(&SystemDateTimeText) {
+  setObjectName(QStringLiteral("HelpCommands"));
+  const struct {
+    const char* name;
+    void (HelpCommands::*handler)();
+  } items[] = {
+      {"MargoItem", &HelpCommands::MargoItemClick},
+      {"TestTartItem", &HelpCommands::TestTartItemClick},
+      {"Ismertet", &HelpCommands::IsmertetClick},
+      {"About", &HelpCommands::AboutClick},
+  };
+  for (const auto& item : items) {
+    if (QAction* action = form.ActionNamed(QString::fromLatin1(item.name))) {
+      connect(action, &QAction::triggered, this, item.handler);
+    }
+  }
+}
+
+void HelpCommands::MargoItemClick() {
+  TMargoForm dialog(form_.state().page_margins, &form_);
+  const int result = exec_margo ? exec_margo(dialog) : dialog.exec();
+  if (result != QDialog::Accepted) return;
+  form_.state().page_margins = dialog.Margins();
+  ApplyMargins();
+}
+
+void HelpCommands::ApplyMargins() {
+  QTextEdit* editor = form_.Editor();
+  QTextDocument* document = editor->document();
+  const bool keep_unmodified = document->isEmpty() || !document->isModified();
+  // A view whose rows must stay whole (the evaluation) keeps its layout; the
+  // new width comes with the next document.
+  if (editor->lineWrapMode() != QTextEdit::NoWrap) {
+    ApplyTypingWidth(editor, TypingWidthFor(form_.state().page_margins));
+  }
+  CaretToEnd(editor);
+  if (keep_unmodified) {
+    document->setModified(false);
+    form_.typing().ShowModified(false);
+  }
+}
+
+void HelpCommands::TestTartItemClick() {
+  const QSize client = form_.centralWidget() != nullptr
+                           ? form_.centralWidget()->size()
+                           : form_.size();
+  TWebForm window(client, form_.state().startup.screen_dpi, &form_);
+  if (exec_web) {
+    exec_web(window);
+  } else {
+    window.exec();
+  }
+}
+
+void HelpCommands::IsmertetClick() {
+  if (!form_.documents().AskSaveChanges()) return;
+  ProgramState& state = form_.state();
+  const std::string path = state.startup.layout.data_root + kDescriptionFileName;
+  QTextEdit* editor = form_.Editor();
+  if (IsExistingFile(path)) {
+    editor->clear();
+    form_.documents().LoadFile(path);
+    editor->moveCursor(QTextCursor::Start);
+    // Not a file of the user's: a save asks for a name instead of writing
+    // over the document that was open before.
+    state.document_path = kUnnamedDocument;
+  } else {
+    form_.prompter().Warn(kMissingFileWarning + path);
+  }
+  form_.setWindowTitle(ToQString(kDescriptionTitle));
+  editor->document()->setModified(false);
+  form_.typing().ShowModified(false);
+}
+
+void HelpCommands::AboutClick() {
+  TAboutBox box(form_.state(), form_.prompter(), date_time_text, &form_);
+  if (exec_about) {
+    exec_about(box);
+  } else {
+    box.exec();
+  }
+}
+
+}  // namespace billora
