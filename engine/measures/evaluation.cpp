@@ -85,6 +85,15 @@ Evaluation EvaluateFreshWork(const FreshWorkInput& input) {
 Evaluation EvaluateStoredWork(std::string_view work_text,
                               std::string_view etalon_text,
                               const StoredEvaluationOptions& options) {
+  const int width = std::clamp(options.width, 1, kMaxLineLength);
+  return EvaluateAnalysedWork(AnalyseStoredWork(work_text, width), work_text,
+                              etalon_text, options);
+}
+
+Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
+                                std::string_view work_text,
+                                std::string_view etalon_text,
+                                const StoredEvaluationOptions& options) {
   Evaluation ev;
   const int width = std::clamp(options.width, 1, kMaxLineLength);
   EtalonSettings etalon_settings;
@@ -96,8 +105,6 @@ Evaluation EvaluateStoredWork(std::string_view work_text,
     ev.error = "the etalon has no text to copy";
     return ev;
   }
-  const StoredWorkAnalysis work = AnalyseStoredWork(work_text, width);
-
   EvaluationTables& t = ev.tables;
   LoadStoredWork(work, t);
   if (t.work_line_count == 0) {

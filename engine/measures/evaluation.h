@@ -14,6 +14,8 @@
 
 namespace billora {
 
+struct StoredWorkAnalysis;
+
 struct StoredEvaluationOptions {
   int width = kTypingWidth;           // typing width of the display lines
   bool correction_device = true;
@@ -44,6 +46,14 @@ struct Evaluation {
 Evaluation EvaluateStoredWork(std::string_view work_text,
                               std::string_view etalon_text,
                               const StoredEvaluationOptions& options);
+
+// The same for a work whose line table was already read, as a work typed in
+// a word processor is read from its screen lines: `work_text` is those lines
+// joined by CR LF, which an enter-use work is compared by.
+Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
+                                std::string_view work_text,
+                                std::string_view etalon_text,
+                                const StoredEvaluationOptions& options);
 
 // A work typed just now in the editor, after its header was put in and it
 // was saved: `editor_text` is the editor's CR LF text (display lines at

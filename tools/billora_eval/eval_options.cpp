@@ -54,7 +54,8 @@ EvalOptionsResult ParseEvalOptions(const std::vector<std::string>& args) {
       inline_value = arg.substr(eq + 1);
     }
     const bool takes_value = name == "--format" || name == "--minutes" ||
-                             name == "--width" || name == "--bench";
+                             name == "--width" || name == "--bench" ||
+                             name == "--office-timeout";
     if (!takes_value && inline_value) {
       return Fail("option " + name + " takes no value");
     }
@@ -103,6 +104,14 @@ EvalOptionsResult ParseEvalOptions(const std::vector<std::string>& args) {
         return Fail("--bench must be a whole number from 1 to " +
                     std::to_string(kMaxBenchRuns) + ", not '" + value + "'");
       }
+    } else if (name == "--office-timeout") {
+      if (!ParseInt(value, options.office_timeout) ||
+          options.office_timeout < 1 ||
+          options.office_timeout > kMaxOfficeTimeout) {
+        return Fail("--office-timeout must be a whole number of seconds from "
+                    "1 to " + std::to_string(kMaxOfficeTimeout) + ", not '" +
+                    value + "'");
+      }
     } else {
       return Fail("unknown option " + name);
     }
@@ -128,6 +137,9 @@ std::string EvalUsage() {
   return "usage: billora-eval [options] WORK ETALON\n"
          "Evaluates a typed work against its etalon (text files in UTF-8 or "
          "CP1250, or RTF documents).\n"
+         "Word-processor documents (.doc .docx .odt .sxw .wpd) are converted "
+         "through LibreOffice\n"
+         "and read as the word processor laid out their lines.\n"
          "  --format text|json|rtf  output form (default text; rtf: the "
          "coloured evaluation document)\n"
          "  --no-device         grade on the scale without correction device\n"
@@ -139,6 +151,8 @@ std::string EvalUsage() {
          "                      (default: the width the etalon is typed at,\n"
          "                      65, or 75 for lines over 65 characters)\n"
          "  --bench N           evaluate N times, print the median time\n"
+         "  --office-timeout S  seconds one LibreOffice conversion may take\n"
+         "                      (default 30)\n"
          "  --help              print this text\n";
 }
 

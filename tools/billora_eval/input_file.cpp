@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "shell/rtf_reader.h"
@@ -71,6 +72,24 @@ InputText ReadInputText(const std::string& path, const std::string& what) {
     return result;
   }
   result.text = NormalizeLineEnds(DecodeTextFile(bytes));
+  return result;
+}
+
+InputText ReadConvertedRtf(const std::string& rtf_path,
+                           const std::string& what,
+                           const std::string& source_path) {
+  std::ifstream in(rtf_path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (!in.eof() && in.fail()) {
+    return Fail(what, source_path, "the converted copy cannot be read");
+  }
+  const RtfTextResult rtf = ReadRtfText(bytes);
+  if (!rtf.ok) {
+    return Fail(what, source_path,
+                "the converted copy is unreadable: " + rtf.error);
+  }
+  InputText result;
+  result.text = NormalizeLineEnds(rtf.text);
   return result;
 }
 

@@ -22,4 +22,10 @@ struct InputText {
 // and oversized files are errors.
 InputText ReadInputText(const std::string& path, const std::string& what);
 
+// The text of the RTF copy a conversion wrote at `rtf_path` for the file
+// `source_path`; errors name the source.
+InputText ReadConvertedRtf(const std::string& rtf_path,
+                           const std::string& what,
+                           const std::string& source_path);
+
 }  // namespace billora

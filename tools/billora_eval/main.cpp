@@ -8,17 +8,21 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "billora_eval/eval_options.h"
 #include "billora_eval/eval_output.h"
 #include "billora_eval/input_file.h"
+#include "billora_eval/office_input.h"
 #include "measures/evaluation.h"
 #include "measures/evaluation_document.h"
 #include "records/typing_width.h"
+#include "records/word_processor_work.h"
 #include "shell/rtf_writer.h"
 #include "text/cp1250.h"
+#include "text/lines.h"
 
 namespace {
 
@@ -57,8 +61,11 @@ int TypingWidth(const billora::EvalOptions& options, const std::string& etalon,
 }
 
 billora::StoredEvaluationOptions EvaluationOptions(
-    const billora::EvalOptions& options, const std::string& etalon) {
+    const billora::EvalOptions& options, const std::string& etalon,
+    bool etalon_from_word_processor) {
   billora::StoredEvaluationOptions out;
+  // Only a plain-text etalon is looked at as a task series.
+  out.etalon_plain_text = !etalon_from_word_processor;
   out.width = TypingWidth(options, etalon, out);
   out.correction_device = options.correction_device;
   out.enter_use = options.enter_use;
@@ -80,14 +87,29 @@ double MedianMicroseconds(std::vector<double> samples) {
                     : (samples[n / 2 - 1] + samples[n / 2]) / 2.0;
 }
 
-int Bench(const std::string& work, const std::string& etalon,
+// The work as the evaluation reads it: a text, or for a word-processor
+// document the line table rebuilt from its screen lines as well.
+struct WorkInput {
+  std::string text;
+  std::optional<billora::StoredWorkAnalysis> analysis;
+};
+
+billora::Evaluation Evaluate(const WorkInput& work, const std::string& etalon,
+                             const billora::StoredEvaluationOptions& options) {
+  if (work.analysis) {
+    return billora::EvaluateAnalysedWork(*work.analysis, work.text, etalon,
+                                         options);
+  }
+  return billora::EvaluateStoredWork(work.text, etalon, options);
+}
+
+int Bench(const WorkInput& work, const std::string& etalon,
           const billora::StoredEvaluationOptions& options, int runs) {
   std::vector<double> samples;
   samples.reserve(runs);
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    const billora::Evaluation evaluation =
-        billora::EvaluateStoredWork(work, etalon, options);
+    const billora::Evaluation evaluation = Evaluate(work, etalon, options);
     const auto stop = std::chrono::steady_clock::now();
     if (!evaluation.ok) return Fail(evaluation.error);
     samples.push_back(
@@ -113,22 +135,44 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const billora::InputText work =
-      billora::ReadInputText(options.work_path, "work");
-  if (!work.text) return Fail(work.error);
+  // Word-processor documents go through LibreOffice, which starts at the
+  // first of them and ends, with its temporary files, when main returns.
+  billora::OfficeDocuments office(options.office_timeout);
+  const bool office_work = billora::IsWordProcessorDocument(options.work_path);
+  const bool office_etalon =
+      billora::IsWordProcessorDocument(options.etalon_path);
+
+  WorkInput work;
+  std::optional<billora::ConvertedWorkInput> converted_work;
+  if (office_work) {
+    billora::OfficeWork read = office.ReadWork(options.work_path);
+    if (!read.input) return Fail(read.error);
+    converted_work = std::move(read.input);
+  } else {
+    billora::InputText read = billora::ReadInputText(options.work_path, "work");
+    if (!read.text) return Fail(read.error);
+    work.text = std::move(*read.text);
+  }
   const billora::InputText etalon =
-      billora::ReadInputText(options.etalon_path, "etalon");
+      office_etalon ? office.ReadEtalon(options.etalon_path)
+                    : billora::ReadInputText(options.etalon_path, "etalon");
   if (!etalon.text) return Fail(etalon.error);
 
   const billora::StoredEvaluationOptions evaluation_options =
-      EvaluationOptions(options, *etalon.text);
+      EvaluationOptions(options, *etalon.text, office_etalon);
+  if (converted_work) {
+    // The word processor's lines are the work's lines; the editor they are
+    // fitted to is as wide as the work is typed.
+    work.analysis =
+        billora::AnalyseConvertedWork(*converted_work, evaluation_options.width);
+    work.text = billora::JoinCrLf(work.analysis->lines);
+  }
   if (options.bench_runs > 0) {
-    return Bench(*work.text, *etalon.text, evaluation_options,
-                 options.bench_runs);
+    return Bench(work, *etalon.text, evaluation_options, options.bench_runs);
   }
 
   const billora::Evaluation evaluation =
-      billora::EvaluateStoredWork(*work.text, *etalon.text, evaluation_options);
+      Evaluate(work, *etalon.text, evaluation_options);
   if (!evaluation.ok) return Fail(evaluation.error);
 
   // An unusable work gets no document, as at the desktop; JSON still

@@ -1,0 +1,204 @@
+#include "billora_eval/office_input.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+#include "shell/office_worker.h"
+#include "shell/word_processor_conversion.h"
+
+namespace billora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Shorter files cannot be a word-processor document; the desktop ignores
+// them.
+constexpr std::uintmax_t kMinDocumentBytes = 40;
+constexpr int kMillisecondsPerSecond = 1000;
+
+constexpr std::array<std::string_view, 5> kDocumentExtensions = {
+    ".doc", ".docx", ".odt", ".sxw", ".wpd"};
+
+std::string Printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  }
+  return out;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return static_cast<char>(std::tolower(c));
+  });
+  return text;
+}
+
+std::string FailureReason(const OfficeError& error, int timeout_seconds) {
+  std::string reason;
+  switch (error.kind) {
+    case OfficeFailure::kMissing:
+      reason = "LibreOffice is not installed (soffice and python3 with uno "
+               "are needed)";
+      break;
+    case OfficeFailure::kNotStarted:
+      reason = "LibreOffice did not start";
+      break;
+    case OfficeFailure::kTimedOut:
+      reason = timeout_seconds > 0
+                   ? "LibreOffice did not finish in " +
+                         std::to_string(timeout_seconds) + " s"
+                   : "LibreOffice did not finish in time";
+      break;
+    case OfficeFailure::kCrashed:
+      reason = "LibreOffice stopped unexpectedly";
+      break;
+    case OfficeFailure::kUnreadable:
+      reason = "cannot be opened as a document (damaged or not a document)";
+      break;
+    case OfficeFailure::kPasswordProtected:
+      reason = "is password-protected";
+      break;
+    case OfficeFailure::kCannotWrite:
+      reason = "the converted copy cannot be written";
+      break;
+    case OfficeFailure::kNone:
+      reason = "cannot be converted";
+      break;
+  }
+  if (!error.detail.empty()) reason += " (" + Printable(error.detail) + ")";
+  return reason;
+}
+
+OfficeSettings SettingsFor(int timeout_seconds) {
+  OfficeSettings settings;
+  if (timeout_seconds > 0) {
+    const int limit = timeout_seconds * kMillisecondsPerSecond;
+    settings.job_timeout_ms = limit;
+    settings.start_timeout_ms = std::max(settings.start_timeout_ms, limit);
+  }
+  return settings;
+}
+
+}  // namespace
+
+bool IsWordProcessorDocument(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  char head[5] = {};
+  in.read(head, sizeof head);
+  const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+  if (start.starts_with("{\\rtf")) return false;
+  if (start.starts_with("PK\x03\x04") ||
+      start.starts_with("\xD0\xCF\x11\xE0")) {
+    return true;
+  }
+  const std::string extension = Lower(fs::path(path).extension().string());
+  return std::find(kDocumentExtensions.begin(), kDocumentExtensions.end(),
+                   extension) != kDocumentExtensions.end();
+}
+
+struct OfficeDocuments::Conversion {
+  std::optional<WordProcessorConversion> result;
+  fs::path folder;
+  std::string error;
+};
+
+OfficeDocuments::OfficeDocuments(int timeout_seconds)
+    : timeout_seconds_(timeout_seconds) {}
+
+OfficeDocuments::~OfficeDocuments() {
+  worker_.reset();  // LibreOffice lets go of the files first
+  if (!temp_root_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(temp_root_, ignored);
+  }
+}
+
+OfficeDocuments::Conversion OfficeDocuments::Convert(
+    const std::string& path, const std::string& what,
+    const std::string& folder_name) {
+  Conversion conversion;
+  auto fail = [&](const std::string& reason) {
+    conversion.error = what + " file " + Printable(path) + ": " + reason;
+    return conversion;
+  };
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error) return fail("cannot be read");
+  if (size < kMinDocumentBytes) return fail("too short to be a document");
+  if (!std::ifstream(path, std::ios::binary)) return fail("cannot be opened");
+
+  const OfficeSettings settings = SettingsFor(timeout_seconds_);
+  const int timeout_seconds =
+      settings.job_timeout_ms / kMillisecondsPerSecond;
+  if (!worker_) {
+    if (!OfficeWorker::Installed(settings)) {
+      return fail(FailureReason({OfficeFailure::kMissing, ""}, 0));
+    }
+    worker_ = std::make_unique<OfficeWorker>(settings);
+  }
+  if (temp_root_.empty()) {
+    std::string pattern =
+        (fs::temp_directory_path(error) / "billora-eval-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr) {
+      return fail("no temporary folder for the conversion");
+    }
+    temp_root_ = pattern;
+  }
+  conversion.folder = temp_root_ / folder_name;
+  fs::create_directories(conversion.folder, error);
+  if (error) return fail("no temporary folder for the conversion");
+
+  const std::string source = fs::absolute(path, error).string();
+  WordProcessorConversion result = ConvertWithWordProcessor(
+      *worker_, source, conversion.folder.string() + "/");
+  if (!result.ok) return fail(FailureReason(result.error, timeout_seconds));
+  conversion.result = std::move(result);
+  return conversion;
+}
+
+InputText OfficeDocuments::ReadEtalon(const std::string& path) {
+  Conversion conversion = Convert(path, "etalon", "etalon");
+  if (!conversion.result) {
+    InputText text;
+    text.error = conversion.error;
+    return text;
+  }
+  return ReadConvertedRtf((conversion.folder / "tmp.rtf").string(), "etalon",
+                          path);
+}
+
+OfficeWork OfficeDocuments::ReadWork(const std::string& path) {
+  OfficeWork work;
+  Conversion conversion = Convert(path, "work", "work");
+  if (!conversion.result) {
+    work.error = conversion.error;
+    return work;
+  }
+  WordProcessorConversion& result = *conversion.result;
+  ConvertedWorkInput input;
+  input.courier_route = result.newer && result.courier_document;
+  // The Courier route loads the twin whose page header is ordinary text.
+  InputText text = ReadConvertedRtf(
+      (conversion.folder / (input.courier_route ? "tmp2.rtf" : "tmp.rtf"))
+          .string(),
+      "work", path);
+  if (!text.text) {
+    work.error = text.error;
+    return work;
+  }
+  input.editor_text = std::move(*text.text);
+  input.header_lines = std::move(result.header_lines);
+  input.layout_lines = std::move(result.layout_lines);
+  work.input = std::move(input);
+  return work;
+}
+
+}  // namespace billora
