@@ -1,21 +1,183 @@
 #include "measures/syllables.h"
 
-namespace billora {
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
 
-bool IsSyllableVowel(unsigned char) { return false; }
-int CountSyllables(std::string_view) { return 0; }
-SyllableAnnotation AnnotateSyllables(const std::vector<std::string>&,
-                                     const SyllableOptions&) {
-  return {};
+#include "measures/annotation_lines.h"
+#include "measures/syllable_rewrap.h"
+
+namespace billora {
+namespace {
+
+constexpr std::size_t kMaxOutputLines = 440;
+constexpr int kMeasuredLineLimit = 115;
+constexpr int kLongLineWarningAbove = 76;
+constexpr int kCountFontPoints = 11;
+
+// The text starts at a line opening with "*" (not the last line), else after
+// the header's blank line; line 1 when either lies too far down.
+std::size_t SyllableTextStart(const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].size() > 1 && lines[i][0] == '*') {
+      if (i + 1 > 15 || i + 2 >= lines.size()) return 0;
+      return i;
+    }
+  }
+  return LineAfterHeader(lines).value_or(0);
 }
-std::optional<std::string> SyllableLongLineWarning(int) { return std::nullopt; }
-StyledDocument SyllableRewrapDocument(const SyllableAnnotation&, int, double,
-                                      double) {
-  return {};
+
+CharFormat CourierNew(int points) {
+  CharFormat format;
+  format.font = kProgramFont;
+  format.half_points = points * 2;
+  return format;
 }
-StyledDocument SyllableCountDocument(const SyllableAnnotation&,
-                                     const SyllableOptions&, double, double) {
-  return {};
+
+Paragraph LineParagraph(const std::string& text, const CharFormat& format) {
+  Paragraph paragraph;
+  paragraph.runs.push_back({text, format});
+  return paragraph;
+}
+
+PageSetup Margins(double left_cm, double right_cm, double top_cm,
+                  double bottom_cm) {
+  return {CentimetresToTwips(left_cm), CentimetresToTwips(right_cm),
+          CentimetresToTwips(top_cm), CentimetresToTwips(bottom_cm)};
+}
+
+}  // namespace
+
+bool IsSyllableVowel(unsigned char c) {
+  switch (c) {
+    case 'A': case 'E': case 'I': case 'O': case 'U':
+    case 'a': case 'e': case 'i': case 'o': case 'u':
+    case 0xC1: case 0xC4: case 0xC9: case 0xCD: case 0xD3:  // Á Ä É Í Ó
+    case 0xD5: case 0xD6: case 0xDA: case 0xDB: case 0xDC:  // Ő Ö Ú Ű Ü
+    case 0xE1: case 0xE4: case 0xE9: case 0xED: case 0xF3:  // á ä é í ó
+    case 0xF5: case 0xF6: case 0xFA: case 0xFB: case 0xFC:  // ő ö ú ű ü
+      return true;
+    default:
+      return false;
+  }
+}
+
+int CountSyllables(std::string_view line) {
+  int count = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (IsSyllableVowel(c)) {
+      ++count;
+      continue;
+    }
+    if ((c != 's' && c != 'S') || i == 0 || line[i - 1] != ' ') continue;
+    // "s" stands for "és": a word of its own.
+    if (i + 1 == line.size() || line[i + 1] == ' ') ++count;
+  }
+  return count;
+}
+
+SyllableAnnotation AnnotateSyllables(
+    const std::vector<std::string>& document_lines,
+    const SyllableOptions& options) {
+  SyllableAnnotation result;
+  result.document_line_count = static_cast<int>(document_lines.size());
+  const std::size_t start = SyllableTextStart(document_lines);
+
+  std::vector<std::string> lines = document_lines;
+  if (start < lines.size() && !lines[start].empty() &&
+      lines[start][0] == '*') {
+    lines[start].erase(0, 1);
+  }
+  DropClosingLines(lines);
+  const std::size_t header_end = std::min(start, lines.size());
+  result.header_lines.assign(lines.begin(), lines.begin() + header_end);
+  std::vector<std::string> text(lines.begin() + header_end, lines.end());
+
+  if (options.rewrap) {
+    result.lines =
+        RewrapBySyllables(SyllableStream(text), std::max(1, options.per_line));
+  } else {
+    result.lines = std::move(text);
+  }
+  if (result.lines.size() > kMaxOutputLines) {
+    result.lines.resize(kMaxOutputLines);
+  }
+
+  int previous = 0;
+  for (const std::string& line : result.lines) {
+    const int count = CountSyllables(line);
+    const int figure = options.cumulative ? previous + count : count;
+    result.figures.push_back(figure);
+    previous = figure;
+  }
+  if (!result.lines.empty()) {
+    const std::size_t last = result.lines.size() - 1;
+    const bool no_syllables = CountSyllables(result.lines[last]) == 0;
+    const bool same_total = options.cumulative && last > 0 &&
+                            result.figures[last] == result.figures[last - 1];
+    if (no_syllables || same_total) {
+      result.lines.pop_back();
+      result.figures.pop_back();
+    }
+  }
+
+  for (const std::string& line : result.lines) {
+    const int length = static_cast<int>(line.size());
+    if (length < kMeasuredLineLimit) {
+      result.longest_line = std::max(result.longest_line, length);
+    }
+  }
+  return result;
+}
+
+std::optional<std::string> SyllableLongLineWarning(int longest_line) {
+  if (longest_line <= kLongLineWarningAbove) return std::nullopt;
+  return "A leghosszab sor " + std::to_string(longest_line) +
+         " karaktert tartalmaz!\r\n\r\nBiztosan folytatni akarja?";
+}
+
+StyledDocument SyllableRewrapDocument(const SyllableAnnotation& a,
+                                      int font_size_points, double top_cm,
+                                      double bottom_cm) {
+  StyledDocument document;
+  document.page = Margins(2.0, 1.0, top_cm, bottom_cm);
+  const CharFormat format = CourierNew(font_size_points);
+  std::vector<const std::string*> output;
+  for (const std::string& line : a.header_lines) output.push_back(&line);
+  for (const std::string& line : a.lines) output.push_back(&line);
+  const std::size_t n = std::min(
+      output.size(), static_cast<std::size_t>(std::max(0, a.document_line_count)));
+  for (std::size_t i = 0; i < n; ++i) {
+    document.paragraphs.push_back(LineParagraph(*output[i], format));
+  }
+  return document;
+}
+
+StyledDocument SyllableCountDocument(const SyllableAnnotation& a,
+                                     const SyllableOptions& options,
+                                     double top_cm, double bottom_cm) {
+  StyledDocument document;
+  document.page =
+      Margins(AnnotationLeftMarginCm(a.longest_line), 1.0, top_cm, bottom_cm);
+  const CharFormat format = CourierNew(kCountFontPoints);
+  for (const std::string& line : a.header_lines) {
+    document.paragraphs.push_back(LineParagraph(line, format));
+  }
+  for (std::size_t i = 0; i < a.lines.size(); ++i) {
+    const std::string& line = a.lines[i];
+    const std::string figure = std::to_string(a.figures[i]);
+    int spaces = a.longest_line + 5 - static_cast<int>(line.size()) -
+                 static_cast<int>(figure.size());
+    if (!options.cumulative) spaces -= 2;
+    document.paragraphs.push_back(LineParagraph(
+        line + std::string(std::max(0, spaces), ' ') + figure, format));
+    if ((i + 1) % 5 == 0 && i + 1 < a.lines.size()) {
+      document.paragraphs.push_back(LineParagraph("", format));
+    }
+  }
+  return document;
 }
 
 }  // namespace billora

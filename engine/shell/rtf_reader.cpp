@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +58,7 @@ class RtfReader {
     result.ok = true;
     result.document.paragraphs = body_.TakeParagraphs();
     result.document.page_header = std::move(page_header_);
+    result.document.page = page_;
     return result;
   }
 
@@ -211,7 +213,28 @@ class RtfReader {
     }
   }
 
+  // \marglN, \margrN, \margtN, \margbN: the page's margins in twips.
+  bool PageMarginWord(const RtfToken& token) {
+    if (!token.has_param || !token.text.starts_with("marg") ||
+        token.text.size() != 5) {
+      return false;
+    }
+    PageSetup page = page_.value_or(PageSetup{});
+    switch (token.text[4]) {
+      case 'l': page.left = token.param; break;
+      case 'r': page.right = token.param; break;
+      case 't': page.top = token.param; break;
+      case 'b': page.bottom = token.param; break;
+      default: return false;
+    }
+    page_ = page;
+    return true;
+  }
+
   void HandleWord(const RtfToken& token) {
+    if (Top().destination == Destination::kBody && PageMarginWord(token)) {
+      return;
+    }
     const RtfWord word = LookUpRtfWord(token.text);
     GroupState& state = Top();
     const int param = token.param;
@@ -383,6 +406,7 @@ class RtfReader {
   RtfHeaderBuilder header_;
   bool header_done_ = false;
   std::vector<std::string> page_header_;
+  std::optional<PageSetup> page_;
 };
 
 }  // namespace

@@ -68,6 +68,7 @@ class RtfBuilder {
     out_ = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1038";
     WriteFontTable();
     WriteColorTable();
+    WritePageSetup();
     WriteHeader();
     Word("\\plain");
     for (const Paragraph& paragraph : document_.paragraphs)
@@ -117,6 +118,17 @@ class RtfBuilder {
               std::to_string(color.blue) + ";";
     }
     out_ += "}";
+    out_ += kLineEnd;
+  }
+
+  // Only documents laid out for printing carry it; others stay as before.
+  void WritePageSetup() {
+    if (!document_.page) return;
+    const PageSetup& page = *document_.page;
+    out_ += "\\paperw11906\\paperh16838\\margl" + std::to_string(page.left) +
+            "\\margr" + std::to_string(page.right) + "\\margt" +
+            std::to_string(page.top) + "\\margb" +
+            std::to_string(page.bottom);
     out_ += kLineEnd;
   }
 
