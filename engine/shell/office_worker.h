@@ -33,11 +33,13 @@ struct OfficeError {
   std::string detail;  // one line, UTF-8
 };
 
-struct PageSetup { double left_cm = 2.5, right_cm = 2.5, top_cm = 2.5, bottom_cm = 2.5; };  // paper A4
+// Paper A4 and these margins. (PageSetup in styled_document.h is the
+// documents' own, in twips.)
+struct OfficePageSetup { double left_cm = 2.5, right_cm = 2.5, top_cm = 2.5, bottom_cm = 2.5; };
 
 struct ExportRequest {
   std::string path;                   // format by extension: .rtf .pdf .txt (UTF-8, one line per paragraph) .odt .docx
-  std::optional<PageSetup> page;      // set: A4 and these margins on every page style before export
+  std::optional<OfficePageSetup> page;  // set: A4 and these margins on every page style before export
 };
 
 struct DocumentFacts {

@@ -1,0 +1,323 @@
+// The LibreOffice worker against the real LibreOffice: conversions, the facts
+// it reports, broken and protected documents, and what happens when
+// LibreOffice is missing, hangs or dies.
+
+#include "shell/office_worker.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "office_test_support.h"
+#include "scratch_folder.h"
+#include "shell/rtf_reader.h"
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+using testing::GroupMembers;
+using testing::OfficeFixture;
+using testing::ProcessName;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+
+constexpr double kTwoCmInPoints = 2.0 * 72.0 / 2.54;
+
+// The source text as the program holds it: CP1250, lines joined by CR LF.
+std::string SourceText(const std::string& txt_name) {
+  std::string utf8 = ReadBytes(OfficeFixture(txt_name));
+  while (!utf8.empty() && utf8.back() == '\n') utf8.pop_back();
+  std::string joined;
+  for (char c : utf8) joined += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return Utf8ToCp1250(joined);
+}
+
+std::string TrimTrailingLineEnds(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+int OfficeProcessIn(const std::vector<int>& pids) {
+  for (int pid : pids)
+    if (ProcessName(pid) == "soffice.bin") return pid;
+  return 0;
+}
+
+TEST(OfficeWorkerTest, ConvertsDocumentsToRtfWithTheirText) {
+  struct Case {
+    const char* document;
+    const char* text;
+  };
+  const Case cases[] = {{"plain.docx", "plain.txt"},
+                        {"plain.odt", "plain.txt"},
+                        {"header.docx", "header.txt"},
+                        {"courier.odt", "courier.txt"}};
+  ScratchFolder folder;
+  OfficeWorker worker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    const std::string rtf = folder.Text() + c.document + ".rtf";
+    OfficeResult result = worker.Convert(OfficeFixture(c.document), {{rtf, std::nullopt}});
+    ASSERT_TRUE(result.ok()) << result.error.detail;
+    RtfTextResult text = ReadRtfText(ReadBytes(rtf));
+    ASSERT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(TrimTrailingLineEnds(text.text), SourceText(c.text));
+  }
+}
+
+TEST(OfficeWorkerTest, ReportsMarginsFontAndPageHeader) {
+  struct Case {
+    const char* document;
+    bool courier12;
+    const char* header;
+  };
+  const Case cases[] = {
+      {"plain.docx", false, ""},
+      {"plain.odt", false, ""},
+      {"courier.odt", true, "Kiss Anna 9.A\n2026.12.13."},
+      {"header.docx", false, "Nagy P\xC3\xA9ter 10.B\n2026.12.13."},
+  };
+  ScratchFolder folder;
+  OfficeWorker worker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    OfficeResult result = worker.Convert(OfficeFixture(c.document), {});
+    ASSERT_TRUE(result.ok()) << result.error.detail;
+    const DocumentFacts& facts = *result.facts;
+    EXPECT_EQ(facts.version.rfind("7.", 0), 0u) << facts.version;
+    EXPECT_NEAR(facts.left_margin_pt, kTwoCmInPoints, 0.1);
+    EXPECT_NEAR(facts.right_margin_pt, kTwoCmInPoints, 0.1);
+    EXPECT_EQ(facts.courier12, c.courier12);
+    EXPECT_EQ(facts.header_text, c.header);
+  }
+}
+
+TEST(OfficeWorkerTest, ExportsEveryFormatAndAppliesThePageSetup) {
+  ScratchFolder folder;
+  OfficeWorker worker;
+  const std::string odt = folder.Text() + "wide.odt";
+  const std::string txt = folder.Text() + "plain.txt";
+  const std::string pdf = folder.Text() + "plain.pdf";
+  const std::string docx = folder.Text() + "plain.docx";
+  OfficeResult result = worker.Convert(
+      OfficeFixture("plain.docx"),
+      {{txt, std::nullopt}, {pdf, std::nullopt}, {docx, std::nullopt},
+       {odt, OfficePageSetup{1.5, 1.0, 2.5, 2.5}}});
+  ASSERT_TRUE(result.ok()) << result.error.detail;
+  // The text export has one UTF-8 line per paragraph.
+  std::string text = ReadBytes(txt);
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  std::string expected = SourceText("plain.txt");
+  expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+  EXPECT_EQ(Utf8ToCp1250(TrimTrailingLineEnds(text)), expected);
+  EXPECT_EQ(ReadBytes(pdf).rfind("%PDF", 0), 0u);
+  EXPECT_EQ(ReadBytes(docx).rfind("PK", 0), 0u);
+  // The margins set for the export are the ones the exported file has.
+  OfficeResult wide = worker.Convert(odt, {});
+  ASSERT_TRUE(wide.ok()) << wide.error.detail;
+  EXPECT_NEAR(wide.facts->left_margin_pt, 1.5 * 72 / 2.54, 0.1);
+  EXPECT_NEAR(wide.facts->right_margin_pt, 1.0 * 72 / 2.54, 0.1);
+}
+
+TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
+  struct Case {
+    const char* document;
+    OfficeFailure kind;
+  };
+  const Case cases[] = {{"locked.odt", OfficeFailure::kPasswordProtected},
+                        {"broken.docx", OfficeFailure::kUnreadable},
+                        {"no-such-document.docx", OfficeFailure::kUnreadable}};
+  ScratchFolder folder;
+  OfficeWorker worker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    const std::string source = OfficeFixture(c.document);
+    const std::string before = ReadBytes(source);
+    struct stat before_stat{};
+    stat(source.c_str(), &before_stat);
+    OfficeResult result = worker.Convert(source, {{folder.Text() + "out.rtf", std::nullopt}});
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error.kind, c.kind) << result.error.detail;
+    EXPECT_FALSE(result.error.detail.empty());
+    EXPECT_EQ(result.error.detail.find('\n'), std::string::npos);
+    EXPECT_FALSE(folder.Exists("out.rtf"));
+    EXPECT_EQ(ReadBytes(source), before);
+    struct stat after_stat{};
+    stat(source.c_str(), &after_stat);
+    EXPECT_EQ(after_stat.st_mtim.tv_sec, before_stat.st_mtim.tv_sec);
+    EXPECT_EQ(after_stat.st_mtim.tv_nsec, before_stat.st_mtim.tv_nsec);
+  }
+  // A document's own fault does not cost the instance.
+  EXPECT_TRUE(worker.Convert(OfficeFixture("plain.odt"), {}).ok());
+}
+
+TEST(OfficeWorkerTest, ConvertingLeavesAGoodSourceUntouched) {
+  const std::string source = OfficeFixture("plain.docx");
+  const std::string before = ReadBytes(source);
+  struct stat before_stat{};
+  stat(source.c_str(), &before_stat);
+  ScratchFolder folder;
+  OfficeWorker worker;
+  ASSERT_TRUE(worker.Convert(source, {{folder.Text() + "a.rtf", std::nullopt},
+                                      {folder.Text() + "a.odt", OfficePageSetup{}}})
+                  .ok());
+  struct stat after_stat{};
+  stat(source.c_str(), &after_stat);
+  EXPECT_EQ(ReadBytes(source), before);
+  EXPECT_EQ(after_stat.st_mtim.tv_sec, before_stat.st_mtim.tv_sec);
+  EXPECT_EQ(after_stat.st_mtim.tv_nsec, before_stat.st_mtim.tv_nsec);
+}
+
+TEST(OfficeWorkerTest, AnUnwritableExportIsReported) {
+  ScratchFolder folder;
+  OfficeWorker worker;
+  OfficeResult result = worker.Convert(
+      OfficeFixture("plain.docx"), {{folder.BlockedFolder() + "out.rtf", std::nullopt}});
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error.kind, OfficeFailure::kCannotWrite) << result.error.detail;
+}
+
+TEST(OfficeWorkerTest, AMissingLibreOfficeIsReportedAtOnce) {
+  OfficeSettings settings;
+  settings.soffice_program = "/nonexistent/soffice";
+  EXPECT_FALSE(OfficeWorker::Installed(settings));
+  OfficeWorker worker(settings);
+  auto start = std::chrono::steady_clock::now();
+  OfficeResult result = worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error.kind, OfficeFailure::kMissing);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(worker.OwnProcessIds().empty());
+}
+
+TEST(OfficeWorkerTest, TheRealInstallationIsFound) {
+  EXPECT_TRUE(OfficeWorker::Installed());
+  OfficeSettings no_python;
+  no_python.python_program = "/nonexistent/python3";
+  EXPECT_FALSE(OfficeWorker::Installed(no_python));
+  OfficeSettings no_script;
+  no_script.worker_script = "/nonexistent/worker.py";
+  EXPECT_FALSE(OfficeWorker::Installed(no_script));
+}
+
+TEST(OfficeWorkerTest, AHangingLibreOfficeIsGivenUpAndLeavesNoProcess) {
+  ScratchFolder folder;
+  folder.Write("soffice", "#!/bin/sh\nsleep 600\n");
+  std::filesystem::permissions(folder.path() / "soffice", std::filesystem::perms::owner_all);
+  OfficeSettings settings;
+  settings.soffice_program = folder.Text() + "soffice";
+  settings.profile_folder = folder.Text() + "profile";
+  settings.start_timeout_ms = 1500;
+  OfficeWorker worker(settings);
+  worker.Warm();
+  std::vector<int> own = worker.OwnProcessIds();
+  ASSERT_FALSE(own.empty());
+  const int group = own.front();
+  OfficeResult result = worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(result.error.kind == OfficeFailure::kNotStarted ||
+              result.error.kind == OfficeFailure::kTimedOut)
+      << static_cast<int>(result.error.kind) << " " << result.error.detail;
+  EXPECT_TRUE(GroupMembers(group).empty());
+  EXPECT_TRUE(worker.OwnProcessIds().empty());
+}
+
+TEST(OfficeWorkerTest, TwoConversionsShareOneInstance) {
+  OfficeWorker worker;
+  ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
+  std::vector<int> first = worker.OwnProcessIds();
+  EXPECT_NE(OfficeProcessIn(first), 0);
+  ASSERT_TRUE(worker.Convert(OfficeFixture("plain.odt"), {}).ok());
+  std::vector<int> second = worker.OwnProcessIds();
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  EXPECT_EQ(first, second);
+}
+
+TEST(OfficeWorkerTest, AKilledLibreOfficeIsStartedAgain) {
+  OfficeWorker worker;
+  ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
+  int office = OfficeProcessIn(worker.OwnProcessIds());
+  ASSERT_NE(office, 0);
+  ASSERT_EQ(kill(office, SIGKILL), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  OfficeResult again = worker.Convert(OfficeFixture("plain.docx"), {});
+  ASSERT_TRUE(again.ok()) << again.error.detail;
+  int restarted = OfficeProcessIn(worker.OwnProcessIds());
+  EXPECT_NE(restarted, 0);
+  EXPECT_NE(restarted, office);
+}
+
+TEST(OfficeWorkerTest, AKilledWorkerFailsOneJobAndTheNextStartsAfresh) {
+  OfficeWorker worker;
+  ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
+  std::vector<int> own = worker.OwnProcessIds();
+  const int group = own.front();
+  ASSERT_EQ(kill(-group, SIGKILL), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  OfficeResult failed = worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error.kind, OfficeFailure::kCrashed) << failed.error.detail;
+  EXPECT_TRUE(GroupMembers(group).empty());
+  OfficeResult again = worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_TRUE(again.ok()) << again.error.detail;
+  EXPECT_NE(worker.OwnProcessIds().front(), group);
+}
+
+TEST(OfficeWorkerTest, TheDestructorEndsTheWholeGroup) {
+  int group = 0;
+  {
+    OfficeWorker worker;
+    ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
+    group = worker.OwnProcessIds().front();
+    EXPECT_GE(GroupMembers(group).size(), 2u);
+  }
+  EXPECT_TRUE(GroupMembers(group).empty());
+}
+
+TEST(OfficeWorkerTest, CountsForeignOfficeProcessesOnly) {
+  OfficeWorker worker;
+  ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
+  const std::vector<int> own = worker.OwnProcessIds();
+  int own_office = 0;
+  for (int pid : own) {
+    std::string name = ProcessName(pid);
+    std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    if (name.find("SOFFICE") != std::string::npos) ++own_office;
+  }
+  EXPECT_GE(own_office, 1);
+  // A foreign process called "soffice": a copy of sleep under that name.
+  ScratchFolder folder;
+  std::filesystem::copy_file("/bin/sleep", folder.path() / "soffice");
+  std::filesystem::permissions(folder.path() / "soffice", std::filesystem::perms::owner_all);
+  pid_t foreign = fork();
+  if (foreign == 0) {
+    const std::string program = folder.Text() + "soffice";
+    execl(program.c_str(), "soffice", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(foreign, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::vector<int> own_and_foreign = own;
+  own_and_foreign.push_back(foreign);
+  // Other programs on the machine may run LibreOffice too: only differences
+  // taken a moment apart are compared.
+  const int with_all = CountOfficeProcesses({});
+  const int without_own = CountOfficeProcesses(own);
+  const int without_both = CountOfficeProcesses(own_and_foreign);
+  kill(foreign, SIGKILL);
+  waitpid(foreign, nullptr, 0);
+  EXPECT_EQ(with_all - without_own, own_office);
+  EXPECT_EQ(without_own - without_both, 1);
+}
+
+}  // namespace
+}  // namespace billora
