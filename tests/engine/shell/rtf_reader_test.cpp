@@ -180,7 +180,11 @@ TEST(RtfReader, LibreOfficeKeepsTheEvaluationDocument) {
   const std::string rtf = ReadFixture("evaluation_resaved.rtf");
   ASSERT_NE(rtf.find("\\u61654"), std::string::npos)
       << "the mark as LibreOffice writes it";
-  EXPECT_EQ(ReadOk(rtf), EvaluationLikeDocument());
+  // LibreOffice states the page's margins; the rest is the document itself.
+  StyledDocument read = ReadOk(rtf);
+  EXPECT_TRUE(read.page);
+  read.page.reset();
+  EXPECT_EQ(read, EvaluationLikeDocument());
 
   const RtfTextResult text = ReadRtfText(rtf);
   ASSERT_TRUE(text.ok) << text.error;
