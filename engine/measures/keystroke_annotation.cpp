@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kLongestAllowed = 70;
 constexpr int kFontPoints = 12;
+constexpr std::size_t kMaxLines = 440;
 
 int Digits(int value) { return static_cast<int>(std::to_string(value).size()); }
 
@@ -36,8 +37,11 @@ Paragraph LineParagraph(const std::string& text, const CharFormat& format) {
 KeystrokeAnnotation AnnotateKeystrokes(
     const std::vector<std::string>& document_lines) {
   KeystrokeAnnotation result;
-  const std::size_t start = LineAfterHeader(document_lines).value_or(0);
-  std::vector<std::string> lines = document_lines;
+  std::vector<std::string> lines(
+      document_lines.begin(),
+      document_lines.begin() +
+          static_cast<std::ptrdiff_t>(std::min(document_lines.size(), kMaxLines)));
+  const std::size_t start = LineAfterHeader(lines).value_or(0);
   if (start < lines.size() && lines[start].size() > 1 &&
       lines[start][0] == '*') {
     lines[start].erase(0, 1);

@@ -54,6 +54,12 @@ TEST(AnnotateKeystrokes, HeaderBeyondLineFifteenIsText) {
   EXPECT_EQ(a.lines.size(), 19u);
 }
 
+TEST(AnnotateKeystrokes, AtMost440LinesAreTaken) {
+  const KeystrokeAnnotation a = AnnotateKeystrokes(Lines(450, "ab"));
+  EXPECT_EQ(a.lines.size(), 440u);
+  EXPECT_EQ(a.running_counts.back(), 440 * 3);
+}
+
 TEST(AnnotateKeystrokes, EmptyLineInTheMiddleStopsTheGrouping) {
   // The first blank line ends the header; the second stands in the text.
   const KeystrokeAnnotation middle =
