@@ -1,0 +1,191 @@
+// Bringing word-processor documents in: the RTF and its header-less twin,
+// the facts, the rendered lines, the failures and their messages.
+
+#include "shell/word_processor_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "office_test_support.h"
+#include "scratch_folder.h"
+#include "shell/rtf_reader.h"
+#include "text/cp1250.h"
+
+namespace billora {
+namespace {
+
+using testing::OfficeFixture;
+using testing::ReadBytes;
+using testing::ReadLines;
+using testing::ScratchFolder;
+
+std::vector<std::string> SourceLines(const std::string& txt_name) {
+  std::vector<std::string> lines;
+  for (const std::string& line : ReadLines(OfficeFixture(txt_name)))
+    lines.push_back(Utf8ToCp1250(line));
+  return lines;
+}
+
+TEST(WordProcessorConversionTest, PlainDocumentGivesRtfTwinFactsAndRenderedLines) {
+  ScratchFolder folder;
+  OfficeWorker worker;
+  WordProcessorConversion c =
+      ConvertWithWordProcessor(worker, OfficeFixture("plain.docx"), folder.Text());
+  ASSERT_TRUE(c.ok) << c.error.detail;
+  EXPECT_EQ(c.version_name.rfind("7.", 0), 0u) << c.version_name;
+  EXPECT_TRUE(c.newer);
+  EXPECT_EQ(c.margins_sum_points, 113);  // 2 cm + 2 cm
+  EXPECT_FALSE(c.courier_document);
+  EXPECT_TRUE(c.header_lines.empty());
+  EXPECT_FALSE(c.header_found);
+  ASSERT_TRUE(folder.Exists("tmp.rtf"));
+  ASSERT_TRUE(folder.Exists("tmp2.rtf"));
+  EXPECT_EQ(ReadBytes(folder.Text() + "tmp2.rtf"), ReadBytes(folder.Text() + "tmp.rtf"));
+  EXPECT_FALSE(folder.Exists("tmp.pdf"));
+  // Every line fits on the page, so the rendered lines are the paragraphs.
+  EXPECT_EQ(c.layout_lines, SourceLines("plain.txt"));
+  std::string expected_file;
+  for (const std::string& line : c.layout_lines) expected_file += line + "\r\n";
+  EXPECT_EQ(ReadBytes(folder.Text() + "tmp.txt"), expected_file);
+}
+
+TEST(WordProcessorConversionTest, PageHeaderIsFoundRemovedFromTheTwinAndLaidOutLast) {
+  ScratchFolder folder;
+  OfficeWorker worker;
+  WordProcessorConversion c =
+      ConvertWithWordProcessor(worker, OfficeFixture("header.docx"), folder.Text());
+  ASSERT_TRUE(c.ok) << c.error.detail;
+  const std::vector<std::string> header = {"Nagy P\xE9ter 10.B", "2026.12.13."};
+  EXPECT_EQ(c.header_lines, header);
+  EXPECT_TRUE(c.header_found);
+  EXPECT_FALSE(c.courier_document);
+
+  RtfReadResult converted = ReadRtf(ReadBytes(folder.Text() + "tmp.rtf"));
+  ASSERT_TRUE(converted.ok) << converted.error;
+  EXPECT_EQ(converted.document.page_header, header);
+  RtfReadResult twin = ReadRtf(ReadBytes(folder.Text() + "tmp2.rtf"));
+  ASSERT_TRUE(twin.ok) << twin.error;
+  EXPECT_TRUE(twin.document.page_header.empty());
+
+  // The long second paragraph takes more than one rendered line; joined
+  // again they give the paragraph back.
+  const std::vector<std::string> source = SourceLines("header.txt");
+  ASSERT_GE(c.layout_lines.size(), source.size() + 1 + header.size());
+  EXPECT_EQ(c.layout_lines.front(), source.front());
+  std::string joined;
+  size_t at = 1;
+  while (at < c.layout_lines.size() && joined.size() < source[1].size()) {
+    EXPECT_LE(c.layout_lines[at].size(), source[1].size());
+    joined += (joined.empty() ? "" : " ") + c.layout_lines[at++];
+  }
+  EXPECT_GE(at, 3u);
+  EXPECT_EQ(joined, source[1]);
+  // The rest of the body, then the page header exactly once.
+  std::vector<std::string> rest(c.layout_lines.begin() + static_cast<long>(at), c.layout_lines.end());
+  std::vector<std::string> expected_rest(source.begin() + 2, source.end());
+  expected_rest.insert(expected_rest.end(), header.begin(), header.end());
+  EXPECT_EQ(rest, expected_rest);
+  EXPECT_EQ(ReadLines(folder.Text() + "tmp.txt"), c.layout_lines);
+}
+
+TEST(WordProcessorConversionTest, CourierDocumentSkipsTheRenderedLines) {
+  ScratchFolder folder;
+  OfficeWorker worker;
+  WordProcessorConversion c =
+      ConvertWithWordProcessor(worker, OfficeFixture("courier.odt"), folder.Text());
+  ASSERT_TRUE(c.ok) << c.error.detail;
+  EXPECT_TRUE(c.courier_document);
+  EXPECT_EQ(c.header_lines, (std::vector<std::string>{"Kiss Anna 9.A", "2026.12.13."}));
+  EXPECT_TRUE(c.header_found);
+  EXPECT_TRUE(c.layout_lines.empty());
+  EXPECT_FALSE(folder.Exists("tmp.txt"));
+  EXPECT_TRUE(folder.Exists("tmp2.rtf"));
+}
+
+TEST(WordProcessorConversionTest, FailuresLeaveNoConvertedFiles) {
+  struct Case {
+    const char* document;
+    OfficeFailure kind;
+  };
+  const Case cases[] = {{"locked.odt", OfficeFailure::kPasswordProtected},
+                        {"broken.docx", OfficeFailure::kUnreadable}};
+  ScratchFolder folder;
+  // Files of an earlier conversion are not taken for this one's.
+  folder.Write("tmp.rtf", "{\\rtf1 old}");
+  folder.Write("tmp.txt", "old\r\n");
+  OfficeWorker worker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    WordProcessorConversion conversion =
+        ConvertWithWordProcessor(worker, OfficeFixture(c.document), folder.Text());
+    EXPECT_FALSE(conversion.ok);
+    EXPECT_EQ(conversion.error.kind, c.kind) << conversion.error.detail;
+    EXPECT_FALSE(folder.Exists("tmp.rtf"));
+    EXPECT_FALSE(folder.Exists("tmp2.rtf"));
+    EXPECT_FALSE(folder.Exists("tmp.txt"));
+  }
+}
+
+TEST(CleanConvertedRtfTest, RemovesTheFirstPageHeaderWordInTheTwin) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    bool found;
+    std::string twin;
+  };
+  const Case cases[] = {
+      {"word processor spelling", "{\\rtf1{\\header Fej}\\par Body}", true,
+       "{\\rtf1{Fej}\\par Body}"},
+      {"only the first one", "{\\rtf1{\\header A}{\\header B}}", true, "{\\rtf1{A}{\\header B}}"},
+      {"no header", "{\\rtf1\\headery709 Body}", false, "{\\rtf1\\headery709 Body}"},
+      {"not at the very start", "\\header {\\rtf1 x}", false, "\\header {\\rtf1 x}"},
+      {"other header words", "{\\rtf1{\\headerl L}{\\headerr R}}", false,
+       "{\\rtf1{\\headerl L}{\\headerr R}}"},
+      // LibreOffice repeats the header inside its page style table, which
+      // readers skip, and writes the next control word right after it.
+      {"LibreOffice spelling",
+       "{\\rtf1{\\*\\pgdsctbl{\\pgdsc0{\\header\\pard A}}}\\sectd{\\header\\pard A}\\par B}", true,
+       "{\\rtf1{\\*\\pgdsctbl{\\pgdsc0{\\header\\pard A}}}\\sectd{\\pard A}\\par B}"},
+      {"escaped backslash", "{\\rtf1 a\\\\header b}", false, "{\\rtf1 a\\\\header b}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("doc.rtf", c.rtf);
+    EXPECT_EQ(CleanConvertedRtf(folder.Text() + "doc.rtf"), c.found);
+    EXPECT_EQ(ReadBytes(folder.Text() + "doc2.rtf"), c.twin);
+    EXPECT_EQ(ReadBytes(folder.Text() + "doc.rtf"), c.rtf);
+  }
+}
+
+TEST(CleanConvertedRtfTest, AnUnreadableFileGivesFalseAndNoTwin) {
+  ScratchFolder folder;
+  EXPECT_FALSE(CleanConvertedRtf(folder.Text() + "missing.rtf"));
+  EXPECT_FALSE(folder.Exists("missing2.rtf"));
+}
+
+TEST(OfficeFailureMessageTest, NamesTheReasonInHungarian) {
+  struct Case {
+    OfficeFailure kind;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {OfficeFailure::kMissing, "A LibreOffice nincs telep\xEDtve."},
+      {OfficeFailure::kNotStarted, "A LibreOffice nem indult el."},
+      {OfficeFailure::kTimedOut,
+       "A LibreOffice nem v\xE1laszolt id\xF5" "ben, a feldolgoz\xE1st le\xE1ll\xEDtottuk."},
+      {OfficeFailure::kCrashed, "A LibreOffice v\xE1ratlanul le\xE1llt."},
+      {OfficeFailure::kUnreadable, "A f\xE1jl s\xE9r\xFClt, vagy nem sz\xF6vegdokumentum."},
+      {OfficeFailure::kPasswordProtected, "A dokumentum jelsz\xF3val v\xE9" "dett."},
+      {OfficeFailure::kCannotWrite, "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OfficeFailureMessage({c.kind, "detail"}), "Word RTF \r\n" + c.reason);
+  }
+  EXPECT_EQ(OfficeFailureMessage({}), "Word RTF ");
+}
+
+}  // namespace
+}  // namespace billora
