@@ -110,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WidthTooLarge", {"--width", "116", "W", "E"}, "--width"},
         UsageCase{"WidthFraction", {"--width", "6.5", "W", "E"}, "--width"},
         UsageCase{"BenchZero", {"--bench", "0", "W", "E"}, "--bench"},
+        UsageCase{"OfficeTimeoutZero",
+                  {"--office-timeout", "0", "W", "E"},
+                  "--office-timeout"},
+        UsageCase{"OfficeTimeoutNotANumber",
+                  {"--office-timeout=1m", "W", "E"},
+                  "--office-timeout"},
         UsageCase{
             "FlagWithValue", {"--no-device=yes", "W", "E"}, "--no-device"}),
     [](const testing::TestParamInfo<UsageCase>& info) {
