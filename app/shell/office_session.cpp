@@ -48,7 +48,7 @@ std::string OfficeSession::Export(const std::string& source,
     ExportRequest request;
     request.path = wanted.path;
     if (wanted.page) {
-      PageSetup page;
+      OfficePageSetup page;
       page.left_cm = wanted.page->left_cm;
       page.right_cm = wanted.page->right_cm;
       page.top_cm = wanted.page->top_cm;
