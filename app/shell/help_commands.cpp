@@ -91,7 +91,8 @@ void HelpCommands::TestTartItemClick() {
 void HelpCommands::IsmertetClick() {
   if (!form_.documents().AskSaveChanges()) return;
   ProgramState& state = form_.state();
-  const std::string path = state.startup.layout.data_root + kDescriptionFileName;
+  const std::string path =
+      state.startup.layout.data_root + kDescriptionFileName;
   QTextEdit* editor = form_.Editor();
   if (IsExistingFile(path)) {
     editor->clear();

@@ -43,7 +43,8 @@ TMargoForm::TMargoForm(const PageMargins& margins, QWidget* parent)
   for (int side = kTop; side <= kBottom; ++side) {
     MarginBox& box = boxes_[side];
     box.edit = new QLineEdit(this);
-    box.edit->setObjectName(QString::fromLatin1(kSideNames[side]) + QStringLiteral("Edit"));
+    box.edit->setObjectName(QString::fromLatin1(kSideNames[side]) +
+                            QStringLiteral("Edit"));
     box.edit->setFixedWidth(60);
     box.edit->installEventFilter(this);
     box.up = ArrowButton(Qt::UpArrow, this);
@@ -72,7 +73,8 @@ TMargoForm::TMargoForm(const PageMargins& margins, QWidget* parent)
   apply_ = new QPushButton(ToQString(kApplyMarginsButton), this);
   apply_->setObjectName(QStringLiteral("ApplyButton"));
   // Enter in a box must not apply behind the user's back.
-  for (QPushButton* button : {restore_, cancel_, apply_}) button->setAutoDefault(false);
+  for (QPushButton* button : {restore_, cancel_, apply_})
+    button->setAutoDefault(false);
   layout->addWidget(restore_);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cancel_);

@@ -22,7 +22,9 @@ constexpr int kDesignedHeight = 450;
 constexpr int kFrameWidth = 15;
 constexpr int kFrameHeight = 40;
 
-int Scaled(int pixels, int screen_dpi) { return screen_dpi * pixels / kBaseDpi; }
+int Scaled(int pixels, int screen_dpi) {
+  return screen_dpi * pixels / kBaseDpi;
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ QSize WebFormFrameSize(const QSize& main_client, int screen_dpi) {
     return {std::min(main_client.width(), Scaled(kPageWidth, screen_dpi)),
             std::min(main_client.height(), Scaled(kPageHeight, screen_dpi))};
   }
-  return {Scaled(kDesignedWidth, screen_dpi), Scaled(kDesignedHeight, screen_dpi)};
+  return {Scaled(kDesignedWidth, screen_dpi),
+          Scaled(kDesignedHeight, screen_dpi)};
 }
 
 QSize WebFormFrameAllowance(int screen_dpi) {
@@ -55,10 +58,11 @@ TWebForm::TWebForm(const QSize& main_client, int screen_dpi, QWidget* parent)
 
   // The outer size the rule gives, less what the frame and caption take: Qt
   // sizes the client area, the browser fills it.
-  resize(WebFormFrameSize(main_client, screen_dpi) - WebFormFrameAllowance(screen_dpi));
-  if (const QScreen* screen =
-          parent != nullptr && parent->screen() != nullptr ? parent->screen()
-                                                            : QGuiApplication::primaryScreen()) {
+  resize(WebFormFrameSize(main_client, screen_dpi) -
+         WebFormFrameAllowance(screen_dpi));
+  if (const QScreen* screen = parent != nullptr && parent->screen() != nullptr
+                                  ? parent->screen()
+                                  : QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
   FitBrowser();

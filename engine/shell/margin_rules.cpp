@@ -29,8 +29,8 @@ std::string MarginBoxText(double cm) {
 int MarginCounter(double cm) {
   if (!std::isfinite(cm)) return kMarginCounterMin;
   const double tenths = std::round(cm * 10);
-  return static_cast<int>(std::clamp(tenths, double{kMarginCounterMin},
-                                     double{kMarginCounterMax}));
+  return static_cast<int>(
+      std::clamp(tenths, double{kMarginCounterMin}, double{kMarginCounterMax}));
 }
 
 std::string CounterBoxText(int counter) {

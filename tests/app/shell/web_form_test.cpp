@@ -1,6 +1,8 @@
 // The posture help window: its size rule, caption and frame, Esc, and the
 // page with both pictures and its background read from the resources.
 
+#include "shell/web_form.h"
+
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
@@ -9,8 +11,6 @@
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
-
-#include "shell/web_form.h"
 
 namespace billora {
 
@@ -24,14 +24,14 @@ class WebFormTest : public QObject {
       int dpi;
       QSize frame;
     } rows[] = {
-        {{1200, 900}, 96, {760, 730}},   // the page's own size
-        {{800, 600}, 96, {760, 600}},    // no taller than the client
-        {{701, 501}, 96, {701, 501}},    // just past both limits
-        {{1000, 900}, 144, {1000, 900}}, // 1140 × 1095 at 144 DPI, clipped
-        {{2000, 1500}, 120, {950, 912}}, // 760 × 120 / 96, 730 × 120 / 96
-        {{700, 800}, 96, {600, 450}},    // not wider than 700: designed size
-        {{900, 500}, 96, {600, 450}},    // not taller than 500
-        {{903, 446}, 144, {900, 675}},   // designed size, scaled
+        {{1200, 900}, 96, {760, 730}},    // the page's own size
+        {{800, 600}, 96, {760, 600}},     // no taller than the client
+        {{701, 501}, 96, {701, 501}},     // just past both limits
+        {{1000, 900}, 144, {1000, 900}},  // 1140 × 1095 at 144 DPI, clipped
+        {{2000, 1500}, 120, {950, 912}},  // 760 × 120 / 96, 730 × 120 / 96
+        {{700, 800}, 96, {600, 450}},     // not wider than 700: designed size
+        {{900, 500}, 96, {600, 450}},     // not taller than 500
+        {{903, 446}, 144, {900, 675}},    // designed size, scaled
     };
     for (const auto& row : rows) {
       QCOMPARE(WebFormFrameSize(row.client, row.dpi), row.frame);
@@ -69,10 +69,12 @@ class WebFormTest : public QObject {
     QTextBrowser* browser = form.Browser();
     QCOMPARE(browser->source(), kPosturePageUrl);
     const QString text = browser->document()->toPlainText();
-    QVERIFY(text.contains(QString::fromUtf8("A helyes testtartás gépelés közben")));
-    for (const char* advice : {"talp", "egyenes", "alkar", "csukló", "másolattartó",
-                               "50–70 cm", "szünet"}) {
-      QVERIFY2(text.contains(QString::fromUtf8(advice), Qt::CaseInsensitive), advice);
+    QVERIFY(
+        text.contains(QString::fromUtf8("A helyes testtartás gépelés közben")));
+    for (const char* advice : {"talp", "egyenes", "alkar", "csukló",
+                               "másolattartó", "50–70 cm", "szünet"}) {
+      QVERIFY2(text.contains(QString::fromUtf8(advice), Qt::CaseInsensitive),
+               advice);
     }
 
     // Every picture the page names loads as an image of its stated size.
@@ -85,7 +87,8 @@ class WebFormTest : public QObject {
         const QTextImageFormat image = format.toImageFormat();
         pictures << image.name();
         const QImage loaded = QImage::fromData(
-            browser->loadResource(QTextDocument::ImageResource, QUrl(image.name()))
+            browser
+                ->loadResource(QTextDocument::ImageResource, QUrl(image.name()))
                 .toByteArray());
         QVERIFY2(!loaded.isNull(), qPrintable(image.name()));
         QCOMPARE(loaded.width(), int(image.width()));
@@ -98,7 +101,8 @@ class WebFormTest : public QObject {
     const QBrush background =
         browser->document()->rootFrame()->frameFormat().background();
     QCOMPARE(background.style(), Qt::TexturePattern);
-    QVERIFY(!background.textureImage().isNull() || !background.texture().isNull());
+    QVERIFY(!background.textureImage().isNull() ||
+            !background.texture().isNull());
   }
 };
 

@@ -15,7 +15,7 @@ TEST(MarginRules, BoxTextHasALeadingSpaceOneDecimalAndADot) {
     double cm;
     const char* text;
   } rows[] = {
-      {2.5, " 2.5"}, {2.0, " 2.0"},   {0.0, " 0.0"},  {20.0, " 20.0"},
+      {2.5, " 2.5"},  {2.0, " 2.0"},   {0.0, " 0.0"},    {20.0, " 20.0"},
       {1.25, " 1.3"}, {2.449, " 2.4"}, {12.96, " 13.0"},
   };
   for (const auto& row : rows) {
@@ -42,11 +42,23 @@ TEST(MarginRules, ParsesDotOrCommaAndRefusesAnythingElse) {
     const char* text;
     std::optional<double> cm;
   } rows[] = {
-      {" 2.5", 2.5},  {"3", 3.0},      {"3,5", 3.5},   {"  1.0  ", 1.0},
-      {".5", 0.5},    {"4.", 4.0},     {" 20.0", 20.0}, {"abc", std::nullopt},
-      {"", std::nullopt}, {"   ", std::nullopt}, {".", std::nullopt},
-      {"2.5cm", std::nullopt}, {"1.2.3", std::nullopt}, {"1,2.3", std::nullopt},
-      {"-1.0", std::nullopt}, {"+1", std::nullopt}, {"1e2", std::nullopt},
+      {" 2.5", 2.5},
+      {"3", 3.0},
+      {"3,5", 3.5},
+      {"  1.0  ", 1.0},
+      {".5", 0.5},
+      {"4.", 4.0},
+      {" 20.0", 20.0},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {".", std::nullopt},
+      {"2.5cm", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"1,2.3", std::nullopt},
+      {"-1.0", std::nullopt},
+      {"+1", std::nullopt},
+      {"1e2", std::nullopt},
       {"2 5", std::nullopt},
   };
   for (const auto& row : rows) {
@@ -62,26 +74,29 @@ TEST(MarginRules, AppliedBoxesReplaceOnlyTheMarginsTheyRead) {
   EXPECT_EQ(texts.right, " 2.0");
   EXPECT_EQ(texts.bottom, " 2.5");
 
-  texts.top = "abc";     // keeps 2.5
+  texts.top = "abc";  // keeps 2.5
   texts.left = " 3.0";
   texts.right = "2,5";
-  texts.bottom = "";     // keeps 2.5
+  texts.bottom = "";  // keeps 2.5
   const PageMargins applied = MarginsFromTexts({2.5, 2.0, 1.0, 4.0}, texts);
   EXPECT_EQ(applied, (PageMargins{3.0, 2.5, 1.0, 4.0}));
 }
 
 TEST(MarginRules, DefaultsKeepTheTypingWidthsBase) {
   EXPECT_EQ(kDefaultPageMargins, PageMargins{});
-  EXPECT_DOUBLE_EQ(kDefaultPageMargins.left_cm + kDefaultPageMargins.right_cm, 4.5);
+  EXPECT_DOUBLE_EQ(kDefaultPageMargins.left_cm + kDefaultPageMargins.right_cm,
+                   4.5);
   EXPECT_DOUBLE_EQ(kDefaultPageMargins.top_cm, 2.5);
   EXPECT_DOUBLE_EQ(kDefaultPageMargins.bottom_cm, 2.5);
 }
 
 TEST(MarginRules, EtalonChoiceKeepsTheTopAndBottomMargins) {
   const PageMargins current{2.5, 2.0, 1.2, 3.4};
-  EXPECT_EQ(MarginsForLongestLine(80, current), (PageMargins{1.5, 1.0, 1.2, 3.4}));
+  EXPECT_EQ(MarginsForLongestLine(80, current),
+            (PageMargins{1.5, 1.0, 1.2, 3.4}));
   const PageMargins narrow{1.5, 1.0, 0.8, 0.9};
-  EXPECT_EQ(MarginsForLongestLine(40, narrow), (PageMargins{2.5, 2.0, 0.8, 0.9}));
+  EXPECT_EQ(MarginsForLongestLine(40, narrow),
+            (PageMargins{2.5, 2.0, 0.8, 0.9}));
 }
 
 }  // namespace
