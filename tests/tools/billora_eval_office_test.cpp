@@ -97,6 +97,23 @@ TEST_F(BilloraEvalOffice, DocumentsGiveTheFiguresOfTheirTexts) {
   ExpectNothingLeftInTmp();
 }
 
+// A work typed as flowing paragraphs keeps the lines the word processor
+// broke it into, wider than the typing width; the copy is still faultless.
+TEST_F(BilloraEvalOffice, FlowingWorkKeepsTheWordProcessorsLines) {
+  const JsonValue text = RunJson(Office("eval_flow.txt"), Office("eval_flow.txt"));
+  const JsonValue office =
+      RunJson(Office("eval_flow.docx"), Office("eval_flow.txt"));
+  EXPECT_FALSE(office["enter_use"].boolean);
+  EXPECT_EQ(office["keystrokes"].number, text["keystrokes"].number);
+  EXPECT_EQ(office["errors"].number, 0);
+  ASSERT_FALSE(office["rows"].items.empty());
+  const std::string first_row = office["rows"].items[0]["text"].text;
+  // "töltöttünk" ends the first line at LibreOffice's default page width.
+  EXPECT_NE(first_row.find("napot töltöttünk"), std::string::npos)
+      << first_row;
+  EXPECT_NE(text["rows"].items[0]["text"].text, first_row);
+}
+
 // A page header the word processor shows above the text is the work's
 // header, not typed text: the figures are those of the text alone.
 TEST_F(BilloraEvalOffice, PageHeaderIsNotCountedAsTypedText) {

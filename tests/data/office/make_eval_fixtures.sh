@@ -15,3 +15,4 @@ convert() {
 }
 convert eval_work docx
 convert eval_etalon odt
+convert eval_flow docx
