@@ -274,6 +274,8 @@ OfficeResult OfficeWorker::Convert(const std::string& source,
   std::string line;
   auto status = child_->ReadLine(settings_.job_timeout_ms, line);
   if (status == ChildProcess::ReadStatus::kTimedOut) {
+    // A worker stuck in a job would not answer a polite end either.
+    ready_ = false;
     Stop();
     result.error = {OfficeFailure::kTimedOut, "LibreOffice did not finish the job in time"};
     return result;
@@ -306,6 +308,7 @@ OfficeResult OfficeWorker::Convert(const std::string& source,
       Stop();
     return result;
   }
+  ready_ = false;
   Stop();
   result.error = {OfficeFailure::kCrashed, "the office worker answered garbage"};
   return result;

@@ -115,7 +115,9 @@ class Office:
                 ctx = resolver.resolve(
                     "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
             except Exception:
-                if self.proc.poll() is not None and self.proc.returncode != 0:
+                # The launcher stays until LibreOffice itself ends, so once it
+                # is gone nothing will ever answer.
+                if self.proc.poll() is not None:
                     raise Failure("NotStarted",
                                   "LibreOffice ended at start (%d)" % self.proc.returncode)
                 if time.monotonic() > deadline:

@@ -230,6 +230,40 @@ TEST(OfficeWorkerTest, AHangingLibreOfficeIsGivenUpAndLeavesNoProcess) {
   EXPECT_TRUE(worker.OwnProcessIds().empty());
 }
 
+TEST(OfficeWorkerTest, AStartThatEndsAtOnceFailsWithoutWaitingForTheTimeLimit) {
+  ScratchFolder folder;
+  folder.Write("soffice", "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(folder.path() / "soffice", std::filesystem::perms::owner_all);
+  OfficeSettings settings;
+  settings.soffice_program = folder.Text() + "soffice";
+  settings.profile_folder = folder.Text() + "profile";
+  settings.start_timeout_ms = 120000;
+  OfficeWorker worker(settings);
+  auto start = std::chrono::steady_clock::now();
+  OfficeResult result = worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_EQ(result.error.kind, OfficeFailure::kNotStarted) << result.error.detail;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+TEST(OfficeWorkerTest, AJobThatHangsIsCutOffAndTheNextOneRunsOnAFreshInstance) {
+  OfficeSettings settings;
+  settings.job_timeout_ms = 2000;
+  OfficeWorker worker(settings);
+  ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
+  std::vector<int> own = worker.OwnProcessIds();
+  const int group = own.front();
+  const int office = OfficeProcessIn(own);
+  ASSERT_NE(office, 0);
+  // A stopped LibreOffice never answers: the job runs into its time limit.
+  ASSERT_EQ(kill(office, SIGSTOP), 0);
+  OfficeResult hung = worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_FALSE(hung.ok());
+  EXPECT_EQ(hung.error.kind, OfficeFailure::kTimedOut) << hung.error.detail;
+  EXPECT_TRUE(GroupMembers(group).empty());
+  OfficeResult again = worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_TRUE(again.ok()) << again.error.detail;
+}
+
 TEST(OfficeWorkerTest, TwoConversionsShareOneInstance) {
   OfficeWorker worker;
   ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
