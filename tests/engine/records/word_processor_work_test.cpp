@@ -158,6 +158,17 @@ TEST(ConvertedWork, ScreenLineInsideAParagraphGetsALineBreakNotAPilcrow) {
   EXPECT_EQ(work.line_ends, 2);
 }
 
+TEST(ConvertedWork, EllipsisInTheLayoutMatchesThreeDots) {
+  ConvertedWorkInput input;
+  input.editor_text = Cp("Vártunk... aztán elindultunk hazafelé.\r\nOtthon.");
+  input.layout_lines = {Cp("Vártunk... aztán"), Cp("elindultunk hazafelé."),
+                        "Otthon."};
+  const StoredWorkAnalysis work = AnalyseConvertedWork(input);
+  EXPECT_EQ(work.lines, (std::vector<std::string>{
+                            Cp("Vártunk... aztán "),
+                            Cp("elindultunk hazafelé."), "Otthon."}));
+}
+
 TEST(ConvertedWork, AutomaticHyphenIsInsertedAndARealOneKept) {
   ConvertedWorkInput input;
   input.editor_text =
