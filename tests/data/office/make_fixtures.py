@@ -92,6 +92,11 @@ def main():
         save(doc, "header.docx", "MS Word 2007 XML")
         doc.close(True)
 
+        doc = load_text(desktop, "long.txt")
+        set_header(doc, ["Kiss Anna 9.A", "2026.12.13."])
+        save(doc, "long.docx", "MS Word 2007 XML")
+        doc.close(True)
+
         with open(os.path.join(HERE, "plain.docx"), "rb") as f:
             data = f.read()
         with open(os.path.join(HERE, "broken.docx"), "wb") as f:

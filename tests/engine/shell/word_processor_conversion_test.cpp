@@ -90,6 +90,18 @@ TEST(WordProcessorConversionTest, PageHeaderIsFoundRemovedFromTheTwinAndLaidOutL
   EXPECT_EQ(ReadLines(folder.Text() + "tmp.txt"), c.layout_lines);
 }
 
+TEST(WordProcessorConversionTest, EveryPageLosesItsHeaderAndTheHeaderComesOnceAtTheEnd) {
+  ScratchFolder folder;
+  OfficeWorker worker;
+  WordProcessorConversion c =
+      ConvertWithWordProcessor(worker, OfficeFixture("long.docx"), folder.Text());
+  ASSERT_TRUE(c.ok) << c.error.detail;
+  std::vector<std::string> expected = SourceLines("long.txt");
+  expected.push_back("Kiss Anna 9.A");
+  expected.push_back("2026.12.13.");
+  EXPECT_EQ(c.layout_lines, expected);
+}
+
 TEST(WordProcessorConversionTest, CourierDocumentSkipsTheRenderedLines) {
   ScratchFolder folder;
   OfficeWorker worker;
