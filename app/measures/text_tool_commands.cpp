@@ -93,7 +93,9 @@ void TextToolCommands::StatClick() {
   input.display_lines = text.LineTexts();
   input.work_lines = LoadedLines();
   input.file_name = form_.state().last_work_path;
-  if (StatisticsTextStart(input.display_lines) &&
+  // The header is looked for in the lines as loaded: in the editor every
+  // paragraph end, an empty line's too, carries its "¶".
+  if (StatisticsTextStart(input.work_lines) &&
       !form_.prompter().Confirm(kStatisticsHeaderQuestion)) {
     return;
   }
