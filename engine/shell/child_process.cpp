@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +26,29 @@ int RemainingMs(Clock::time_point deadline) {
 }
 
 }  // namespace
+
+std::vector<int> LiveGroupMembers(int group) {
+  std::vector<int> members;
+  DIR* dir = opendir("/proc");
+  if (!dir) return members;
+  while (dirent* entry = readdir(dir)) {
+    char* end = nullptr;
+    long pid = std::strtol(entry->d_name, &end, 10);
+    if (!end || *end != '\0' || pid <= 0) continue;
+    std::ifstream in("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    int ppid = 0, pgrp = 0;
+    rest >> state >> ppid >> pgrp;
+    if (pgrp == group && state != "Z" && state != "X") members.push_back(static_cast<int>(pid));
+  }
+  closedir(dir);
+  return members;
+}
 
 ChildProcess::~ChildProcess() { Kill(); }
 
@@ -232,6 +259,10 @@ void ChildProcess::Kill() {
       exit_status_ = status;
       pid_ = 0;
     }
+    // SIGKILL takes a moment to end the others; the caller may start a new
+    // group on the same files at once.
+    auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (!LiveGroupMembers(group).empty() && Clock::now() < deadline) usleep(5000);
   }
   if (out_fd_ >= 0) close(out_fd_);
   out_fd_ = -1;

@@ -9,6 +9,9 @@
 
 namespace billora {
 
+// Live (not zombie) processes of process group `group`, from /proc.
+std::vector<int> LiveGroupMembers(int group);
+
 class ChildProcess {
  public:
   ChildProcess() = default;

@@ -133,19 +133,6 @@ std::string ReadSmallFile(const std::string& path) {
   return out.str();
 }
 
-// The process group of `pid` from /proc/<pid>/stat; 0 when gone.
-int ProcessGroup(int pid) {
-  std::string stat = ReadSmallFile("/proc/" + std::to_string(pid) + "/stat");
-  size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(stat.substr(close + 1));
-  std::string state;
-  int ppid = 0, pgrp = 0;
-  rest >> state >> ppid >> pgrp;
-  if (state == "Z") return 0;
-  return pgrp;
-}
-
 std::vector<int> ProcessIds() {
   std::vector<int> pids;
   DIR* dir = opendir("/proc");
@@ -318,8 +305,7 @@ std::vector<int> OfficeWorker::OwnProcessIds() const {
   std::vector<int> own;
   if (!child_ || !child_->running()) return own;
   int group = child_->pid();
-  for (int pid : ProcessIds())
-    if (ProcessGroup(pid) == group) own.push_back(pid);
+  own = LiveGroupMembers(group);
   if (std::find(own.begin(), own.end(), group) == own.end()) own.insert(own.begin(), group);
   return own;
 }
