@@ -10,14 +10,16 @@ bool IsBlankLine(std::string_view line) {
   return line.empty() || line == " ";
 }
 
+bool IsTextStartTooFar(std::size_t start, std::size_t line_count) {
+  return start + 1 > kLastHeaderStart || start + 2 >= line_count;
+}
+
 std::optional<std::size_t> LineAfterHeader(
     const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (!IsBlankLine(lines[i]) || lines[i + 1].empty()) continue;
     const std::size_t start = i + 1;
-    if (start + 1 > kLastHeaderStart || start + 2 >= lines.size()) {
-      return std::nullopt;
-    }
+    if (IsTextStartTooFar(start, lines.size())) return std::nullopt;
     return start;
   }
   return std::nullopt;

@@ -16,6 +16,10 @@ inline constexpr char kForeignMark[] = "Nem a Billoraban k\xE9sz\xFClt";
 // An empty line or a single space.
 bool IsBlankLine(std::string_view line);
 
+// A text start (0-based) that lies beyond line 15 or on one of the last two
+// lines: the document is then taken as having no header.
+bool IsTextStartTooFar(std::size_t start, std::size_t line_count);
+
 // The 0-based index of the line after the first blank line that is followed
 // by a non-empty line, or nullopt when there is none or that line lies beyond
 // line 15 or is one of the last two lines.

@@ -21,8 +21,7 @@ constexpr int kCountFontPoints = 11;
 std::size_t SyllableTextStart(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (lines[i].size() > 1 && lines[i][0] == '*') {
-      if (i + 1 > 15 || i + 2 >= lines.size()) return 0;
-      return i;
+      return IsTextStartTooFar(i, lines.size()) ? 0 : i;
     }
   }
   return LineAfterHeader(lines).value_or(0);

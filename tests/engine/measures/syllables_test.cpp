@@ -107,6 +107,13 @@ TEST(AnnotateSyllables, StarLineStartsTheTextWithoutItsStar) {
   EXPECT_EQ(a.header_lines, Lines{"Cim"});
   EXPECT_EQ(a.lines, (Lines{"alma", "korte", "szilva"}));
   EXPECT_EQ(a.figures, (std::vector<int>{2, 4, 6}));
+
+  // A star line far down the document is text like the rest.
+  Lines far(16, "alma");
+  far.insert(far.end(), {"*korte", "szilva", "barack"});
+  const SyllableAnnotation b = AnnotateSyllables(far, {false, 20, true});
+  EXPECT_TRUE(b.header_lines.empty());
+  EXPECT_EQ(b.lines[16], "*korte");
 }
 
 TEST(AnnotateSyllables, HeaderTooFarDownMeansNoHeader) {
