@@ -161,6 +161,17 @@ class TextToolCommandsTest : public QObject {
     station.dialogs().QueueOpen(std::nullopt);
     station.choices().DolgBetoltClick();
     QCOMPARE(station.dialogs().open_requests()[1].title, std::string(kWorkDialogTitle));
+
+    // A file too short for the word processor leaves the empty editor
+    // empty: the tool ends without a word.
+    station.form().Editor()->clear();
+    station.form().Editor()->document()->setModified(false);
+    station.Run(item.toLatin1().constData(), station.WriteText("rovid.txt", {"alma"}));
+    QVERIFY(!station.choices().choice_cancelled());
+    QVERIFY(station.form().Editor()->document()->isEmpty());
+    QVERIFY(station.Shown().empty());
+    QVERIFY(!Exists(station.TempFile(TextToolCommands::kKeystrokeFile)));
+    QVERIFY(!Exists(station.TempFile(TextToolCommands::kSyllableCountFile)));
   }
 
   // A word processor running outside the program: no dialog at all.
