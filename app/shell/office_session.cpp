@@ -1,21 +1,54 @@
 #include "shell/office_session.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "shell/office_worker.h"
 #include "shell/word_processor_conversion.h"
 
 namespace billora {
+namespace {
+
+// Next to the profile: held while an instance uses that profile. LibreOffice
+// cannot run two instances on one profile (the second hands its work to the
+// first and ends), so a second program on the same account takes a
+// throw-away profile instead.
+int LockProfile(const std::string& profile_folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(
+      std::filesystem::path(profile_folder).parent_path(), ignored);
+  const std::string lock = profile_folder + ".in-use";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
 
 OfficeSession::OfficeSession(std::string profile_folder)
     : profile_folder_(std::move(profile_folder)) {}
 
-OfficeSession::~OfficeSession() = default;
+OfficeSession::~OfficeSession() {
+  worker_.reset();  // the instance ends before its profile is let go
+  if (profile_lock_ >= 0) ::close(profile_lock_);
+}
 
 bool OfficeSession::Installed() { return OfficeWorker::Installed(); }
 
 OfficeWorker& OfficeSession::Worker() {
   if (!worker_) {
     OfficeSettings settings;
-    settings.profile_folder = profile_folder_;
+    if (profile_lock_ < 0) profile_lock_ = LockProfile(profile_folder_);
+    // Empty: a fresh temporary profile of the worker's own.
+    if (profile_lock_ >= 0) settings.profile_folder = profile_folder_;
     worker_ = std::make_unique<OfficeWorker>(settings);
   }
   return *worker_;

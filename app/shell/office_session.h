@@ -46,6 +46,9 @@ class OfficeSession {
   static bool Installed();
   void Warm();
   std::vector<int> OwnProcessIds() const;
+  // The instance runs on the kept profile (false before it is started, and
+  // when another program's instance had that profile).
+  bool UsesKeptProfile() const { return worker_ && profile_lock_ >= 0; }
 
   // `source` into `temp_folder` (ending in "/"): native paths.
   EditorConversion ConvertForEditor(const std::string& source,
@@ -59,6 +62,7 @@ class OfficeSession {
   OfficeWorker& Worker();
 
   std::string profile_folder_;
+  int profile_lock_ = -1;  // held while the instance uses the kept profile
   std::unique_ptr<OfficeWorker> worker_;  // made on first use
 };
 

@@ -107,6 +107,11 @@ bool WordProcessorBridge::ConvertToRtf(const std::string& source,
   return last_.ok;
 }
 
+std::string WordProcessorBridge::FailureText() const {
+  return last_.failure_text.empty() ? std::string(kWordConversionFailedText)
+                                    : last_.failure_text;
+}
+
 void WordProcessorBridge::LoadWork(const std::string& path) {
   LoadWorkThroughWordProcessor(form_, *this, path);
 }

@@ -44,7 +44,7 @@ class WordProcessorBridge : public QObject {
   bool ConvertToRtf(const std::string& source, const std::string& target);
   const EditorConversion& last_conversion() const { return last_; }
   // The message for the last failed conversion.
-  std::string FailureText() const { return last_.failure_text; }
+  std::string FailureText() const;
 
   OfficeSession& session() { return session_; }
   PrintCommand& printing() { return *print_; }

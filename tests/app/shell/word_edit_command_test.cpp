@@ -96,7 +96,10 @@ class WordEditCommandTest : public QObject {
     window.PutText("Első sor¶\nMásodik sor");
     window.Click();
 
-    QVERIFY(window.command().writer_running());
+    QVERIFY2(window.command().writer_running(),
+             ShownTexts(window.prompter()).empty()
+                 ? "no message"
+                 : ShownTexts(window.prompter()).front().c_str());
     QVERIFY(!window.editor()->document()->isModified());
     QCOMPARE(window.editor()->textCursor().position(), 0);
     // Not modal: the editor takes typing while Writer is open.
