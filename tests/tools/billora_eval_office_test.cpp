@@ -74,14 +74,18 @@ TEST_F(BilloraEvalOffice, DocumentsGiveTheFiguresOfTheirTexts) {
   const JsonValue text =
       RunJson(Office("eval_work.txt"), Office("eval_etalon.txt"));
   ASSERT_GT(text["errors"].number, 0);  // the fixture has typing errors
+  // A document is known by its first bytes whatever its name.
+  const fs::path renamed = scratch_.path() / "work.txt";
+  fs::copy_file(Office("eval_work.docx"), renamed);
   const std::vector<std::pair<std::string, std::string>> documents = {
-      {"eval_work.docx", "eval_etalon.odt"},
-      {"eval_work.docx", "eval_etalon.txt"},
-      {"eval_work.txt", "eval_etalon.odt"},
+      {Office("eval_work.docx"), Office("eval_etalon.odt")},
+      {Office("eval_work.docx"), Office("eval_etalon.txt")},
+      {Office("eval_work.txt"), Office("eval_etalon.odt")},
+      {renamed.string(), Office("eval_etalon.txt")},
   };
   for (const auto& [work, etalon] : documents) {
     SCOPED_TRACE(work + " " + etalon);
-    const JsonValue office = RunJson(Office(work), Office(etalon));
+    const JsonValue office = RunJson(work, etalon);
     for (const char* field : {"keystrokes", "errors", "error_rate",
                               "net_keystrokes"}) {
       EXPECT_EQ(office[field].number, text[field].number) << field;

@@ -21,6 +21,10 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kMinDocumentBytes = 40;
 constexpr int kMillisecondsPerSecond = 1000;
 
+constexpr std::string_view kZipSignature = "PK\x03\x04";
+constexpr std::string_view kOle2Signature = "\xD0\xCF\x11\xE0";
+constexpr std::size_t kHeadBytes = 64;
+
 constexpr std::array<std::string_view, 5> kDocumentExtensions = {
     ".doc", ".docx", ".odt", ".sxw", ".wpd"};
 
@@ -85,23 +89,41 @@ OfficeSettings SettingsFor(int timeout_seconds) {
   return settings;
 }
 
+// The first bytes of a file: enough for the ZIP and OLE2 signatures and for
+// the media type an OpenDocument file stores first in its ZIP.
+std::string Head(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(kHeadBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return head;
+}
+
+bool HasDocumentExtension(const std::string& path) {
+  const std::string extension = Lower(fs::path(path).extension().string());
+  return std::find(kDocumentExtensions.begin(), kDocumentExtensions.end(),
+                   extension) != kDocumentExtensions.end();
+}
+
+// The extension a document known by its content is converted under:
+// LibreOffice takes a ".txt" name for plain text.
+std::string ExtensionByContent(const std::string& head) {
+  if (head.starts_with(kOle2Signature)) return ".doc";
+  if (head.find("opendocument.text") != std::string::npos) return ".odt";
+  return ".docx";
+}
+
 }  // namespace
 
 bool IsWordProcessorDocument(const std::string& path) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  char head[5] = {};
-  in.read(head, sizeof head);
-  const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
-  if (start.starts_with("{\\rtf")) return false;
-  if (start.starts_with("PK\x03\x04") ||
-      start.starts_with("\xD0\xCF\x11\xE0")) {
+  const std::string head = Head(path);
+  if (head.starts_with("{\\rtf")) return false;
+  if (head.starts_with(kZipSignature) || head.starts_with(kOle2Signature)) {
     return true;
   }
-  const std::string extension = Lower(fs::path(path).extension().string());
-  return std::find(kDocumentExtensions.begin(), kDocumentExtensions.end(),
-                   extension) != kDocumentExtensions.end();
+  return HasDocumentExtension(path);
 }
 
 struct OfficeDocuments::Conversion {
@@ -156,7 +178,14 @@ OfficeDocuments::Conversion OfficeDocuments::Convert(
   fs::create_directories(conversion.folder, error);
   if (error) return fail("no temporary folder for the conversion");
 
-  const std::string source = fs::absolute(path, error).string();
+  std::string source = fs::absolute(path, error).string();
+  if (!HasDocumentExtension(path)) {
+    const fs::path copy =
+        conversion.folder / ("source" + ExtensionByContent(Head(path)));
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error);
+    if (error) return fail("no temporary copy for the conversion");
+    source = copy.string();
+  }
   WordProcessorConversion result = ConvertWithWordProcessor(
       *worker_, source, conversion.folder.string() + "/");
   if (!result.ok) return fail(FailureReason(result.error, timeout_seconds));
