@@ -247,7 +247,6 @@ std::string CharacterStatisticsReport(const StatisticsInput& input) {
   AppendPunctuation(counts, out);
   out.push_back("Egy\xE9" "b karakterek (CP1250 Windows k\xF3" "d):");
   AppendOthers(counts, out);
-  out.push_back("");
   out.push_back(kRule);
   out.push_back(" SZ\xD3STATISZTIKA");
   out.push_back("");

@@ -68,8 +68,7 @@ TEST(CharacterStatisticsReport, WholeReportOfASmallText) {
         "      (C=32) > 1 szóköz > 1\r\n"
         "     ,(C=44) > 1 \r\n"
         "Egyéb karakterek (CP1250 Windows kód):\r\n"
-        "      nincs találat\r\n"
-        "\r\n") +
+        "      nincs találat\r\n") +
       rule + "\r\n" +
       C(" SZÓSTATISZTIKA\r\n"
         "\r\n"
@@ -124,7 +123,7 @@ TEST(CharacterStatisticsReport, LettersFiveToALineAndOtherCharacters) {
                    C("f(C=102) > 1 ő(C=245) > 1 "), ""}));
   // "<" is one of the other characters; the paragraph mark is not counted.
   EXPECT_EQ(LinesAfter(report, C("Egyéb karakterek (CP1250 Windows kód):"), 2),
-            (Lines{"     <( Code=60) > 1 (60)", ""}));
+            (Lines{"     <( Code=60) > 1 (60)", std::string(61, '=')}));
 }
 
 TEST(CharacterStatisticsReport, DigitItemsArePaddedToTenCharacters) {
