@@ -130,7 +130,9 @@ bool RecoveryKeeper::OfferRecoveredWork() {
 // and the time it has been written.
 void RecoveryKeeper::RestoreWorkState(const RecoveryInfo& info) {
   ProgramState& state = form_.state();
-  state.page_margins = PageMargins{info.left_margin_cm, info.right_margin_cm};
+  // Only the side margins belong to the work: they set its typing width.
+  state.page_margins.left_cm = info.left_margin_cm;
+  state.page_margins.right_cm = info.right_margin_cm;
   ApplyTypingWidth(form_.Editor(), TypingWidthFor(state.page_margins));
   if (!info.etalon_path.empty()) RestoreEtalon(info.etalon_path);
   if (!info.title.empty()) state.title_name = info.title;
