@@ -6,9 +6,7 @@ namespace {
 constexpr std::size_t kLastHeaderStart = 15;  // 1-based line
 }  // namespace
 
-bool IsBlankLine(std::string_view line) {
-  return line.empty() || line == " ";
-}
+bool IsBlankLine(std::string_view line) { return line.empty() || line == " "; }
 
 bool IsTextStartTooFar(std::size_t start, std::size_t line_count) {
   return start + 1 > kLastHeaderStart || start + 2 >= line_count;

@@ -29,13 +29,13 @@ const std::string kRule(61, '=');
 constexpr char kNoMatch[] = "      nincs tal\xE1lat";
 
 constexpr unsigned char kSmallLetters[] = {
-    'a', 0xE1, 'b', 'c', 'd', 'e', 0xE9, 'f', 'g', 'h', 'i', 0xED, 'j',
-    'k', 'l', 'm', 'n', 'o', 0xF3, 0xF6, 0xF5, 'p', 'q', 'r', 's', 't',
-    'u', 0xFA, 0xFC, 0xFB, 'v', 'w', 'x', 'y', 'z', 0xE4, 0xEB};
+    'a', 0xE1, 'b',  'c',  'd', 'e',  0xE9, 'f',  'g', 'h',  'i', 0xED, 'j',
+    'k', 'l',  'm',  'n',  'o', 0xF3, 0xF6, 0xF5, 'p', 'q',  'r', 's',  't',
+    'u', 0xFA, 0xFC, 0xFB, 'v', 'w',  'x',  'y',  'z', 0xE4, 0xEB};
 constexpr unsigned char kCapitals[] = {
-    'A', 0xC1, 'B', 'C', 'D', 'E', 0xC9, 'F', 'G', 'H', 'I', 0xCD, 'J',
-    'K', 'L', 'M', 'N', 'O', 0xD3, 0xD6, 0xD5, 'P', 'Q', 'R', 'S', 'T',
-    'U', 0xDA, 0xDC, 0xDB, 'V', 'W', 'X', 'Y', 'Z', 0xC4, 0xCB, 0xDF};
+    'A', 0xC1, 'B',  'C',  'D', 'E',  0xC9, 'F',  'G', 'H',  'I',  0xCD, 'J',
+    'K', 'L',  'M',  'N',  'O', 0xD3, 0xD6, 0xD5, 'P', 'Q',  'R',  'S',  'T',
+    'U', 0xDA, 0xDC, 0xDB, 'V', 'W',  'X',  'Y',  'Z', 0xC4, 0xCB, 0xDF};
 
 // Inclusive code ranges.
 using CodeRanges = std::vector<std::pair<int, int>>;
@@ -122,8 +122,8 @@ void AppendOthers(const Counts& counts, std::vector<std::string>& out) {
 }
 
 bool IsWordSeparator(char c) {
-  return c == ' ' || c == '.' || c == ',' || c == ';' || c == ':' ||
-         c == '?' || c == '!';
+  return c == ' ' || c == '.' || c == ',' || c == ';' || c == ':' || c == '?' ||
+         c == '!';
 }
 
 std::vector<std::string> CollectWords(const std::vector<std::string>& lines) {
@@ -245,7 +245,10 @@ std::string CharacterStatisticsReport(const StatisticsInput& input) {
   out.push_back("");
   out.push_back("  \xCDr\xE1sjelek:");
   AppendPunctuation(counts, out);
-  out.push_back("Egy\xE9" "b karakterek (CP1250 Windows k\xF3" "d):");
+  out.push_back(
+      "Egy\xE9"
+      "b karakterek (CP1250 Windows k\xF3"
+      "d):");
   AppendOthers(counts, out);
   out.push_back(kRule);
   out.push_back(" SZ\xD3STATISZTIKA");

@@ -21,7 +21,8 @@ std::string RemoveForeignMark(std::string text);
 std::optional<int> StatisticsTextStart(const std::vector<std::string>& lines);
 
 inline constexpr char kStatisticsHeaderQuestion[] =
-    "A statisztika a fejl\xE9" "c adatait is\r\ntartalmazni fogja.\r\n\r\nFolytatja?";
+    "A statisztika a fejl\xE9"
+    "c adatait is\r\ntartalmazni fogja.\r\n\r\nFolytatja?";
 
 struct StatisticsInput {
   // The whole editor text (CR LF between lines; "¶" = 0xB6 may stand in it).

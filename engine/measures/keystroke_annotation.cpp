@@ -39,8 +39,8 @@ KeystrokeAnnotation AnnotateKeystrokes(
   KeystrokeAnnotation result;
   std::vector<std::string> lines(
       document_lines.begin(),
-      document_lines.begin() +
-          static_cast<std::ptrdiff_t>(std::min(document_lines.size(), kMaxLines)));
+      document_lines.begin() + static_cast<std::ptrdiff_t>(
+                                   std::min(document_lines.size(), kMaxLines)));
   const std::size_t start = LineAfterHeader(lines).value_or(0);
   if (start < lines.size() && lines[start].size() > 1 &&
       lines[start][0] == '*') {
@@ -68,17 +68,19 @@ KeystrokeAnnotation AnnotateKeystrokes(
 
 std::optional<std::string> KeystrokeLongLineRefusal(int longest_line) {
   if (longest_line <= kLongestAllowed) return std::nullopt;
-  return "A leghosszabb sor t\xF6" "bb mint 70 karaktert tartalmaz:\r\n"
-         "            (" + std::to_string(longest_line) + ")";
+  return "A leghosszabb sor t\xF6"
+         "bb mint 70 karaktert tartalmaz:\r\n"
+         "            (" +
+         std::to_string(longest_line) + ")";
 }
 
 StyledDocument KeystrokeAnnotationDocument(const KeystrokeAnnotation& a,
                                            double top_cm, double bottom_cm) {
   StyledDocument document;
-  document.page = PageSetup{
-      CentimetresToTwips(AnnotationLeftMarginCm(a.longest_line)),
-      CentimetresToTwips(1.0), CentimetresToTwips(top_cm),
-      CentimetresToTwips(bottom_cm)};
+  document.page =
+      PageSetup{CentimetresToTwips(AnnotationLeftMarginCm(a.longest_line)),
+                CentimetresToTwips(1.0), CentimetresToTwips(top_cm),
+                CentimetresToTwips(bottom_cm)};
   CharFormat format;
   format.font = kProgramFont;
   format.half_points = kFontPoints * 2;

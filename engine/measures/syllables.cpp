@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "measures/annotation_lines.h"
@@ -49,17 +50,12 @@ PageSetup Margins(double left_cm, double right_cm, double top_cm,
 }  // namespace
 
 bool IsSyllableVowel(unsigned char c) {
-  switch (c) {
-    case 'A': case 'E': case 'I': case 'O': case 'U':
-    case 'a': case 'e': case 'i': case 'o': case 'u':
-    case 0xC1: case 0xC4: case 0xC9: case 0xCD: case 0xD3:  // Á Ä É Í Ó
-    case 0xD5: case 0xD6: case 0xDA: case 0xDB: case 0xDC:  // Ő Ö Ú Ű Ü
-    case 0xE1: case 0xE4: case 0xE9: case 0xED: case 0xF3:  // á ä é í ó
-    case 0xF5: case 0xF6: case 0xFA: case 0xFB: case 0xFC:  // ő ö ú ű ü
-      return true;
-    default:
-      return false;
-  }
+  // A E I O U a e i o u, then Á Ä É Í Ó Ő Ö Ú Ű Ü and á ä é í ó ő ö ú ű ü.
+  static constexpr std::string_view kVowels =
+      "AEIOUaeiou"
+      "\xC1\xC4\xC9\xCD\xD3\xD5\xD6\xDA\xDB\xDC"
+      "\xE1\xE4\xE9\xED\xF3\xF5\xF6\xFA\xFB\xFC";
+  return c != 0 && kVowels.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 int CountSyllables(std::string_view line) {
@@ -85,8 +81,7 @@ SyllableAnnotation AnnotateSyllables(
   const std::size_t start = SyllableTextStart(document_lines);
 
   std::vector<std::string> lines = document_lines;
-  if (start < lines.size() && !lines[start].empty() &&
-      lines[start][0] == '*') {
+  if (start < lines.size() && !lines[start].empty() && lines[start][0] == '*') {
     lines[start].erase(0, 1);
   }
   DropClosingLines(lines);
@@ -146,8 +141,9 @@ StyledDocument SyllableRewrapDocument(const SyllableAnnotation& a,
   std::vector<const std::string*> output;
   for (const std::string& line : a.header_lines) output.push_back(&line);
   for (const std::string& line : a.lines) output.push_back(&line);
-  const std::size_t n = std::min(
-      output.size(), static_cast<std::size_t>(std::max(0, a.document_line_count)));
+  const std::size_t n =
+      std::min(output.size(),
+               static_cast<std::size_t>(std::max(0, a.document_line_count)));
   for (std::size_t i = 0; i < n; ++i) {
     document.paragraphs.push_back(LineParagraph(*output[i], format));
   }

@@ -21,17 +21,17 @@ bool IsSyllableVowel(unsigned char c);
 int CountSyllables(std::string_view line);
 
 struct SyllableOptions {
-  bool rewrap = true;       // RewrapText
-  int per_line = 20;        // SyllablesPerLine (5..30)
-  bool cumulative = true;   // CumulativeSyllables
+  bool rewrap = true;      // RewrapText
+  int per_line = 20;       // SyllablesPerLine (5..30)
+  bool cumulative = true;  // CumulativeSyllables
 };
 
 struct SyllableAnnotation {
   std::vector<std::string> header_lines;  // copied unchanged
   // Output lines from the text start (re-broken or as they were).
   std::vector<std::string> lines;
-  std::vector<int> figures;  // one per line: its count or the running total
-  int longest_line = 0;      // of the output lines shorter than 115 chars
+  std::vector<int> figures;     // one per line: its count or the running total
+  int longest_line = 0;         // of the output lines shorter than 115 chars
   int document_line_count = 0;  // lines of the chosen document
 };
 

@@ -47,8 +47,7 @@ Lines LinesAfter(const std::string& report, const std::string& heading,
 TEST(CharacterStatisticsReport, WholeReportOfASmallText) {
   const std::string rule(61, '=');
   const std::string expected =
-      "\r\n" + rule + "\r\n\r\n KARAKTER STATISZTIKA\r\n" + rule +
-      "\r\n\r\n" +
+      "\r\n" + rule + "\r\n\r\n KARAKTER STATISZTIKA\r\n" + rule + "\r\n\r\n" +
       C("Fájl:        X.RTF\r\n"
         "Leütésszám:  7 + 0 enter, összesen 7\r\n"
         "Sorok száma: 1\r\n"
@@ -136,39 +135,38 @@ TEST(CharacterStatisticsReport, DigitItemsArePaddedToTenCharacters) {
 TEST(CharacterStatisticsReport, WordsAreCountedCaseSensitively) {
   const std::string report = ReportOf("alma, alma. Alma!");
   EXPECT_EQ(LinesAfter(report, C(" SZÓSTATISZTIKA"), 5),
-            (Lines{"", C("Szavak száma: 3/2"), "",
-                   "  1. \tAlma        \t1", "  2. \talma        \t2"}));
+            (Lines{"", C("Szavak száma: 3/2"), "", "  1. \tAlma        \t1",
+                   "  2. \talma        \t2"}));
 }
 
 TEST(CharacterStatisticsReport, WordsInHungarianOrderWithTheirPadding) {
   StatisticsInput input;
-  input.work_lines = {C("zebra ág; alma:"), " ", "", C("Ödön ok? "),
-                      "tizenharmadik", "abcdefghijklmn"};
-  const Lines words = LinesAfter(CharacterStatisticsReport(input),
-                                 C("Szavak száma: 7/7"), 8);
-  EXPECT_EQ(words, (Lines{"",
-                          C("  1. \tabcdefghijklmn \t1"),
-                          C("  2. \talma        \t1"),
-                          C("  3. \tág          \t1"),
-                          C("  4. \tok          \t1"),
-                          C("  5. \tÖdön        \t1"),
-                          C("  6. \ttizenharmadik  \t1"),
-                          C("  7. \tzebra       \t1")}));
+  input.work_lines = {
+      C("zebra ág; alma:"), " ", "", C("Ödön ok? "), "tizenharmadik",
+      "abcdefghijklmn"};
+  const Lines words =
+      LinesAfter(CharacterStatisticsReport(input), C("Szavak száma: 7/7"), 8);
+  EXPECT_EQ(
+      words,
+      (Lines{"", C("  1. \tabcdefghijklmn \t1"), C("  2. \talma        \t1"),
+             C("  3. \tág          \t1"), C("  4. \tok          \t1"),
+             C("  5. \tÖdön        \t1"), C("  6. \ttizenharmadik  \t1"),
+             C("  7. \tzebra       \t1")}));
 }
 
 TEST(CharacterStatisticsReport, TwelveCharacterWordsAndLongWords) {
   StatisticsInput input;
   input.work_lines = {"abcdefghijkl " + std::string(70, 'q')};
-  const Lines words = LinesAfter(CharacterStatisticsReport(input),
-                                 C("Szavak száma: 2/2"), 3);
+  const Lines words =
+      LinesAfter(CharacterStatisticsReport(input), C("Szavak száma: 2/2"), 3);
   EXPECT_EQ(words, (Lines{"", "  1. \tabcdefghijkl\t1",
                           "  2. \t" + std::string(60, 'q') + "\t1"}));
 }
 
 TEST(CollatesBefore, HungarianAlphabetIgnoringCase) {
-  const Lines ordered = {"a",  C("Á"), C("ágy"), "B",    "c",  "e",  C("é"),
-                         "i",  C("í"), "O",     C("ó"), C("ö"), C("Ő"), "p",
-                         "u",  C("ú"), C("Ü"), C("ű"),  "v",  "Z"};
+  const Lines ordered = {"a", C("Á"), C("ágy"), "B",    "c",    "e",    C("é"),
+                         "i", C("í"), "O",      C("ó"), C("ö"), C("Ő"), "p",
+                         "u", C("ú"), C("Ü"),   C("ű"), "v",    "Z"};
   for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
     EXPECT_TRUE(CollatesBefore(ordered[i], ordered[i + 1])) << i;
     EXPECT_FALSE(CollatesBefore(ordered[i + 1], ordered[i])) << i;

@@ -41,8 +41,7 @@ TEST(AnnotateKeystrokes, HeaderStarAndClosingLines) {
   EXPECT_EQ(a.lines, (Lines{"abc", "def", "ghi"}));
   EXPECT_EQ(a.running_counts, (std::vector<int>{4, 8, 12}));
 
-  const KeystrokeAnnotation blank_end =
-      AnnotateKeystrokes({"abc", "def", " "});
+  const KeystrokeAnnotation blank_end = AnnotateKeystrokes({"abc", "def", " "});
   EXPECT_EQ(blank_end.lines, (Lines{"abc", "def"}));
 }
 
@@ -127,8 +126,7 @@ TEST(KeystrokeAnnotationDocument, LeftMarginNarrowsForLongLines) {
     a.lines = {std::string(c.longest, 'x')};
     a.running_counts = {c.longest + 1};
     a.longest_line = c.longest;
-    EXPECT_EQ(KeystrokeAnnotationDocument(a, 1.0, 1.0).page->left,
-              c.left_twips)
+    EXPECT_EQ(KeystrokeAnnotationDocument(a, 1.0, 1.0).page->left, c.left_twips)
         << c.longest;
   }
 }

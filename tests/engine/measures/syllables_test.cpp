@@ -28,14 +28,18 @@ struct CountCase {
 
 TEST(CountSyllables, HungarianWords) {
   const CountCase cases[] = {
-      {"kutya", 2},         {"Árvíztűrő", 4},   {"x s y", 1},
-      {"y", 0},             {"Y", 0},           {"ëË", 0},
-      {"s alma", 2},        {"alma s", 3},      {"alma S", 3},
-      {"a S b", 2},         {"alma sas", 3},    {"hosszú", 2},
-      {"meggy", 1},         {"kassza", 2},      {"dzsungel", 2},
-      {"hegygerinc", 3},    {"asztal", 2},      {"faág", 2},
-      {"ÁÄÉÍÓŐÖÚŰÜ", 10},   {"áäéíóőöúűü", 10}, {"AEIOUaeiou", 10},
-      {"", 0},              {"s", 0},           {" s", 1},
+      {"kutya", 2},       {"Árvíztűrő", 4},
+      {"x s y", 1},       {"y", 0},
+      {"Y", 0},           {"ëË", 0},
+      {"s alma", 2},      {"alma s", 3},
+      {"alma S", 3},      {"a S b", 2},
+      {"alma sas", 3},    {"hosszú", 2},
+      {"meggy", 1},       {"kassza", 2},
+      {"dzsungel", 2},    {"hegygerinc", 3},
+      {"asztal", 2},      {"faág", 2},
+      {"ÁÄÉÍÓŐÖÚŰÜ", 10}, {"áäéíóőöúűü", 10},
+      {"AEIOUaeiou", 10}, {"", 0},
+      {"s", 0},           {" s", 1},
   };
   for (const CountCase& c : cases) {
     EXPECT_EQ(CountSyllables(C(c.line)), c.syllables) << c.line;
@@ -74,7 +78,9 @@ TEST(RewrapBySyllables, ClosesEachLineAtASyllableBoundary) {
       {"8: digraph second", 1, "ansza ", {"an-", "sza"}},
       {"9: digraph third", 1, "antsza ", {"ant-", "sza"}},
       {"10: three consonants end the word", 1, "ands te ", {"ands ", "te"}},
-      {"10 before 12: a full stop ends the word", 1, "ant. te ",
+      {"10 before 12: a full stop ends the word",
+       1,
+       "ant. te ",
        {"ant. ", "te"}},
       {"11: digraph first", 1, "asztal ", {"asz-", "tal"}},
       {"11 then 5", 1, "hegygerinc ", {"hegy-", "ge-", "rinc"}},
@@ -90,8 +96,7 @@ TEST(RewrapBySyllables, ClosesEachLineAtASyllableBoundary) {
 }
 
 TEST(AnnotateSyllables, RebreaksTheTextAfterTheHeader) {
-  const Lines document =
-      C({"Cím", "", "alma kutya", "be-", "szél", "korte"});
+  const Lines document = C({"Cím", "", "alma kutya", "be-", "szél", "korte"});
   const SyllableAnnotation a = AnnotateSyllables(document, {true, 2, true});
   EXPECT_EQ(a.header_lines, C({"Cím", ""}));
   // "be-" and "szél" are one word again before the text is broken.
