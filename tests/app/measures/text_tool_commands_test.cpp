@@ -184,6 +184,21 @@ class TextToolCommandsTest : public QObject {
     QVERIFY(station.dialogs().open_requests().empty());
   }
 
+  // Cancel on the save question (asked only outside teacher mode): the
+  // changed text stays and is not measured.
+  void CancelledSaveQuestionKeepsTheText() {
+    ToolStation station;
+    station.state().teacher_mode = false;
+    station.form().Editor()->setPlainText(QStringLiteral("Alma kutya."));
+    station.form().Editor()->document()->setModified(true);
+    station.prompter().handler = [](const RecordingPrompter::Shown&) { return Answer::kCancel; };
+    station.Run("StatItem", station.WriteText("harom.txt", kThreeLines));
+    QVERIFY(!station.Shown().empty());
+    QVERIFY(station.dialogs().open_requests().empty());
+    QCOMPARE(TextOf(station.form().Editor()), std::string("Alma kutya."));
+    QVERIFY(station.form().PanelText(2) != "Statisztika");
+  }
+
   // Edit1 must hold a whole number: otherwise the dialog stays open with the
   // focus on Edit1; a number beyond the arrows' range is taken at its end.
   void SzotagFormAcceptsOnlyWholeNumbers_data() {
