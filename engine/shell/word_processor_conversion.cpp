@@ -220,6 +220,7 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
   conversion.courier_document = facts.courier12;
   if (!conversion.courier_document) {
     Layout layout = RenderedLines(pdf, conversion.header_lines);
+    std::remove(pdf.c_str());
     if (!layout.ok) {
       conversion.ok = false;
       conversion.error = {OfficeFailure::kCannotWrite, layout.error};
@@ -234,7 +235,7 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
       return conversion;
     }
   }
-  std::remove(pdf.c_str());
+  std::remove(pdf.c_str());  // the courier document's, unused
   return conversion;
 }
 

@@ -127,6 +127,20 @@ TEST(OfficeWorkerTest, ExportsEveryFormatAndAppliesThePageSetup) {
   EXPECT_NEAR(wide.facts->right_margin_pt, 1.0 * 72 / 2.54, 0.1);
 }
 
+TEST(OfficeWorkerTest, PathsWithAccentsSpacesAndTabsWork) {
+  ScratchFolder folder;
+  const std::string dir = folder.Text() + "\xC3\x81rv\xC3\xADz t\xC5\xB1r\xC5\x91\tmunka/";
+  std::filesystem::create_directories(dir);
+  const std::string source = dir + "dolgozat 1.docx";
+  std::filesystem::copy_file(OfficeFixture("plain.docx"), source);
+  OfficeWorker worker;
+  OfficeResult result = worker.Convert(source, {{dir + "\xC3\xA1t\xC3\xADrva #1.rtf", std::nullopt}});
+  ASSERT_TRUE(result.ok()) << result.error.detail;
+  RtfTextResult text = ReadRtfText(ReadBytes(dir + "\xC3\xA1t\xC3\xADrva #1.rtf"));
+  ASSERT_TRUE(text.ok) << text.error;
+  EXPECT_EQ(TrimTrailingLineEnds(text.text), SourceText("plain.txt"));
+}
+
 TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
   struct Case {
     const char* document;
