@@ -1,0 +1,44 @@
+// The page setup as the word processor sees it: a document written with
+// margins is laid out on them, and the file it saves gives them back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "office_test_support.h"
+#include "scratch_folder.h"
+#include "shell/rtf_reader.h"
+#include "shell/rtf_writer.h"
+#include "shell/styled_document.h"
+#include "shell/word_processor_conversion.h"
+
+namespace billora {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+
+TEST(PageSetupOfficeTest, TheWordProcessorKeepsTheMargins) {
+  ScratchFolder folder;
+  StyledDocument document = DocumentFromText("alma\r\nk\xF6rte", CharFormat{});
+  document.page = PageSetup{CentimetresToTwips(2.0), CentimetresToTwips(1.0),
+                            CentimetresToTwips(1.5), CentimetresToTwips(2.5)};
+  folder.Write("page.rtf", WriteRtf(document));
+
+  OfficeWorker worker;
+  const WordProcessorConversion c = ConvertWithWordProcessor(
+      worker, folder.Text() + "page.rtf", folder.Text());
+  ASSERT_TRUE(c.ok) << c.error.detail;
+  EXPECT_EQ(c.margins_sum_points, 85);  // 3 cm = 85.05 points
+
+  const RtfReadResult saved = ReadRtf(ReadBytes(folder.Text() + "tmp.rtf"));
+  ASSERT_TRUE(saved.ok) << saved.error;
+  ASSERT_TRUE(saved.document.page);
+  EXPECT_NEAR(saved.document.page->left, 1134, 1);
+  EXPECT_NEAR(saved.document.page->right, 567, 1);
+  EXPECT_NEAR(saved.document.page->top, 851, 1);
+  EXPECT_NEAR(saved.document.page->bottom, 1418, 1);
+}
+
+}  // namespace
+}  // namespace billora
