@@ -173,6 +173,21 @@ TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
   EXPECT_TRUE(worker.Convert(OfficeFixture("plain.odt"), {}).ok());
 }
 
+TEST(OfficeWorkerTest, AnEncryptedWordDocumentIsPasswordProtected) {
+  // Word keeps a protected .docx in a compound file with these two streams;
+  // their directory entries (UTF-16 names) are what gives it away.
+  std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  compound.resize(1024, '\0');
+  for (const std::string name : {"EncryptionInfo", "EncryptedPackage"})
+    for (char c : name) compound += std::string{c, '\0'};
+  compound.resize(4096, '\0');
+  ScratchFolder folder;
+  folder.Write("locked.docx", compound);
+  OfficeWorker worker;
+  OfficeResult result = worker.Convert(folder.Text() + "locked.docx", {});
+  EXPECT_EQ(result.error.kind, OfficeFailure::kPasswordProtected) << result.error.detail;
+}
+
 TEST(OfficeWorkerTest, ConvertingLeavesAGoodSourceUntouched) {
   const std::string source = OfficeFixture("plain.docx");
   const std::string before = ReadBytes(source);
