@@ -163,6 +163,21 @@ TEST(CharacterStatisticsReport, TwelveCharacterWordsAndLongWords) {
                           "  2. \t" + std::string(60, 'q') + "\t1"}));
 }
 
+TEST(CharacterStatisticsReport, WordAndDistinctWordLimits) {
+  std::string line;
+  for (int i = 0; i < 6000; ++i) line += "w" + std::to_string(i) + " ";
+  for (int i = 0; i < 4500; ++i) line += "w0 ";
+  StatisticsInput input;
+  input.work_lines = {line};
+  const Lines lines = ReportLines(CharacterStatisticsReport(input));
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), C("Szavak száma: 10000/5000")),
+      lines.end());
+  // The repeats up to the ten-thousandth word still count for "w0".
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  1. \tw0          \t4001"),
+            lines.end());
+}
+
 TEST(CollatesBefore, HungarianAlphabetIgnoringCase) {
   const Lines ordered = {"a", C("Á"), C("ágy"), "B",    "c",    "e",    C("é"),
                          "i", C("í"), "O",      C("ó"), C("ö"), C("Ő"), "p",
