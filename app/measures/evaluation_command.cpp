@@ -20,6 +20,7 @@
 #include "measures/marked_save.h"
 #include "measures/work_finishing.h"
 #include "measures/work_lines.h"
+#include "records/choice_commands.h"
 #include "records/etalon_choice.h"
 #include "records/durable_file.h"
 #include "records/typing_width.h"
@@ -287,13 +288,20 @@ Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
     if (!yes) refused = question;
     return yes;
   };
-  std::string work_text = state.converted_work_path == state.last_work_path &&
-                                  !state.last_work_path.empty()
-                              ? state.converted_work_text
-                              : StoredWorkText(state.last_work_path);
-  if (work_text.empty()) work_text = DocumentText(*form_.Editor()->document());
   const std::string etalon_text =
       state.etalon ? state.etalon->scan.text : std::string();
+  // A work typed in a word processor was read from its screen lines when it
+  // was chosen; the file itself is no text to read again.
+  const std::optional<StoredWorkAnalysis>& chosen = form_.choices().work();
+  if (chosen && !state.last_work_path.empty() &&
+      state.converted_work_path == state.last_work_path) {
+    Evaluation evaluation = EvaluateAnalysedWork(
+        *chosen, state.converted_work_text, etalon_text, options);
+    cancelled = !evaluation.ok && refused == kEnterUseMismatchQuestion;
+    return evaluation;
+  }
+  std::string work_text = StoredWorkText(state.last_work_path);
+  if (work_text.empty()) work_text = DocumentText(*form_.Editor()->document());
   Evaluation evaluation = EvaluateStoredWork(work_text, etalon_text, options);
   // Only a No to the enter-use mismatch ends the evaluation without a result.
   cancelled = !evaluation.ok && refused == kEnterUseMismatchQuestion;

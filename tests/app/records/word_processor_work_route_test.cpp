@@ -19,6 +19,7 @@
 #include "records/etalon_choice.h"
 #include "records/work_choice.h"
 #include "shell/document_rules.h"
+#include "shell/rtf_writer.h"
 #include "shell/word_processor_bridge.h"
 #include "text/lines.h"
 
@@ -173,6 +174,47 @@ class WordProcessorWorkRouteTest : public QObject {
     QCOMPARE(evaluation->score.net_keystrokes, expected->net);
     QCOMPARE(evaluation->tables.enter_use, expected->enter_use);
     QCOMPARE(ReadBytes(work), before);
+  }
+
+  // A work typed without Enter at the line ends: the word processor broke
+  // its lines, so it is no enter-use work, and it is compared as its twin.
+  void FlowingWorkComparedAsFlowingText() {
+    std::string text;
+    for (int paragraph = 0; paragraph < 3; ++paragraph) {
+      for (int sentence = 0; sentence < 9; ++sentence) {
+        text += "A gyakorlas minden nap egy kicsit jobb eredmenyt hoz. ";
+      }
+      text += "Vege.\n";
+    }
+    std::string etalon_text = text;
+    etalon_text.replace(etalon_text.find("kicsit"), 6, "kicsikét");
+
+    ChoiceStation twin_station;
+    const std::optional<Figures> expected = Evaluate(
+        twin_station, twin_station.WriteEtalon("etalon.txt", etalon_text),
+        twin_station.WriteMarkedWork("KA_1.rtf", text));
+    QVERIFY(expected.has_value());
+    QVERIFY(!expected->enter_use);
+
+    ChoiceStation station;
+    station.state().startup.word_present = true;
+    const std::string source = station.WriteFile(
+        station.Root() + "folyo.rtf",
+        WriteRtf(DocumentFromText(text, CharFormat{"Liberation Serif", 24})));
+    std::filesystem::create_directories(station.Root() + "DOLGOZAT");
+    const std::string work = station.Root() + "DOLGOZAT/KA_1.docx";
+    const std::string made =
+        station.form().word_processor().session().Export(source, {{work}});
+    QVERIFY2(made.empty(), ToQString(made).toUtf8().constData());
+    const std::optional<Figures> figures = Evaluate(
+        station, station.WriteEtalon("etalon.txt", etalon_text), work);
+    QVERIFY(station.choices().work().has_value());
+    QVERIFY(station.choices().work()->lines.size() > 3);  // the screen lines
+    QVERIFY(figures.has_value());
+    QCOMPARE(figures->enter_use, false);
+    QCOMPARE(figures->errors, expected->errors);
+    QCOMPARE(figures->keystrokes, expected->keystrokes);
+    QCOMPARE(figures->net, expected->net);
   }
 
   // The page header the word processor prints above the text is shown at the
