@@ -136,6 +136,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
     return false;
   }
   pid_ = pid;
+  group_ = pid;
   in_fd_ = to_child[1];
   out_fd_ = from_child[0];
   buffer_.clear();
@@ -247,22 +248,24 @@ bool ChildProcess::WaitExit(int timeout_ms) {
 void ChildProcess::Kill() {
   CloseInput();
   if (pid_ > 0) {
-    pid_t group = pid_;
-    kill(-group, SIGTERM);
-    bool gone = WaitExit(1500);
-    // Whatever is left of the group (LibreOffice below the worker) goes too.
-    kill(-group, SIGKILL);
-    if (!gone) {
+    kill(-pid_, SIGTERM);
+    if (!WaitExit(1500)) {
+      kill(-pid_, SIGKILL);
       int status = 0;
-      while (waitpid(group, &status, 0) < 0 && errno == EINTR) {
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
       }
       exit_status_ = status;
       pid_ = 0;
     }
-    // SIGKILL takes a moment to end the others; the caller may start a new
-    // group on the same files at once.
+  }
+  if (group_ > 0) {
+    // Whatever is left of the group (LibreOffice below the worker) goes too.
+    // SIGKILL takes a moment; the caller may start a new group on the same
+    // files at once.
+    kill(-group_, SIGKILL);
     auto deadline = Clock::now() + std::chrono::seconds(2);
-    while (!LiveGroupMembers(group).empty() && Clock::now() < deadline) usleep(5000);
+    while (!LiveGroupMembers(group_).empty() && Clock::now() < deadline) usleep(5000);
+    group_ = 0;
   }
   if (out_fd_ >= 0) close(out_fd_);
   out_fd_ = -1;

@@ -36,7 +36,8 @@ class ChildProcess {
   void CloseInput();
 
   // Ends the whole process group: SIGTERM, a short grace, SIGKILL; reaps the
-  // child. Safe to call twice.
+  // child. Members left behind by a child that already exited are killed
+  // too. Safe to call twice.
   void Kill();
   // Waits up to `timeout_ms` for the child to exit by itself; true when it did.
   bool WaitExit(int timeout_ms);
@@ -47,6 +48,7 @@ class ChildProcess {
 
  private:
   pid_t pid_ = 0;
+  pid_t group_ = 0;  // stays after the child is reaped: its group may outlive it
   int in_fd_ = -1;
   int out_fd_ = -1;
   std::string buffer_;

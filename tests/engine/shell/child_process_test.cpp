@@ -103,5 +103,18 @@ TEST(ChildProcessTest, KillEndsTheWholeGroupAndIgnoresSigterm) {
   child.Kill();  // a second time does nothing
 }
 
+TEST(ChildProcessTest, KillEndsWhatAChildThatAlreadyExitedLeftBehind) {
+  ChildProcess child;
+  std::string error;
+  ASSERT_TRUE(child.Start({"sh", "-c", "sleep 600 >/dev/null & echo $!"}, {}, error)) << error;
+  std::string line;
+  ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
+  const int group = child.pid();
+  ASSERT_TRUE(child.WaitExit(5000));
+  EXPECT_FALSE(GroupMembers(group).empty());  // the orphaned sleep
+  child.Kill();
+  EXPECT_TRUE(GroupMembers(group).empty());
+}
+
 }  // namespace
 }  // namespace billora
