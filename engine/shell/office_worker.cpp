@@ -201,6 +201,8 @@ void OfficeWorker::Warm() {
 }
 
 OfficeError OfficeWorker::EnsureReady() {
+  // A worker that died while idle is replaced without troubling the job.
+  if (child_ && child_->WaitExit(0)) Stop();
   if (ready_ && child_ && child_->running()) return {};
   if (!child_ || !child_->running()) {
     Stop();

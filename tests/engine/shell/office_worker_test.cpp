@@ -336,20 +336,48 @@ TEST(OfficeWorkerTest, AKilledLibreOfficeIsStartedAgain) {
   EXPECT_NE(restarted, office);
 }
 
-TEST(OfficeWorkerTest, AKilledWorkerFailsOneJobAndTheNextStartsAfresh) {
+TEST(OfficeWorkerTest, AWorkerKilledWhileIdleIsReplacedForTheNextJob) {
   OfficeWorker worker;
   ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
-  std::vector<int> own = worker.OwnProcessIds();
-  const int group = own.front();
+  const int group = worker.OwnProcessIds().front();
   ASSERT_EQ(kill(-group, SIGKILL), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  OfficeResult failed = worker.Convert(OfficeFixture("plain.docx"), {});
-  EXPECT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error.kind, OfficeFailure::kCrashed) << failed.error.detail;
-  EXPECT_TRUE(GroupMembers(group).empty());
   OfficeResult again = worker.Convert(OfficeFixture("plain.docx"), {});
   EXPECT_TRUE(again.ok()) << again.error.detail;
+  EXPECT_TRUE(GroupMembers(group).empty());
   EXPECT_NE(worker.OwnProcessIds().front(), group);
+}
+
+// A stand-in worker (a shell script) that starts fine and then misbehaves
+// in its first job; whatever it does, the job fails and its group is gone.
+TEST(OfficeWorkerTest, AWorkerThatMisbehavesInAJobIsEnded) {
+  struct Case {
+    const char* name;
+    const char* job;  // shell commands run after the request was read
+    OfficeFailure kind;
+  };
+  const Case cases[] = {
+      {"dies", "exit 1", OfficeFailure::kCrashed},
+      {"answers garbage", "echo nonsense; sleep 600", OfficeFailure::kCrashed},
+      {"answers nothing", "sleep 600", OfficeFailure::kTimedOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("worker.sh", std::string("printf 'READY\\t372e34\\n'\nread request\n") +
+                                  c.job + "\n");
+    OfficeSettings settings;
+    settings.python_program = "/bin/sh";
+    settings.worker_script = folder.Text() + "worker.sh";
+    settings.job_timeout_ms = 1000;
+    OfficeWorker worker(settings);
+    worker.Warm();
+    const int group = worker.OwnProcessIds().front();
+    OfficeResult result = worker.Convert(OfficeFixture("plain.docx"), {});
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error.kind, c.kind) << result.error.detail;
+    EXPECT_TRUE(GroupMembers(group).empty());
+  }
 }
 
 TEST(OfficeWorkerTest, TheDestructorEndsTheWholeGroup) {
