@@ -181,9 +181,12 @@ class Office:
         url = uno.systemPathToFileUrl(os.path.abspath(source))
         try:
             # An empty password and no interaction handler: a protected file
-            # fails to load instead of asking.
+            # fails to load instead of asking. Students' documents run no
+            # macros and fetch no linked content.
             doc = self.desktop.loadComponentFromURL(
-                url, "_blank", 0, props(Hidden=True, ReadOnly=True, Password=""))
+                url, "_blank", 0,
+                props(Hidden=True, ReadOnly=True, Password="", MacroExecutionMode=0,
+                      UpdateDocMode=0))
         except Exception as e:
             if not self.alive():
                 raise Failure("Crashed", "LibreOffice ended while opening: %s" % e)
