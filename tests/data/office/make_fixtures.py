@@ -46,6 +46,13 @@ def set_font(doc, font, size):
     cursor.CharHeight = size
 
 
+def justify(doc):
+    cursor = doc.getText().createTextCursor()
+    cursor.gotoStart(False)
+    cursor.gotoEnd(True)
+    cursor.ParaAdjust = 2  # BLOCK: both edges even
+
+
 def set_header(doc, lines):
     style = doc.StyleFamilies.getByName("PageStyles").getByName("Standard")
     style.HeaderIsOn = True
@@ -90,6 +97,11 @@ def main():
         doc = load_text(desktop, "header.txt")
         set_header(doc, ["Nagy Péter 10.B", "2026.12.13."])
         save(doc, "header.docx", "MS Word 2007 XML")
+        doc.close(True)
+
+        doc = load_text(desktop, "header.txt")
+        justify(doc)
+        save(doc, "justified.docx", "MS Word 2007 XML")
         doc.close(True)
 
         doc = load_text(desktop, "long.txt")

@@ -102,6 +102,23 @@ TEST(WordProcessorConversionTest, EveryPageLosesItsHeaderAndTheHeaderComesOnceAt
   EXPECT_EQ(c.layout_lines, expected);
 }
 
+TEST(WordProcessorConversionTest, JustifiedLinesKeepSingleSpaces) {
+  ScratchFolder folder;
+  OfficeWorker worker;
+  WordProcessorConversion c =
+      ConvertWithWordProcessor(worker, OfficeFixture("justified.docx"), folder.Text());
+  ASSERT_TRUE(c.ok) << c.error.detail;
+  // The widened gaps of a justified line are one space each, as typed.
+  const std::vector<std::string> source = SourceLines("header.txt");
+  ASSERT_GT(c.layout_lines.size(), source.size());
+  std::string joined;
+  for (size_t i = 1; i < c.layout_lines.size() - (source.size() - 2); ++i)
+    joined += (joined.empty() ? "" : " ") + c.layout_lines[i];
+  EXPECT_EQ(joined, source[1]);
+  for (const std::string& line : c.layout_lines)
+    EXPECT_EQ(line.find("  "), std::string::npos) << line;
+}
+
 TEST(WordProcessorConversionTest, CourierDocumentSkipsTheRenderedLines) {
   ScratchFolder folder;
   OfficeWorker worker;
