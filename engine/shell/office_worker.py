@@ -63,6 +63,31 @@ class Failure(Exception):
         self.detail = detail
 
 
+def plain_text_charset(path):
+    """The character set to read a plain-text file in ("UTF8" or "MS_1250"),
+    or None when the file is not plain text."""
+    try:
+        with open(path, "rb") as f:
+            head = f.read(1 << 20)
+    except OSError:
+        return None
+    if not head or b"\0" in head or head.startswith(b"{\\rtf"):
+        return None
+    if head.startswith(b"PK\x03\x04") or head.startswith(b"\xd0\xcf\x11\xe0"):
+        return None
+    lowered = head.lstrip().lower()
+    if lowered.startswith(b"<") or lowered.startswith(b"\xef\xbb\xbf<"):
+        return None  # HTML or XML: LibreOffice's own detection knows better
+    try:
+        head.decode("utf-8")
+        return "UTF8"
+    except UnicodeDecodeError as e:
+        # A file cut inside a multi-byte letter is still UTF-8.
+        if e.start >= len(head) - 3 and len(head) == (1 << 20):
+            return "UTF8"
+        return "MS_1250"
+
+
 def looks_encrypted(path):
     """Whether the file is a password-protected document."""
     try:
@@ -179,14 +204,20 @@ class Office:
         if looks_encrypted(source):
             raise Failure("PasswordProtected", "the document is password protected")
         url = uno.systemPathToFileUrl(os.path.abspath(source))
+        load_props = dict(Hidden=True, ReadOnly=True, Password="", MacroExecutionMode=0,
+                          UpdateDocMode=0)
+        text_charset = plain_text_charset(source)
+        if text_charset:
+            # LibreOffice would read a plain text in the locale's character
+            # set; Hungarian texts from Windows are CP1250.
+            load_props.update(FilterName="Text (encoded)",
+                              FilterOptions=text_charset + ",CRLF,,,")
         try:
             # An empty password and no interaction handler: a protected file
             # fails to load instead of asking. Students' documents run no
             # macros and fetch no linked content.
             doc = self.desktop.loadComponentFromURL(
-                url, "_blank", 0,
-                props(Hidden=True, ReadOnly=True, Password="", MacroExecutionMode=0,
-                      UpdateDocMode=0))
+                url, "_blank", 0, props(**load_props))
         except Exception as e:
             if not self.alive():
                 raise Failure("Crashed", "LibreOffice ended while opening: %s" % e)

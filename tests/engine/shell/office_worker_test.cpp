@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "office_test_support.h"
@@ -70,6 +71,35 @@ TEST(OfficeWorkerTest, ConvertsDocumentsToRtfWithTheirText) {
     RtfTextResult text = ReadRtfText(ReadBytes(rtf));
     ASSERT_TRUE(text.ok) << text.error;
     EXPECT_EQ(TrimTrailingLineEnds(text.text), SourceText(c.text));
+  }
+}
+
+// A plain text is read in its own character set: UTF-8 when it is valid
+// UTF-8, else CP1250 (what Hungarian texts from Windows are in), whatever its
+// name says.
+TEST(OfficeWorkerTest, PlainTextsKeepTheirAccentsInEitherCharacterSet) {
+  const std::string cp1250 = "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p\r\n"
+                             "K\xE9sz\xFClt \xE9s \xD5sszel\xFD";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {{"ansi.txt", cp1250},
+                        {"ansi.szoveg", cp1250},
+                        {"utf8.txt", Cp1250ToUtf8(cp1250)},
+                        {"bom.txt", "\xEF\xBB\xBF" + Cp1250ToUtf8(cp1250)}};
+  ScratchFolder folder;
+  OfficeWorker worker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = folder.Text() + c.name;
+    std::ofstream(source, std::ios::binary) << c.bytes;
+    const std::string rtf = source + ".rtf";
+    OfficeResult result = worker.Convert(source, {{rtf, std::nullopt}});
+    ASSERT_TRUE(result.ok()) << result.error.detail;
+    RtfTextResult text = ReadRtfText(ReadBytes(rtf));
+    ASSERT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(TrimTrailingLineEnds(text.text), cp1250);
   }
 }
 
