@@ -136,7 +136,14 @@ void LoadWorkThroughWordProcessor(TMainForm& form, WordProcessorBridge& bridge,
     ApplyTypingWidth(editor, WorkDisplayColumns(analysis, width));
     state.converted_work_path = path;
     state.converted_work_text = JoinLines(analysis.lines);
+    const bool has_lines = !analysis.lines.empty();
     form.choices().FinishWorkDisplay(std::move(analysis));
+    // A document that gave no text (its conversion failed) is no work to
+    // evaluate.
+    if (!has_lines) {
+      state.stored_work_loaded = false;
+      form.EnableAction("JavtsMenuItem", false);
+    }
   }
   editor->show();
   editor->setFocus();

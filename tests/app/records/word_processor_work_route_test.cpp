@@ -264,18 +264,19 @@ class WordProcessorWorkRouteTest : public QObject {
     const std::string before = ReadBytes(path);
     const auto time_before = std::filesystem::last_write_time(path);
 
-    QVERIFY(!station.form().documents().OpenDocument(path, OpenRoute::kWordProcessor));
+    station.ChooseWork(path);
     QCOMPARE(station.prompter().shown().size(), std::size_t{1});
     const RecordingPrompter::Shown& shown = station.prompter().shown().front();
     QCOMPARE(shown.kind, MessageKind::kError);
     QVERIFY2(shown.text.rfind("Word RTF ", 0) == 0, shown.text.c_str());
     QVERIFY(shown.text.size() > std::string("Word RTF ").size());
-    QVERIFY(station.form().Editor()->document()->isEmpty());
+    QVERIFY(station.form().Editor()->toPlainText().isEmpty());
+    QVERIFY(!station.state().stored_work_loaded);
     QCOMPARE(ReadBytes(path), before);
     QVERIFY(std::filesystem::last_write_time(path) == time_before);
 
-    QVERIFY(station.form().documents().OpenDocument(
-        CopyInto(station, "plain.odt", "plain.odt"), OpenRoute::kWordProcessor));
+    station.ChooseWork(CopyInto(station, "plain.odt", "plain.odt"));
+    QVERIFY(station.state().stored_work_loaded);
     QVERIFY(station.form().Editor()->toPlainText().startsWith(
         QStringLiteral("Árvíztűrő tükörfúrógép")));
   }
