@@ -160,6 +160,19 @@ class PrintCommandTest : public QObject {
     QVERIFY(!std::filesystem::exists(window.Path("tmp.pdf")));
   }
 
+  // The toolbar's button asks the same question as the menu item.
+  void PrintButtonPrints() {
+    PrintWindow window;
+    window.PutText("Szöveg");
+    QAction* button = window.form().findChild<QAction*>(QStringLiteral("PrintButton"));
+    QVERIFY(button != nullptr);
+    window.prompter().Queue(Answer::kCancel);
+    button->trigger();
+    QCOMPARE(ShownTexts(window.prompter()),
+             std::vector<std::string>{std::string(kQuestionStart) + "Irodai"});
+    QVERIFY(window.printed.empty());
+  }
+
   // Without a printer set up the user learns where the PDF is.
   void NoPrinterNamesThePdf() {
     PrintWindow window;

@@ -31,7 +31,8 @@ std::string WriteFakeWriter(const std::string& folder, bool edit) {
   std::ofstream script(path);
   script << "#!/usr/bin/python3\n"
             "import sys, time\n"
-            "open(" << '"' << folder << "args.txt\", 'w').write('\\n'.join(sys.argv[1:]))\n"
+            "open(" << '"' << folder
+         << "args.txt\", 'w').write('\\n'.join(sys.argv[1:]))\n"
             "time.sleep(0.5)\n";
   if (edit) {
     script << "f = sys.argv[-1]\n"
