@@ -30,7 +30,7 @@ constexpr int kMaxLayoutLines = 439;
 constexpr std::size_t kLongLayoutLine = 105;
 // Width the editor is widened to for long lines or a very short layout.
 constexpr int kWideEditorLine = 98;
-// A screen line of the widened editor longer than this is broken by hand.
+// A screen line of the widened editor this long or longer is broken by hand.
 constexpr int kWideLineBreakFrom = 103;
 // Page-header lines at the end that are many and long are body text.
 constexpr int kMaxHeaderLines = 15;
@@ -311,7 +311,7 @@ std::size_t TakeTrailingHeader(const LayoutTable& table,
   if (count > kMaxHeaderLines) {
     std::size_t total = 0;
     for (std::size_t k = body_end; k < n; ++k) total += table.lines[k].size();
-    if (static_cast<int>(total) / count > kMaxHeaderAverage) return body_end;
+    if (total > static_cast<std::size_t>(kMaxHeaderAverage) * count) return body_end;
   }
   while (header_end > body_end &&
          WithoutPilcrow(table.lines[header_end - 1]).empty()) {
@@ -423,8 +423,12 @@ StoredWorkAnalysis AnalyseLayoutWork(const ConvertedWorkInput& input,
       shown += kCrLf;
     }
     shown += ReproduceLayout(marked, table, body_end, long_line);
+    // The block after the typed text usually starts with the empty line
+    // before the page header; by now it carries its "¶".
     const std::vector<std::string> first = SplitParagraphs(shown);
-    if (!first.empty() && (first[0].empty() || first[0] == " ")) {
+    const std::string first_line =
+        first.empty() ? std::string("x") : WithoutPilcrow(first[0]);
+    if (first_line.empty() || first_line == " ") {
       shown.erase(0, first[0].size() + kCrLf.size());
     }
   }

@@ -210,6 +210,38 @@ TEST(ConvertedWork, ManyLongLinesAfterTheTailAreNoPageHeader) {
   EXPECT_EQ(work.lines, body);
 }
 
+TEST(ConvertedWork, EmptyLineBeforeThePageHeaderIsNotKept) {
+  std::vector<std::string> body = NumberedLines(6);
+  ConvertedWorkInput input = LineByLine(body);
+  input.layout_lines.push_back("");
+  input.layout_lines.push_back("Fej");
+  const StoredWorkAnalysis work = AnalyseConvertedWork(input);
+  ASSERT_EQ(work.lines.size(), 7u);
+  EXPECT_EQ(work.lines[0], "Fej");
+  EXPECT_EQ(work.lines[1], body[0]);
+  EXPECT_TRUE(work.display_text.starts_with("Fej" + kPilcrow + "\r\n" + body[0]));
+}
+
+// More than fifteen lines after the typed text are a page header only while
+// their average length is not above 70.
+TEST(ConvertedWork, LongPageHeaderBlockByItsAverageLength) {
+  struct Case {
+    int first_length;
+    int other_length;
+    bool header;
+  };
+  const Case cases[] = {{70, 70, true}, {70, 71, false}, {71, 71, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first_length) + "/" + std::to_string(c.other_length));
+    std::vector<std::string> body = NumberedLines(6);
+    ConvertedWorkInput input = LineByLine(body);
+    input.layout_lines.push_back(std::string(c.first_length, 'h'));
+    for (int i = 0; i < 15; ++i) input.layout_lines.push_back(std::string(c.other_length, 'h'));
+    const StoredWorkAnalysis work = AnalyseConvertedWork(input);
+    EXPECT_EQ(work.lines.size(), c.header ? 22u : 6u);
+  }
+}
+
 TEST(ConvertedWork, ShortWrappedLineJoinsItsParagraphEndWhenEnterUse) {
   // Every line was typed with Enter; the word processor wrapped the third.
   std::vector<std::string> lines = NumberedLines(8);
