@@ -15,8 +15,10 @@ On end of input the instance is closed and the worker exits.
 """
 
 import os
+import signal
 import subprocess
 import sys
+import threading
 import time
 import zipfile
 
@@ -32,9 +34,33 @@ def dec(field):
     return bytes.fromhex(field).decode("utf-8", "replace")
 
 
+class CallerGone(Exception):
+    """Nobody reads the answers any more."""
+
+
 def say(*fields):
-    sys.stdout.write("\t".join(fields) + "\n")
-    sys.stdout.flush()
+    try:
+        sys.stdout.write("\t".join(fields) + "\n")
+        sys.stdout.flush()
+    except (BrokenPipeError, OSError) as e:
+        raise CallerGone() from e
+
+
+def watch_caller(office):
+    """Ends LibreOffice and the whole group once the caller is gone, even
+    when it was killed outright in the middle of a job."""
+    caller = os.getppid()
+    while True:
+        time.sleep(0.5)
+        if os.getppid() == caller:
+            continue
+        try:
+            office.kill()
+        finally:
+            # Only a group of our own is ended, never a shell's.
+            if os.getpgid(0) == os.getpid():
+                os.killpg(0, signal.SIGKILL)
+            os._exit(1)
 
 
 def props(**kw):
@@ -174,6 +200,14 @@ class Office:
         except Exception:
             return False
 
+    def kill(self):
+        proc = self.proc
+        if proc is not None:
+            try:
+                proc.kill()
+            except Exception:
+                pass
+
     def stop(self):
         polite = False
         if self.desktop is not None:
@@ -308,33 +342,42 @@ def main():
         say("ERR", "NotStarted", enc("usage: worker SOFFICE PROFILE START_TIMEOUT_MS"))
         return 2
     office = Office(sys.argv[1], sys.argv[2], int(sys.argv[3]))
+    threading.Thread(target=watch_caller, args=(office,), daemon=True).start()
     try:
-        office.start()
-        say("READY", enc(office.version))
-    except Failure as f:
-        say("ERR", f.kind, enc(f.detail))
-        office.stop()
-        return 1
-    for line in sys.stdin:
-        fields = line.rstrip("\n").split("\t")
         try:
-            if fields[0] != "CONVERT":
-                raise Failure("Unreadable", "unknown request")
-            source = dec(fields[1])
-            count = int(fields[2])
-            exports = []
-            for i in range(count):
-                exports.append((dec(fields[3 + 2 * i]), parse_page(fields[4 + 2 * i])))
-            left, right, courier, header = office.convert(source, exports)
-            say("OK", enc(office.version), "%d" % left, "%d" % right,
-                "1" if courier else "0", enc(header))
+            office.start()
+            say("READY", enc(office.version))
         except Failure as f:
-            say("ERR", f.kind, enc(f.detail.replace("\n", " ")))
-        except Exception as e:
-            kind = "Crashed" if not office.alive() else "Unreadable"
-            say("ERR", kind, enc("%s: %s" % (type(e).__name__, str(e).replace("\n", " "))))
-    office.stop()
+            say("ERR", f.kind, enc(f.detail))
+            return 1
+        for line in sys.stdin:
+            serve(office, line)
+    except CallerGone:
+        return 1
+    finally:
+        office.stop()
     return 0
+
+
+def serve(office, line):
+    fields = line.rstrip("\n").split("\t")
+    try:
+        if fields[0] != "CONVERT":
+            raise Failure("Unreadable", "unknown request")
+        source = dec(fields[1])
+        count = int(fields[2])
+        exports = []
+        for i in range(count):
+            exports.append((dec(fields[3 + 2 * i]), parse_page(fields[4 + 2 * i])))
+        left, right, courier, header = office.convert(source, exports)
+        answer = ("OK", enc(office.version), "%d" % left, "%d" % right,
+                  "1" if courier else "0", enc(header))
+    except Failure as f:
+        answer = ("ERR", f.kind, enc(f.detail.replace("\n", " ")))
+    except Exception as e:
+        kind = "Crashed" if not office.alive() else "Unreadable"
+        answer = ("ERR", kind, enc("%s: %s" % (type(e).__name__, str(e).replace("\n", " "))))
+    say(*answer)
 
 
 if __name__ == "__main__":

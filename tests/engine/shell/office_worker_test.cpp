@@ -421,6 +421,39 @@ TEST(OfficeWorkerTest, TheDestructorEndsTheWholeGroup) {
   EXPECT_TRUE(GroupMembers(group).empty());
 }
 
+// The program owning the worker is killed outright in the middle of a job:
+// nobody is left to end the group, so the worker must notice and go with
+// its LibreOffice.
+TEST(OfficeWorkerTest, AnOwnerKilledMidJobLeavesNoProcessBehind) {
+  ScratchFolder folder;
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t owner = fork();
+  if (owner == 0) {
+    close(report[0]);
+    OfficeWorker worker;
+    if (!worker.Convert(OfficeFixture("plain.docx"), {}).ok()) _exit(1);
+    int group = worker.OwnProcessIds().front();
+    if (write(report[1], &group, sizeof group) != sizeof group) _exit(1);
+    worker.Convert(OfficeFixture("long.docx"), {{folder.Text() + "long.pdf", std::nullopt},
+                                                {folder.Text() + "long.odt", std::nullopt}});
+    _exit(0);
+  }
+  ASSERT_GT(owner, 0);
+  close(report[1]);
+  int group = 0;
+  ASSERT_EQ(read(report[0], &group, sizeof group), static_cast<ssize_t>(sizeof group));
+  close(report[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  kill(owner, SIGKILL);
+  waitpid(owner, nullptr, 0);
+  for (int i = 0; i < 100 && !GroupMembers(group).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::vector<int> left = GroupMembers(group);
+  for (int pid : left) kill(pid, SIGKILL);
+  EXPECT_TRUE(left.empty());
+}
+
 TEST(OfficeWorkerTest, CountsForeignOfficeProcessesOnly) {
   OfficeWorker worker;
   ASSERT_TRUE(worker.Convert(OfficeFixture("plain.docx"), {}).ok());
