@@ -254,6 +254,7 @@ OfficeResult OfficeWorker::Convert(const std::string& source,
     } else {
       request += "-";
     }
+    request += e.without_headers_and_footers ? "\t0" : "\t1";
   }
   if (!child_->WriteLine(request)) {
     Stop();

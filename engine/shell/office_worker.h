@@ -40,6 +40,7 @@ struct OfficePageSetup { double left_cm = 2.5, right_cm = 2.5, top_cm = 2.5, bot
 struct ExportRequest {
   std::string path;                   // format by extension: .rtf .pdf .txt (UTF-8, one line per paragraph) .odt .docx
   std::optional<OfficePageSetup> page;  // set: A4 and these margins on every page style before export
+  bool without_headers_and_footers = false;  // page headers and footers left out of this export only
 };
 
 struct DocumentFacts {

@@ -7,7 +7,8 @@ Protocol: one request per line on stdin, one answer per line on stdout.
 Fields are separated by TAB; text fields are the hex of their UTF-8 bytes, so
 no path or message can break a line.
   start-up answer   READY <version> | ERR <kind> <detail>
-  CONVERT <source> <n> then n pairs <export path> <page: - | l,r,t,b in cm>
+  CONVERT <source> <n> then n triples
+                    <export path> <page: - | l,r,t,b in cm> <page headers and footers: 1 | 0>
   answer            OK <version> <left mm/100> <right mm/100> <courier 0|1> <header>
                     | ERR <kind> <detail>
   kinds: NotStarted TimedOut Crashed Unreadable PasswordProtected CannotWrite
@@ -270,10 +271,17 @@ class Office:
             raise Failure("Unreadable", "not a text document")
         try:
             facts = self.facts(doc)
-            for path, page in exports:
+            for path, page, headers in exports:
                 if page is not None:
                     self.set_page(doc, page)
-                self.store(doc, path)
+                if headers:
+                    self.store(doc, path)
+                else:
+                    kept = self.hide_headers(doc)
+                    try:
+                        self.store(doc, path)
+                    finally:
+                        self.show_headers(doc, kept)
             return facts
         finally:
             try:
@@ -314,6 +322,23 @@ class Office:
             style.RightMargin = int(round(r * 1000))
             style.TopMargin = int(round(t * 1000))
             style.BottomMargin = int(round(b * 1000))
+
+    def hide_headers(self, doc):
+        """Turns page headers and footers off on every page style; returns
+        what was on, for show_headers."""
+        kept = []
+        styles = doc.StyleFamilies.getByName("PageStyles")
+        for name in styles.getElementNames():
+            style = styles.getByName(name)
+            kept.append((style, style.HeaderIsOn, style.FooterIsOn))
+            style.HeaderIsOn = False
+            style.FooterIsOn = False
+        return kept
+
+    def show_headers(self, doc, kept):
+        for style, header, footer in kept:
+            style.HeaderIsOn = header
+            style.FooterIsOn = footer
 
     def store(self, doc, path):
         ext = os.path.splitext(path)[1].lower()
@@ -368,7 +393,8 @@ def serve(office, line):
         count = int(fields[2])
         exports = []
         for i in range(count):
-            exports.append((dec(fields[3 + 2 * i]), parse_page(fields[4 + 2 * i])))
+            at = 3 + 3 * i
+            exports.append((dec(fields[at]), parse_page(fields[at + 1]), fields[at + 2] != "0"))
         left, right, courier, header = office.convert(source, exports)
         answer = ("OK", enc(office.version), "%d" % left, "%d" % right,
                   "1" if courier else "0", enc(header))

@@ -115,13 +115,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // The body lines of pdftotext's -layout output: per page (pages end in a
-// form feed) the page-header lines at the top and the empty lines at the
-// bottom go; the left offset common to all lines goes too.
-std::vector<std::string> BodyLines(const std::string& utf8_text,
-                                   const std::vector<std::string>& header_lines) {
-  std::vector<std::string> header;
-  for (const std::string& h : header_lines)
-    if (!Trim(h).empty()) header.push_back(Trim(h));
+// form feed) the empty lines at the bottom go; the left offset common to all
+// lines goes too. The PDF is made without page headers and footers, so every
+// line is the body's.
+std::vector<std::string> BodyLines(const std::string& utf8_text) {
   std::vector<std::string> body;
   size_t start = 0;
   while (start < utf8_text.size()) {
@@ -131,23 +128,6 @@ std::vector<std::string> BodyLines(const std::string& utf8_text,
     std::vector<std::string> lines;
     for (const std::string& raw : SplitLines(page)) lines.push_back(TrimRight(Utf8ToCp1250(raw)));
     size_t first = 0;
-    if (!header.empty()) {
-      size_t at = 0;
-      size_t matched = 0;
-      while (matched < header.size()) {
-        while (at < lines.size() && lines[at].empty()) ++at;
-        if (at < lines.size() && Trim(lines[at]) == header[matched]) {
-          ++at;
-          ++matched;
-        } else {
-          break;
-        }
-      }
-      if (matched > 0) {
-        while (at < lines.size() && lines[at].empty()) ++at;
-        first = at;
-      }
-    }
     size_t last = lines.size();
     while (last > first && lines[last - 1].empty()) --last;
     body.insert(body.end(), lines.begin() + static_cast<long>(first),
@@ -178,7 +158,7 @@ Layout RenderedLines(const std::string& pdf, const std::vector<std::string>& hea
     layout.error = "pdftotext failed on " + pdf;
     return layout;
   }
-  layout.lines = BodyLines(text, header_lines);
+  layout.lines = BodyLines(text);
   // The page header comes once, after the body, as the old word processor
   // saved it.
   layout.lines.insert(layout.lines.end(), header_lines.begin(), header_lines.end());
@@ -204,7 +184,7 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
   // Leftovers of an earlier conversion must not pass for this one's.
   for (const std::string& old : {rtf, temp_folder + "tmp2.rtf", pdf, txt}) std::remove(old.c_str());
 
-  OfficeResult result = worker.Convert(source, {{rtf, std::nullopt}, {pdf, std::nullopt}});
+  OfficeResult result = worker.Convert(source, {{rtf, std::nullopt, false}, {pdf, std::nullopt, true}});
   if (!result.ok()) {
     conversion.error = result.error;
     return conversion;

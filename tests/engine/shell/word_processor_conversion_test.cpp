@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "office_test_support.h"
+#include "records/word_processor_work.h"
 #include "scratch_folder.h"
 #include "shell/rtf_reader.h"
 #include "text/cp1250.h"
@@ -100,6 +101,49 @@ TEST(WordProcessorConversionTest, EveryPageLosesItsHeaderAndTheHeaderComesOnceAt
   expected.push_back("Kiss Anna 9.A");
   expected.push_back("2026.12.13.");
   EXPECT_EQ(c.layout_lines, expected);
+}
+
+// Page headers and footers are drawn on every page, with tabs and page
+// numbers that no body line carries: none of it may end up among the body's
+// rendered lines, and the paragraphs come through whole.
+TEST(WordProcessorConversionTest, HeadersAndFootersStayOutOfTheBodyLines) {
+  struct Case {
+    const char* name;
+    const char* header_and_footer;  // RTF groups
+  };
+  const Case cases[] = {
+      {"page number footer", "{\\footer \\pard\\qc \\chpgn\\par}"},
+      {"tabbed header and numbered footer",
+       "{\\header \\pard Kiss Anna\\tab\\tab 9.A\\par}{\\footer \\pard\\qc Oldal \\chpgn\\par}"},
+      {"page number header", "{\\header \\pard\\qr \\chpgn\\par}"},
+  };
+  const std::vector<std::string> paragraphs = {"Els\xF5 bekezd\xE9s.", "M\xE1sodik bekezd\xE9s.",
+                                               "Harmadik a m\xE1sodik lapon.", "Negyedik sor."};
+  OfficeWorker worker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("work.rtf", std::string("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Times New Roman;}}") +
+                                 c.header_and_footer +
+                                 "\\pard Els\\'f5 bekezd\\'e9s.\\par M\\'e1sodik bekezd\\'e9s.\\par"
+                                 "\\page Harmadik a m\\'e1sodik lapon.\\par Negyedik sor.\\par}");
+    WordProcessorConversion conversion =
+        ConvertWithWordProcessor(worker, folder.Text() + "work.rtf", folder.Text());
+    ASSERT_TRUE(conversion.ok) << conversion.error.detail;
+    std::vector<std::string> expected = paragraphs;
+    expected.insert(expected.end(), conversion.header_lines.begin(), conversion.header_lines.end());
+    EXPECT_EQ(conversion.layout_lines, expected);
+
+    ConvertedWorkInput input;
+    for (const std::string& p : paragraphs) input.editor_text += p + "\r\n";
+    input.header_lines = conversion.header_lines;
+    input.layout_lines = conversion.layout_lines;
+    const StoredWorkAnalysis work = AnalyseConvertedWork(input);
+    // The page header is shown above the text, then the paragraphs, whole.
+    std::vector<std::string> shown = conversion.header_lines;
+    shown.insert(shown.end(), paragraphs.begin(), paragraphs.end());
+    EXPECT_EQ(work.lines, shown);
+  }
 }
 
 TEST(WordProcessorConversionTest, JustifiedLinesKeepSingleSpaces) {
