@@ -195,7 +195,8 @@ void ConsumeLine(std::string_view line, const std::string& text,
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (c == ' ') continue;
-    while (pos < text.size() && text[pos] == ' ') out += text[pos++];
+    // A tab is drawn as spaces, so it stands for no screen character.
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) out += text[pos++];
     if (pos >= text.size() || text[pos] == kPilcrowChar || text[pos] == '\r') {
       return;
     }
@@ -255,7 +256,9 @@ std::string ReproduceLayout(const std::string& marked,
         automatic_hyphen = true;
       }
     }
-    while (pos < marked.size() && marked[pos] == ' ') out += marked[pos++];
+    while (pos < marked.size() && (marked[pos] == ' ' || marked[pos] == '\t')) {
+      out += marked[pos++];
+    }
     if (pos >= marked.size()) break;
     if (AtParagraphEnd(marked, pos)) {
       CopyParagraphEnd(marked, pos, out);

@@ -158,6 +158,21 @@ TEST(ConvertedWork, ScreenLineInsideAParagraphGetsALineBreakNotAPilcrow) {
   EXPECT_EQ(work.line_ends, 2);
 }
 
+// A tab is drawn as a run of spaces on the screen lines: it matches none of
+// them and stays a tab in the work.
+TEST(ConvertedWork, TabsInTheTextMatchTheSpacesTheyAreDrawnAs) {
+  ConvertedWorkInput input;
+  input.editor_text =
+      Cp("Név:\tKiss Anna\r\nOsztály:\t9.A\r\nEz egy egyszerű sor.\r\n");
+  input.layout_lines = {Cp("Név:        Kiss Anna"), Cp("Osztály:    9.A"),
+                        Cp("Ez egy egyszerű sor.")};
+  const StoredWorkAnalysis work = AnalyseConvertedWork(input);
+  EXPECT_EQ(work.display_text, Cp("Név:\tKiss Anna") + kPilcrow + "\r\n" +
+                                   Cp("Osztály:\t9.A") + kPilcrow + "\r\n" +
+                                   Cp("Ez egy egyszerű sor.") + kPilcrow + "\r\n");
+  EXPECT_EQ(work.line_ends, 3);
+}
+
 TEST(ConvertedWork, EllipsisInTheLayoutMatchesThreeDots) {
   ConvertedWorkInput input;
   input.editor_text = Cp("Vártunk... aztán elindultunk hazafelé.\r\nOtthon.");
