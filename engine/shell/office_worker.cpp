@@ -166,6 +166,8 @@ OfficeWorker::~OfficeWorker() {
 bool OfficeWorker::Installed(const OfficeSettings& settings) {
   std::string python = FindProgram(settings.python_program);
   if (FindProgram(SofficeName(settings)).empty() || python.empty()) return false;
+  // The rendered lines of a conversion come from pdftotext.
+  if (FindProgram("pdftotext").empty()) return false;
   if (!IsFile(FindWorkerScript(settings))) return false;
   ChildProcess probe;
   std::string error;

@@ -95,6 +95,7 @@ size_t FindHeaderWord(const std::string& rtf) {
 
 struct Layout {
   bool ok = false;
+  bool missing = false;  // pdftotext could not be run at all
   std::string error;
   std::vector<std::string> lines;
 };
@@ -145,8 +146,10 @@ std::vector<std::string> BodyLines(const std::string& utf8_text) {
 Layout RenderedLines(const std::string& pdf, const std::vector<std::string>& header_lines) {
   Layout layout;
   ChildProcess pdftotext;
-  if (!pdftotext.Start({"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"}, {}, layout.error))
+  if (!pdftotext.Start({"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"}, {}, layout.error)) {
+    layout.missing = true;
     return layout;
+  }
   std::string text;
   auto status = pdftotext.ReadAll(kPdfToTextTimeoutMs, text);
   if (status != ChildProcess::ReadStatus::kEnded || !pdftotext.WaitExit(5000)) {
@@ -203,7 +206,8 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
     std::remove(pdf.c_str());
     if (!layout.ok) {
       conversion.ok = false;
-      conversion.error = {OfficeFailure::kCannotWrite, layout.error};
+      conversion.error = {layout.missing ? OfficeFailure::kMissing : OfficeFailure::kCannotWrite,
+                          layout.error};
       return conversion;
     }
     conversion.layout_lines = std::move(layout.lines);

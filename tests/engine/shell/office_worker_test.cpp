@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -282,6 +283,20 @@ TEST(OfficeWorkerTest, TheRealInstallationIsFound) {
   OfficeSettings no_script;
   no_script.worker_script = "/nonexistent/worker.py";
   EXPECT_FALSE(OfficeWorker::Installed(no_script));
+}
+
+// The rendered lines need pdftotext: LibreOffice alone is not enough.
+TEST(OfficeWorkerTest, AnInstallationWithoutPdftotextIsIncomplete) {
+  ScratchFolder folder;
+  std::filesystem::create_symlink("/usr/bin/soffice", folder.path() / "soffice");
+  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", folder.Text().c_str(), 1);
+  const bool without = OfficeWorker::Installed();
+  std::filesystem::create_symlink("/usr/bin/pdftotext", folder.path() / "pdftotext");
+  const bool with = OfficeWorker::Installed();
+  setenv("PATH", saved_path.c_str(), 1);
+  EXPECT_FALSE(without);
+  EXPECT_TRUE(with);
 }
 
 TEST(OfficeWorkerTest, AHangingLibreOfficeIsGivenUpAndLeavesNoProcess) {

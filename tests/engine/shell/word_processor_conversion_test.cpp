@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,26 @@ TEST(WordProcessorConversionTest, FailuresLeaveNoConvertedFiles) {
     EXPECT_FALSE(folder.Exists("tmp2.rtf"));
     EXPECT_FALSE(folder.Exists("tmp.txt"));
   }
+}
+
+TEST(WordProcessorConversionTest, AMissingPdftotextIsAMissingProgram) {
+  // Every program of the system but pdftotext.
+  ScratchFolder bin;
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/bin"))
+    if (entry.path().filename() != "pdftotext")
+      std::filesystem::create_symlink(entry.path(), bin.path() / entry.path().filename());
+  ScratchFolder folder;
+  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", bin.Text().c_str(), 1);
+  WordProcessorConversion c;
+  {
+    OfficeWorker worker;
+    c = ConvertWithWordProcessor(worker, OfficeFixture("plain.docx"), folder.Text());
+  }
+  setenv("PATH", saved_path.c_str(), 1);
+  EXPECT_FALSE(c.ok);
+  EXPECT_EQ(c.error.kind, OfficeFailure::kMissing) << c.error.detail;
+  EXPECT_FALSE(folder.Exists("tmp.txt"));
 }
 
 TEST(CleanConvertedRtfTest, RemovesTheFirstPageHeaderWordInTheTwin) {
