@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "shell/child_process.h"
@@ -172,6 +175,32 @@ Layout RenderedLines(const std::string& pdf, const std::vector<std::string>& hea
   return layout;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa{}, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// A private temporary folder, removed with everything in it.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "billora-source-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~PrivateFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std::string& source,
@@ -184,10 +213,25 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
   const std::string rtf = temp_folder + "tmp.rtf";
   const std::string pdf = temp_folder + "tmp.pdf";
   const std::string txt = temp_folder + "tmp.txt";
+  const std::vector<std::string> made = {rtf, temp_folder + "tmp2.rtf", pdf, txt};
+  // A source that is one of the files made here is read from a copy, or
+  // clearing the folder would delete it and the exports overwrite it.
+  PrivateFolder aside;
+  std::string read_from = source;
+  for (const std::string& own : made) {
+    if (!SameFile(source, own)) continue;
+    std::error_code ec;
+    read_from = aside.path() + "/" + std::filesystem::path(own).filename().string();
+    if (aside.path().empty() || !std::filesystem::copy_file(source, read_from, ec)) {
+      conversion.error = {OfficeFailure::kUnreadable, "cannot copy the document aside"};
+      return conversion;
+    }
+    break;
+  }
   // Leftovers of an earlier conversion must not pass for this one's.
-  for (const std::string& old : {rtf, temp_folder + "tmp2.rtf", pdf, txt}) std::remove(old.c_str());
+  for (const std::string& old : made) std::remove(old.c_str());
 
-  OfficeResult result = worker.Convert(source, {{rtf, std::nullopt, false}, {pdf, std::nullopt, true}});
+  OfficeResult result = worker.Convert(read_from, {{rtf, std::nullopt, false}, {pdf, std::nullopt, true}});
   if (!result.ok()) {
     conversion.error = result.error;
     return conversion;

@@ -223,6 +223,31 @@ TEST(WordProcessorConversionTest, AMissingPdftotextIsAMissingProgram) {
   EXPECT_FALSE(folder.Exists("tmp.txt"));
 }
 
+// A document that is itself one of the files a conversion makes in the
+// folder must be read before those are cleared or written.
+TEST(WordProcessorConversionTest, ASourceNamedLikeTheConversionsOwnFilesIsReadFirst) {
+  struct Case {
+    const char* name;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"tmp.rtf", "{\\rtf1\\ansi\\ansicpg1250 Els\\'f5 sor.\\par M\\'e1sodik sor.\\par}"},
+      {"tmp2.rtf", "{\\rtf1\\ansi\\ansicpg1250 Els\\'f5 sor.\\par M\\'e1sodik sor.\\par}"},
+      {"tmp.txt", "Els\xF5 sor.\r\nM\xE1sodik sor.\r\n"},
+  };
+  OfficeWorker worker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write(c.name, c.content);
+    WordProcessorConversion conversion =
+        ConvertWithWordProcessor(worker, folder.Text() + c.name, folder.Text());
+    ASSERT_TRUE(conversion.ok) << conversion.error.detail;
+    EXPECT_EQ(conversion.layout_lines,
+              (std::vector<std::string>{"Els\xF5 sor.", "M\xE1sodik sor."}));
+  }
+}
+
 TEST(CleanConvertedRtfTest, RemovesTheFirstPageHeaderWordInTheTwin) {
   struct Case {
     const char* name;
