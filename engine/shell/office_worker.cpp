@@ -151,6 +151,96 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// Strict UTF-8, as Python decodes it: no overlong forms, no surrogates.
+bool IsUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char c = byte(i);
+    size_t more = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (c < 0x80) {
+      more = 0;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= more) return false;
+    if (more > 0 && (byte(i + 1) < low || byte(i + 1) > high)) return false;
+    for (size_t k = 2; k <= more; ++k)
+      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+// The worker speaks UTF-8 only. Names that are not UTF-8 (a one-byte
+// character set) are met under plain ASCII names in a private folder: a
+// link to the source, exports written there and moved into place.
+class AsciiNames {
+ public:
+  ~AsciiNames() {
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+  }
+  // The name to give the worker for the source; empty when no link could be made.
+  std::string Source(const std::string& source) {
+    if (IsUtf8(source)) return source;
+    std::string name = Folder();
+    if (name.empty()) return {};
+    name += "/source" + fs::path(source).extension().string();
+    std::error_code ec;
+    fs::create_symlink(fs::absolute(source, ec), name, ec);
+    return ec ? std::string() : name;
+  }
+  std::string Export(const std::string& path) {
+    if (IsUtf8(path)) return path;
+    std::string name = Folder();
+    if (name.empty()) return path;
+    name += "/export" + std::to_string(moves_.size()) + fs::path(path).extension().string();
+    moves_.emplace_back(name, path);
+    return name;
+  }
+  // Moves the exports to their own names; false when one cannot be placed.
+  bool Place(std::string& failed) {
+    for (const auto& [from, to] : moves_) {
+      std::error_code ec;
+      fs::rename(from, to, ec);
+      if (ec) {
+        // Another file system: copy, then drop the original.
+        ec.clear();
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+          failed = to;
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::string Folder() {
+    if (folder_.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "billora-names-XXXXXX").string();
+      if (mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    }
+    return folder_;
+  }
+
+  std::string folder_;
+  std::vector<std::pair<std::string, std::string>> moves_;
+};
+
 }  // namespace
 
 OfficeWorker::OfficeWorker(OfficeSettings settings) : settings_(std::move(settings)) {}
@@ -247,9 +337,15 @@ OfficeResult OfficeWorker::Convert(const std::string& source,
   result.error = EnsureReady();
   if (result.error.kind != OfficeFailure::kNone) return result;
 
-  std::string request = "CONVERT\t" + Hex(source) + "\t" + std::to_string(exports.size());
+  AsciiNames names;
+  std::string worker_source = names.Source(source);
+  if (worker_source.empty()) {
+    result.error = {OfficeFailure::kUnreadable, "cannot reach the document under a plain name"};
+    return result;
+  }
+  std::string request = "CONVERT\t" + Hex(worker_source) + "\t" + std::to_string(exports.size());
   for (const ExportRequest& e : exports) {
-    request += "\t" + Hex(e.path) + "\t";
+    request += "\t" + Hex(names.Export(e.path)) + "\t";
     if (e.page) {
       request += FormatCm(e.page->left_cm) + "," + FormatCm(e.page->right_cm) + "," +
                  FormatCm(e.page->top_cm) + "," + FormatCm(e.page->bottom_cm);
@@ -286,6 +382,11 @@ OfficeResult OfficeWorker::Convert(const std::string& source,
       facts.right_margin_pt = Mm100ToPoints(fields[3]);
       facts.courier12 = fields[4] == "1";
       facts.header_text = header;
+      std::string failed;
+      if (!names.Place(failed)) {
+        result.error = {OfficeFailure::kCannotWrite, "cannot write " + failed};
+        return result;
+      }
       result.facts = std::move(facts);
       return result;
     }

@@ -172,6 +172,29 @@ TEST(OfficeWorkerTest, PathsWithAccentsSpacesAndTabsWork) {
   EXPECT_EQ(TrimTrailingLineEnds(text.text), SourceText("plain.txt"));
 }
 
+// Names written in a one-byte character set (here CP1250 "\xE1") are no
+// UTF-8: the source is still read and every export lands under its own name.
+TEST(OfficeWorkerTest, NamesThatAreNotUtf8Work) {
+  ScratchFolder folder;
+  const std::string dir = folder.Text() + "\xE1rv\xEDz/";
+  std::filesystem::create_directories(dir);
+  const std::string source = dir + "dolgozat \xE1.docx";
+  std::filesystem::copy_file(OfficeFixture("plain.docx"), source);
+  const std::string rtf = dir + "\xE1t\xEDrva.rtf";
+  const std::string txt = dir + "\xE1t\xEDrva.txt";
+  OfficeWorker worker;
+  OfficeResult result = worker.Convert(source, {{rtf, std::nullopt}, {txt, std::nullopt}});
+  ASSERT_TRUE(result.ok()) << result.error.detail;
+  RtfTextResult text = ReadRtfText(ReadBytes(rtf));
+  ASSERT_TRUE(text.ok) << text.error;
+  EXPECT_EQ(TrimTrailingLineEnds(text.text), SourceText("plain.txt"));
+  EXPECT_NE(ReadBytes(txt).find(ReadBytes(OfficeFixture("plain.txt"))), std::string::npos);
+  // Nothing else was left in the folder.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 3);
+}
+
 TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
   struct Case {
     const char* document;
