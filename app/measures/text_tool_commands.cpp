@@ -124,10 +124,10 @@ void TextToolCommands::SzotagClick() {
   const SyllableAnnotation annotation = AnnotateSyllables(LoadedLines(), options);
   if (const std::optional<std::string> warning =
           SyllableLongLineWarning(annotation.longest_line)) {
-    // Yes stands for the OK that goes on; No, or closing the box, stops.
+    // Only OK goes on; No, or closing the box, stops.
     const Answer answer =
-        form_.prompter().Ask(MessageKind::kWarning, MessageButtons::kYesNo, *warning);
-    if (answer != Answer::kYes && answer != Answer::kOk) return;
+        form_.prompter().Ask(MessageKind::kWarning, MessageButtons::kNoOk, *warning);
+    if (answer != Answer::kOk) return;
   }
 
   std::string rewrapped;

@@ -31,6 +31,8 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
       return QMessageBox::Yes | QMessageBox::Cancel;
     case MessageButtons::kYesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::kNoOk:
+      return QMessageBox::No | QMessageBox::Ok;
   }
   return QMessageBox::Ok;
 }
@@ -41,6 +43,7 @@ Answer DefaultAnswer(MessageButtons buttons) {
     case MessageButtons::kOk:
       return Answer::kOk;
     case MessageButtons::kYesNo:
+    case MessageButtons::kNoOk:
       return Answer::kNo;
     default:
       return Answer::kCancel;

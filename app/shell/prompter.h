@@ -12,7 +12,7 @@ class QWidget;
 
 namespace billora {
 
-enum class MessageButtons { kOk, kYesNo, kYesCancel, kYesNoCancel };
+enum class MessageButtons { kOk, kYesNo, kYesCancel, kYesNoCancel, kNoOk };
 enum class Answer { kOk, kYes, kNo, kCancel };
 
 class Prompter {

@@ -420,10 +420,11 @@ class TextToolCommandsTest : public QObject {
     station.prompter().Queue(Answer::kNo);
     station.Run("SzotagItem", path);
     QCOMPARE(station.Shown(), std::vector<std::string>{warning});
+    QCOMPARE(station.prompter().shown()[0].buttons, MessageButtons::kNoOk);
     QVERIFY(!Exists(second));
     QVERIFY(station.form().PanelText(2) != kWordDocumentMode);
 
-    station.prompter().Queue(Answer::kYes);
+    station.prompter().Queue(Answer::kOk);
     station.Run("SzotagItem", path);
     QVERIFY(Exists(second));
     QVERIFY(!Exists(station.TempFile(TextToolCommands::kSyllableRewrapFile)));
