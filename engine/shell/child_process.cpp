@@ -79,17 +79,21 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
   }
   // Everything the child needs is built before fork: only async-signal-safe
   // calls happen in between fork and exec.
+  // An entry without "=" names no variable: it is left out.
+  std::vector<std::string> extras;
+  for (const std::string& extra : extra_env)
+    if (extra.find('=') != std::string::npos) extras.push_back(extra);
   std::vector<std::string> env_strings;
   for (char** e = environ; e && *e; ++e) {
     std::string entry(*e);
     bool replaced = false;
-    for (const std::string& extra : extra_env) {
+    for (const std::string& extra : extras) {
       auto eq = extra.find('=');
       if (entry.compare(0, eq + 1, extra, 0, eq + 1) == 0) replaced = true;
     }
     if (!replaced) env_strings.push_back(std::move(entry));
   }
-  for (const std::string& extra : extra_env) env_strings.push_back(extra);
+  for (const std::string& extra : extras) env_strings.push_back(extra);
   std::vector<char*> env_ptrs;
   for (std::string& s : env_strings) env_ptrs.push_back(s.data());
   env_ptrs.push_back(nullptr);
@@ -110,9 +114,20 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
     setsid();
     dup2(to_child[0], 0);
     dup2(from_child[1], 1);
-    int null_fd = open("/dev/null", O_WRONLY);
+    int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null_fd >= 0) dup2(null_fd, 2);
-    signal(SIGPIPE, SIG_DFL);
+    // The caller's blocked and ignored signals would be inherited through
+    // exec; the child starts with none.
+    struct sigaction default_action{};
+    default_action.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) {
+      struct sigaction current{};
+      if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+        sigaction(sig, &default_action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     execvpe(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
     int err = errno;
     ssize_t ignored = write(exec_report[1], &err, sizeof err);
@@ -258,15 +273,16 @@ void ChildProcess::Kill() {
       pid_ = 0;
     }
   }
-  if (group_ > 0) {
+  if (group_ > 0 && !LiveGroupMembers(group_).empty()) {
     // Whatever is left of the group (LibreOffice below the worker) goes too.
+    // An empty group is left alone: its number may already be another's.
     // SIGKILL takes a moment; the caller may start a new group on the same
     // files at once.
     kill(-group_, SIGKILL);
     auto deadline = Clock::now() + std::chrono::seconds(2);
     while (!LiveGroupMembers(group_).empty() && Clock::now() < deadline) usleep(5000);
-    group_ = 0;
   }
+  group_ = 0;
   if (out_fd_ >= 0) close(out_fd_);
   out_fd_ = -1;
   buffer_.clear();

@@ -4,9 +4,14 @@
 #include "shell/child_process.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "office_test_support.h"
 
@@ -65,6 +70,62 @@ TEST(ChildProcessTest, ExtraEnvironmentIsSeenAndReplacesTheCallers) {
   std::string line;
   ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
   EXPECT_EQ(line, std::string("child ") + (getenv("HOME") ? getenv("HOME") : ""));
+}
+
+TEST(ChildProcessTest, AnEnvironmentEntryWithoutValueIsSkipped) {
+  setenv("BILLORA_CHILD_TEST", "caller", 1);
+  ChildProcess child;
+  std::string error;
+  ASSERT_TRUE(child.Start({"sh", "-c", "echo \"$BILLORA_CHILD_TEST|$HOME|$BROKEN\""},
+                          {"BROKEN", "BILLORA_CHILD_TEST=child"}, error))
+      << error;
+  std::string line;
+  ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
+  EXPECT_EQ(line, std::string("child|") + std::getenv("HOME") + "|");
+}
+
+// Blocked and ignored signals of the caller (a GUI blocks some for its own
+// threads) are not handed on: the child can still be stopped by them.
+TEST(ChildProcessTest, TheChildStartsWithNoBlockedOrIgnoredSignals) {
+  sigset_t blocked, old_mask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  sigaddset(&blocked, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &blocked, &old_mask);
+  struct sigaction ignore{}, old_int{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &old_int);
+  ChildProcess child;
+  std::string error;
+  const bool started = child.Start({"grep", "-E", "^Sig(Blk|Ign)", "/proc/self/status"}, {}, error);
+  sigaction(SIGINT, &old_int, nullptr);
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  ASSERT_TRUE(started) << error;
+  std::string out;
+  ASSERT_EQ(child.ReadAll(5000, out), Status::kEnded);
+  EXPECT_EQ(out, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
+// Descriptors of the caller on /dev/null above stderr that an exec keeps.
+int InheritedNullDevices() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    std::error_code ec;
+    if (fd > 2 && std::filesystem::read_symlink(entry.path(), ec) == "/dev/null" &&
+        (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0)
+      ++count;
+  }
+  return count;
+}
+
+TEST(ChildProcessTest, OnlyTheErrorOutputIsAddedOnTheNullDevice) {
+  ChildProcess child;
+  std::string error;
+  ASSERT_TRUE(child.Start({"sh", "-c", "ls -l /proc/$$/fd | grep -c /dev/null"}, {}, error)) << error;
+  std::string line;
+  ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
+  EXPECT_EQ(line, std::to_string(1 + InheritedNullDevices()));
 }
 
 TEST(ChildProcessTest, AProgramThatCannotRunIsReported) {
