@@ -433,6 +433,12 @@ int CountOfficeProcesses(const std::vector<int>& own) {
   for (int pid : ProcessIds()) {
     if (std::find(own.begin(), own.end(), pid) != own.end()) continue;
     std::string base = "/proc/" + std::to_string(pid);
+    // An ended process not yet reaped (a zombie) runs nothing.
+    std::string stat = ReadSmallFile(base + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z' ||
+        stat[close + 2] == 'X')
+      continue;
     std::string comm = ReadSmallFile(base + "/comm");
     std::error_code ec;
     std::string exe = fs::read_symlink(base + "/exe", ec).filename().string();

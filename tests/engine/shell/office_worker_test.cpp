@@ -528,5 +528,26 @@ TEST(OfficeWorkerTest, CountsForeignOfficeProcessesOnly) {
   EXPECT_EQ(without_own - without_both, 1);
 }
 
+// A "soffice" that has ended but was not yet reaped runs no LibreOffice.
+TEST(OfficeWorkerTest, AnEndedOfficeProcessIsNotCounted) {
+  ScratchFolder folder;
+  std::filesystem::copy_file("/bin/true", folder.path() / "soffice");
+  std::filesystem::permissions(folder.path() / "soffice", std::filesystem::perms::owner_all);
+  pid_t zombie = fork();
+  if (zombie == 0) {
+    const std::string program = folder.Text() + "soffice";
+    execl(program.c_str(), "soffice", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(zombie, 0);
+  siginfo_t info{};
+  // Waits for the end without reaping it.
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT), 0);
+  const int counted = CountOfficeProcesses({});
+  const int without = CountOfficeProcesses({zombie});
+  waitpid(zombie, nullptr, 0);
+  EXPECT_EQ(counted, without);
+}
+
 }  // namespace
 }  // namespace billora
