@@ -16,9 +16,11 @@ On end of input the instance is closed and the worker exits.
 """
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import zipfile
@@ -90,6 +92,21 @@ class Failure(Exception):
         self.detail = detail
 
 
+def is_rtf(head):
+    """Whether the file's first bytes are RTF; it may start with a byte-order
+    mark or blank lines, which LibreOffice's own detection does not pass."""
+    start = head[3:] if head.startswith(b"\xef\xbb\xbf") else head
+    return start.lstrip().startswith(b"{\\rtf")
+
+
+def read_head(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read(1 << 16)
+    except OSError:
+        return b""
+
+
 def plain_text_charset(path):
     """The character set to read a plain-text file in ("UTF8" or "MS_1250"),
     or None when the file is not plain text."""
@@ -98,7 +115,9 @@ def plain_text_charset(path):
             head = f.read(1 << 20)
     except OSError:
         return None
-    if not head or b"\0" in head or head.startswith(b"{\\rtf"):
+    if not head or b"\0" in head:
+        return None
+    if is_rtf(head):
         return None
     if head.startswith(b"PK\x03\x04") or head.startswith(b"\xd0\xcf\x11\xe0"):
         return None
@@ -238,6 +257,23 @@ class Office:
             raise Failure("Unreadable", "no such file: " + source)
         if looks_encrypted(source):
             raise Failure("PasswordProtected", "the document is password protected")
+        head = read_head(source)
+        if is_rtf(head) and not head.startswith(b"{\\rtf"):
+            # LibreOffice reads RTF only from its first byte: it gets a copy
+            # without what comes before.
+            aside = tempfile.mkdtemp(prefix="billora-rtf-")
+            try:
+                with open(source, "rb") as f:
+                    data = f.read()
+                copy = os.path.join(aside, "source.rtf")
+                with open(copy, "wb") as f:
+                    f.write(data[data.index(b"{\\rtf"):])
+                return self.open_and_store(copy, exports)
+            finally:
+                shutil.rmtree(aside, ignore_errors=True)
+        return self.open_and_store(source, exports)
+
+    def open_and_store(self, source, exports):
         url = uno.systemPathToFileUrl(os.path.abspath(source))
         load_props = dict(Hidden=True, ReadOnly=True, Password="", MacroExecutionMode=0,
                           UpdateDocMode=0)

@@ -104,6 +104,29 @@ TEST(OfficeWorkerTest, PlainTextsKeepTheirAccentsInEitherCharacterSet) {
   }
 }
 
+// An RTF file with a byte-order mark or blank lines before "{\rtf" is still
+// RTF, not a plain text showing its control words.
+TEST(OfficeWorkerTest, RtfAfterAByteOrderMarkOrBlankLinesIsReadAsRtf) {
+  struct Case {
+    const char* name;
+    const char* prefix;
+  };
+  const Case cases[] = {{"byte-order mark", "\xEF\xBB\xBF"},
+                        {"blank lines", "\r\n  \r\n"},
+                        {"both", "\xEF\xBB\xBF\n\t "}};
+  OfficeWorker worker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("work.rtf", std::string(c.prefix) + "{\\rtf1\\ansi Hello world.\\par}");
+    OfficeResult result = worker.Convert(folder.Text() + "work.rtf", {{folder.Text() + "out.txt", std::nullopt}});
+    ASSERT_TRUE(result.ok()) << result.error.detail;
+    std::string text = ReadBytes(folder.Text() + "out.txt");
+    EXPECT_NE(text.find("Hello world."), std::string::npos) << text;
+    EXPECT_EQ(text.find("rtf1"), std::string::npos) << text;
+  }
+}
+
 TEST(OfficeWorkerTest, ReportsMarginsFontAndPageHeader) {
   struct Case {
     const char* document;
