@@ -18,6 +18,7 @@ On end of input the instance is closed and the worker exits.
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -134,6 +135,57 @@ def plain_text_charset(path):
         return "MS_1250"
 
 
+def word97_encrypted(data):
+    """Whether an OLE file holds a Word 97-2003 document whose file
+    information block says it is encrypted (fEncrypted)."""
+    try:
+        sector = 1 << struct.unpack_from("<H", data, 0x1E)[0]
+        fat_sectors = struct.unpack_from("<I", data, 0x2C)[0]
+        first_dir = struct.unpack_from("<I", data, 0x30)[0]
+        mini_cutoff = struct.unpack_from("<I", data, 0x38)[0]
+        difat = struct.unpack_from("<109I", data, 0x4C)[:min(fat_sectors, 109)]
+        fat = []
+        for s in difat:
+            at = (s + 1) * sector
+            fat.extend(struct.unpack_from("<%dI" % (sector // 4), data, at))
+        mini_shift = struct.unpack_from("<H", data, 0x20)[0]
+
+        def chain(first):
+            out, at = [], first
+            while at < len(fat) and at not in out:
+                out.append(at)
+                at = fat[at]
+            return out
+
+        root_chain = None
+        current, seen = first_dir, set()
+        while current < 0xFFFFFFFA and current not in seen:
+            seen.add(current)
+            base = (current + 1) * sector
+            for k in range(sector // 128):
+                entry = base + 128 * k
+                length = struct.unpack_from("<H", data, entry + 0x40)[0]
+                name = data[entry:entry + max(0, length - 2)].decode("utf-16-le", "replace")
+                start, size = struct.unpack_from("<II", data, entry + 0x74)
+                if root_chain is None:
+                    root_chain = chain(start)  # the first entry: the mini stream
+                if name != "WordDocument":
+                    continue
+                if size < mini_cutoff:
+                    # A small document lives in the mini stream.
+                    offset = start << mini_shift
+                    fib = (root_chain[offset // sector] + 1) * sector + offset % sector
+                else:
+                    fib = (start + 1) * sector
+                ident, = struct.unpack_from("<H", data, fib)
+                flags, = struct.unpack_from("<H", data, fib + 0x0A)
+                return ident == 0xA5EC and bool(flags & 0x0100)
+            current = fat[current] if current < len(fat) else 0xFFFFFFFE
+    except (struct.error, IndexError):
+        pass
+    return False
+
+
 def looks_encrypted(path):
     """Whether the file is a password-protected document."""
     try:
@@ -141,9 +193,10 @@ def looks_encrypted(path):
             head = f.read(8)
             if head == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1":
                 # OOXML with a password is an OLE file holding these streams.
-                data = head + f.read(1 << 20)
+                data = head + f.read()
                 return ("EncryptedPackage".encode("utf-16-le") in data or
-                        "EncryptionInfo".encode("utf-16-le") in data)
+                        "EncryptionInfo".encode("utf-16-le") in data or
+                        word97_encrypted(data))
         if zipfile.is_zipfile(path):
             with zipfile.ZipFile(path) as z:
                 if "META-INF/manifest.xml" in z.namelist():

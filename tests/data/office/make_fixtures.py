@@ -86,6 +86,8 @@ def main():
         save(doc, "plain.odt", "writer8")
         # The password goes in as the document's encryption on saving.
         save(doc, "locked.odt", "writer8", Password="titok")
+        save(doc, "plain.doc", "MS Word 97")
+        save(doc, "locked.doc", "MS Word 97", Password="titok")
         doc.close(True)
 
         doc = load_text(desktop, "courier.txt")

@@ -60,6 +60,7 @@ TEST(OfficeWorkerTest, ConvertsDocumentsToRtfWithTheirText) {
   };
   const Case cases[] = {{"plain.docx", "plain.txt"},
                         {"plain.odt", "plain.txt"},
+                        {"plain.doc", "plain.txt"},
                         {"header.docx", "header.txt"},
                         {"courier.odt", "courier.txt"}};
   ScratchFolder folder;
@@ -224,6 +225,7 @@ TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
     OfficeFailure kind;
   };
   const Case cases[] = {{"locked.odt", OfficeFailure::kPasswordProtected},
+                        {"locked.doc", OfficeFailure::kPasswordProtected},
                         {"broken.docx", OfficeFailure::kUnreadable},
                         {"no-such-document.docx", OfficeFailure::kUnreadable}};
   ScratchFolder folder;
