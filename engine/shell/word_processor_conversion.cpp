@@ -41,12 +41,6 @@ std::string TrimRight(const std::string& text) {
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-std::string Trim(const std::string& text) {
-  std::string right = TrimRight(text);
-  size_t start = right.find_first_not_of(" \t");
-  return start == std::string::npos ? std::string() : right.substr(start);
-}
-
 // The header text cut at every character below 32. Whatever follows the
 // last such character is dropped, so the final paragraph, which LibreOffice
 // does not end with a break, gets one first.
