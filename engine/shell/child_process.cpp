@@ -27,15 +27,23 @@ int RemainingMs(Clock::time_point deadline) {
 
 }  // namespace
 
-std::vector<int> LiveGroupMembers(int group) {
-  std::vector<int> members;
+std::vector<int> ProcessIds() {
+  std::vector<int> pids;
   DIR* dir = opendir("/proc");
-  if (!dir) return members;
+  if (!dir) return pids;
   while (dirent* entry = readdir(dir)) {
     char* end = nullptr;
     long pid = std::strtol(entry->d_name, &end, 10);
-    if (!end || *end != '\0' || pid <= 0) continue;
-    std::ifstream in("/proc/" + std::string(entry->d_name) + "/stat");
+    if (end && *end == '\0' && pid > 0) pids.push_back(static_cast<int>(pid));
+  }
+  closedir(dir);
+  return pids;
+}
+
+std::vector<int> LiveGroupMembers(int group) {
+  std::vector<int> members;
+  for (int pid : ProcessIds()) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat;
     std::getline(in, stat);
     size_t close = stat.rfind(')');
@@ -44,9 +52,8 @@ std::vector<int> LiveGroupMembers(int group) {
     std::string state;
     int ppid = 0, pgrp = 0;
     rest >> state >> ppid >> pgrp;
-    if (pgrp == group && state != "Z" && state != "X") members.push_back(static_cast<int>(pid));
+    if (pgrp == group && state != "Z" && state != "X") members.push_back(pid);
   }
-  closedir(dir);
   return members;
 }
 

@@ -9,6 +9,9 @@
 
 namespace billora {
 
+// Every process number in /proc.
+std::vector<int> ProcessIds();
+
 // Live (not zombie) processes of process group `group`, from /proc.
 std::vector<int> LiveGroupMembers(int group);
 

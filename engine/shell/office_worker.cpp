@@ -4,7 +4,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,19 +130,6 @@ std::string ReadSmallFile(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-std::vector<int> ProcessIds() {
-  std::vector<int> pids;
-  DIR* dir = opendir("/proc");
-  if (!dir) return pids;
-  while (dirent* entry = readdir(dir)) {
-    char* end = nullptr;
-    long pid = std::strtol(entry->d_name, &end, 10);
-    if (end && *end == '\0' && pid > 0) pids.push_back(static_cast<int>(pid));
-  }
-  closedir(dir);
-  return pids;
 }
 
 std::string Upper(std::string text) {
