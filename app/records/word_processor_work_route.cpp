@@ -22,6 +22,7 @@
 #include "shell/word_processor_bridge.h"
 #include "typing/editor_text.h"
 #include "typing/typing_layout.h"
+#include "text/lines.h"
 
 namespace billora {
 namespace {
@@ -87,15 +88,6 @@ int HeaderLinesOnTop(const ConvertedWorkInput& input,
   return count;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (!text.empty()) text += "\r\n";
-    text += line;
-  }
-  return text;
-}
-
 }  // namespace
 
 void LoadWorkThroughWordProcessor(TMainForm& form, WordProcessorBridge& bridge,
@@ -135,7 +127,7 @@ void LoadWorkThroughWordProcessor(TMainForm& form, WordProcessorBridge& bridge,
                 documents.environment());
     ApplyTypingWidth(editor, WorkDisplayColumns(analysis, width));
     state.converted_work_path = path;
-    state.converted_work_text = JoinLines(analysis.lines);
+    state.converted_work_text = JoinCrLf(analysis.lines);
     const bool has_lines = !analysis.lines.empty();
     form.choices().FinishWorkDisplay(std::move(analysis));
     // A document that gave no text (its conversion failed) is no work to

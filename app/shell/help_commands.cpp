@@ -19,19 +19,9 @@
 #include "typing/editor_edits.h"
 #include "typing/typing_controller.h"
 #include "typing/typing_layout.h"
+#include "shell/startup_platform.h"
 
 namespace billora {
-namespace {
-
-// The date and time as the system writes them, short date and long time.
-QString SystemDateTimeText() {
-  const QLocale locale = QLocale::system();
-  const QDateTime now = QDateTime::currentDateTime();
-  return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-         locale.toString(now.time(), QLocale::LongFormat);
-}
-
-}  // namespace
 
 HelpCommands::HelpCommands(TMainForm& form)
     : QObject(&form), form_(form), date_time_text(&SystemDateTimeText) {

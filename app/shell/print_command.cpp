@@ -18,6 +18,7 @@
 #include "shell/qt_text.h"
 #include "shell/storage_paths.h"
 #include "shell/word_processor_bridge.h"
+#include "shell/startup_platform.h"
 
 namespace billora {
 namespace {
@@ -41,13 +42,6 @@ bool IsWideView(const std::string& view) {
 
 std::string Native(const std::string& path_text) {
   return NativePath(path_text).string();
-}
-
-QString ToolOutput(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(10000)) return {};
-  return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 }  // namespace

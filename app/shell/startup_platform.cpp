@@ -16,9 +16,10 @@
 #include <QSysInfo>
 
 namespace billora {
-namespace {
 
+namespace {
 constexpr int kToolTimeoutMs = 2000;
+}  // namespace
 
 // The standard output of a short-lived tool; empty when it is missing,
 // fails or hangs.
@@ -34,6 +35,15 @@ QString ToolOutput(const QString& program, const QStringList& arguments) {
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
+
+QString SystemDateTimeText() {
+  const QLocale locale = QLocale::system();
+  const QDateTime now = QDateTime::currentDateTime();
+  return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+         locale.toString(now.time(), QLocale::LongFormat);
+}
+
+namespace {
 
 QScreen* Screen() { return QGuiApplication::primaryScreen(); }
 
@@ -89,12 +99,7 @@ StartupPlatform RealStartupPlatform() {
     if (QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty()) return false;
     return QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("hu")}) == 0;
   };
-  platform.date_time_text = [] {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(now.time(), QLocale::LongFormat);
-  };
+  platform.date_time_text = SystemDateTimeText;
   return platform;
 }
 

@@ -38,4 +38,11 @@ struct StartupPlatform {
 
 StartupPlatform RealStartupPlatform();
 
+// The standard output of a short-lived tool; empty when it is missing,
+// fails or hangs.
+QString ToolOutput(const QString& program, const QStringList& arguments);
+
+// The date and time as the system writes them: short date, long time.
+QString SystemDateTimeText();
+
 }  // namespace billora

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "shell/child_process.h"
+#include "text/cp1250.h"
 
 #ifndef BILLORA_OFFICE_WORKER_BUILD_PATH
 #define BILLORA_OFFICE_WORKER_BUILD_PATH ""
@@ -137,38 +138,6 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// Strict UTF-8, as Python decodes it: no overlong forms, no surrogates.
-bool IsUtf8(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char c = byte(i);
-    size_t more = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (c < 0x80) {
-      more = 0;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      more = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      more = 2;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      more = 3;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (text.size() - i <= more) return false;
-    if (more > 0 && (byte(i + 1) < low || byte(i + 1) > high)) return false;
-    for (size_t k = 2; k <= more; ++k)
-      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
-    i += more + 1;
-  }
-  return true;
-}
-
 // The worker speaks UTF-8 only. Names that are not UTF-8 (a one-byte
 // character set) are met under plain ASCII names in a private folder: a
 // link to the source, exports written there and moved into place.
@@ -180,7 +149,7 @@ class AsciiNames {
   }
   // The name to give the worker for the source; empty when no link could be made.
   std::string Source(const std::string& source) {
-    if (IsUtf8(source)) return source;
+    if (IsValidUtf8(source)) return source;
     std::string name = Folder();
     if (name.empty()) return {};
     name += "/source" + fs::path(source).extension().string();
@@ -189,7 +158,7 @@ class AsciiNames {
     return ec ? std::string() : name;
   }
   std::string Export(const std::string& path) {
-    if (IsUtf8(path)) return path;
+    if (IsValidUtf8(path)) return path;
     std::string name = Folder();
     if (name.empty()) return path;
     name += "/export" + std::to_string(moves_.size()) + fs::path(path).extension().string();
