@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include "online/online_commands.h"
-#include "shell/document_title.h"
-#include "shell/main_form.h"
-#include "shell/qt_text.h"
-#include "shell/qt_translations.h"
-#include "shell/startup.h"
+#include "app/online/online_commands.h"
+#include "engine/shell/document_title.h"
+#include "app/shell/main_form.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/qt_translations.h"
+#include "app/window/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "http/routes.h"
-#include "store/store.h"
+#include "server/lib/http/routes.h"
+#include "server/lib/store/store.h"
 
 namespace {
 

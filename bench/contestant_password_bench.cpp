@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "online/upload_proof.h"
+#include "engine/online/upload_proof.h"
 
 namespace {
 

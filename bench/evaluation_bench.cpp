@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "measures/evaluation.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/measures/evaluation.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace {
 

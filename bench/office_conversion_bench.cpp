@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/office_worker.h"
+#include "engine/shell/office_worker.h"
 
 namespace {
 

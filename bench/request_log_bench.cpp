@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "http/client_address.h"
-#include "http/request_log.h"
+#include "server/lib/http/client_address.h"
+#include "server/lib/http/request_log.h"
 
 namespace {
 

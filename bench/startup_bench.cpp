@@ -14,15 +14,15 @@
 #include <fstream>
 #include <memory>
 
-#include "text/lines.h"
-#include "shell/about_box.h"
-#include "shell/config_files.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/startup.h"
-#include "shell/station_setup.h"
-#include "shell/users_form.h"
+#include "engine/text/lines.h"
+#include "app/shell/about_box.h"
+#include "engine/shell/config_files.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/window/startup.h"
+#include "engine/shell/station_setup.h"
+#include "app/shell/users_form.h"
 
 namespace billora {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "content/category_file.h"
-#include "content/content_text.h"
-#include "content/people_files.h"
-#include "content/settings_file.h"
+#include "server/lib/content/category_file.h"
+#include "server/lib/content/content_text.h"
+#include "server/lib/content/people_files.h"
+#include "server/lib/content/settings_file.h"
 
 namespace {
 

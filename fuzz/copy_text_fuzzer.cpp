@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "online/copy_text_catalogue.h"
-#include "online/copy_text_header.h"
-#include "online/downloaded_text.h"
-#include "online/package_codec.h"
-#include "records/etalon_stream.h"
+#include "engine/online/copy_text_catalogue.h"
+#include "engine/online/copy_text_header.h"
+#include "engine/online/downloaded_text.h"
+#include "engine/online/package_codec.h"
+#include "engine/records/etalon_stream.h"
 
 namespace {
 

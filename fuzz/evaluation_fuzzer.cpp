@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "measures/evaluation.h"
+#include "engine/measures/evaluation.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "online/form_submission.h"
-#include "online/html_document.h"
+#include "engine/online/form_submission.h"
+#include "engine/online/html_document.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "online/manual_upload.h"
-#include "online/upload_message.h"
+#include "engine/online/manual_upload.h"
+#include "engine/online/upload_message.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "online/directory_lists.h"
-#include "online/member_sealing.h"
-#include "online/package_codec.h"
-#include "online/package_soundness.h"
+#include "engine/online/directory_lists.h"
+#include "engine/online/member_sealing.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/package_soundness.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "http/quick_request.h"
+#include "server/lib/http/quick_request.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/rtf_reader.h"
-#include "shell/rtf_writer.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/rtf_writer.h"
 
 namespace {
 

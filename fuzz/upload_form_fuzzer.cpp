@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "uploads/form_fields.h"
-#include "uploads/submission.h"
-#include "uploads/upload_analysis.h"
+#include "server/lib/uploads/form_fields.h"
+#include "server/lib/uploads/submission.h"
+#include "server/lib/uploads/upload_analysis.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "http/billora_server.h"
-#include "http/server_options.h"
-#include "store/store_commands.h"
+#include "server/lib/http/billora_server.h"
+#include "server/lib/http/server_options.h"
+#include "server/lib/store/store_commands.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

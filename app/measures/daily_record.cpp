@@ -1,13 +1,13 @@
-#include "measures/daily_record.h"
+#include "app/measures/daily_record.h"
 
 #include <QAction>
 #include <QTextEdit>
 
-#include "measures/evaluation_environment.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/storage_paths.h"
+#include "app/measures/evaluation_environment.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

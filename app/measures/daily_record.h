@@ -4,7 +4,7 @@
 // hidden daily editor (EditorP). A failed write is reported and the
 // evaluation goes on.
 
-#include "records/evaluation_files.h"
+#include "engine/records/evaluation_files.h"
 
 namespace billora {
 

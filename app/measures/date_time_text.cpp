@@ -1,9 +1,9 @@
-#include "measures/date_time_text.h"
+#include "app/measures/date_time_text.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "measures/evaluation.h"
-#include "measures/evaluation_environment.h"
-#include "shell/styled_document.h"
+#include "engine/measures/evaluation.h"
+#include "app/measures/evaluation_environment.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

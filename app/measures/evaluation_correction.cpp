@@ -1,4 +1,4 @@
-#include "measures/evaluation_correction.h"
+#include "app/measures/evaluation_correction.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -8,12 +8,12 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "measures/evaluation_command.h"
-#include "measures/evaluation_view.h"
-#include "measures/hiba_form.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/qt_text.h"
+#include "app/measures/evaluation_command.h"
+#include "app/measures/evaluation_view.h"
+#include "app/measures/hiba_form.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "measures/manual_correction.h"
+#include "engine/measures/manual_correction.h"
 
 namespace billora {
 

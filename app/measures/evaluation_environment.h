@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "measures/scoring.h"
-#include "shell/storage_layout.h"
-#include "shell/styled_document.h"
+#include "engine/measures/scoring.h"
+#include "engine/shell/storage_layout.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

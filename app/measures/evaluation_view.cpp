@@ -1,14 +1,14 @@
-#include "measures/evaluation_view.h"
+#include "app/measures/evaluation_view.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "shell/qt_text.h"
-#include "shell/rich_text_bridge.h"
-#include "text/lines.h"
-#include "typing/typing_layout.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/text/lines.h"
+#include "app/shell/typing_layout.h"
 
 namespace billora {
 

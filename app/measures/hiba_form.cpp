@@ -1,4 +1,4 @@
-#include "measures/hiba_form.h"
+#include "app/measures/hiba_form.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "measures/marked_save.h"
+#include "app/measures/marked_save.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "records/evaluation_files.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/storage_paths.h"
+#include "engine/records/evaluation_files.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "records/durable_file.h"
+#include "engine/records/durable_file.h"
 
 class QTextDocument;
 

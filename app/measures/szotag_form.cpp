@@ -1,4 +1,4 @@
-#include "measures/szotag_form.h"
+#include "app/measures/szotag_form.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "measures/syllables.h"
+#include "engine/measures/syllables.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "measures/text_tool_commands.h"
+#include "app/measures/text_tool_commands.h"
 
 #include <QAction>
 #include <QDialog>
@@ -6,23 +6,23 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "measures/char_statistics.h"
-#include "measures/keystroke_annotation.h"
-#include "measures/syllables.h"
-#include "measures/szotag_form.h"
-#include "records/choice_commands.h"
-#include "records/durable_file.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/rtf_writer.h"
-#include "shell/storage_paths.h"
-#include "shell/styled_document.h"
-#include "shell/word_processor_bridge.h"
-#include "typing/editor_text.h"
-#include "typing/typing_controller.h"
+#include "engine/measures/char_statistics.h"
+#include "engine/measures/keystroke_annotation.h"
+#include "engine/measures/syllables.h"
+#include "app/measures/szotag_form.h"
+#include "app/records/choice_commands.h"
+#include "engine/records/durable_file.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/shell/styled_document.h"
+#include "app/shell/word_processor_bridge.h"
+#include "app/shell/editor_text.h"
+#include "app/typing/typing_controller.h"
 
 namespace billora {
 namespace {

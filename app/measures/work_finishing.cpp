@@ -1,21 +1,21 @@
-#include "measures/work_finishing.h"
+#include "app/measures/work_finishing.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "measures/date_time_text.h"
-#include "measures/evaluation_environment.h"
-#include "measures/evaluation_messages.h"
-#include "measures/evaluation_rules.h"
-#include "measures/marked_save.h"
-#include "records/evaluation_files.h"
-#include "records/work_names.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/storage_paths.h"
+#include "app/measures/date_time_text.h"
+#include "app/measures/evaluation_environment.h"
+#include "engine/measures/evaluation_messages.h"
+#include "engine/measures/evaluation_rules.h"
+#include "app/measures/marked_save.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/records/work_names.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

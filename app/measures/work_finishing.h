@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "records/work_header.h"
+#include "engine/records/work_header.h"
 
 namespace billora {
 

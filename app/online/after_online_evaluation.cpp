@@ -12,21 +12,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "measures/date_time_text.h"
-#include "measures/evaluation.h"
-#include "measures/evaluation_command.h"
-#include "measures/evaluation_view.h"
-#include "online/online_commands.h"
-#include "online/online_evaluation_end.h"
-#include "online/result_upload.h"
-#include "online/sh_form.h"
-#include "records/evaluation_files.h"
-#include "shell/document_commands.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "typing/writing_aids.h"
+#include "app/measures/date_time_text.h"
+#include "engine/measures/evaluation.h"
+#include "app/measures/evaluation_command.h"
+#include "app/measures/evaluation_view.h"
+#include "app/online/online_commands.h"
+#include "engine/online/online_evaluation_end.h"
+#include "engine/online/result_upload.h"
+#include "app/online/sh_form.h"
+#include "engine/records/evaluation_files.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/az_form.h"
+#include "app/online/az_form.h"
 
 #include <QFont>
 #include <QFormLayout>
@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "online/contestant_sign_in_texts.h"
-#include "online/dialog_placement.h"
-#include "shell/qt_text.h"
+#include "engine/online/contestant_sign_in_texts.h"
+#include "app/online/dialog_placement.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

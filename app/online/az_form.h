@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "online/contestant_sign_in.h"
-#include "online/download_channel.h"
-#include "online/internet_dial.h"
-#include "online/upload_channel.h"
+#include "engine/online/contestant_sign_in.h"
+#include "engine/online/download_channel.h"
+#include "engine/online/internet_dial.h"
+#include "engine/online/upload_channel.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "online/b_form.h"
+#include "app/online/b_form.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -7,11 +7,11 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "online/dialog_placement.h"
-#include "online/manual_upload.h"
-#include "online/manual_upload_texts.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
+#include "app/online/dialog_placement.h"
+#include "engine/online/manual_upload.h"
+#include "engine/online/manual_upload_texts.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 

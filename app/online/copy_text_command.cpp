@@ -4,17 +4,17 @@
 #include <QAction>
 #include <QCheckBox>
 
-#include "online/copy_text_fetch.h"
-#include "online/copy_text_header.h"
-#include "online/copy_text_texts.h"
-#include "online/fejlec_form.h"
-#include "online/online_commands.h"
-#include "shell/document_commands.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "typing/etalon_window_control.h"
-#include "typing/writing_aids.h"
+#include "engine/online/copy_text_fetch.h"
+#include "engine/online/copy_text_header.h"
+#include "engine/online/copy_text_texts.h"
+#include "app/online/fejlec_form.h"
+#include "app/online/online_commands.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 namespace {

@@ -1,9 +1,9 @@
-#include "online/countdown_form.h"
+#include "app/online/countdown_form.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "online/dialog_placement.h"
+#include "app/online/dialog_placement.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/dialog_placement.h"
+#include "app/online/dialog_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "online/fejlec_form.h"
+#include "app/online/fejlec_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "online/dialog_placement.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
+#include "app/online/dialog_placement.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

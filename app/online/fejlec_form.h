@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "online/copy_text_catalogue.h"
+#include "engine/online/copy_text_catalogue.h"
 
 class QCheckBox;
 class QComboBox;

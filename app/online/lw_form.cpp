@@ -1,4 +1,4 @@
-#include "online/lw_form.h"
+#include "app/online/lw_form.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,11 +19,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "measures/date_time_text.h"
-#include "online/manual_upload.h"
-#include "online/manual_upload_texts.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
+#include "app/measures/date_time_text.h"
+#include "engine/online/manual_upload.h"
+#include "engine/online/manual_upload_texts.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

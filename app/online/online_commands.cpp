@@ -1,11 +1,11 @@
-#include "online/online_commands.h"
+#include "app/online/online_commands.h"
 
 #include <QAction>
 #include <QTimer>
 
-#include "measures/evaluation_command.h"
-#include "online/upload_commands.h"
-#include "shell/main_form.h"
+#include "app/measures/evaluation_command.h"
+#include "app/online/upload_commands.h"
+#include "app/shell/main_form.h"
 
 namespace billora {
 

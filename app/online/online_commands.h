@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "online/online_session.h"
+#include "app/online/online_session.h"
 
 namespace billora {
 

@@ -1,17 +1,17 @@
-#include "online/online_session.h"
+#include "app/online/online_session.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QTextEdit>
 
-#include "measures/date_time_text.h"
-#include "measures/evaluation_view.h"
-#include "online/address_scrambling.h"
-#include "shell/document_hooks.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/storage_paths.h"
+#include "app/measures/date_time_text.h"
+#include "app/measures/evaluation_view.h"
+#include "engine/online/address_scrambling.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

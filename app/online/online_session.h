@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "online/channel_ui.h"
-#include "online/copy_text_catalogue.h"
-#include "online/download_channel.h"
-#include "online/endpoints.h"
-#include "online/form_browser.h"
-#include "online/http_session.h"
-#include "online/internet_dial.h"
-#include "online/online_settings.h"
-#include "online/upload_channel.h"
-#include "online/wait.h"
+#include "engine/online/channel_ui.h"
+#include "engine/online/copy_text_catalogue.h"
+#include "engine/online/download_channel.h"
+#include "engine/online/endpoints.h"
+#include "engine/online/form_browser.h"
+#include "engine/online/http_session.h"
+#include "engine/online/internet_dial.h"
+#include "engine/online/online_settings.h"
+#include "engine/online/upload_channel.h"
+#include "engine/online/wait.h"
 
 class QWidget;
 

@@ -2,16 +2,16 @@
 
 #include <QDateTime>
 
-#include "online/address_scrambling.h"
-#include "online/az_form.h"
-#include "online/online_commands.h"
-#include "online/online_start_texts.h"
-#include "online/pers_form.h"
-#include "online/sign_in_name.h"
-#include "shell/document_hooks.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/storage_paths.h"
+#include "engine/online/address_scrambling.h"
+#include "app/online/az_form.h"
+#include "app/online/online_commands.h"
+#include "engine/online/online_start_texts.h"
+#include "app/online/pers_form.h"
+#include "engine/online/sign_in_name.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

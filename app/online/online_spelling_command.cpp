@@ -3,13 +3,13 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "online/online_commands.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/online_spelling.h"
-#include "typing/sound_player.h"
-#include "typing/typing_controller.h"
-#include "typing/writing_aids.h"
+#include "app/online/online_commands.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "engine/typing/online_spelling.h"
+#include "app/typing/sound_player.h"
+#include "app/typing/typing_controller.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

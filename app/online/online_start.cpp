@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QTimer>
 
-#include "online/down_check.h"
-#include "online/online_commands.h"
-#include "online/online_start_texts.h"
-#include "shell/main_form.h"
+#include "engine/online/down_check.h"
+#include "app/online/online_commands.h"
+#include "engine/online/online_start_texts.h"
+#include "app/shell/main_form.h"
 
 namespace billora {
 namespace {

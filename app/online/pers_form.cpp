@@ -1,4 +1,4 @@
-#include "online/pers_form.h"
+#include "app/online/pers_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,9 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "online/dialog_placement.h"
-#include "shell/document_hooks.h"
-#include "shell/qt_text.h"
+#include "app/online/dialog_placement.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

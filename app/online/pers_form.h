@@ -7,9 +7,9 @@
 #include <QDialog>
 #include <functional>
 
-#include "online/member_sealing.h"
-#include "online/online_settings.h"
-#include "online/sign_in_name.h"
+#include "engine/online/member_sealing.h"
+#include "engine/online/online_settings.h"
+#include "engine/online/sign_in_name.h"
 
 class QCheckBox;
 class QGroupBox;

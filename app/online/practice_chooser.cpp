@@ -1,4 +1,4 @@
-#include "online/practice_chooser.h"
+#include "app/online/practice_chooser.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "online/dialog_placement.h"
-#include "shell/qt_text.h"
+#include "app/online/dialog_placement.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

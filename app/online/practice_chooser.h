@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "online/copy_text_catalogue.h"
+#include "engine/online/copy_text_catalogue.h"
 
 class QListWidget;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "online/sh_form.h"
+#include "app/online/sh_form.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,10 +11,10 @@
 #include <QWindow>
 #include <utility>
 
-#include "online/dialog_placement.h"
-#include "online/result_upload.h"
-#include "shell/document_hooks.h"
-#include "shell/qt_text.h"
+#include "app/online/dialog_placement.h"
+#include "engine/online/result_upload.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

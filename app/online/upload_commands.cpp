@@ -1,4 +1,4 @@
-#include "online/upload_commands.h"
+#include "app/online/upload_commands.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -7,20 +7,20 @@
 #include <filesystem>
 #include <system_error>
 
-#include "measures/date_time_text.h"
-#include "online/b_form.h"
-#include "online/lw_form.h"
-#include "online/manual_upload.h"
-#include "online/manual_upload_texts.h"
-#include "online/online_evaluation_end.h"
-#include "online/online_session.h"
-#include "online/upload_proof.h"
-#include "shell/busy_cursor.h"
-#include "shell/document_commands.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
+#include "app/measures/date_time_text.h"
+#include "app/online/b_form.h"
+#include "app/online/lw_form.h"
+#include "engine/online/manual_upload.h"
+#include "engine/online/manual_upload_texts.h"
+#include "engine/online/online_evaluation_end.h"
+#include "app/online/online_session.h"
+#include "engine/online/upload_proof.h"
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/choice_commands.h"
+#include "app/records/choice_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,18 +9,18 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "records/choice_editors.h"
-#include "records/etalon_choice.h"
-#include "shell/document_commands.h"
-#include "shell/document_hooks.h"
-#include "shell/document_reachable.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "typing/typing_controller.h"
-#include "typing/typing_layout.h"
+#include "app/shell/rich_text_edits.h"
+#include "engine/records/etalon_choice.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/document_reachable.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/typing/typing_controller.h"
+#include "app/shell/typing_layout.h"
 
 namespace billora {
 namespace {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "records/etalon_analysis.h"
-#include "records/work_analysis.h"
+#include "engine/records/etalon_analysis.h"
+#include "engine/records/work_analysis.h"
 
 class QMenu;
 

@@ -1,15 +1,15 @@
-#include "records/code_command.h"
+#include "app/records/code_command.h"
 
 #include <QAction>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <filesystem>
 
-#include "records/work_code_decoding.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
+#include "engine/records/work_code_decoding.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

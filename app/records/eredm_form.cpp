@@ -1,4 +1,4 @@
-#include "records/eredm_form.h"
+#include "app/records/eredm_form.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "records/results_register.h"
+#include "engine/records/results_register.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "records/task_series.h"
+#include "engine/records/task_series.h"
 
 class QLabel;
 class QListWidget;

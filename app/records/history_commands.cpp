@@ -1,4 +1,4 @@
-#include "records/history_commands.h"
+#include "app/records/history_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,27 +9,27 @@
 #include <map>
 #include <memory>
 
-#include "records/choice_editors.h"
-#include "records/daily_summary.h"
-#include "records/daily_summary_series.h"
-#include "records/history_files.h"
-#include "records/history_view.h"
-#include "records/progress_chart.h"
-#include "records/sel_file_form.h"
-#include "records/series_record.h"
-#include "records/student_progress.h"
-#include "records/work_entry.h"
-#include "records/work_marker.h"
-#include "shell/document_commands.h"
-#include "shell/document_hooks.h"
-#include "shell/document_reachable.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/storage_paths.h"
-#include "typing/typing_controller.h"
-#include "typing/typing_layout.h"
+#include "app/shell/rich_text_edits.h"
+#include "engine/records/daily_summary.h"
+#include "engine/records/daily_summary_series.h"
+#include "engine/records/history_files.h"
+#include "app/records/history_view.h"
+#include "app/records/progress_chart.h"
+#include "app/records/sel_file_form.h"
+#include "engine/records/series_record.h"
+#include "engine/records/student_progress.h"
+#include "engine/records/work_entry.h"
+#include "engine/records/work_marker.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/document_reachable.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/storage_paths.h"
+#include "app/typing/typing_controller.h"
+#include "app/shell/typing_layout.h"
 
 namespace billora {
 namespace {

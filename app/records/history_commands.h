@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "records/daily_summary_view.h"
+#include "engine/records/daily_summary_view.h"
 
 namespace billora {
 

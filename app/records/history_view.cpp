@@ -1,12 +1,12 @@
-#include "records/history_view.h"
+#include "app/records/history_view.h"
 
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <algorithm>
 
-#include "shell/qt_text.h"
-#include "shell/styled_document.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 namespace {

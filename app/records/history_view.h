@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "records/daily_summary_rows.h"
-#include "records/work_entry.h"
+#include "engine/records/daily_summary_rows.h"
+#include "engine/records/work_entry.h"
 
 class QTextDocument;
 

@@ -1,4 +1,4 @@
-#include "records/progress_chart.h"
+#include "app/records/progress_chart.h"
 
 #include <QChart>
 #include <QChartView>
@@ -12,7 +12,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "records/progress_chart_data.h"
+#include "engine/records/progress_chart_data.h"
 
 class QChart;
 class QChartView;

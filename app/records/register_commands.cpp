@@ -1,4 +1,4 @@
-#include "records/register_commands.h"
+#include "app/records/register_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,20 +9,20 @@
 #include <QTextEdit>
 #include <system_error>
 
-#include "measures/evaluation_command.h"
-#include "records/choice_commands.h"
-#include "records/eredm_form.h"
-#include "records/register_csv.h"
-#include "records/register_messages.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/document_title.h"
-#include "shell/main_form.h"
-#include "shell/popup_menus.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "typing/typing_controller.h"
+#include "app/measures/evaluation_command.h"
+#include "app/records/choice_commands.h"
+#include "app/records/eredm_form.h"
+#include "engine/records/register_csv.h"
+#include "engine/records/register_messages.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/document_title.h"
+#include "app/shell/main_form.h"
+#include "app/shell/popup_menus.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/typing/typing_controller.h"
 
 namespace billora {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "records/results_register.h"
+#include "engine/records/results_register.h"
 
 class QAction;
 

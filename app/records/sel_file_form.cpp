@@ -1,12 +1,12 @@
-#include "records/sel_file_form.h"
+#include "app/records/sel_file_form.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "records/history_files.h"
-#include "shell/qt_text.h"
+#include "engine/records/history_files.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/task_series_commands.h"
+#include "app/records/task_series_commands.h"
 
 #include <QAction>
 #include <QTextCursor>
@@ -6,26 +6,26 @@
 #include <QTextEdit>
 #include <filesystem>
 
-#include "measures/evaluation.h"
-#include "measures/evaluation_command.h"
-#include "measures/evaluation_rules.h"
-#include "records/choice_commands.h"
-#include "records/choice_editors.h"
-#include "records/durable_file.h"
-#include "records/etalon_choice.h"
-#include "records/fsor_form.h"
-#include "records/series_record.h"
-#include "records/task_series.h"
-#include "shell/document_commands.h"
-#include "shell/document_hooks.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "typing/etalon_window_control.h"
-#include "typing/known_words.h"
-#include "typing/stopwatch_controller.h"
-#include "typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
+#include "app/measures/evaluation_command.h"
+#include "engine/measures/evaluation_rules.h"
+#include "app/records/choice_commands.h"
+#include "app/shell/rich_text_edits.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/etalon_choice.h"
+#include "app/records/fsor_form.h"
+#include "engine/records/series_record.h"
+#include "engine/records/task_series.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/typing/etalon_window_control.h"
+#include "engine/typing/known_words.h"
+#include "app/typing/stopwatch_controller.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "records/etalon_analysis.h"
+#include "engine/records/etalon_analysis.h"
 
 namespace billora {
 

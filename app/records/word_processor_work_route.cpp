@@ -1,4 +1,4 @@
-#include "records/word_processor_work_route.h"
+#include "app/records/word_processor_work_route.h"
 
 #include <QColor>
 #include <QTextCursor>
@@ -7,22 +7,22 @@
 #include <filesystem>
 #include <system_error>
 
-#include "records/choice_commands.h"
-#include "records/durable_file.h"
-#include "records/typing_width.h"
-#include "records/word_processor_work.h"
-#include "records/work_choice.h"
-#include "shell/busy_cursor.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/rtf_reader.h"
-#include "shell/storage_paths.h"
-#include "shell/word_processor_bridge.h"
-#include "typing/editor_text.h"
-#include "typing/typing_layout.h"
-#include "text/lines.h"
+#include "app/records/choice_commands.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/typing_width.h"
+#include "engine/records/word_processor_work.h"
+#include "engine/records/work_choice.h"
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/word_processor_bridge.h"
+#include "app/shell/editor_text.h"
+#include "app/shell/typing_layout.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -6,19 +6,19 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "typing/typing_layout.h"
-#include "records/choice_commands.h"
-#include "records/choice_editors.h"
-#include "records/work_choice.h"
-#include "records/typing_width.h"
-#include "records/work_marker.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/storage_paths.h"
-#include "typing/editor_text.h"
-#include "typing/typing_controller.h"
+#include "app/shell/typing_layout.h"
+#include "app/records/choice_commands.h"
+#include "app/shell/rich_text_edits.h"
+#include "engine/records/work_choice.h"
+#include "engine/records/typing_width.h"
+#include "engine/records/work_marker.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/editor_text.h"
+#include "app/typing/typing_controller.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/about_box.h"
+#include "app/shell/about_box.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "online/server_pages.h"
-#include "shell/program_state.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/startup_rules.h"
+#include "app/shell/server_pages.h"
+#include "app/shell/program_state.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/startup_rules.h"
 
 namespace billora {
 namespace {

@@ -1,10 +1,10 @@
-#include "shell/clock_watch.h"
+#include "app/shell/clock_watch.h"
 
 #include <time.h>
 
 #include <QDateTime>
 
-#include "shell/program_state.h"
+#include "app/shell/program_state.h"
 
 namespace billora {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/clock_jump.h"
+#include "engine/shell/clock_jump.h"
 
 namespace billora {
 

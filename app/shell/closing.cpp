@@ -1,4 +1,4 @@
-#include "shell/closing.h"
+#include "app/shell/closing.h"
 
 #include <QCloseEvent>
 #include <QTextDocument>
@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/clock_watch.h"
-#include "shell/closing_rules.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/storage_paths.h"
+#include "app/shell/clock_watch.h"
+#include "engine/shell/closing_rules.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

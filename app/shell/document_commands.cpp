@@ -1,4 +1,4 @@
-#include "shell/document_commands.h"
+#include "app/shell/document_commands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -9,23 +9,21 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "measures/status_texts.h"
-#include "records/typing_width.h"
-#include "shell/clock_watch.h"
-#include "shell/closing.h"
-#include "shell/document_rules.h"
-#include "shell/document_title.h"
-#include "shell/formatting_controls.h"
-#include "shell/editor_font.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/window_sizing.h"
-#include "text/display_lines.h"
-#include "typing/editor_text.h"
-#include "typing/spelling_marks.h"
-#include "typing/typing_controller.h"
-#include "typing/typing_layout.h"
+#include "engine/measures/status_texts.h"
+#include "engine/records/typing_width.h"
+#include "app/shell/clock_watch.h"
+#include "app/shell/closing.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/document_title.h"
+#include "app/shell/formatting_controls.h"
+#include "app/shell/editor_font.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/window_sizing.h"
+#include "engine/text/display_lines.h"
+#include "app/shell/editor_text.h"
+#include "app/shell/typing_layout.h"
 
 namespace billora {
 namespace {
@@ -87,7 +85,7 @@ void DocumentCommands::SetDialogs(DocumentDialogs* dialogs) {
 }
 
 void DocumentCommands::ShowModified(bool modified) {
-  form_.typing().ShowModified(modified);
+  if (hooks_.show_modified) hooks_.show_modified(modified);
 }
 
 void DocumentCommands::Sound() {
@@ -153,7 +151,7 @@ void DocumentCommands::ResetTypingState() {
   state.recent_chars = {'+', '+', '+'};
   state.enter_count = 0;
   state.correction_count = 0;
-  form_.typing().spelling_marks().Clear();
+  if (hooks_.clear_spelling_marks) hooks_.clear_spelling_marks();
   if (hooks_.reset_typing) hooks_.reset_typing();
 }
 

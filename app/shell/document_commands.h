@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/document_dialogs.h"
-#include "shell/document_hooks.h"
+#include "app/shell/document_dialogs.h"
+#include "app/shell/document_hooks.h"
 
 namespace billora {
 
@@ -75,12 +75,14 @@ class DocumentCommands : public QObject {
   // A fresh snapshot of the editor's text (the typing rules' guard).
   void TakeSnapshot();
 
+  // The modified mark and the correction switch that follows it.
+  void ShowModified(bool modified);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ConnectActions();
-  void ShowModified(bool modified);
   void ResetTitle();
   void ResetTypingState();
   void ResetEditor();

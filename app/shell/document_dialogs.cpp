@@ -1,10 +1,10 @@
-#include "shell/document_dialogs.h"
+#include "app/shell/document_dialogs.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/document_hooks.h"
+#include "app/shell/document_hooks.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -37,6 +37,12 @@ struct DocumentEnvironment {
 
 struct DocumentHooks {
   std::function<void()> play_key_sound;  // PlayKeySound
+  // The modified mark in panel 1, and the correction switch that follows it.
+  std::function<void(bool modified)> show_modified;
+  // The live spelling check's marks of the document that goes.
+  std::function<void()> clear_spelling_marks;
+  // An evaluation document opened from its file keeps its rows whole.
+  std::function<void()> keep_evaluation_rows_whole;
   // The etalon window's following position and highlight, the unfinished
   // word of the scoring: what a new document resets beyond the program
   // state and the spelling marks.

@@ -8,24 +8,23 @@
 #include <filesystem>
 #include <system_error>
 
-#include "measures/evaluation_view.h"
-#include "records/durable_file.h"
-#include "records/typing_width.h"
-#include "records/work_marker.h"
-#include "shell/document_commands.h"
-#include "shell/document_keystrokes.h"
-#include "shell/document_reachable.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/rtf_reader.h"
-#include "shell/storage_paths.h"
-#include "typing/editor_edits.h"
-#include "typing/editor_text.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/typing_width.h"
+#include "engine/records/work_marker.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_keystrokes.h"
+#include "app/shell/document_reachable.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/editor_edits.h"
+#include "app/shell/editor_text.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {
@@ -125,7 +124,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, OpenRoute route) {
           : LoadFile(path);
 
   ShowDocumentTitle(path);
-  KeepEvaluationRowsWhole(*editor);
+  if (hooks_.keep_evaluation_rows_whole) hooks_.keep_evaluation_rows_whole();
   CaretToEnd(editor);
   state.current_keystrokes = 0;
   ShowOpenedKeystrokes(path);

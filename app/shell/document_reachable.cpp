@@ -1,7 +1,7 @@
-#include "shell/document_reachable.h"
+#include "app/shell/document_reachable.h"
 
 // App code passes plain callbacks; the engine check speaks ShellMessage.
-#include "shell/file_reachable.h"
+#include "engine/shell/file_reachable.h"
 
 namespace billora {
 

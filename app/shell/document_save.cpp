@@ -4,19 +4,19 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "records/durable_file.h"
-#include "records/evaluation_files.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/document_title.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/storage_paths.h"
-#include "typing/editor_edits.h"
-#include "typing/editor_text.h"
-#include "typing/integrity_check.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/evaluation_files.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/document_title.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/editor_edits.h"
+#include "app/shell/editor_text.h"
+#include "engine/typing/integrity_check.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/formatting_controls.h"
+#include "app/shell/formatting_controls.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,9 +12,9 @@
 #include <QTextList>
 #include <cmath>
 
-#include "shell/document_hooks.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
+#include "app/shell/document_hooks.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/help_commands.h"
+#include "app/shell/help_commands.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -6,20 +6,19 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "records/typing_width.h"
-#include "shell/about_box.h"
-#include "shell/document_commands.h"
-#include "shell/document_title.h"
-#include "shell/main_form.h"
-#include "shell/margo_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "shell/web_form.h"
-#include "typing/editor_edits.h"
-#include "typing/typing_controller.h"
-#include "typing/typing_layout.h"
-#include "shell/startup_platform.h"
+#include "engine/records/typing_width.h"
+#include "app/shell/about_box.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_title.h"
+#include "app/shell/main_form.h"
+#include "app/shell/margo_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/web_form.h"
+#include "app/shell/editor_edits.h"
+#include "app/shell/typing_layout.h"
+#include "app/shell/startup_platform.h"
 
 namespace billora {
 
@@ -62,7 +61,7 @@ void HelpCommands::ApplyMargins() {
   CaretToEnd(editor);
   if (keep_unmodified) {
     document->setModified(false);
-    form_.typing().ShowModified(false);
+    form_.documents().ShowModified(false);
   }
 }
 
@@ -96,7 +95,7 @@ void HelpCommands::IsmertetClick() {
   }
   form_.setWindowTitle(ToQString(kDescriptionTitle));
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
 }
 
 void HelpCommands::AboutClick() {

@@ -1,4 +1,4 @@
-#include "shell/main_form.h"
+#include "app/shell/main_form.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,31 +11,15 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-#include "measures/evaluation_command.h"
-#include "measures/text_tool_commands.h"
-#include "online/online_commands.h"
-#include "online/server_pages.h"
-#include "records/choice_commands.h"
-#include "records/history_commands.h"
-#include "records/code_command.h"
-#include "records/register_commands.h"
-#include "records/task_series_commands.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/editor_font.h"
-#include "shell/help_commands.h"
-#include "shell/popup_menus.h"
-#include "shell/prompter.h"
-#include "shell/student_switch.h"
-#include "shell/qt_text.h"
-#include "records/typing_width.h"
-#include "shell/toolbar_icons.h"
-#include "shell/word_processor_bridge.h"
-#include "text/display_lines.h"
-#include "typing/keyboard_command.h"
-#include "typing/typing_controller.h"
-#include "typing/typing_layout.h"
-#include "typing/writing_aids.h"
+#include "app/shell/server_pages.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/editor_font.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/toolbar_icons.h"
+#include "engine/records/typing_width.h"
+#include "engine/text/display_lines.h"
+#include "app/shell/typing_layout.h"
 
 namespace billora {
 namespace {
@@ -46,7 +30,7 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
-TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) {
+void TMainForm::BuildFrame(Prompter* prompter) {
   if (prompter == nullptr) {
     owned_prompter_ = std::make_unique<DialogPrompter>(this);
     prompter = owned_prompter_.get();
@@ -60,23 +44,6 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   BuildToolBar();
   ApplyToolbarIcons(*tool_bar_);
   BuildStatusBar();
-  typing_ = std::make_unique<TypingController>(*this);
-  documents_ = new DocumentCommands(*this);
-  popups_ = new PopupMenus(*this);
-  evaluation_ = std::make_unique<EvaluationCommand>(*this);
-  aids_ = std::make_unique<WritingAids>(*this);
-  choices_ = std::make_unique<ChoiceCommands>(*this);
-  online_ = std::make_unique<OnlineCommands>(*this);
-  history_ = std::make_unique<HistoryCommands>(*this);
-  register_ = std::make_unique<RegisterCommands>(*this);
-  word_processor_ = std::make_unique<WordProcessorBridge>(*this);
-  new KeyboardCommand(*this);  // children of the window
-  new CodeCommand(*this);
-  new StudentSwitch(*this);
-  new TaskSeriesCommands(*this);
-  new HelpCommands(*this);
-  new TextToolCommands(*this);
-  ConnectResultsPages();
 }
 
 void TMainForm::ConnectResultsPages() {
@@ -86,8 +53,6 @@ void TMainForm::ConnectResultsPages() {
   connect(ActionNamed(QStringLiteral("VersenyItem")), &QAction::triggered, this,
           [] { OpenServerPage(kCompetitionResultsPage); });
 }
-
-TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildEditors() {
   auto make_editor = [this](const char* name) {

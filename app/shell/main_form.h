@@ -1,7 +1,8 @@
 #pragma once
 // TMainForm: the program's one long-lived window. It owns the editor and the
-// hidden documents, the status bar, the toolbar and the menus, and wires the
-// commands to the engine. The commands themselves live in their own files.
+// hidden documents, the status bar, the toolbar and the menus, which are
+// built here, and the feature commands, which are built and joined together
+// where the whole program is put together (app/window/main_form_assembly.cpp).
 
 #include <QMainWindow>
 #include <QString>
@@ -9,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/program_state.h"
+#include "app/shell/program_state.h"
 
 class QAction;
 class QCheckBox;
@@ -71,6 +72,8 @@ class TMainForm : public QMainWindow {
   void ClearPanel3();
 
  private:
+  // The editors, menus, toolbar and status bar, before any command exists.
+  void BuildFrame(Prompter* prompter);
   void BuildEditors();
   void BuildStatusBar();
   void BuildMenus();

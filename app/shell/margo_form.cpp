@@ -1,4 +1,4 @@
-#include "shell/margo_form.h"
+#include "app/shell/margo_form.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/margin_rules.h"
-#include "shell/qt_text.h"
+#include "engine/shell/margin_rules.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

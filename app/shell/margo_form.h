@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <array>
 
-#include "records/etalon_choice.h"
+#include "engine/records/etalon_choice.h"
 
 class QLineEdit;
 class QPushButton;

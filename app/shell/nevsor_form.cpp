@@ -1,4 +1,4 @@
-#include "shell/nevsor_form.h"
+#include "app/shell/nevsor_form.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "records/class_list.h"
-#include "records/durable_file.h"
-#include "records/roster_edit.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_folders.h"
-#include "shell/storage_paths.h"
-#include "text/lines.h"
+#include "engine/records/class_list.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/roster_edit.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_folders.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <string>
 
-#include "shell/storage_layout.h"
+#include "engine/shell/storage_layout.h"
 
 class QPlainTextEdit;
 class QPushButton;

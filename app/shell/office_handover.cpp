@@ -1,13 +1,13 @@
-#include "shell/office_handover.h"
+#include "app/shell/office_handover.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "records/durable_file.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/rtf_writer.h"
-#include "shell/storage_paths.h"
+#include "engine/records/durable_file.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

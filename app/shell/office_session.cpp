@@ -1,4 +1,4 @@
-#include "shell/office_session.h"
+#include "app/shell/office_session.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/office_worker.h"
-#include "shell/word_processor_conversion.h"
+#include "engine/shell/office_worker.h"
+#include "engine/shell/word_processor_conversion.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/password_form.h"
+#include "app/shell/password_form.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,12 +1,12 @@
-#include "shell/popup_menus.h"
+#include "app/shell/popup_menus.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextEdit>
 
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
 
 namespace billora {
 namespace {

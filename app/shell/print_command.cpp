@@ -1,4 +1,4 @@
-#include "shell/print_command.h"
+#include "app/shell/print_command.h"
 
 #include <QAction>
 #include <QProcess>
@@ -6,19 +6,19 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "records/etalon_choice.h"
-#include "records/register_messages.h"
-#include "records/work_choice.h"
-#include "shell/busy_cursor.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/office_handover.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "shell/word_processor_bridge.h"
-#include "shell/startup_platform.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/records/register_messages.h"
+#include "engine/records/work_choice.h"
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/office_handover.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/word_processor_bridge.h"
+#include "app/shell/startup_platform.h"
 
 namespace billora {
 namespace {

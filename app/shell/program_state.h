@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "measures/syllables.h"
-#include "records/etalon_analysis.h"
-#include "records/etalon_choice.h"
-#include "records/results_register.h"
-#include "records/task_series.h"
-#include "shell/startup_values.h"
+#include "engine/measures/syllables.h"
+#include "engine/records/etalon_analysis.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/records/results_register.h"
+#include "engine/records/task_series.h"
+#include "app/shell/startup_values.h"
 
 namespace billora {
 

@@ -1,8 +1,8 @@
-#include "shell/prompter.h"
+#include "app/shell/prompter.h"
 
 #include <QMessageBox>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

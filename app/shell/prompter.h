@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_messages.h"  // MessageKind, shared with the engine's messages
+#include "engine/shell/shell_messages.h"  // MessageKind, shared with the engine's messages
 
 class QWidget;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/rich_text_bridge.h"
+#include "app/shell/rich_text_bridge.h"
 
 #include <QColor>
 #include <QTextBlock>
@@ -7,11 +7,11 @@
 #include <QTextFragment>
 #include <cmath>
 
-#include "records/durable_file.h"
-#include "shell/qt_text.h"
-#include "shell/rtf_reader.h"
-#include "shell/storage_paths.h"
-#include "shell/symbol_font_text.h"
+#include "engine/records/durable_file.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/symbol_font_text.h"
 
 namespace billora {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 class QTextDocument;
 class QTextCursor;

@@ -1,6 +1,6 @@
-#include "shell/startup_platform.h"
+#include "app/shell/startup_platform.h"
 
-#include "shell/office_session.h"
+#include "app/shell/office_session.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "shell/config_files.h"
-#include "shell/station_setup.h"
-#include "shell/storage_layout.h"
-#include "shell/styled_document.h"
+#include "engine/shell/config_files.h"
+#include "engine/shell/station_setup.h"
+#include "engine/shell/storage_layout.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

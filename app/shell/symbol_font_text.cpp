@@ -1,9 +1,9 @@
-#include "shell/symbol_font_text.h"
+#include "app/shell/symbol_font_text.h"
 
 #include <array>
 #include <cstdint>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/tanulo_form.h"
+#include "app/shell/tanulo_form.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/qt_text.h"
-#include "shell/storage_layout.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_layout.h"
 
 namespace billora {
 namespace {

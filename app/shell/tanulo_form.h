@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/class_list.h"
+#include "engine/records/class_list.h"
 
 class QComboBox;
 class QPushButton;

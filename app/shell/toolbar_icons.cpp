@@ -1,9 +1,9 @@
-#include "shell/toolbar_icons.h"
+#include "app/shell/toolbar_icons.h"
 
 #include <QAction>
 #include <QToolBar>
 
-#include "shell/action_hint.h"
+#include "app/shell/action_hint.h"
 
 // The resources live in the program's static library: registered by hand.
 static void InitToolbarResources() { Q_INIT_RESOURCE(icons); }

@@ -1,4 +1,4 @@
-#include "shell/users_form.h"
+#include "app/shell/users_form.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,15 +8,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "records/class_list.h"
-#include "records/durable_file.h"
-#include "records/work_names.h"
-#include "shell/config_files.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_folders.h"
-#include "shell/storage_paths.h"
-#include "text/lines.h"
+#include "engine/records/class_list.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/work_names.h"
+#include "engine/shell/config_files.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_folders.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

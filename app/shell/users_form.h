@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/storage_layout.h"
+#include "engine/shell/storage_layout.h"
 
 class QComboBox;
 class QLineEdit;

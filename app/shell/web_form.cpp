@@ -1,4 +1,4 @@
-#include "shell/web_form.h"
+#include "app/shell/web_form.h"
 
 #include <QGuiApplication>
 #include <QScreen>

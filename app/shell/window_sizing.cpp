@@ -1,4 +1,4 @@
-#include "shell/window_sizing.h"
+#include "app/shell/window_sizing.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -7,9 +7,9 @@
 #include <QTextFrame>
 #include <QToolBar>
 
-#include "shell/document_hooks.h"
-#include "shell/main_form.h"
-#include "shell/window_size_rules.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/main_form.h"
+#include "engine/shell/window_size_rules.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/word_edit_command.h"
+#include "app/shell/word_edit_command.h"
 
 #include <QAction>
 #include <QDir>
@@ -10,20 +10,19 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "records/etalon_choice.h"
-#include "records/register_messages.h"
-#include "records/work_choice.h"
-#include "records/work_marker.h"
-#include "shell/busy_cursor.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/office_handover.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "shell/word_processor_bridge.h"
-#include "typing/typing_controller.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/records/register_messages.h"
+#include "engine/records/work_choice.h"
+#include "engine/records/work_marker.h"
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/office_handover.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/word_processor_bridge.h"
 
 namespace billora {
 namespace {
@@ -127,7 +126,7 @@ void WordEditCommand::WordClick() {
   if (!PrepareEditorText(edited)) return;
   editor->moveCursor(QTextCursor::Start);
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
   StartWriter(edited, false);
 }
 
@@ -182,7 +181,7 @@ void WordEditCommand::WriterFinished() {
         editor->setReadOnly(read_only);
         editor->moveCursor(QTextCursor::Start);
         editor->document()->setModified(true);
-        form_.typing().ShowModified(true);
+        form_.documents().ShowModified(true);
       }
     }
   }

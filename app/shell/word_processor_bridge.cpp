@@ -1,20 +1,18 @@
-#include "shell/word_processor_bridge.h"
+#include "app/shell/word_processor_bridge.h"
 
 #include <QStandardPaths>
 #include <filesystem>
 
-#include "records/choice_commands.h"
-#include "records/word_processor_work_route.h"
-#include "shell/busy_cursor.h"
-#include "shell/document_commands.h"
-#include "shell/document_dialogs.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/print_command.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "shell/word_edit_command.h"
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/document_dialogs.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/print_command.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/word_edit_command.h"
 
 namespace billora {
 
@@ -61,8 +59,6 @@ WordProcessorBridge::WordProcessorBridge(TMainForm& form)
     return ConvertToRtf(source, target);
   };
   hooks.conversion_failure_text = [this] { return FailureText(); };
-  form.choices().hooks().load_work_through_word_processor =
-      [this](const std::string& path) { LoadWork(path); };
   warming_ = std::make_unique<WarmingDialogs>(&form, *this);
   form.documents().SetDialogs(warming_.get());
   print_ = std::make_unique<PrintCommand>(form);
@@ -110,10 +106,6 @@ bool WordProcessorBridge::ConvertToRtf(const std::string& source,
 std::string WordProcessorBridge::FailureText() const {
   return last_.failure_text.empty() ? std::string(kWordConversionFailedText)
                                     : last_.failure_text;
-}
-
-void WordProcessorBridge::LoadWork(const std::string& path) {
-  LoadWorkThroughWordProcessor(form_, *this, path);
 }
 
 }  // namespace billora

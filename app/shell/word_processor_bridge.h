@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/office_session.h"
+#include "app/shell/office_session.h"
 
 namespace billora {
 
@@ -56,8 +56,6 @@ class WordProcessorBridge : public QObject {
       CountForeignOfficeProcesses;
 
  private:
-  void LoadWork(const std::string& path);
-
   TMainForm& form_;
   std::optional<bool> present_;
   OfficeSession session_;

@@ -1,12 +1,12 @@
-#include "typing/btn_form.h"
+#include "app/typing/btn_form.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "typing/key_cap.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/typing/key_cap.h"
 
 namespace billora {
 namespace {

@@ -10,8 +10,8 @@
 #include <array>
 #include <functional>
 
-#include "typing/keyboard_highlights.h"
-#include "typing/keyboard_map.h"
+#include "engine/typing/keyboard_highlights.h"
+#include "engine/typing/keyboard_map.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "typing/clock_window.h"
+#include "app/typing/clock_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

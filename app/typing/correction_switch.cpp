@@ -1,9 +1,9 @@
-#include "typing/correction_switch.h"
+#include "app/typing/correction_switch.h"
 
 #include <QAction>
 #include <QStyle>
 
-#include "shell/main_form.h"
+#include "app/shell/main_form.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "typing/editor_guard.h"
+#include "app/typing/editor_guard.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -7,8 +7,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "shell/main_form.h"
-#include "typing/correction_switch.h"
+#include "app/shell/main_form.h"
+#include "app/typing/correction_switch.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "typing/etalon_window.h"
+#include "app/typing/etalon_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 

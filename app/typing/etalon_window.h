@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "typing/etalon_display.h"
+#include "engine/typing/etalon_display.h"
 
 class QKeyEvent;
 class QPlainTextEdit;

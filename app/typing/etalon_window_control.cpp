@@ -1,4 +1,4 @@
-#include "typing/etalon_window_control.h"
+#include "app/typing/etalon_window_control.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -8,12 +8,12 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/qt_text.h"
-#include "typing/editor_text.h"
-#include "typing/etalon_window.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/editor_text.h"
+#include "app/typing/etalon_window.h"
 
 namespace billora {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "typing/etalon_display.h"
+#include "engine/typing/etalon_display.h"
 
 class QAction;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "typing/hang_form.h"
+#include "app/typing/hang_form.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

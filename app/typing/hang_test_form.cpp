@@ -1,4 +1,4 @@
-#include "typing/hang_test_form.h"
+#include "app/typing/hang_test_form.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/qt_text.h"
-#include "typing/key_sound_choice.h"
-#include "typing/sound_player.h"
+#include "app/shell/qt_text.h"
+#include "engine/typing/key_sound_choice.h"
+#include "app/typing/sound_player.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "typing/key_cap.h"
+#include "app/typing/key_cap.h"
 
 #include <QFontMetrics>
 #include <QPainter>

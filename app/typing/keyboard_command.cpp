@@ -1,11 +1,11 @@
-#include "typing/keyboard_command.h"
+#include "app/typing/keyboard_command.h"
 
 #include <QAction>
 
-#include "shell/main_form.h"
-#include "typing/btn_form.h"
-#include "typing/sound_player.h"
-#include "typing/writing_aids.h"
+#include "app/shell/main_form.h"
+#include "app/typing/btn_form.h"
+#include "app/typing/sound_player.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

@@ -1,20 +1,20 @@
-#include "typing/keystroke_command.h"
+#include "app/typing/keystroke_command.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 
-#include "measures/header_end.h"
-#include "measures/keystrokes.h"
-#include "measures/status_texts.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/correction_switch.h"
-#include "typing/editor_edits.h"
-#include "typing/editor_text.h"
-#include "typing/integrity_check.h"
-#include "typing/typing_rules.h"
+#include "engine/measures/header_end.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/measures/status_texts.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/typing/correction_switch.h"
+#include "app/shell/editor_edits.h"
+#include "app/shell/editor_text.h"
+#include "engine/typing/integrity_check.h"
+#include "engine/typing/typing_rules.h"
 
 namespace billora {
 namespace {

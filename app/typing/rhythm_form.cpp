@@ -1,4 +1,4 @@
-#include "typing/rhythm_form.h"
+#include "app/typing/rhythm_form.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "typing/rhythm.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/typing/rhythm.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "typing/sound_player.h"
+#include "app/typing/sound_player.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,15 +10,15 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "shell/action_hint.h"
-#include "shell/file_name_case.h"
-#include "shell/main_form.h"
-#include "shell/qt_text.h"
-#include "typing/hang_form.h"
-#include "typing/hang_test_form.h"
-#include "typing/key_sound.h"
-#include "typing/rhythm.h"
-#include "typing/rhythm_form.h"
+#include "app/shell/action_hint.h"
+#include "engine/shell/file_name_case.h"
+#include "app/shell/main_form.h"
+#include "app/shell/qt_text.h"
+#include "app/typing/hang_form.h"
+#include "app/typing/hang_test_form.h"
+#include "engine/typing/key_sound.h"
+#include "engine/typing/rhythm.h"
+#include "app/typing/rhythm_form.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "typing/spelling_view.h"
+#include "app/typing/spelling_view.h"
 
 #include <QCheckBox>
 #include <QTextCursor>
@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "shell/main_form.h"
-#include "typing/editor_edits.h"
-#include "typing/editor_text.h"
-#include "typing/live_spelling.h"
-#include "typing/online_spelling.h"
+#include "app/shell/main_form.h"
+#include "app/shell/editor_edits.h"
+#include "app/shell/editor_text.h"
+#include "engine/typing/live_spelling.h"
+#include "engine/typing/online_spelling.h"
 
 namespace billora {
 namespace {

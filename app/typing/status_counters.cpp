@@ -1,12 +1,12 @@
-#include "typing/status_counters.h"
+#include "app/typing/status_counters.h"
 
 #include <QTextEdit>
 #include <algorithm>
 
-#include "measures/status_texts.h"
-#include "shell/main_form.h"
-#include "typing/editor_text.h"
-#include "typing/evaluation_caret.h"
+#include "engine/measures/status_texts.h"
+#include "app/shell/main_form.h"
+#include "app/shell/editor_text.h"
+#include "engine/typing/evaluation_caret.h"
 
 namespace billora {
 namespace {

@@ -4,7 +4,7 @@
 // counts characters and corrections; in the evaluation view it tells what
 // the etalon has under the caret, or the running sums up to its row.
 
-#include "typing/typing_hooks.h"
+#include "app/typing/typing_hooks.h"
 
 namespace billora {
 

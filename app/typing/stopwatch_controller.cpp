@@ -1,4 +1,4 @@
-#include "typing/stopwatch_controller.h"
+#include "app/typing/stopwatch_controller.h"
 
 #include <QAction>
 #include <QLabel>
@@ -11,20 +11,19 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "measures/evaluation_command.h"
-#include "records/choice_editors.h"
-#include "shell/document_commands.h"
-#include "shell/action_hint.h"
-#include "shell/main_form.h"
-#include "shell/toolbar_icons.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "typing/clock_window.h"
-#include "typing/editor_text.h"
-#include "typing/etalon_window_control.h"
-#include "typing/sound_player.h"
-#include "typing/time_up_form.h"
-#include "typing/typing_controller.h"
+#include "app/shell/rich_text_edits.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/action_hint.h"
+#include "app/shell/main_form.h"
+#include "app/shell/toolbar_icons.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/typing/clock_window.h"
+#include "app/shell/editor_text.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/sound_player.h"
+#include "app/typing/time_up_form.h"
+#include "app/typing/typing_controller.h"
 
 namespace billora {
 namespace {
@@ -297,7 +296,7 @@ void StopwatchController::TimeUp(const StopwatchTickResult& tick) {
   } else {
     notice.exec();
   }
-  form_.evaluation().JavitasClick();
+  if (start_evaluation) start_evaluation();
 }
 
 void StopwatchController::Timer2Timer() {
@@ -307,7 +306,7 @@ void StopwatchController::Timer2Timer() {
   state.irregularity_marks += "L";
   QAction* evaluation = form_.ActionNamed(QStringLiteral("JavtsMenuItem"));
   if (evaluation != nullptr && evaluation->isEnabled()) {
-    form_.evaluation().JavitasClick();
+    if (start_evaluation) start_evaluation();
   } else {
     form_.close();
   }

@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "typing/stopwatch.h"
-#include "typing/typing_hooks.h"
+#include "engine/typing/stopwatch.h"
+#include "app/typing/typing_hooks.h"
 
 class QAction;
 class QLabel;
@@ -50,6 +50,9 @@ class StopwatchController : public QObject {
   // The time-up notice is shown through this (modally by default); tests
   // look at it here.
   std::function<void(TTForm&)> show_notice;
+  // JavitasClick: the evaluation at time-up and at a competition work's
+  // idle end. The window joins it to the evaluation command.
+  std::function<void()> start_evaluation;
 
   void PercClick(int minutes);
   void StopperKI();

@@ -1,11 +1,11 @@
-#include "typing/time_up_form.h"
+#include "app/typing/time_up_form.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/qt_text.h"
-#include "typing/stopwatch.h"
+#include "app/shell/qt_text.h"
+#include "engine/typing/stopwatch.h"
 
 namespace billora {
 

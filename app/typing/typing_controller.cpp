@@ -1,4 +1,4 @@
-#include "typing/typing_controller.h"
+#include "app/typing/typing_controller.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,15 +11,15 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "shell/main_form.h"
-#include "shell/qt_text.h"
-#include "typing/correction_switch.h"
-#include "typing/editor_guard.h"
-#include "typing/editor_text.h"
-#include "typing/keystroke_command.h"
-#include "typing/spelling_view.h"
-#include "typing/status_counters.h"
-#include "typing/typing_keys.h"
+#include "app/shell/main_form.h"
+#include "app/shell/qt_text.h"
+#include "app/typing/correction_switch.h"
+#include "app/typing/editor_guard.h"
+#include "app/shell/editor_text.h"
+#include "app/typing/keystroke_command.h"
+#include "app/typing/spelling_view.h"
+#include "app/typing/status_counters.h"
+#include "app/typing/typing_keys.h"
 
 namespace billora {
 

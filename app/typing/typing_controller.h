@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "typing/typing_hooks.h"
+#include "app/typing/typing_hooks.h"
 
 class QContextMenuEvent;
 class QInputMethodEvent;

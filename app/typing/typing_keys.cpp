@@ -1,4 +1,4 @@
-#include "typing/typing_keys.h"
+#include "app/typing/typing_keys.h"
 
 #include <QAction>
 #include <QTextBlockFormat>
@@ -6,14 +6,14 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "measures/keystrokes.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/editor_edits.h"
-#include "typing/editor_text.h"
-#include "typing/integrity_check.h"
-#include "typing/spelling_view.h"
-#include "typing/typing_rules.h"
+#include "engine/measures/keystrokes.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/editor_edits.h"
+#include "app/shell/editor_text.h"
+#include "engine/typing/integrity_check.h"
+#include "app/typing/spelling_view.h"
+#include "engine/typing/typing_rules.h"
 
 namespace billora {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "typing/typing_hooks.h"
+#include "app/typing/typing_hooks.h"
 
 namespace billora {
 

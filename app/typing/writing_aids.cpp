@@ -1,26 +1,22 @@
-#include "typing/writing_aids.h"
+#include "app/typing/writing_aids.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 
-#include "measures/evaluation_command.h"
-#include "shell/document_commands.h"
-#include "shell/main_form.h"
-#include "typing/clock_window.h"
-#include "typing/editor_text.h"
-#include "typing/etalon_window_control.h"
-#include "typing/evaluation_caret.h"
-#include "typing/rhythm.h"
-#include "typing/sound_player.h"
-#include "typing/stopwatch_controller.h"
-#include "typing/typing_controller.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/main_form.h"
+#include "app/typing/clock_window.h"
+#include "app/shell/editor_text.h"
+#include "app/typing/etalon_window_control.h"
+#include "engine/typing/rhythm.h"
+#include "app/typing/sound_player.h"
+#include "app/typing/stopwatch_controller.h"
+#include "app/typing/typing_controller.h"
 
 namespace billora {
 namespace {
@@ -59,7 +55,6 @@ WritingAids::WritingAids(TMainForm& form) : form_(form) {
       form, form.typing().text(), *etalon_window_, *sounds_, clock_, *timer2_);
   PlugIntoTyping();
   PlugIntoDocuments();
-  PlugIntoEvaluation();
   connect(timer1_, &QTimer::timeout, this, &WritingAids::Timer1Timer);
   timer1_->start();
   form.installEventFilter(this);
@@ -73,23 +68,13 @@ WritingAids::~WritingAids() {
   hooks.follow_etalon = nullptr;
   hooks.flash_etalon_window = nullptr;
   hooks.show_stopwatch_running = nullptr;
-  // The document commands and the evaluation outlive the aids.
+  // The document commands outlive the aids.
   DocumentHooks& documents = form_.documents().hooks();
   for (auto* hook :
        {&documents.play_key_sound, &documents.reset_typing,
-        &documents.reset_stopwatch, &documents.show_etalon_at_selection,
-        &documents.stop_timers}) {
+        &documents.reset_stopwatch, &documents.stop_timers}) {
     *hook = nullptr;
   }
-  EvaluationHooks& evaluation = form_.evaluation().hooks();
-  for (auto* hook :
-       {&evaluation.play_warning_sound, &evaluation.hide_etalon_window,
-        &evaluation.clear_minute_records, &evaluation.stopwatch_resting,
-        &evaluation.stopwatch_measuring}) {
-    *hook = nullptr;
-  }
-  evaluation.minute_records = nullptr;
-  evaluation.time_limit_days = nullptr;
 }
 
 void WritingAids::SetClock(TypingClock clock) {
@@ -119,49 +104,10 @@ void WritingAids::PlugIntoDocuments() {
     stopwatch_->ClearDurationStart();
     stopwatch_->StopperAlapKep();
   };
-  hooks.show_etalon_at_selection = [this] {
-    // The etalon lines of the selected evaluation row, or the window alone
-    // when no evaluation is shown.
-    const ShownEvaluation* shown = form_.evaluation().shown();
-    if (shown == nullptr) {
-      etalon_window_->ShowTabla();
-      return;
-    }
-    const EvaluationTables& tables = shown->evaluation.tables;
-    const int row =
-        form_.Editor()
-            ->document()
-            ->findBlock(form_.Editor()->textCursor().selectionStart())
-            .blockNumber() +
-        1;
-    const int etalon_line = EtalonLineOfRow(tables, row);
-    etalon_window_->ShowAtEtalonLine(
-        etalon_line > 0 ? etalon_line - tables.etalon_text_start : 0);
-  };
   Chain(hooks.stop_timers, [this] {
     timer1_->stop();
     timer2_->stop();
   });
-}
-
-void WritingAids::PlugIntoEvaluation() {
-  EvaluationHooks& hooks = form_.evaluation().hooks();
-  hooks.play_warning_sound = [this] { sounds_->PlayKeySound(); };
-  hooks.hide_etalon_window = [this] { etalon_window_->Hide(); };
-  hooks.minute_records = [this] {
-    return stopwatch_->state().minute_records.Recorded();
-  };
-  hooks.clear_minute_records = [this] {
-    stopwatch_->state().minute_records.Clear();
-  };
-  hooks.time_limit_days = [this] {
-    return stopwatch_->state().time_limit_days;
-  };
-  hooks.stopwatch_resting = [this] { stopwatch_->StopperAlapKep(); };
-  hooks.stopwatch_measuring = [this] {
-    stopwatch_->StopperMerKep();
-    stopwatch_->StopperChangeDisable();
-  };
 }
 
 void WritingAids::Timer1Timer() {

@@ -1,15 +1,15 @@
 #pragma once
 // The aids around the typing: the stopwatch with its clock window and
 // time-up notice, the etalon window, and the key sounds. Built once by the
-// main window after its typing rules; it plugs itself into their hooks, into
-// the document commands and into the evaluation, and owns the main window's
-// Timer1 (one second: idle re-arm, etalon window colour, rhythm) and Timer2
-// (the idle end of a competition work).
+// main window after its typing rules; it plugs itself into their hooks and
+// into the document commands (the window joins it to the evaluation), and
+// owns the main window's Timer1 (one second: idle re-arm, etalon window
+// colour, rhythm) and Timer2 (the idle end of a competition work).
 
 #include <QObject>
 #include <memory>
 
-#include "typing/typing_hooks.h"
+#include "app/typing/typing_hooks.h"
 
 class QTimer;
 
@@ -46,7 +46,6 @@ class WritingAids : public QObject {
  private:
   void PlugIntoTyping();
   void PlugIntoDocuments();
-  void PlugIntoEvaluation();
 
   TMainForm& form_;
   TypingClock clock_;

@@ -1,13 +1,13 @@
-#include "measures/align_and_mark.h"
+#include "engine/measures/align_and_mark.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "measures/char_compare.h"
-#include "measures/keystrokes.h"
-#include "measures/line_similarity.h"
+#include "engine/measures/char_compare.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/measures/line_similarity.h"
 
 namespace billora {
 namespace {

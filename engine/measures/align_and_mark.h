@@ -3,7 +3,7 @@
 // identical, compared, missing and extra lines, a restarted etalon, and the
 // closing row.
 
-#include "measures/evaluation_state.h"
+#include "engine/measures/evaluation_state.h"
 
 namespace billora {
 

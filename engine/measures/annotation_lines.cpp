@@ -1,4 +1,4 @@
-#include "measures/annotation_lines.h"
+#include "engine/measures/annotation_lines.h"
 
 namespace billora {
 

@@ -1,10 +1,10 @@
-#include "measures/char_compare.h"
+#include "engine/measures/char_compare.h"
 
 #include <algorithm>
 #include <array>
 
-#include "measures/line_similarity.h"
-#include "measures/text_window.h"
+#include "engine/measures/line_similarity.h"
+#include "engine/measures/text_window.h"
 
 namespace billora {
 namespace {

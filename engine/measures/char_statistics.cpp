@@ -1,4 +1,4 @@
-#include "measures/char_statistics.h"
+#include "engine/measures/char_statistics.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "measures/annotation_lines.h"
-#include "measures/keystrokes.h"
-#include "measures/syllables.h"
-#include "measures/word_collation.h"
+#include "engine/measures/annotation_lines.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/measures/syllables.h"
+#include "engine/measures/word_collation.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "measures/enter_use_lines.h"
+#include "engine/measures/enter_use_lines.h"
 
 #include <algorithm>
 
-#include "measures/work_lines.h"
-#include "text/display_lines.h"
-#include "text/lines.h"
-#include "text/typography.h"
+#include "engine/measures/work_lines.h"
+#include "engine/text/display_lines.h"
+#include "engine/text/lines.h"
+#include "engine/text/typography.h"
 
 namespace billora {
 namespace {

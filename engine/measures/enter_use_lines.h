@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "measures/evaluation_state.h"
+#include "engine/measures/evaluation_state.h"
 
 namespace billora {
 

@@ -1,12 +1,12 @@
-#include "measures/etalon_cut.h"
+#include "engine/measures/etalon_cut.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "measures/line_similarity.h"
-#include "measures/text_window.h"
-#include "text/lines.h"
+#include "engine/measures/line_similarity.h"
+#include "engine/measures/text_window.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

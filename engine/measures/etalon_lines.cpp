@@ -1,11 +1,11 @@
-#include "measures/etalon_lines.h"
+#include "engine/measures/etalon_lines.h"
 
 #include <string>
 #include <vector>
 
-#include "measures/enter_use_lines.h"
-#include "text/lines.h"
-#include "text/typography.h"
+#include "engine/measures/enter_use_lines.h"
+#include "engine/text/lines.h"
+#include "engine/text/typography.h"
 
 namespace billora {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "measures/evaluation_state.h"
+#include "engine/measures/evaluation_state.h"
 
 namespace billora {
 

@@ -1,15 +1,15 @@
-#include "measures/evaluation.h"
+#include "engine/measures/evaluation.h"
 
 #include <algorithm>
 
-#include "measures/align_and_mark.h"
-#include "measures/enter_use_lines.h"
-#include "measures/etalon_cut.h"
-#include "measures/etalon_lines.h"
-#include "measures/line_errors.h"
-#include "measures/work_lines.h"
-#include "records/etalon_analysis.h"
-#include "records/work_analysis.h"
+#include "engine/measures/align_and_mark.h"
+#include "engine/measures/enter_use_lines.h"
+#include "engine/measures/etalon_cut.h"
+#include "engine/measures/etalon_lines.h"
+#include "engine/measures/line_errors.h"
+#include "engine/measures/work_lines.h"
+#include "engine/records/etalon_analysis.h"
+#include "engine/records/work_analysis.h"
 
 namespace billora {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "measures/evaluation_state.h"
-#include "measures/scoring.h"
-#include "text/display_lines.h"
+#include "engine/measures/evaluation_state.h"
+#include "engine/measures/scoring.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 

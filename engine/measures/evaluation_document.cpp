@@ -1,4 +1,4 @@
-#include "measures/evaluation_document.h"
+#include "engine/measures/evaluation_document.h"
 
 #include <algorithm>
 #include <string>

@@ -2,9 +2,9 @@
 // The coloured evaluation document: the work's rows with their error marks,
 // running counts and the summary, as the student and the teacher see it.
 
-#include "measures/evaluation_state.h"
-#include "measures/scoring.h"
-#include "shell/styled_document.h"
+#include "engine/measures/evaluation_state.h"
+#include "engine/measures/scoring.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

@@ -1,9 +1,9 @@
-#include "measures/evaluation_rules.h"
+#include "engine/measures/evaluation_rules.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "measures/evaluation_messages.h"
+#include "engine/measures/evaluation_messages.h"
 
 namespace billora {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/work_header.h"
+#include "engine/records/work_header.h"
 
 namespace billora {
 

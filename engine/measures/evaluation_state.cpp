@@ -1,4 +1,4 @@
-#include "measures/evaluation_state.h"
+#include "engine/measures/evaluation_state.h"
 
 namespace billora {
 

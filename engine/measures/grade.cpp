@@ -1,4 +1,4 @@
-#include "measures/grade.h"
+#include "engine/measures/grade.h"
 
 #include <algorithm>
 #include <array>

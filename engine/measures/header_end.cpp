@@ -1,9 +1,9 @@
-#include "measures/header_end.h"
+#include "engine/measures/header_end.h"
 
 #include <algorithm>
 
-#include "text/display_lines.h"
-#include "text/lines.h"
+#include "engine/text/display_lines.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

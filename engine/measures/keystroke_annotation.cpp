@@ -1,4 +1,4 @@
-#include "measures/keystroke_annotation.h"
+#include "engine/measures/keystroke_annotation.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "measures/annotation_lines.h"
-#include "measures/keystrokes.h"
+#include "engine/measures/annotation_lines.h"
+#include "engine/measures/keystrokes.h"
 
 namespace billora {
 namespace {

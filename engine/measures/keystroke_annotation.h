@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "measures/keystrokes.h"
+#include "engine/measures/keystrokes.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "measures/line_errors.h"
+#include "engine/measures/line_errors.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "measures/keystrokes.h"
+#include "engine/measures/keystrokes.h"
 
 namespace billora {
 namespace {

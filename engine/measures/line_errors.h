@@ -1,7 +1,7 @@
 #pragma once
 // Error count of the display rows and the two-character row prefixes.
 
-#include "measures/evaluation_state.h"
+#include "engine/measures/evaluation_state.h"
 
 namespace billora {
 

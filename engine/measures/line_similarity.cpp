@@ -1,8 +1,8 @@
-#include "measures/line_similarity.h"
+#include "engine/measures/line_similarity.h"
 
 #include <algorithm>
 
-#include "measures/text_window.h"
+#include "engine/measures/text_window.h"
 
 namespace billora {
 

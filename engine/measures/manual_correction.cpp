@@ -1,9 +1,9 @@
-#include "measures/manual_correction.h"
+#include "engine/measures/manual_correction.h"
 
 #include <algorithm>
 
-#include "measures/grade.h"
-#include "measures/summary_rows.h"
+#include "engine/measures/grade.h"
+#include "engine/measures/summary_rows.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "measures/minute_rows.h"
+#include "engine/measures/minute_rows.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "measures/scoring.h"
+#include "engine/measures/scoring.h"
 
 namespace billora {
 

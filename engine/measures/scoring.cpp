@@ -1,13 +1,13 @@
-#include "measures/scoring.h"
+#include "engine/measures/scoring.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "measures/grade.h"
-#include "measures/keystrokes.h"
-#include "measures/minute_rows.h"
-#include "measures/summary_rows.h"
-#include "records/work_code.h"
+#include "engine/measures/grade.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/measures/minute_rows.h"
+#include "engine/measures/summary_rows.h"
+#include "engine/records/work_code.h"
 
 namespace billora {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "measures/evaluation_state.h"
-#include "measures/grade.h"
+#include "engine/measures/evaluation_state.h"
+#include "engine/measures/grade.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "measures/status_texts.h"
+#include "engine/measures/status_texts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "measures/summary_rows.h"
+#include "engine/measures/summary_rows.h"
 
 #include <cstdio>
 
-#include "measures/grade.h"
+#include "engine/measures/grade.h"
 
 namespace billora {
 namespace {

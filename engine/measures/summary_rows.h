@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "measures/scoring.h"
+#include "engine/measures/scoring.h"
 
 namespace billora {
 

@@ -1,11 +1,11 @@
-#include "measures/syllable_rewrap.h"
+#include "engine/measures/syllable_rewrap.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "measures/syllables.h"
+#include "engine/measures/syllables.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "measures/syllables.h"
+#include "engine/measures/syllables.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "measures/annotation_lines.h"
-#include "measures/syllable_rewrap.h"
+#include "engine/measures/annotation_lines.h"
+#include "engine/measures/syllable_rewrap.h"
 
 namespace billora {
 namespace {

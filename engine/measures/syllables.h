@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "measures/word_collation.h"
+#include "engine/measures/word_collation.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "measures/work_lines.h"
+#include "engine/measures/work_lines.h"
 
 #include <algorithm>
 
-#include "text/lines.h"
-#include "text/typography.h"
+#include "engine/text/lines.h"
+#include "engine/text/typography.h"
 
 namespace billora {
 

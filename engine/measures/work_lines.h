@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "measures/evaluation_state.h"
+#include "engine/measures/evaluation_state.h"
 
 namespace billora {
 

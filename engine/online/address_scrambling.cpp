@@ -1,4 +1,4 @@
-#include "online/address_scrambling.h"
+#include "engine/online/address_scrambling.h"
 
 namespace billora {
 

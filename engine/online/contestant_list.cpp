@@ -1,6 +1,6 @@
-#include "online/contestant_list.h"
+#include "engine/online/contestant_list.h"
 
-#include "shell/password_hash.h"
+#include "engine/shell/password_hash.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "online/contestant_sign_in.h"
+#include "engine/online/contestant_sign_in.h"
 
 #include <cstdint>
 #include <optional>
@@ -6,14 +6,14 @@
 #include <system_error>
 #include <vector>
 
-#include "online/channel_texts.h"
-#include "online/contestant_list.h"
-#include "online/contestant_sign_in_texts.h"
-#include "online/copy_text_texts.h"
-#include "online/package_soundness.h"
-#include "online/upload_proof.h"
-#include "online/url.h"
-#include "text/cp1250.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/contestant_list.h"
+#include "engine/online/contestant_sign_in_texts.h"
+#include "engine/online/copy_text_texts.h"
+#include "engine/online/package_soundness.h"
+#include "engine/online/upload_proof.h"
+#include "engine/online/url.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

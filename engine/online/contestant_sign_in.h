@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "online/download_channel.h"
-#include "online/endpoints.h"
-#include "online/internet_dial.h"
-#include "online/upload_channel.h"
+#include "engine/online/download_channel.h"
+#include "engine/online/endpoints.h"
+#include "engine/online/internet_dial.h"
+#include "engine/online/upload_channel.h"
 
 namespace billora {
 

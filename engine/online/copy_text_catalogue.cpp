@@ -1,8 +1,8 @@
-#include "online/copy_text_catalogue.h"
+#include "engine/online/copy_text_catalogue.h"
 
 #include <algorithm>
 
-#include "online/copy_text_texts.h"
+#include "engine/online/copy_text_texts.h"
 
 namespace billora {
 namespace {

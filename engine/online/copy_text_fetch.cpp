@@ -1,13 +1,13 @@
-#include "online/copy_text_fetch.h"
+#include "engine/online/copy_text_fetch.h"
 
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "online/address_scrambling.h"
-#include "online/copy_text_texts.h"
-#include "online/package_codec.h"
-#include "online/package_soundness.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/copy_text_texts.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/package_soundness.h"
 
 namespace billora {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "online/copy_text_catalogue.h"
-#include "online/download_channel.h"
-#include "online/endpoints.h"
+#include "engine/online/copy_text_catalogue.h"
+#include "engine/online/download_channel.h"
+#include "engine/online/endpoints.h"
 
 namespace billora {
 

@@ -1,6 +1,6 @@
-#include "online/copy_text_header.h"
+#include "engine/online/copy_text_header.h"
 
-#include "online/copy_text_texts.h"
+#include "engine/online/copy_text_texts.h"
 
 namespace billora {
 

@@ -1,9 +1,9 @@
-#include "online/directory_lists.h"
+#include "engine/online/directory_lists.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

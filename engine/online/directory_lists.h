@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "online/online_settings.h"
+#include "engine/online/online_settings.h"
 
 namespace billora {
 

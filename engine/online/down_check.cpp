@@ -1,11 +1,11 @@
-#include "online/down_check.h"
+#include "engine/online/down_check.h"
 
 #include <string>
 
-#include "online/address_scrambling.h"
-#include "online/channel_texts.h"
-#include "online/directory_lists.h"
-#include "online/package_soundness.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/directory_lists.h"
+#include "engine/online/package_soundness.h"
 
 namespace billora {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "online/download_channel.h"
-#include "online/endpoints.h"
-#include "online/internet_dial.h"
-#include "online/online_settings.h"
+#include "engine/online/download_channel.h"
+#include "engine/online/endpoints.h"
+#include "engine/online/internet_dial.h"
+#include "engine/online/online_settings.h"
 
 namespace billora {
 

@@ -1,10 +1,10 @@
-#include "online/download_channel.h"
+#include "engine/online/download_channel.h"
 
 #include <fstream>
 #include <system_error>
 
-#include "online/channel_texts.h"
-#include "online/zlib_stream.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/zlib_stream.h"
 
 namespace billora {
 namespace {

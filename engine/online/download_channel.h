@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "online/channel_ui.h"
-#include "online/expected.h"
-#include "online/http_session.h"
-#include "online/internet_dial.h"
-#include "online/package_codec.h"
-#include "online/wait.h"
+#include "engine/online/channel_ui.h"
+#include "engine/online/expected.h"
+#include "engine/online/http_session.h"
+#include "engine/online/internet_dial.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/wait.h"
 
 namespace billora {
 

@@ -1,12 +1,12 @@
-#include "online/downloaded_text.h"
+#include "engine/online/downloaded_text.h"
 
 #include <algorithm>
 
-#include "online/copy_text_texts.h"
-#include "records/etalon_stream.h"
-#include "text/display_lines.h"
-#include "text/lines.h"
-#include "typing/known_words.h"
+#include "engine/online/copy_text_texts.h"
+#include "engine/records/etalon_stream.h"
+#include "engine/text/display_lines.h"
+#include "engine/text/lines.h"
+#include "engine/typing/known_words.h"
 
 namespace billora {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/etalon_analysis.h"
+#include "engine/records/etalon_analysis.h"
 
 namespace billora {
 

@@ -1,10 +1,10 @@
-#include "online/endpoints.h"
+#include "engine/online/endpoints.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "online/address_scrambling.h"
-#include "online/url.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/url.h"
 
 namespace billora {
 namespace {

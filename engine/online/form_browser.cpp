@@ -1,7 +1,7 @@
-#include "online/form_browser.h"
+#include "engine/online/form_browser.h"
 
-#include "online/form_submission.h"
-#include "text/cp1250.h"
+#include "engine/online/form_submission.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "online/html_document.h"
-#include "online/http_session.h"
+#include "engine/online/html_document.h"
+#include "engine/online/http_session.h"
 
 namespace billora {
 

@@ -1,9 +1,9 @@
-#include "online/form_submission.h"
+#include "engine/online/form_submission.h"
 
 #include <cctype>
 
-#include "online/url.h"
-#include "text/cp1250.h"
+#include "engine/online/url.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "online/expected.h"
-#include "online/html_document.h"
-#include "online/http_session.h"
+#include "engine/online/expected.h"
+#include "engine/online/html_document.h"
+#include "engine/online/http_session.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "online/gumbo_budget.h"
+#include "engine/online/gumbo_budget.h"
 
 #include <gumbo.h>
 

@@ -1,4 +1,4 @@
-#include "online/html_document.h"
+#include "engine/online/html_document.h"
 
 #include <gumbo.h>
 
@@ -7,11 +7,11 @@
 #include <map>
 #include <optional>
 
-#include "online/gumbo_budget.h"
-#include "online/html_inner_text.h"
-#include "online/html_page_limits.h"
-#include "online/url.h"
-#include "text/cp1250.h"
+#include "engine/online/gumbo_budget.h"
+#include "engine/online/html_inner_text.h"
+#include "engine/online/html_page_limits.h"
+#include "engine/online/url.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

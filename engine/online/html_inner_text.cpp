@@ -1,4 +1,4 @@
-#include "online/html_inner_text.h"
+#include "engine/online/html_inner_text.h"
 
 #include <gumbo.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "online/html_page_limits.h"
+#include "engine/online/html_page_limits.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/html_page_limits.h"
+#include "engine/online/html_page_limits.h"
 
 #include <algorithm>
 #include <array>

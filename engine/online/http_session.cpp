@@ -1,4 +1,4 @@
-#include "online/http_session.h"
+#include "engine/online/http_session.h"
 
 #include <curl/curl.h>
 

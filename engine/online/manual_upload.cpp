@@ -1,17 +1,17 @@
-#include "online/manual_upload.h"
+#include "engine/online/manual_upload.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "online/channel_texts.h"
-#include "online/manual_upload_texts.h"
-#include "online/no_ekezet.h"
-#include "online/upload_message.h"
-#include "online/upload_proof.h"
-#include "online/upload_texts.h"
-#include "text/cp1250.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/manual_upload_texts.h"
+#include "engine/online/no_ekezet.h"
+#include "engine/online/upload_message.h"
+#include "engine/online/upload_proof.h"
+#include "engine/online/upload_texts.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "online/download_channel.h"
-#include "online/expected.h"
-#include "online/form_browser.h"
-#include "online/internet_dial.h"
-#include "online/online_settings.h"
-#include "online/upload_channel.h"
+#include "engine/online/download_channel.h"
+#include "engine/online/expected.h"
+#include "engine/online/form_browser.h"
+#include "engine/online/internet_dial.h"
+#include "engine/online/online_settings.h"
+#include "engine/online/upload_channel.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "online/member_sealing.h"
+#include "engine/online/member_sealing.h"
 
 #include <sodium.h>
 

@@ -32,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
-#include "online/expected.h"
-#include "online/online_settings.h"
+#include "engine/online/expected.h"
+#include "engine/online/online_settings.h"
 
 namespace billora {
 

@@ -1,7 +1,7 @@
-#include "online/online_evaluation_end.h"
+#include "engine/online/online_evaluation_end.h"
 
-#include "shell/closing_rules.h"
-#include "shell/storage_layout.h"
+#include "engine/shell/closing_rules.h"
+#include "engine/shell/storage_layout.h"
 
 namespace billora {
 

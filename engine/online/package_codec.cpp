@@ -1,4 +1,4 @@
-#include "online/package_codec.h"
+#include "engine/online/package_codec.h"
 
 #include <limits>
 #include <optional>

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "online/expected.h"
-#include "online/zlib_stream.h"
+#include "engine/online/expected.h"
+#include "engine/online/zlib_stream.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "online/package_soundness.h"
+#include "engine/online/package_soundness.h"
 
 namespace billora {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "online/package_codec.h"
+#include "engine/online/package_codec.h"
 
 namespace billora {
 

@@ -1,12 +1,12 @@
-#include "online/result_upload.h"
+#include "engine/online/result_upload.h"
 
 #include <fstream>
 #include <system_error>
 
-#include "online/result_upload_texts.h"
-#include "online/upload_error_log.h"
-#include "online/work_package.h"
-#include "shell/storage_paths.h"
+#include "engine/online/result_upload_texts.h"
+#include "engine/online/upload_error_log.h"
+#include "engine/online/work_package.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

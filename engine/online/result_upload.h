@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "measures/scoring.h"
-#include "online/upload_channel.h"
+#include "engine/measures/scoring.h"
+#include "engine/online/upload_channel.h"
 
 namespace billora {
 

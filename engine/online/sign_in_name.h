@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/member_sealing.h"
+#include "engine/online/member_sealing.h"
 
 namespace billora {
 

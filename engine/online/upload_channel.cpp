@@ -1,14 +1,14 @@
-#include "online/upload_channel.h"
+#include "engine/online/upload_channel.h"
 
 #include <fstream>
 
-#include "online/channel_texts.h"
-#include "online/no_ekezet.h"
-#include "online/upload_message.h"
-#include "online/upload_proof.h"
-#include "online/upload_texts.h"
-#include "online/url.h"
-#include "text/cp1250.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/no_ekezet.h"
+#include "engine/online/upload_message.h"
+#include "engine/online/upload_proof.h"
+#include "engine/online/upload_texts.h"
+#include "engine/online/url.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "online/download_channel.h"
-#include "online/form_browser.h"
-#include "online/internet_dial.h"
-#include "online/online_settings.h"
+#include "engine/online/download_channel.h"
+#include "engine/online/form_browser.h"
+#include "engine/online/internet_dial.h"
+#include "engine/online/online_settings.h"
 
 namespace billora {
 

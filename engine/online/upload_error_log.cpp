@@ -1,7 +1,7 @@
-#include "online/upload_error_log.h"
+#include "engine/online/upload_error_log.h"
 
-#include "shell/safe_names.h"
-#include "shell/storage_paths.h"
+#include "engine/shell/safe_names.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

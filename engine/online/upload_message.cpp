@@ -1,7 +1,7 @@
-#include "online/upload_message.h"
+#include "engine/online/upload_message.h"
 
-#include "online/package_codec.h"
-#include "online/zlib_stream.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/zlib_stream.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "online/upload_proof.h"
+#include "engine/online/upload_proof.h"
 
 #include <sodium.h>
 

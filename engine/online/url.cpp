@@ -1,4 +1,4 @@
-#include "online/url.h"
+#include "engine/online/url.h"
 
 #include <curl/curl.h>
 

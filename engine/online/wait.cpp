@@ -1,9 +1,9 @@
-#include "online/wait.h"
+#include "engine/online/wait.h"
 
 #include <algorithm>
 #include <thread>
 
-#include "online/http_session.h"
+#include "engine/online/http_session.h"
 
 namespace billora {
 namespace {

@@ -1,9 +1,9 @@
-#include "online/work_package.h"
+#include "engine/online/work_package.h"
 
-#include "online/package_codec.h"
-#include "online/zlib_stream.h"
-#include "shell/safe_names.h"
-#include "shell/storage_paths.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/zlib_stream.h"
+#include "engine/shell/safe_names.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

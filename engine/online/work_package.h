@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "measures/scoring.h"
+#include "engine/measures/scoring.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "online/zlib_stream.h"
+#include "engine/online/zlib_stream.h"
 
 #include <zlib.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/expected.h"
+#include "engine/online/expected.h"
 
 namespace billora {
 

@@ -1,11 +1,11 @@
-#include "records/class_list.h"
+#include "engine/records/class_list.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "shell/config_files.h"
-#include "shell/storage_paths.h"
+#include "engine/shell/config_files.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

@@ -1,11 +1,11 @@
-#include "records/daily_summary.h"
+#include "engine/records/daily_summary.h"
 
 #include <algorithm>
 #include <charconv>
 #include <system_error>
 
-#include "measures/summary_rows.h"
-#include "text/lines.h"
+#include "engine/measures/summary_rows.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -1,8 +1,8 @@
-#include "records/daily_summary_rows.h"
+#include "engine/records/daily_summary_rows.h"
 
 #include <cstdio>
 
-#include "measures/grade.h"
+#include "engine/measures/grade.h"
 
 namespace billora {
 namespace {

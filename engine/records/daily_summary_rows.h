@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/daily_summary.h"
+#include "engine/records/daily_summary.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "records/daily_summary_series.h"
+#include "engine/records/daily_summary_series.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/daily_summary_rows.h"
-#include "records/series_record.h"
+#include "engine/records/daily_summary_rows.h"
+#include "engine/records/series_record.h"
 
 namespace billora {
 

@@ -1,8 +1,8 @@
-#include "records/daily_summary_view.h"
+#include "engine/records/daily_summary_view.h"
 
 #include <algorithm>
 
-#include "records/daily_summary_series.h"
+#include "engine/records/daily_summary_series.h"
 
 namespace billora {
 namespace {

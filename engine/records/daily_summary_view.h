@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/daily_summary.h"
-#include "records/daily_summary_rows.h"
-#include "records/series_record.h"
+#include "engine/records/daily_summary.h"
+#include "engine/records/daily_summary_rows.h"
+#include "engine/records/series_record.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "records/durable_file.h"
+#include "engine/records/durable_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

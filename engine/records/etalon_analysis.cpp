@@ -1,9 +1,9 @@
-#include "records/etalon_analysis.h"
+#include "engine/records/etalon_analysis.h"
 
 #include <algorithm>
 
-#include "records/etalon_stream.h"
-#include "text/lines.h"
+#include "engine/records/etalon_stream.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

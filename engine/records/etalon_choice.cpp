@@ -1,10 +1,10 @@
-#include "records/etalon_choice.h"
+#include "engine/records/etalon_choice.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

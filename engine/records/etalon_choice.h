@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/etalon_analysis.h"
-#include "records/series_record.h"
+#include "engine/records/etalon_analysis.h"
+#include "engine/records/series_record.h"
 
 namespace billora {
 

@@ -1,7 +1,7 @@
-#include "records/etalon_stream.h"
+#include "engine/records/etalon_stream.h"
 
-#include "text/lines.h"
-#include "text/typography.h"
+#include "engine/text/lines.h"
+#include "engine/text/typography.h"
 
 namespace billora {
 

@@ -1,13 +1,13 @@
-#include "records/evaluation_files.h"
+#include "engine/records/evaluation_files.h"
 
 #include <optional>
 #include <system_error>
 
-#include "records/work_marker.h"
-#include "shell/rtf_reader.h"
-#include "shell/rtf_writer.h"
-#include "shell/styled_document.h"
-#include "text/lines.h"
+#include "engine/records/work_marker.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/shell/styled_document.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

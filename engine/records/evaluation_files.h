@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/durable_file.h"
-#include "shell/styled_document.h"
+#include "engine/records/durable_file.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

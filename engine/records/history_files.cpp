@@ -1,10 +1,10 @@
-#include "records/history_files.h"
+#include "engine/records/history_files.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

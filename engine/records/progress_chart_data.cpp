@@ -1,4 +1,4 @@
-#include "records/progress_chart_data.h"
+#include "engine/records/progress_chart_data.h"
 
 #include <chrono>
 
@@ -6,9 +6,9 @@
 #include <map>
 #include <system_error>
 
-#include "measures/grade.h"
-#include "records/daily_summary.h"
-#include "text/lines.h"
+#include "engine/measures/grade.h"
+#include "engine/records/daily_summary.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/history_files.h"
-#include "records/series_record.h"
+#include "engine/records/history_files.h"
+#include "engine/records/series_record.h"
 
 namespace billora {
 

@@ -1,12 +1,12 @@
-#include "records/recovery_copy.h"
+#include "engine/records/recovery_copy.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
-#include "records/work_marker.h"
-#include "shell/safe_names.h"
+#include "engine/records/work_marker.h"
+#include "engine/shell/safe_names.h"
 
 namespace billora {
 namespace {

@@ -1,10 +1,10 @@
-#include "records/register_csv.h"
+#include "engine/records/register_csv.h"
 
 #include <iterator>
 
-#include "records/results_register.h"
-#include "text/cp1250.h"
-#include "text/csv.h"
+#include "engine/records/results_register.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/csv.h"
 
 namespace billora {
 namespace {

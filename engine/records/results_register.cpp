@@ -1,4 +1,4 @@
-#include "records/results_register.h"
+#include "engine/records/results_register.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "measures/grade.h"
-#include "records/register_messages.h"
-#include "shell/storage_layout.h"
-#include "text/lines.h"
+#include "engine/measures/grade.h"
+#include "engine/records/register_messages.h"
+#include "engine/shell/storage_layout.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/durable_file.h"
+#include "engine/records/durable_file.h"
 
 namespace billora {
 

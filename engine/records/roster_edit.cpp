@@ -1,12 +1,12 @@
-#include "records/roster_edit.h"
+#include "engine/records/roster_edit.h"
 
 #include <set>
 
-#include "records/class_list.h"
-#include "records/work_names.h"
-#include "shell/storage_layout.h"
-#include "shell/storage_paths.h"
-#include "text/cp1250.h"
+#include "engine/records/class_list.h"
+#include "engine/records/work_names.h"
+#include "engine/shell/storage_layout.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

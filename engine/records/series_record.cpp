@@ -1,11 +1,11 @@
-#include "records/series_record.h"
+#include "engine/records/series_record.h"
 
 #include <algorithm>
 #include <charconv>
 #include <system_error>
 
-#include "records/durable_file.h"
-#include "records/work_code.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/work_code.h"
 
 namespace billora {
 namespace {

@@ -1,9 +1,9 @@
-#include "records/student_choice.h"
+#include "engine/records/student_choice.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "shell/storage_layout.h"
+#include "engine/shell/storage_layout.h"
 
 namespace billora {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/class_list.h"
+#include "engine/records/class_list.h"
 
 namespace billora {
 

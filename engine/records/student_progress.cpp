@@ -1,8 +1,8 @@
-#include "records/student_progress.h"
+#include "engine/records/student_progress.h"
 
-#include "records/durable_file.h"
-#include "shell/rtf_reader.h"
-#include "shell/storage_paths.h"
+#include "engine/records/durable_file.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

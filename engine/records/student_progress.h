@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/progress_chart_data.h"
+#include "engine/records/progress_chart_data.h"
 
 namespace billora {
 

@@ -1,10 +1,10 @@
-#include "records/task_series.h"
+#include "engine/records/task_series.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "records/etalon_stream.h"
-#include "text/display_lines.h"
+#include "engine/records/etalon_stream.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/etalon_analysis.h"
-#include "records/series_record.h"
+#include "engine/records/etalon_analysis.h"
+#include "engine/records/series_record.h"
 
 namespace billora {
 

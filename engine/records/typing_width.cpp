@@ -1,4 +1,4 @@
-#include "records/typing_width.h"
+#include "engine/records/typing_width.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 
 #include <string_view>
 
-#include "records/etalon_analysis.h"
-#include "records/etalon_choice.h"
+#include "engine/records/etalon_analysis.h"
+#include "engine/records/etalon_choice.h"
 
 namespace billora {
 

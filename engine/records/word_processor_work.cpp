@@ -1,10 +1,10 @@
-#include "records/word_processor_work.h"
+#include "engine/records/word_processor_work.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "measures/evaluation_state.h"
-#include "text/lines.h"
+#include "engine/measures/evaluation_state.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

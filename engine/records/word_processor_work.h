@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "records/work_analysis.h"
-#include "text/display_lines.h"
+#include "engine/records/work_analysis.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 

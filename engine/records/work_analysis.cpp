@@ -1,9 +1,9 @@
-#include "records/work_analysis.h"
+#include "engine/records/work_analysis.h"
 
 #include <algorithm>
 
-#include "measures/evaluation_state.h"
-#include "text/lines.h"
+#include "engine/measures/evaluation_state.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

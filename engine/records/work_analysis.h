@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/display_lines.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/work_analysis.h"
+#include "engine/records/work_analysis.h"
 
 namespace billora {
 

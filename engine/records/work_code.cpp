@@ -1,8 +1,8 @@
-#include "records/work_code.h"
+#include "engine/records/work_code.h"
 
 #include <algorithm>
 
-#include "records/work_names.h"
+#include "engine/records/work_names.h"
 
 namespace billora {
 

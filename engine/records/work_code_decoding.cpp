@@ -1,10 +1,10 @@
-#include "records/work_code_decoding.h"
+#include "engine/records/work_code_decoding.h"
 
 #include <system_error>
 
-#include "records/work_code.h"
-#include "records/work_marker.h"
-#include "text/lines.h"
+#include "engine/records/work_code.h"
+#include "engine/records/work_marker.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "records/work_entry.h"
+#include "engine/records/work_entry.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "records/work_header.h"
+#include "engine/records/work_header.h"
 
-#include "text/lines.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "records/work_marker.h"
+#include "engine/records/work_marker.h"
 
 #include <cstdint>
 #include <fstream>

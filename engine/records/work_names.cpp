@@ -1,9 +1,9 @@
-#include "records/work_names.h"
+#include "engine/records/work_names.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/safe_names.h"
+#include "engine/shell/safe_names.h"
 
 namespace billora {
 

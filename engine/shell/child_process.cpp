@@ -1,4 +1,4 @@
-#include "shell/child_process.h"
+#include "engine/shell/child_process.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "shell/closing_rules.h"
+#include "engine/shell/closing_rules.h"
 
-#include "shell/storage_layout.h"
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_layout.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

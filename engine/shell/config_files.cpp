@@ -1,12 +1,12 @@
-#include "shell/config_files.h"
+#include "engine/shell/config_files.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
-#include "shell/storage_paths.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/station_setup.h"
+#include "engine/shell/station_setup.h"
 
 namespace billora {
 

@@ -1,9 +1,9 @@
-#include "shell/document_keystrokes.h"
+#include "engine/shell/document_keystrokes.h"
 
 #include <cstdio>
 
-#include "measures/header_end.h"
-#include "measures/keystrokes.h"
+#include "engine/measures/header_end.h"
+#include "engine/measures/keystrokes.h"
 
 namespace billora {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/display_lines.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 

@@ -1,7 +1,7 @@
-#include "shell/document_rules.h"
+#include "engine/shell/document_rules.h"
 
-#include "shell/document_title.h"
-#include "shell/shell_messages.h"
+#include "engine/shell/document_title.h"
+#include "engine/shell/shell_messages.h"
 
 namespace billora {
 

@@ -1,12 +1,12 @@
-#include "shell/file_name_case.h"
+#include "engine/shell/file_name_case.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "shell/storage_paths.h"
-#include "text/cp1250.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/file_reachable.h"
+#include "engine/shell/file_reachable.h"
 
 #include <chrono>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

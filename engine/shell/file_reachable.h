@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "shell/shell_messages.h"
+#include "engine/shell/shell_messages.h"
 
 namespace billora {
 

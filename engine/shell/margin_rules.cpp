@@ -1,4 +1,4 @@
-#include "shell/margin_rules.h"
+#include "engine/shell/margin_rules.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/etalon_choice.h"
+#include "engine/records/etalon_choice.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/office_worker.h"
+#include "engine/shell/office_worker.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/child_process.h"
-#include "text/cp1250.h"
+#include "engine/shell/child_process.h"
+#include "engine/text/cp1250.h"
 
 #ifndef BILLORA_OFFICE_WORKER_BUILD_PATH
 #define BILLORA_OFFICE_WORKER_BUILD_PATH ""

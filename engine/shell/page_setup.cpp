@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/rtf_code_page.h"
+#include "engine/shell/rtf_code_page.h"
 
 #include <iconv.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

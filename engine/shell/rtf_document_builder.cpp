@@ -1,4 +1,4 @@
-#include "shell/rtf_document_builder.h"
+#include "engine/shell/rtf_document_builder.h"
 
 #include <string>
 #include <utility>

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/rtf_tables.h"
-#include "shell/styled_document.h"
+#include "engine/shell/rtf_tables.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/rtf_reader.h"
+#include "engine/shell/rtf_reader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "shell/rtf_code_page.h"
-#include "shell/rtf_document_builder.h"
-#include "shell/rtf_lexer.h"
-#include "shell/rtf_tables.h"
-#include "shell/rtf_words.h"
+#include "engine/shell/rtf_code_page.h"
+#include "engine/shell/rtf_document_builder.h"
+#include "engine/shell/rtf_lexer.h"
+#include "engine/shell/rtf_tables.h"
+#include "engine/shell/rtf_words.h"
 
 namespace billora {
 namespace {

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

@@ -1,10 +1,10 @@
-#include "shell/rtf_tables.h"
+#include "engine/shell/rtf_tables.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "shell/rtf_code_page.h"
+#include "engine/shell/rtf_code_page.h"
 
 namespace billora {
 namespace {

@@ -1,9 +1,9 @@
-#include "shell/rtf_words.h"
+#include "engine/shell/rtf_words.h"
 
 #include <string_view>
 #include <unordered_map>
 
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/rtf_writer.h"
+#include "engine/shell/rtf_writer.h"
 
 #include <algorithm>
 #include <cstdint>

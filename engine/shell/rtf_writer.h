@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/safe_names.h"
+#include "engine/shell/safe_names.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/startup_rules.h"
+#include "engine/shell/startup_rules.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/shell_messages.h"
+#include "engine/shell/shell_messages.h"
 
 namespace billora {
 

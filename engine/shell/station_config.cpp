@@ -1,4 +1,4 @@
-#include "shell/station_config.h"
+#include "engine/shell/station_config.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_paths.h"
 
 #ifndef BILLORA_STATION_CONFIG_DIR
 #define BILLORA_STATION_CONFIG_DIR "/etc/billora/"

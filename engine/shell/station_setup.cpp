@@ -1,6 +1,6 @@
-#include "shell/station_setup.h"
+#include "engine/shell/station_setup.h"
 
-#include "shell/config_files.h"
+#include "engine/shell/config_files.h"
 
 namespace billora {
 namespace {

@@ -1,12 +1,12 @@
-#include "shell/storage_environment.h"
+#include "engine/shell/storage_environment.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "shell/station_config.h"
-#include "shell/storage_paths.h"
+#include "engine/shell/station_config.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

@@ -1,10 +1,10 @@
-#include "shell/storage_folders.h"
+#include "engine/shell/storage_folders.h"
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

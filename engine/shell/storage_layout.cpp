@@ -1,10 +1,10 @@
-#include "shell/storage_layout.h"
+#include "engine/shell/storage_layout.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "shell/safe_names.h"
-#include "shell/storage_paths.h"
+#include "engine/shell/safe_names.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

@@ -1,8 +1,8 @@
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_paths.h"
 
 #include <system_error>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 

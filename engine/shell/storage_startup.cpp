@@ -1,10 +1,10 @@
-#include "shell/storage_startup.h"
+#include "engine/shell/storage_startup.h"
 
 #include <cctype>
 
-#include "shell/station_config.h"
-#include "shell/storage_folders.h"
-#include "shell/storage_paths.h"
+#include "engine/shell/station_config.h"
+#include "engine/shell/storage_folders.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

@@ -1,11 +1,11 @@
-#include "shell/storage_student.h"
+#include "engine/shell/storage_student.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "shell/file_name_case.h"
-#include "shell/storage_folders.h"
-#include "shell/storage_paths.h"
+#include "engine/shell/file_name_case.h"
+#include "engine/shell/storage_folders.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

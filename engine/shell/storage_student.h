@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/config_files.h"
-#include "shell/shell_messages.h"
-#include "shell/storage_layout.h"
+#include "engine/shell/config_files.h"
+#include "engine/shell/shell_messages.h"
+#include "engine/shell/storage_layout.h"
 
 namespace billora {
 

@@ -1,7 +1,7 @@
-#include "shell/storage_switch.h"
+#include "engine/shell/storage_switch.h"
 
-#include "shell/storage_folders.h"
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_folders.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "shell/shell_messages.h"
-#include "shell/storage_layout.h"
-#include "shell/storage_student.h"
+#include "engine/shell/shell_messages.h"
+#include "engine/shell/storage_layout.h"
+#include "engine/shell/storage_student.h"
 
 namespace billora {
 

@@ -1,9 +1,9 @@
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 #include <string>
 #include <vector>
 
-#include "text/lines.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/word_processor_conversion.h"
+#include "engine/shell/word_processor_conversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "shell/child_process.h"
-#include "text/cp1250.h"
+#include "engine/shell/child_process.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

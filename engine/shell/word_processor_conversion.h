@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/office_worker.h"
+#include "engine/shell/office_worker.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 #include <iconv.h>
 

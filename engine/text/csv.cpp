@@ -1,4 +1,4 @@
-#include "text/csv.h"
+#include "engine/text/csv.h"
 
 namespace billora {
 

@@ -1,6 +1,6 @@
-#include "text/display_lines.h"
+#include "engine/text/display_lines.h"
 
-#include "text/lines.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

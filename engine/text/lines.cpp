@@ -1,4 +1,4 @@
-#include "text/lines.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

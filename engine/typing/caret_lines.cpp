@@ -1,8 +1,8 @@
-#include "typing/caret_lines.h"
+#include "engine/typing/caret_lines.h"
 
 #include <algorithm>
 
-#include "text/display_lines.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 

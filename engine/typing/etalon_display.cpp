@@ -1,9 +1,9 @@
-#include "typing/etalon_display.h"
+#include "engine/typing/etalon_display.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "shell/document_title.h"
+#include "engine/shell/document_title.h"
 
 namespace billora {
 namespace {

@@ -1,9 +1,9 @@
-#include "typing/evaluation_caret.h"
+#include "engine/typing/evaluation_caret.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "measures/status_texts.h"
+#include "engine/measures/status_texts.h"
 
 namespace billora {
 namespace {

@@ -1,9 +1,9 @@
-#include "typing/integrity_check.h"
+#include "engine/typing/integrity_check.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "typing/typing_rules.h"
+#include "engine/typing/typing_rules.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "typing/key_sound.h"
+#include "engine/typing/key_sound.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "typing/key_sound_choice.h"
+#include "engine/typing/key_sound_choice.h"
 
-#include "shell/document_title.h"
+#include "engine/shell/document_title.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "typing/keyboard_highlights.h"
+#include "engine/typing/keyboard_highlights.h"
 
 namespace billora {
 

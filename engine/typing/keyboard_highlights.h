@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "typing/keyboard_map.h"
+#include "engine/typing/keyboard_map.h"
 
 namespace billora {
 

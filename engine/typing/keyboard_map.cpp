@@ -1,4 +1,4 @@
-#include "typing/keyboard_map.h"
+#include "engine/typing/keyboard_map.h"
 
 #include <array>
 

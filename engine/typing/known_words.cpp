@@ -1,4 +1,4 @@
-#include "typing/known_words.h"
+#include "engine/typing/known_words.h"
 
 namespace billora {
 

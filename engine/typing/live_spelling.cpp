@@ -1,8 +1,8 @@
-#include "typing/live_spelling.h"
+#include "engine/typing/live_spelling.h"
 
 #include <utility>
 
-#include "typing/known_words.h"
+#include "engine/typing/known_words.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "typing/minute_records.h"
+#include "engine/typing/minute_records.h"
 
 #include <utility>
 

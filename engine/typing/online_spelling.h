@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "typing/known_words.h"
+#include "engine/typing/known_words.h"
 
 namespace billora {
 

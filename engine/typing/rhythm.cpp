@@ -1,4 +1,4 @@
-#include "typing/rhythm.h"
+#include "engine/typing/rhythm.h"
 
 namespace billora {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "typing/minute_records.h"
+#include "engine/typing/minute_records.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "typing/typing_rules.h"
+#include "engine/typing/typing_rules.h"
 
 namespace billora {
 

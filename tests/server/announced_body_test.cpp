@@ -1,6 +1,6 @@
 // The body a request announces, judged on its head.
 
-#include "http/announced_body.h"
+#include "server/lib/http/announced_body.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "online/upload_channel.h"
-#include "raw_http.h"
-#include "server_fixture.h"
-#include "work_upload.h"
+#include "engine/online/upload_channel.h"
+#include "tests/server/raw_http.h"
+#include "tests/server/server_fixture.h"
+#include "tests/server/work_upload.h"
 
 namespace billora::test {
 namespace {

@@ -7,13 +7,13 @@
 #include <set>
 #include <sstream>
 
-#include "content/content_loader.h"
-#include "online/address_scrambling.h"
-#include "online/contestant_list.h"
-#include "online/package_codec.h"
-#include "online/upload_proof.h"
-#include "server_process.h"
-#include "text/cp1250.h"
+#include "server/lib/content/content_loader.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/contestant_list.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/upload_proof.h"
+#include "tests/server/server_process.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

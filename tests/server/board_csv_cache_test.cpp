@@ -1,12 +1,12 @@
 // A board's CSV is built again only when something new is stored, and
 // while uploads go on not more often than its age allows.
 
-#include "http/board_csv_cache.h"
+#include "server/lib/http/board_csv_cache.h"
 
 #include <gtest/gtest.h>
 
-#include "server_process.h"
-#include "store/store.h"
+#include "tests/server/server_process.h"
+#include "server/lib/store/store.h"
 
 namespace billora::test {
 namespace {

@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "online/upload_channel.h"
-#include "pages/board_csv.h"
-#include "pages/board_text.h"
-#include "pages/results_page.h"
-#include "server_fixture.h"
-#include "store/store.h"
-#include "work_upload.h"
+#include "engine/online/upload_channel.h"
+#include "server/lib/pages/board_csv.h"
+#include "server/lib/pages/board_text.h"
+#include "server/lib/pages/results_page.h"
+#include "tests/server/server_fixture.h"
+#include "server/lib/store/store.h"
+#include "tests/server/work_upload.h"
 
 namespace billora::test {
 namespace {

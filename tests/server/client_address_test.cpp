@@ -1,7 +1,7 @@
 // Which address a request is counted and logged under: X-Forwarded-For is
 // believed only from a trusted proxy, and only as far as proxies wrote it.
 
-#include "http/client_address.h"
+#include "server/lib/http/client_address.h"
 
 #include <gtest/gtest.h>
 

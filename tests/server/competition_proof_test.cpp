@@ -3,10 +3,10 @@
 // marker; anything else is refused and changes nothing. A result improves
 // only in kind, and the same upload sent again is stored once.
 
-#include "online/upload_channel.h"
-#include "online/upload_proof.h"
-#include "server_fixture.h"
-#include "work_upload.h"
+#include "engine/online/upload_channel.h"
+#include "engine/online/upload_proof.h"
+#include "tests/server/server_fixture.h"
+#include "tests/server/work_upload.h"
 
 namespace billora::test {
 namespace {

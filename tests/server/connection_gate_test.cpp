@@ -1,6 +1,6 @@
 // The count of open connections, overall and per client address.
 
-#include "http/connection_gate.h"
+#include "server/lib/http/connection_gate.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "raw_http.h"
-#include "server_fixture.h"
+#include "tests/server/raw_http.h"
+#include "tests/server/server_fixture.h"
 
 namespace billora::test {
 namespace {

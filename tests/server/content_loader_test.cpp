@@ -1,12 +1,12 @@
 // The organiser's content folder: what loads, and the readable reason for
 // what does not.
 
-#include "content/content_loader.h"
+#include "server/lib/content/content_loader.h"
 
 #include <gtest/gtest.h>
 
-#include "server_process.h"
-#include "text/cp1250.h"
+#include "tests/server/server_process.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <set>
 
-#include "online/member_sealing.h"
-#include "online/directory_lists.h"
-#include "online/endpoints.h"
-#include "online/package_soundness.h"
-#include "server_fixture.h"
-#include "text/cp1250.h"
+#include "engine/online/member_sealing.h"
+#include "engine/online/directory_lists.h"
+#include "engine/online/endpoints.h"
+#include "engine/online/package_soundness.h"
+#include "tests/server/server_fixture.h"
+#include "engine/text/cp1250.h"
 
 namespace billora::test {
 namespace {

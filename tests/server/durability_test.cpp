@@ -1,9 +1,9 @@
 // A confirmed upload is on disk when the client is told so: it is still
 // there after the server is killed without any chance to clean up.
 
-#include "online/upload_channel.h"
-#include "server_fixture.h"
-#include "work_upload.h"
+#include "engine/online/upload_channel.h"
+#include "tests/server/server_fixture.h"
+#include "tests/server/work_upload.h"
 
 namespace billora::test {
 namespace {

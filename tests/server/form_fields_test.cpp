@@ -1,10 +1,10 @@
 // Form bodies and the fields a submission must have.
 
-#include "uploads/form_fields.h"
+#include "server/lib/uploads/form_fields.h"
 
 #include <gtest/gtest.h>
 
-#include "uploads/submission.h"
+#include "server/lib/uploads/submission.h"
 
 namespace billora {
 namespace {

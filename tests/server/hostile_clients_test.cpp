@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "online/upload_channel.h"
-#include "raw_http.h"
-#include "server_fixture.h"
+#include "engine/online/upload_channel.h"
+#include "tests/server/raw_http.h"
+#include "tests/server/server_fixture.h"
 
 namespace billora::test {
 namespace {

@@ -1,19 +1,19 @@
 // The members' keys: member-keys.txt, the keyring that seals with them,
 // the directory built from them, and the IDs the organiser hands out.
 
-#include "content/member_keyring.h"
+#include "server/lib/content/member_keyring.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "content/content_bundle.h"
-#include "content/member_ids.h"
-#include "content/member_key_file.h"
-#include "http/resource_paths.h"
-#include "online/directory_lists.h"
-#include "online/package_codec.h"
-#include "online/package_soundness.h"
+#include "server/lib/content/content_bundle.h"
+#include "server/lib/content/member_ids.h"
+#include "server/lib/content/member_key_file.h"
+#include "server/lib/http/resource_paths.h"
+#include "engine/online/directory_lists.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/package_soundness.h"
 
 namespace billora {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "online/down_check.h"
-#include "online/member_sealing.h"
-#include "server_fixture.h"
-#include "text/cp1250.h"
+#include "engine/online/down_check.h"
+#include "engine/online/member_sealing.h"
+#include "tests/server/server_fixture.h"
+#include "engine/text/cp1250.h"
 
 namespace billora::test {
 namespace {

@@ -16,12 +16,12 @@
 #include <regex>
 #include <sstream>
 
-#include "online/form_submission.h"
-#include "online/html_document.h"
-#include "online/package_codec.h"
-#include "online/upload_channel.h"
-#include "server_process.h"
-#include "work_upload.h"
+#include "engine/online/form_submission.h"
+#include "engine/online/html_document.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/upload_channel.h"
+#include "tests/server/server_process.h"
+#include "tests/server/work_upload.h"
 
 namespace billora::test {
 namespace {

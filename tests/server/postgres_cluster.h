@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/run_process.h"
+#include "tests/tools/run_process.h"
 
 namespace billora::test {
 

@@ -9,11 +9,11 @@
 #include <set>
 #include <thread>
 
-#include "online/upload_channel.h"
-#include "pages/results_page.h"
-#include "postgres_cluster.h"
-#include "server_fixture.h"
-#include "work_upload.h"
+#include "engine/online/upload_channel.h"
+#include "server/lib/pages/results_page.h"
+#include "tests/server/postgres_cluster.h"
+#include "tests/server/server_fixture.h"
+#include "tests/server/work_upload.h"
 
 namespace billora::test {
 namespace {

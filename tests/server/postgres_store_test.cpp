@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "postgres_cluster.h"
-#include "store/postgres_connection.h"
-#include "store/store.h"
+#include "tests/server/postgres_cluster.h"
+#include "server/lib/store/postgres_connection.h"
+#include "server/lib/store/store.h"
 
 namespace billora::test {
 namespace {

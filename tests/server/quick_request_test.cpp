@@ -1,14 +1,14 @@
 // Which requests the download loop answers itself: only the plainest GET,
 // everything else goes to the full server.
 
-#include "http/quick_request.h"
+#include "server/lib/http/quick_request.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "http/routes.h"
+#include "server/lib/http/routes.h"
 
 namespace billora {
 namespace {

@@ -2,7 +2,7 @@
 // what it answers, when it hands a connection to the full server and with
 // which bytes, and when it gives a connection up.
 
-#include "http/ready_answer_loop.h"
+#include "server/lib/http/ready_answer_loop.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "content/content_source.h"
-#include "http/ready_answers.h"
-#include "http/request_log.h"
-#include "server_process.h"
+#include "server/lib/content/content_source.h"
+#include "server/lib/http/ready_answers.h"
+#include "server/lib/http/request_log.h"
+#include "tests/server/server_process.h"
 
 namespace billora::test {
 namespace {

@@ -2,7 +2,7 @@
 // it, and the batches written from many threads to a standard error that
 // keeps up, stalls or fails.
 
-#include "http/request_log.h"
+#include "server/lib/http/request_log.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "http/request_log_line.h"
+#include "server/lib/http/request_log_line.h"
 
 namespace billora {
 namespace {

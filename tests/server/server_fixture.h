@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "online/form_submission.h"
-#include "online/html_document.h"
-#include "online/package_codec.h"
-#include "server_process.h"
+#include "engine/online/form_submission.h"
+#include "engine/online/html_document.h"
+#include "engine/online/package_codec.h"
+#include "tests/server/server_process.h"
 
 namespace billora::test {
 

@@ -1,15 +1,15 @@
 // The command line of billora-server: every option the usage names is
 // taken, every option taken is in the usage, and --help prints the usage.
 
-#include "http/server_options.h"
+#include "server/lib/http/server_options.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
-#include "../tools/run_process.h"
-#include "server_process.h"
+#include "tests/tools/run_process.h"
+#include "tests/server/server_process.h"
 
 namespace billora {
 namespace {

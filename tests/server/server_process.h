@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "../tools/run_process.h"
+#include "tests/tools/run_process.h"
 
 namespace billora::test {
 

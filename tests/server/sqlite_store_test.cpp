@@ -2,12 +2,12 @@
 // byte count existed gets the count of what it holds, and a board page is
 // read in board order straight from an index.
 
-#include "store/sqlite_store.h"
+#include "server/lib/store/sqlite_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "server_process.h"
+#include "tests/server/server_process.h"
 
 namespace billora::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "postgres_cluster.h"
+#include "tests/server/postgres_cluster.h"
 
 namespace billora::test {
 

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <thread>
 
-#include "online/upload_channel.h"
-#include "server_fixture.h"
-#include "store/store.h"
+#include "engine/online/upload_channel.h"
+#include "tests/server/server_fixture.h"
+#include "server/lib/store/store.h"
 
 namespace billora::test {
 namespace {

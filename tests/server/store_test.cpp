@@ -2,7 +2,7 @@
 // row keeps, the first marker, results stored once, the boards' order and
 // pages, and the quota of stored bytes.
 
-#include "store/store.h"
+#include "server/lib/store/store.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "server_process.h"
-#include "store_backends.h"
+#include "tests/server/server_process.h"
+#include "tests/server/store_backends.h"
 
 // The uploads below name only the fields that matter to each test; the
 // others keep their defaults on purpose.

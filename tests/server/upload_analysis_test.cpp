@@ -1,10 +1,10 @@
 // Reading the client's uploads: the name line, the figures and the kind.
 
-#include "uploads/upload_analysis.h"
+#include "server/lib/uploads/upload_analysis.h"
 
 #include <gtest/gtest.h>
 
-#include "work_upload.h"
+#include "tests/server/work_upload.h"
 
 namespace billora {
 namespace {

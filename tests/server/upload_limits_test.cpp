@@ -1,6 +1,6 @@
 // The per-address limits of the upload pages, on a clock the test moves.
 
-#include "http/upload_limits.h"
+#include "server/lib/http/upload_limits.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the client does it, and what they leave on the server: stored rows, the
 // results boards and the contestant markers.
 
-#include "online/upload_channel.h"
-#include "server_fixture.h"
-#include "text/cp1250.h"
-#include "work_upload.h"
+#include "engine/online/upload_channel.h"
+#include "tests/server/server_fixture.h"
+#include "engine/text/cp1250.h"
+#include "tests/server/work_upload.h"
 
 namespace billora::test {
 namespace {

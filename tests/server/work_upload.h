@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "online/no_ekezet.h"
-#include "online/upload_message.h"
-#include "online/upload_proof.h"
-#include "text/cp1250.h"
+#include "engine/online/no_ekezet.h"
+#include "engine/online/upload_message.h"
+#include "engine/online/upload_proof.h"
+#include "engine/text/cp1250.h"
 
 namespace billora::test {
 

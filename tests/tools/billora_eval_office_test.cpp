@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "mini_json.h"
-#include "run_process.h"
-#include "scratch_directory.h"
+#include "tests/tools/mini_json.h"
+#include "tests/tools/run_process.h"
+#include "tests/tools/scratch_directory.h"
 
 namespace billora {
 namespace {

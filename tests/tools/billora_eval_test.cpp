@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "mini_json.h"
-#include "run_process.h"
-#include "scratch_directory.h"
-#include "text/cp1250.h"
+#include "tests/tools/mini_json.h"
+#include "tests/tools/run_process.h"
+#include "tests/tools/scratch_directory.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

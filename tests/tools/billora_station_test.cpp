@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "records/durable_file.h"
-#include "run_process.h"
-#include "shell/config_files.h"
-#include "shell/password_hash.h"
-#include "shell/station_setup.h"
+#include "engine/records/durable_file.h"
+#include "tests/tools/run_process.h"
+#include "engine/shell/config_files.h"
+#include "engine/shell/password_hash.h"
+#include "engine/shell/station_setup.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "billora_eval/eval_options.h"
+#include "tools/billora_eval/eval_options.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "billora_eval/eval_output.h"
+#include "tools/billora_eval/eval_output.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "measures/evaluation_messages.h"
-#include "shell/rtf_writer.h"
-#include "shell/styled_document.h"
-#include "text/cp1250.h"
+#include "engine/measures/evaluation_messages.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/shell/styled_document.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "measures/evaluation.h"
+#include "engine/measures/evaluation.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "billora_eval/input_file.h"
+#include "tools/billora_eval/input_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include <iterator>
 #include <system_error>
 
-#include "shell/rtf_reader.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "billora_eval/eval_options.h"
-#include "billora_eval/eval_output.h"
-#include "billora_eval/input_file.h"
-#include "billora_eval/office_input.h"
-#include "measures/evaluation.h"
-#include "measures/evaluation_document.h"
-#include "records/typing_width.h"
-#include "records/word_processor_work.h"
-#include "shell/rtf_writer.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "tools/billora_eval/eval_options.h"
+#include "tools/billora_eval/eval_output.h"
+#include "tools/billora_eval/input_file.h"
+#include "tools/billora_eval/office_input.h"
+#include "engine/measures/evaluation.h"
+#include "engine/measures/evaluation_document.h"
+#include "engine/records/typing_width.h"
+#include "engine/records/word_processor_work.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace {
 

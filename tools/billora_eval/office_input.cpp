@@ -1,4 +1,4 @@
-#include "billora_eval/office_input.h"
+#include "tools/billora_eval/office_input.h"
 
 #include <stdlib.h>
 
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "shell/office_worker.h"
-#include "shell/word_processor_conversion.h"
+#include "engine/shell/office_worker.h"
+#include "engine/shell/word_processor_conversion.h"
 
 namespace billora {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "billora_eval/input_file.h"
-#include "records/word_processor_work.h"
+#include "tools/billora_eval/input_file.h"
+#include "engine/records/word_processor_work.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "billora_pack/escaped_bytes.h"
+#include "tools/billora_pack/escaped_bytes.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "billora_pack/member_commands.h"
-#include "billora_pack/pack_commands.h"
+#include "tools/billora_pack/member_commands.h"
+#include "tools/billora_pack/pack_commands.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "billora_pack/member_commands.h"
+#include "tools/billora_pack/member_commands.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,17 +13,17 @@
 #include <set>
 #include <thread>
 
-#include "billora_pack/pack_commands.h"
-#include "content/content_text.h"
-#include "content/member_ids.h"
-#include "content/member_key_file.h"
-#include "content/member_keyring.h"
-#include "content/people_files.h"
-#include "online/directory_lists.h"
-#include "online/member_sealing.h"
-#include "online/package_codec.h"
-#include "online/package_soundness.h"
-#include "text/cp1250.h"
+#include "tools/billora_pack/pack_commands.h"
+#include "server/lib/content/content_text.h"
+#include "server/lib/content/member_ids.h"
+#include "server/lib/content/member_key_file.h"
+#include "server/lib/content/member_keyring.h"
+#include "server/lib/content/people_files.h"
+#include "engine/online/directory_lists.h"
+#include "engine/online/member_sealing.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/package_soundness.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -17,14 +17,14 @@
 #include <string_view>
 #include <vector>
 
-#include "text/lines.h"
-#include "records/durable_file.h"
-#include "shell/config_files.h"
-#include "shell/password_hash.h"
-#include "shell/station_config.h"
-#include "shell/station_setup.h"
-#include "shell/storage_paths.h"
-#include "text/cp1250.h"
+#include "engine/text/lines.h"
+#include "engine/records/durable_file.h"
+#include "engine/shell/config_files.h"
+#include "engine/shell/password_hash.h"
+#include "engine/shell/station_config.h"
+#include "engine/shell/station_setup.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/cp1250.h"
 
 namespace {
 

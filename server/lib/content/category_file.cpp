@@ -1,4 +1,4 @@
-#include "content/category_file.h"
+#include "server/lib/content/category_file.h"
 
 namespace billora {
 

@@ -1,11 +1,11 @@
-#include "content/content_bundle.h"
+#include "server/lib/content/content_bundle.h"
 
 #include <algorithm>
 
-#include "content/member_ids.h"
-#include "content/member_keyring.h"
-#include "http/resource_paths.h"
-#include "online/package_codec.h"
+#include "server/lib/content/member_ids.h"
+#include "server/lib/content/member_keyring.h"
+#include "server/lib/http/resource_paths.h"
+#include "engine/online/package_codec.h"
 
 namespace billora {
 namespace {

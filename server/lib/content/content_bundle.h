@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/content.h"
-#include "online/expected.h"
+#include "server/lib/content/content.h"
+#include "engine/online/expected.h"
 
 namespace billora {
 

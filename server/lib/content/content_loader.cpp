@@ -1,14 +1,14 @@
-#include "content/content_loader.h"
+#include "server/lib/content/content_loader.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "content/category_file.h"
-#include "content/content_text.h"
-#include "content/copy_text_file.h"
-#include "content/people_files.h"
-#include "content/settings_file.h"
-#include "http/resource_paths.h"
+#include "server/lib/content/category_file.h"
+#include "server/lib/content/content_text.h"
+#include "server/lib/content/copy_text_file.h"
+#include "server/lib/content/people_files.h"
+#include "server/lib/content/settings_file.h"
+#include "server/lib/http/resource_paths.h"
 
 namespace billora {
 namespace {

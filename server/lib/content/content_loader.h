@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "content/content.h"
-#include "online/expected.h"
+#include "server/lib/content/content.h"
+#include "engine/online/expected.h"
 
 namespace billora {
 

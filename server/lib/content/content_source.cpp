@@ -1,11 +1,11 @@
-#include "content/content_source.h"
+#include "server/lib/content/content_source.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <vector>
 
-#include "content/content_loader.h"
+#include "server/lib/content/content_loader.h"
 
 namespace billora {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/content_bundle.h"
-#include "content/member_keyring.h"
+#include "server/lib/content/content_bundle.h"
+#include "server/lib/content/member_keyring.h"
 
 namespace billora {
 

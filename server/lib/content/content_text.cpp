@@ -1,9 +1,9 @@
-#include "content/content_text.h"
+#include "server/lib/content/content_text.h"
 
 #include <fstream>
 #include <system_error>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/copy_text_file.h"
+#include "server/lib/content/copy_text_file.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "content/member_ids.h"
+#include "server/lib/content/member_ids.h"
 
 #include <sodium.h>
 
@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "content/people_files.h"
-#include "text/cp1250.h"
+#include "server/lib/content/people_files.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "content/member_key_file.h"
+#include "server/lib/content/member_key_file.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "content/people_files.h"
-#include "online/upload_proof.h"
-#include "text/cp1250.h"
+#include "server/lib/content/people_files.h"
+#include "engine/online/upload_proof.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/member_keyring.h"
+#include "server/lib/content/member_keyring.h"
 
 #include <algorithm>
 #include <set>

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "content/member_key_file.h"
-#include "online/expected.h"
-#include "online/member_sealing.h"
+#include "server/lib/content/member_key_file.h"
+#include "engine/online/expected.h"
+#include "engine/online/member_sealing.h"
 
 namespace billora {
 

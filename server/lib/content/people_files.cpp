@@ -1,4 +1,4 @@
-#include "content/people_files.h"
+#include "server/lib/content/people_files.h"
 
 #include <sodium.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "online/upload_proof.h"
+#include "engine/online/upload_proof.h"
 
 namespace billora {
 

@@ -1,6 +1,6 @@
-#include "content/settings_file.h"
+#include "server/lib/content/settings_file.h"
 
-#include "http/resource_paths.h"
+#include "server/lib/http/resource_paths.h"
 
 namespace billora {
 namespace {

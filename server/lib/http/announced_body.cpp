@@ -1,4 +1,4 @@
-#include "http/announced_body.h"
+#include "server/lib/http/announced_body.h"
 
 #include <httplib.h>
 
@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "http/connection_server.h"
-#include "pages/upload_pages.h"
+#include "server/lib/http/connection_server.h"
+#include "server/lib/pages/upload_pages.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "http/billora_server.h"
+#include "server/lib/http/billora_server.h"
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -14,19 +14,19 @@
 #include <memory>
 #include <string_view>
 
-#include "content/content_source.h"
-#include "http/announced_body.h"
-#include "http/connection_gate.h"
-#include "http/connection_server.h"
-#include "http/ready_answer_loop.h"
-#include "http/ready_answers.h"
-#include "http/request_log.h"
-#include "http/resource_paths.h"
-#include "http/routes.h"
-#include "http/upload_limits.h"
-#include "http/upload_slots.h"
-#include "pages/html.h"
-#include "store/store.h"
+#include "server/lib/content/content_source.h"
+#include "server/lib/http/announced_body.h"
+#include "server/lib/http/connection_gate.h"
+#include "server/lib/http/connection_server.h"
+#include "server/lib/http/ready_answer_loop.h"
+#include "server/lib/http/ready_answers.h"
+#include "server/lib/http/request_log.h"
+#include "server/lib/http/resource_paths.h"
+#include "server/lib/http/routes.h"
+#include "server/lib/http/upload_limits.h"
+#include "server/lib/http/upload_slots.h"
+#include "server/lib/pages/html.h"
+#include "server/lib/store/store.h"
 
 namespace billora {
 namespace {

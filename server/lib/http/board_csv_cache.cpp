@@ -1,7 +1,7 @@
-#include "http/board_csv_cache.h"
+#include "server/lib/http/board_csv_cache.h"
 
-#include "pages/board_csv.h"
-#include "store/store.h"
+#include "server/lib/pages/board_csv.h"
+#include "server/lib/store/store.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "http/client_address.h"
+#include "server/lib/http/client_address.h"
 
 #include <arpa/inet.h>
 

@@ -1,4 +1,4 @@
-#include "http/connection_gate.h"
+#include "server/lib/http/connection_gate.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

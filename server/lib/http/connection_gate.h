@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "http/client_address.h"
+#include "server/lib/http/client_address.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "http/connection_server.h"
+#include "server/lib/http/connection_server.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -1,4 +1,4 @@
-#include "http/quick_request.h"
+#include "server/lib/http/quick_request.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "http/ready_answers.h"
+#include "server/lib/http/ready_answers.h"
 
 namespace billora {
 

@@ -1,8 +1,8 @@
-#include "http/ready_answers.h"
+#include "server/lib/http/ready_answers.h"
 
-#include "content/content_bundle.h"
-#include "content/content_source.h"
-#include "http/routes.h"
+#include "server/lib/content/content_bundle.h"
+#include "server/lib/content/content_source.h"
+#include "server/lib/http/routes.h"
 
 namespace billora {
 namespace {

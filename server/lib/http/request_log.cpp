@@ -1,4 +1,4 @@
-#include "http/request_log.h"
+#include "server/lib/http/request_log.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "http/request_log_line.h"
+#include "server/lib/http/request_log_line.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "http/request_log_line.h"
+#include "server/lib/http/request_log_line.h"
 
 #include <charconv>
 #include <cstring>

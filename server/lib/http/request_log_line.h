@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "http/request_log.h"
+#include "server/lib/http/request_log.h"
 
 namespace billora {
 

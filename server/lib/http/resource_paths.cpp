@@ -1,4 +1,4 @@
-#include "http/resource_paths.h"
+#include "server/lib/http/resource_paths.h"
 
 namespace billora {
 

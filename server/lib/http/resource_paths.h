@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "online/copy_text_catalogue.h"
-#include "online/endpoints.h"
+#include "engine/online/copy_text_catalogue.h"
+#include "engine/online/endpoints.h"
 
 namespace billora {
 

@@ -5,12 +5,12 @@
 #include <limits>
 #include <memory>
 
-#include "http/board_csv_cache.h"
-#include "http/resource_paths.h"
-#include "http/routes.h"
-#include "pages/html.h"
-#include "pages/results_page.h"
-#include "store/store.h"
+#include "server/lib/http/board_csv_cache.h"
+#include "server/lib/http/resource_paths.h"
+#include "server/lib/http/routes.h"
+#include "server/lib/pages/html.h"
+#include "server/lib/pages/results_page.h"
+#include "server/lib/store/store.h"
 
 namespace billora {
 namespace {

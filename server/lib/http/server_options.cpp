@@ -1,4 +1,4 @@
-#include "http/server_options.h"
+#include "server/lib/http/server_options.h"
 
 #include <arpa/inet.h>
 

@@ -1,4 +1,4 @@
-#include "http/upload_limits.h"
+#include "server/lib/http/upload_limits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,19 +4,19 @@
 #include <optional>
 #include <string>
 
-#include "content/content_source.h"
-#include "http/client_address.h"
-#include "http/connection_gate.h"
-#include "http/connection_server.h"
-#include "http/resource_paths.h"
-#include "http/routes.h"
-#include "http/upload_limits.h"
-#include "http/upload_slots.h"
-#include "pages/upload_pages.h"
-#include "store/store.h"
-#include "uploads/form_fields.h"
-#include "uploads/submission.h"
-#include "uploads/upload_service.h"
+#include "server/lib/content/content_source.h"
+#include "server/lib/http/client_address.h"
+#include "server/lib/http/connection_gate.h"
+#include "server/lib/http/connection_server.h"
+#include "server/lib/http/resource_paths.h"
+#include "server/lib/http/routes.h"
+#include "server/lib/http/upload_limits.h"
+#include "server/lib/http/upload_slots.h"
+#include "server/lib/pages/upload_pages.h"
+#include "server/lib/store/store.h"
+#include "server/lib/uploads/form_fields.h"
+#include "server/lib/uploads/submission.h"
+#include "server/lib/uploads/upload_service.h"
 
 namespace billora {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/store.h"
+#include "server/lib/store/store.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "pages/board_text.h"
+#include "server/lib/pages/board_text.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "pages/html.h"
+#include "server/lib/pages/html.h"
 
 namespace billora {
 

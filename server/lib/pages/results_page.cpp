@@ -1,9 +1,9 @@
-#include "pages/results_page.h"
+#include "server/lib/pages/results_page.h"
 
 #include <algorithm>
 
-#include "pages/board_text.h"
-#include "pages/html.h"
+#include "server/lib/pages/board_text.h"
+#include "server/lib/pages/html.h"
 
 namespace billora {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/store.h"
-#include "uploads/submission.h"
+#include "server/lib/store/store.h"
+#include "server/lib/uploads/submission.h"
 
 namespace billora {
 

@@ -1,7 +1,7 @@
-#include "pages/upload_pages.h"
+#include "server/lib/pages/upload_pages.h"
 
-#include "online/upload_proof.h"
-#include "pages/html.h"
+#include "engine/online/upload_proof.h"
+#include "server/lib/pages/html.h"
 
 namespace billora {
 namespace {

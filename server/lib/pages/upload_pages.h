@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "online/upload_channel.h"
-#include "uploads/submission.h"
+#include "engine/online/upload_channel.h"
+#include "server/lib/uploads/submission.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "store/postgres_connection.h"
+#include "server/lib/store/postgres_connection.h"
 
 #include <poll.h>
 

@@ -1,4 +1,4 @@
-#include "store/postgres_pool.h"
+#include "server/lib/store/postgres_pool.h"
 
 namespace billora {
 

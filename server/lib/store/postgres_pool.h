@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "store/postgres_connection.h"
+#include "server/lib/store/postgres_connection.h"
 
 namespace billora {
 

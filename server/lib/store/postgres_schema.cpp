@@ -1,4 +1,4 @@
-#include "store/postgres_schema.h"
+#include "server/lib/store/postgres_schema.h"
 
 namespace billora {
 namespace {

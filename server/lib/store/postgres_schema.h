@@ -1,7 +1,7 @@
 #pragma once
 // The PostgreSQL store's tables and its save function, made when missing.
 
-#include "store/postgres_connection.h"
+#include "server/lib/store/postgres_connection.h"
 
 namespace billora {
 

@@ -1,11 +1,11 @@
-#include "store/postgres_store.h"
+#include "server/lib/store/postgres_store.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <random>
 
-#include "store/postgres_schema.h"
+#include "server/lib/store/postgres_schema.h"
 
 namespace billora {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "store/postgres_pool.h"
-#include "store/store.h"
+#include "server/lib/store/postgres_pool.h"
+#include "server/lib/store/store.h"
 
 namespace billora {
 

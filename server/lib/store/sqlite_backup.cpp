@@ -1,4 +1,4 @@
-#include "store/sqlite_backup.h"
+#include "server/lib/store/sqlite_backup.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "store/sqlite_statement.h"
+#include "server/lib/store/sqlite_statement.h"
 
 namespace billora {
 namespace {

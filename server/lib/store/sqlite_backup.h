@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "online/expected.h"
+#include "engine/online/expected.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "store/sqlite_statement.h"
+#include "server/lib/store/sqlite_statement.h"
 
 namespace billora {
 

@@ -1,8 +1,8 @@
-#include "store/sqlite_store.h"
+#include "server/lib/store/sqlite_store.h"
 
 #include <algorithm>
 
-#include "store/sqlite_statement.h"
+#include "server/lib/store/sqlite_statement.h"
 
 namespace billora {
 namespace {

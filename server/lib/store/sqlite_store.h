@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "store/store.h"
+#include "server/lib/store/store.h"
 
 namespace billora {
 

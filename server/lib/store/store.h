@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "online/expected.h"
+#include "engine/online/expected.h"
 
 namespace billora {
 

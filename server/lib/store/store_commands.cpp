@@ -1,12 +1,12 @@
-#include "store/store_commands.h"
+#include "server/lib/store/store_commands.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
-#include "pages/board_csv.h"
-#include "store/sqlite_backup.h"
-#include "store/store.h"
+#include "server/lib/pages/board_csv.h"
+#include "server/lib/store/sqlite_backup.h"
+#include "server/lib/store/store.h"
 
 namespace billora {
 namespace {

@@ -1,6 +1,6 @@
-#include "store/postgres_store.h"
-#include "store/sqlite_store.h"
-#include "store/store.h"
+#include "server/lib/store/postgres_store.h"
+#include "server/lib/store/sqlite_store.h"
+#include "server/lib/store/store.h"
 
 namespace billora {
 

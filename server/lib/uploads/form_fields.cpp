@@ -1,8 +1,8 @@
-#include "uploads/form_fields.h"
+#include "server/lib/uploads/form_fields.h"
 
 #include <optional>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

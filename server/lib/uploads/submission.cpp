@@ -1,6 +1,6 @@
-#include "uploads/submission.h"
+#include "server/lib/uploads/submission.h"
 
-#include "online/upload_proof.h"
+#include "engine/online/upload_proof.h"
 
 namespace billora {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "online/expected.h"
-#include "uploads/form_fields.h"
+#include "engine/online/expected.h"
+#include "server/lib/uploads/form_fields.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "uploads/upload_analysis.h"
+#include "server/lib/uploads/upload_analysis.h"
 
 #include <array>
 #include <charconv>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "uploads/submission.h"
+#include "server/lib/uploads/submission.h"
 
 namespace billora {
 

@@ -1,11 +1,11 @@
-#include "uploads/upload_service.h"
+#include "server/lib/uploads/upload_service.h"
 
 #include <sodium.h>
 
 #include <ctime>
 
-#include "online/upload_proof.h"
-#include "uploads/upload_analysis.h"
+#include "engine/online/upload_proof.h"
+#include "server/lib/uploads/upload_analysis.h"
 
 namespace billora {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "content/content_bundle.h"
-#include "online/expected.h"
-#include "store/store.h"
-#include "uploads/submission.h"
+#include "server/lib/content/content_bundle.h"
+#include "engine/online/expected.h"
+#include "server/lib/store/store.h"
+#include "server/lib/uploads/submission.h"
 
 namespace billora {
 

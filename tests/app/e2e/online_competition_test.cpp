@@ -18,17 +18,17 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "measures/evaluation.h"
-#include "measures/evaluation_command.h"
-#include "online/az_form.h"
-#include "online/b_form.h"
-#include "online/lw_form.h"
-#include "online/upload_commands.h"
-#include "online_station.h"
-#include "shell/document_rules.h"
-#include "typing/stopwatch.h"
-#include "typing/stopwatch_controller.h"
-#include "typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
+#include "app/measures/evaluation_command.h"
+#include "app/online/az_form.h"
+#include "app/online/b_form.h"
+#include "app/online/lw_form.h"
+#include "app/online/upload_commands.h"
+#include "tests/app/e2e/online_station.h"
+#include "engine/shell/document_rules.h"
+#include "engine/typing/stopwatch.h"
+#include "app/typing/stopwatch_controller.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

@@ -17,13 +17,13 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "measures/evaluation.h"
-#include "measures/evaluation_command.h"
-#include "online_station.h"
-#include "shell/document_rules.h"
-#include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
-#include "typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
+#include "app/measures/evaluation_command.h"
+#include "tests/app/e2e/online_station.h"
+#include "engine/shell/document_rules.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

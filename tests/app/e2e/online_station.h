@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "../gui/gui_support.h"
-#include "online/fejlec_form.h"
-#include "online/online_commands.h"
-#include "online/pers_form.h"
-#include "online/practice_chooser.h"
+#include "tests/app/gui/gui_support.h"
+#include "app/online/fejlec_form.h"
+#include "app/online/online_commands.h"
+#include "app/online/pers_form.h"
+#include "app/online/practice_chooser.h"
 
 namespace billora::gui_test {
 

@@ -21,20 +21,20 @@
 #include <iterator>
 #include <map>
 
-#include "gui_support.h"
-#include "measures/evaluation_command.h"
-#include "measures/status_texts.h"
-#include "online/server_pages.h"
-#include "records/choice_commands.h"
-#include "records/evaluation_files.h"
-#include "records/work_marker.h"
-#include "shell/document_commands.h"
-#include "shell/rtf_reader.h"
-#include "shell/styled_document.h"
-#include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
-#include "typing/sound_player.h"
-#include "typing/writing_aids.h"
+#include "tests/app/gui/gui_support.h"
+#include "app/measures/evaluation_command.h"
+#include "engine/measures/status_texts.h"
+#include "app/shell/server_pages.h"
+#include "app/records/choice_commands.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/records/work_marker.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/styled_document.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/sound_player.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

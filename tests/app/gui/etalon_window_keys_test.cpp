@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "gui_support.h"
-#include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
-#include "typing/writing_aids.h"
+#include "tests/app/gui/gui_support.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

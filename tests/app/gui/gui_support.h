@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_form.h"
-#include "shell/qt_text.h"
-#include "shell/startup.h"
+#include "app/shell/main_form.h"
+#include "app/shell/qt_text.h"
+#include "app/window/startup.h"
 
 namespace billora::gui_test {
 

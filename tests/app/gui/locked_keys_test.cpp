@@ -10,9 +10,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "gui_support.h"
-#include "measures/status_texts.h"
-#include "shell/prompter.h"
+#include "tests/app/gui/gui_support.h"
+#include "engine/measures/status_texts.h"
+#include "app/shell/prompter.h"
 
 namespace billora {
 

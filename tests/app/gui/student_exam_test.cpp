@@ -17,13 +17,13 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "gui_support.h"
-#include "measures/evaluation.h"
-#include "measures/evaluation_command.h"
-#include "shell/document_rules.h"
-#include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
-#include "typing/writing_aids.h"
+#include "tests/app/gui/gui_support.h"
+#include "engine/measures/evaluation.h"
+#include "app/measures/evaluation_command.h"
+#include "engine/shell/document_rules.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

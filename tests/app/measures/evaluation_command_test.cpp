@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "evaluation_test_support.h"
-#include "measures/evaluation.h"
-#include "measures/work_lines.h"
-#include "records/work_marker.h"
-#include "shell/document_commands.h"
-#include "shell/rtf_reader.h"
-#include "text/display_lines.h"
+#include "tests/app/measures/evaluation_test_support.h"
+#include "engine/measures/evaluation.h"
+#include "engine/measures/work_lines.h"
+#include "engine/records/work_marker.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 

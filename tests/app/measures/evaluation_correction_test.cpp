@@ -2,7 +2,7 @@
 // selected error prefix, THibaForm, the corrected summary and the move to
 // the next row with errors.
 
-#include "measures/evaluation_correction.h"
+#include "app/measures/evaluation_correction.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "evaluation_test_support.h"
-#include "measures/hiba_form.h"
+#include "tests/app/measures/evaluation_test_support.h"
+#include "app/measures/hiba_form.h"
 
 namespace billora {
 

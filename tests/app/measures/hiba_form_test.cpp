@@ -1,6 +1,6 @@
 // THibaForm: the dialog in which a teacher overrules a row's error count.
 
-#include "measures/hiba_form.h"
+#include "app/measures/hiba_form.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 

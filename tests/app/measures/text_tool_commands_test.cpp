@@ -17,18 +17,18 @@
 #include <QTextEdit>
 #include <filesystem>
 
-#include "../records/choice_test_support.h"
-#include "measures/char_statistics.h"
-#include "measures/szotag_form.h"
-#include "measures/text_tool_commands.h"
-#include "records/durable_file.h"
-#include "records/work_choice.h"
-#include "shell/document_rules.h"
-#include "shell/rtf_reader.h"
-#include "shell/storage_paths.h"
-#include "shell/styled_document.h"
-#include "shell/word_processor_bridge.h"
-#include "text/lines.h"
+#include "tests/app/records/choice_test_support.h"
+#include "engine/measures/char_statistics.h"
+#include "app/measures/szotag_form.h"
+#include "app/measures/text_tool_commands.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/work_choice.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/shell/styled_document.h"
+#include "app/shell/word_processor_bridge.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

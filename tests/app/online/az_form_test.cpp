@@ -2,7 +2,7 @@
 // focus, and the sign-in against the real billora-server, with the buttons
 // and caption it keeps while the check runs.
 
-#include "online/az_form.h"
+#include "app/online/az_form.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -20,15 +20,15 @@
 #include <thread>
 #include <vector>
 
-#include "../../engine/online/loopback_server.h"
-#include "online/address_scrambling.h"
-#include "online/contestant_sign_in_texts.h"
-#include "online/endpoints.h"
-#include "online/upload_proof.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/contestant_sign_in_texts.h"
+#include "engine/online/endpoints.h"
+#include "engine/online/upload_proof.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 #if defined(BILLORA_SERVER_BIN) && defined(BILLORA_SAMPLE_CONTENT)
-#include "../../engine/online/real_server.h"
+#include "tests/engine/online/real_server.h"
 #endif
 
 Q_DECLARE_METATYPE(std::string)

@@ -1,7 +1,7 @@
 // The package preview: its buttons after no, one and two manual uploads of
 // the work.
 
-#include "online/b_form.h"
+#include "app/online/b_form.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,9 +10,9 @@
 #include <QTest>
 #include <fstream>
 
-#include "online/manual_upload.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
+#include "engine/online/manual_upload.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 

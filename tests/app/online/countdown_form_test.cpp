@@ -1,7 +1,7 @@
 // The countdown before an online writing: the numbers it shows, when it
 // closes, and its texts in practice and competition.
 
-#include "online/countdown_form.h"
+#include "app/online/countdown_form.h"
 
 #include <QLabel>
 #include <QTest>

@@ -2,7 +2,7 @@
 // members and others, the writing time of the chosen category, the test
 // upload on OK and the ways out.
 
-#include "online/fejlec_form.h"
+#include "app/online/fejlec_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,8 +13,8 @@
 #include <QTest>
 #include <optional>
 
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -1,7 +1,7 @@
 // The package browser on a folder of its own whose files have the
 // modification times the cases need.
 
-#include "online/lw_form.h"
+#include "app/online/lw_form.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -15,9 +15,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "online/manual_upload_texts.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
+#include "engine/online/manual_upload_texts.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 

@@ -1,7 +1,7 @@
 // The member sign-in: the look-up of a typed ID in open and sealed member
 // lists, what the dialog shows and which way it is left.
 
-#include "online/pers_form.h"
+#include "app/online/pers_form.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -11,8 +11,8 @@
 #include <QTest>
 #include <vector>
 
-#include "online/directory_lists.h"
-#include "shell/qt_text.h"
+#include "engine/online/directory_lists.h"
+#include "app/shell/qt_text.h"
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -1,13 +1,13 @@
 // The practice-text choosers: the titles shown, the text number of the
 // chosen one and the ways to choose or cancel.
 
-#include "online/practice_chooser.h"
+#include "app/online/practice_chooser.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -2,7 +2,7 @@
 // competition when its timer fires, and the capture it leaves beside the
 // work package.
 
-#include "online/sh_form.h"
+#include "app/online/sh_form.h"
 
 #include <QImage>
 #include <QLabel>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

@@ -2,7 +2,7 @@
 // real billora-server on loopback with the dialogs answered by the test,
 // and the list of the upload-error logs.
 
-#include "online/upload_commands.h"
+#include "app/online/upload_commands.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,21 +19,21 @@
 #include <memory>
 #include <sstream>
 
-#include "measures/evaluation.h"
-#include "online/b_form.h"
-#include "online/channel_texts.h"
-#include "online/down_check.h"
-#include "online/lw_form.h"
-#include "online/manual_upload.h"
-#include "online/manual_upload_texts.h"
-#include "online/online_commands.h"
-#include "online/online_evaluation_end.h"
-#include "online/work_package.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/measures/evaluation.h"
+#include "app/online/b_form.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/down_check.h"
+#include "app/online/lw_form.h"
+#include "engine/online/manual_upload.h"
+#include "engine/online/manual_upload_texts.h"
+#include "app/online/online_commands.h"
+#include "engine/online/online_evaluation_end.h"
+#include "engine/online/work_package.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

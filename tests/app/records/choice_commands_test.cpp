@@ -14,19 +14,19 @@
 #include <QTextEdit>
 #include <filesystem>
 
-#include "../typing/typing_test_support.h"
-#include "choice_test_support.h"
-#include "measures/evaluation.h"
-#include "measures/evaluation_command.h"
-#include "measures/summary_rows.h"
-#include "records/etalon_choice.h"
-#include "shell/document_rules.h"
-#include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
-#include "typing/evaluation_caret.h"
-#include "typing/stopwatch.h"
-#include "typing/time_up_form.h"
-#include "typing/writing_aids.h"
+#include "tests/app/typing/typing_test_support.h"
+#include "tests/app/records/choice_test_support.h"
+#include "engine/measures/evaluation.h"
+#include "app/measures/evaluation_command.h"
+#include "engine/measures/summary_rows.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/shell/document_rules.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/etalon_window_control.h"
+#include "engine/typing/evaluation_caret.h"
+#include "engine/typing/stopwatch.h"
+#include "app/typing/time_up_form.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

@@ -3,7 +3,7 @@
 // for a selection that holds no work code, and nothing at all without
 // today's work file or outside teacher mode.
 
-#include "records/code_command.h"
+#include "app/records/code_command.h"
 
 #include <QAction>
 #include <QStandardPaths>
@@ -14,10 +14,10 @@
 #include <fstream>
 #include <string>
 
-#include "records/work_code.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
+#include "engine/records/work_code.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {

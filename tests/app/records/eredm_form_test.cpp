@@ -1,7 +1,7 @@
 // TEredmForm: the dialog in which a teacher completes one result of the
 // results register.
 
-#include "records/eredm_form.h"
+#include "app/records/eredm_form.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "shell/qt_text.h"
-#include "text/cp1250.h"
+#include "app/shell/qt_text.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

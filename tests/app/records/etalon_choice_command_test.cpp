@@ -13,14 +13,14 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "../typing/typing_test_support.h"
-#include "choice_test_support.h"
-#include "records/etalon_choice.h"
-#include "shell/document_rules.h"
-#include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
-#include "typing/stopwatch.h"
-#include "typing/typing_controller.h"
+#include "tests/app/typing/typing_test_support.h"
+#include "tests/app/records/choice_test_support.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/shell/document_rules.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/etalon_window_control.h"
+#include "engine/typing/stopwatch.h"
+#include "app/typing/typing_controller.h"
 
 namespace billora {
 

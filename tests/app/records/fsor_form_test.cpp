@@ -1,14 +1,14 @@
 // The exercise dialog on its own: which items are ticked, the next
 // exercise, the caption after a click, and OK with nothing left to do.
 
-#include "records/fsor_form.h"
+#include "app/records/fsor_form.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 

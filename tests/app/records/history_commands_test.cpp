@@ -4,7 +4,7 @@
 // the lists and their progress chart, and the "Előzmények" menu enabled
 // when there is something to show.
 
-#include "records/history_commands.h"
+#include "app/records/history_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,17 +20,17 @@
 #include <QTextEdit>
 #include <QValueAxis>
 
-#include "../../engine/records/day_file_fixture.h"
-#include "../measures/evaluation_test_support.h"
-#include "measures/summary_rows.h"
-#include "records/daily_summary_series.h"
-#include "records/progress_chart.h"
-#include "records/sel_file_form.h"
-#include "records/series_record.h"
-#include "records/work_code.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/rtf_writer.h"
-#include "shell/storage_paths.h"
+#include "tests/engine/records/day_file_fixture.h"
+#include "tests/app/measures/evaluation_test_support.h"
+#include "engine/measures/summary_rows.h"
+#include "engine/records/daily_summary_series.h"
+#include "app/records/progress_chart.h"
+#include "app/records/sel_file_form.h"
+#include "engine/records/series_record.h"
+#include "engine/records/work_code.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 

@@ -3,7 +3,7 @@
 // from the right-click menu and the work command, the numbered register,
 // the write failures, and the CSV copy read back.
 
-#include "records/register_commands.h"
+#include "app/records/register_commands.h"
 
 #include <sys/resource.h>
 
@@ -19,12 +19,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../measures/evaluation_test_support.h"
-#include "records/choice_commands.h"
-#include "records/eredm_form.h"
-#include "records/register_csv.h"
-#include "shell/popup_menus.h"
-#include "text/lines.h"
+#include "tests/app/measures/evaluation_test_support.h"
+#include "app/records/choice_commands.h"
+#include "app/records/eredm_form.h"
+#include "engine/records/register_csv.h"
+#include "app/shell/popup_menus.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

@@ -4,7 +4,7 @@
 // Kilépés, Mai munka, and progress files that are damaged or cannot be
 // written.
 
-#include "records/task_series.h"
+#include "engine/records/task_series.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "../typing/typing_test_support.h"
-#include "choice_test_support.h"
-#include "measures/evaluation_command.h"
-#include "records/durable_file.h"
-#include "records/fsor_form.h"
-#include "records/series_record.h"
-#include "records/task_series_commands.h"
-#include "records/work_code.h"
-#include "shell/document_rules.h"
-#include "typing/etalon_window_control.h"
-#include "typing/writing_aids.h"
+#include "tests/app/typing/typing_test_support.h"
+#include "tests/app/records/choice_test_support.h"
+#include "app/measures/evaluation_command.h"
+#include "engine/records/durable_file.h"
+#include "app/records/fsor_form.h"
+#include "engine/records/series_record.h"
+#include "app/records/task_series_commands.h"
+#include "engine/records/work_code.h"
+#include "engine/shell/document_rules.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

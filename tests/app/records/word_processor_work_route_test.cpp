@@ -13,15 +13,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "choice_test_support.h"
-#include "measures/evaluation.h"
-#include "measures/evaluation_command.h"
-#include "records/etalon_choice.h"
-#include "records/work_choice.h"
-#include "shell/document_rules.h"
-#include "shell/rtf_writer.h"
-#include "shell/word_processor_bridge.h"
-#include "text/lines.h"
+#include "tests/app/records/choice_test_support.h"
+#include "engine/measures/evaluation.h"
+#include "app/measures/evaluation_command.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/records/work_choice.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/rtf_writer.h"
+#include "app/shell/word_processor_bridge.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

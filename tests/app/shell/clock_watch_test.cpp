@@ -1,8 +1,8 @@
-#include "shell/clock_watch.h"
+#include "app/shell/clock_watch.h"
 
 #include <QTest>
 
-#include "document_test_support.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 

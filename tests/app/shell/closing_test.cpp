@@ -1,12 +1,12 @@
-#include "shell/closing.h"
+#include "app/shell/closing.h"
 
 #include <QAction>
 #include <QTest>
 #include <QTextEdit>
 #include <filesystem>
 
-#include "document_test_support.h"
-#include "shell/clock_watch.h"
+#include "tests/app/shell/document_test_support.h"
+#include "app/shell/clock_watch.h"
 
 namespace billora {
 

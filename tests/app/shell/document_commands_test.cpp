@@ -1,11 +1,11 @@
-#include "shell/document_commands.h"
+#include "app/shell/document_commands.h"
 
 #include <QAction>
 #include <QSpinBox>
 #include <QTest>
 
-#include "document_test_support.h"
-#include "records/work_marker.h"
+#include "tests/app/shell/document_test_support.h"
+#include "engine/records/work_marker.h"
 
 namespace billora {
 

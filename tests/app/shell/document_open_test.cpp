@@ -5,11 +5,11 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "document_test_support.h"
-#include "records/work_marker.h"
-#include "shell/document_commands.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/rtf_writer.h"
+#include "tests/app/shell/document_test_support.h"
+#include "engine/records/work_marker.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/rtf_writer.h"
 
 namespace billora {
 

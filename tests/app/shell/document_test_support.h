@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "records/evaluation_files.h"
-#include "shell/document_commands.h"
-#include "shell/document_dialogs.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/styled_document.h"
+#include "engine/records/evaluation_files.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/document_dialogs.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora::document_test {
 

@@ -1,4 +1,4 @@
-#include "shell/formatting_controls.h"
+#include "app/shell/formatting_controls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include <QTextEdit>
 #include <QTextList>
 
-#include "document_test_support.h"
-#include "shell/rich_text_bridge.h"
+#include "tests/app/shell/document_test_support.h"
+#include "app/shell/rich_text_bridge.h"
 
 namespace billora {
 

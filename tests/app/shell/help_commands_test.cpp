@@ -2,7 +2,7 @@
 // the margin dialog and what applying it does to the typing area, the
 // posture help, the program description in the editor and the about box.
 
-#include "shell/help_commands.h"
+#include "app/shell/help_commands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,14 +15,14 @@
 #include <QToolButton>
 #include <optional>
 
-#include "document_test_support.h"
-#include "records/typing_width.h"
-#include "shell/about_box.h"
-#include "shell/document_title.h"
-#include "shell/margo_form.h"
-#include "shell/web_form.h"
-#include "text/display_lines.h"
-#include "typing/typing_controller.h"
+#include "tests/app/shell/document_test_support.h"
+#include "engine/records/typing_width.h"
+#include "app/shell/about_box.h"
+#include "engine/shell/document_title.h"
+#include "app/shell/margo_form.h"
+#include "app/shell/web_form.h"
+#include "engine/text/display_lines.h"
+#include "app/typing/typing_controller.h"
 
 namespace billora {
 

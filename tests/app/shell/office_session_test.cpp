@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/office_session.h"
+#include "app/shell/office_session.h"
 
 namespace billora {
 

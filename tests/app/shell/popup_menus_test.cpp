@@ -1,4 +1,4 @@
-#include "shell/popup_menus.h"
+#include "app/shell/popup_menus.h"
 
 #include <QAction>
 #include <QMenu>
@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "shell/document_commands.h"
-#include "shell/document_dialogs.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/document_dialogs.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
 
 namespace billora {
 

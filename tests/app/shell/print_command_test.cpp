@@ -10,9 +10,9 @@
 #include <QTextCursor>
 #include <filesystem>
 
-#include "document_test_support.h"
-#include "shell/print_command.h"
-#include "shell/word_processor_bridge.h"
+#include "tests/app/shell/document_test_support.h"
+#include "app/shell/print_command.h"
+#include "app/shell/word_processor_bridge.h"
 
 namespace billora {
 

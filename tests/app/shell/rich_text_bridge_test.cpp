@@ -1,9 +1,9 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "shell/rich_text_bridge.h"
-#include "shell/rtf_reader.h"
-#include "shell/rtf_writer.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/rtf_writer.h"
 
 namespace billora {
 

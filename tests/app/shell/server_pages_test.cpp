@@ -1,4 +1,4 @@
-#include "online/server_pages.h"
+#include "app/shell/server_pages.h"
 
 #include <QTest>
 

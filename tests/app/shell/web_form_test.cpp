@@ -1,7 +1,7 @@
 // The posture help window: its size rule, caption and frame, Esc, and the
 // page with both pictures and its background read from the resources.
 
-#include "shell/web_form.h"
+#include "app/shell/web_form.h"
 
 #include <QImage>
 #include <QTest>

@@ -18,11 +18,11 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_translations.h"
-#include "typing/stopwatch_controller.h"
-#include "typing/writing_aids.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_translations.h"
+#include "app/typing/stopwatch_controller.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "shell/window_sizing.h"
+#include "app/shell/window_sizing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 
-#include "document_test_support.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 

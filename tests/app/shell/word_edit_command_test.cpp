@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document_test_support.h"
-#include "shell/word_edit_command.h"
-#include "shell/word_processor_bridge.h"
+#include "tests/app/shell/document_test_support.h"
+#include "app/shell/word_edit_command.h"
+#include "app/shell/word_processor_bridge.h"
 
 namespace billora {
 

@@ -5,10 +5,10 @@
 
 #include <QTest>
 
-#include "document_test_support.h"
-#include "shell/document_rules.h"
-#include "shell/word_processor_bridge.h"
-#include "startup_support.h"
+#include "tests/app/shell/document_test_support.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/word_processor_bridge.h"
+#include "tests/app/window/startup_support.h"
 
 namespace billora {
 

@@ -3,7 +3,7 @@
 // warning, the home-row demonstration, Esc, and the window reached through
 // Súgó > Billentyűzet with the key sound of the sound settings.
 
-#include "typing/btn_form.h"
+#include "app/typing/btn_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "typing/key_cap.h"
-#include "typing/keyboard_command.h"
-#include "typing/sound_player.h"
-#include "typing/writing_aids.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/typing/key_cap.h"
+#include "app/typing/keyboard_command.h"
+#include "app/typing/sound_player.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 namespace {

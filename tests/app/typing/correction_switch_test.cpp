@@ -4,10 +4,10 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/typing_controller.h"
-#include "typing_test_support.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/typing/typing_controller.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 

@@ -13,12 +13,12 @@
 #include <functional>
 #include <QTextEdit>
 
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/correction_switch.h"
-#include "typing/editor_guard.h"
-#include "typing/typing_controller.h"
-#include "typing_test_support.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/typing/correction_switch.h"
+#include "app/typing/editor_guard.h"
+#include "app/typing/typing_controller.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 

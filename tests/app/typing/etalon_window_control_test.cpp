@@ -2,7 +2,7 @@
 // follows the typing, where the window moves, and that it never keeps the
 // keyboard.
 
-#include "typing/etalon_window_control.h"
+#include "app/typing/etalon_window_control.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,15 +12,15 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "records/etalon_analysis.h"
-#include "shell/document_commands.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/etalon_window.h"
-#include "typing/stopwatch_controller.h"
-#include "typing/typing_controller.h"
-#include "typing/writing_aids.h"
-#include "typing_test_support.h"
+#include "engine/records/etalon_analysis.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/stopwatch_controller.h"
+#include "app/typing/typing_controller.h"
+#include "app/typing/writing_aids.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 

@@ -13,13 +13,13 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-#include "records/etalon_analysis.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/etalon_window.h"
-#include "typing/etalon_window_control.h"
-#include "typing/writing_aids.h"
-#include "typing_test_support.h"
+#include "engine/records/etalon_analysis.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/writing_aids.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 

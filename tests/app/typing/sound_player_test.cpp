@@ -1,7 +1,7 @@
 // The key sounds: the toolbar toggle, the sound mode and rhythm dialogs, the
 // rhythm on Timer1, the sound test dialog, and the sounds of the time-up.
 
-#include "typing/sound_player.h"
+#include "app/typing/sound_player.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,15 +14,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "typing/hang_form.h"
-#include "typing/hang_test_form.h"
-#include "typing/key_sound.h"
-#include "typing/rhythm_form.h"
-#include "typing/writing_aids.h"
-#include "typing_test_support.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/typing/hang_form.h"
+#include "app/typing/hang_test_form.h"
+#include "engine/typing/key_sound.h"
+#include "app/typing/rhythm_form.h"
+#include "app/typing/writing_aids.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 

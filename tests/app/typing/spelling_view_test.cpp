@@ -5,11 +5,11 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/spelling_marks.h"
-#include "typing/typing_controller.h"
-#include "typing_test_support.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "engine/typing/spelling_marks.h"
+#include "app/typing/typing_controller.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 

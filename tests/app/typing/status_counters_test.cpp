@@ -5,14 +5,14 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "measures/evaluation.h"
-#include "measures/keystrokes.h"
-#include "measures/status_texts.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "text/lines.h"
-#include "typing/typing_controller.h"
-#include "typing_test_support.h"
+#include "engine/measures/evaluation.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/measures/status_texts.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "engine/text/lines.h"
+#include "app/typing/typing_controller.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 

@@ -2,7 +2,7 @@
 // test moves on: arming, the clock window, minute records, time-up with its
 // notice and the evaluation, kept text, switching off and the idle end.
 
-#include "typing/stopwatch_controller.h"
+#include "app/typing/stopwatch_controller.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -13,18 +13,18 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "../measures/evaluation_test_support.h"
-#include "measures/evaluation_command.h"
-#include "shell/document_commands.h"
-#include "shell/document_rules.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "typing/clock_window.h"
-#include "typing/sound_player.h"
-#include "typing/time_up_form.h"
-#include "typing/typing_controller.h"
-#include "typing/writing_aids.h"
-#include "typing_test_support.h"
+#include "tests/app/measures/evaluation_test_support.h"
+#include "app/measures/evaluation_command.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/document_rules.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/typing/clock_window.h"
+#include "app/typing/sound_player.h"
+#include "app/typing/time_up_form.h"
+#include "app/typing/typing_controller.h"
+#include "app/typing/writing_aids.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 

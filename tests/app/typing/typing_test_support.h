@@ -9,8 +9,8 @@
 #include <QTextEdit>
 #include <string>
 
-#include "shell/main_form.h"
-#include "shell/qt_text.h"
+#include "app/shell/main_form.h"
+#include "app/shell/qt_text.h"
 
 namespace billora::typing_test {
 

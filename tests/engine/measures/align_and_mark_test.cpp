@@ -1,11 +1,11 @@
-#include "measures/align_and_mark.h"
+#include "engine/measures/align_and_mark.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "measures/line_errors.h"
+#include "engine/measures/line_errors.h"
 
 namespace billora {
 namespace {

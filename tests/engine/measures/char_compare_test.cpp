@@ -1,4 +1,4 @@
-#include "measures/char_compare.h"
+#include "engine/measures/char_compare.h"
 
 #include <gtest/gtest.h>
 

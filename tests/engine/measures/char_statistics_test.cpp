@@ -1,4 +1,4 @@
-#include "measures/char_statistics.h"
+#include "engine/measures/char_statistics.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "measures/word_collation.h"
-#include "text/cp1250.h"
+#include "engine/measures/word_collation.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora::test {
 

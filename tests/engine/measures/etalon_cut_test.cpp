@@ -1,4 +1,4 @@
-#include "measures/etalon_cut.h"
+#include "engine/measures/etalon_cut.h"
 
 #include <gtest/gtest.h>
 

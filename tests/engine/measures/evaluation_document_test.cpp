@@ -1,11 +1,11 @@
-#include "measures/evaluation_document.h"
+#include "engine/measures/evaluation_document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "measures/evaluation.h"
-#include "text/cp1250.h"
+#include "engine/measures/evaluation.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

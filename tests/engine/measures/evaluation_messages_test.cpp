@@ -1,8 +1,8 @@
-#include "measures/evaluation_messages.h"
+#include "engine/measures/evaluation_messages.h"
 
 #include <gtest/gtest.h>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

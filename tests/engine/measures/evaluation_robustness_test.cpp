@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "comparison_fixtures.h"
+#include "tests/engine/measures/comparison_fixtures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "measures/evaluation.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/measures/evaluation.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -1,10 +1,10 @@
 // The evaluation command's decisions: gate, refusals, availability, texts.
 
-#include "measures/evaluation_rules.h"
+#include "engine/measures/evaluation_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "measures/evaluation_messages.h"
+#include "engine/measures/evaluation_messages.h"
 
 namespace billora {
 namespace {

@@ -1,21 +1,21 @@
 // Whole evaluations of small stored works against two etalons: one laid out
 // line by line (copied with Enter) and one flowing text (a line-keeping copy).
 
-#include "measures/evaluation.h"
-#include "records/etalon_analysis.h"
+#include "engine/measures/evaluation.h"
+#include "engine/records/etalon_analysis.h"
 
 #include <gtest/gtest.h>
 
-#include "comparison_fixtures.h"
+#include "tests/engine/measures/comparison_fixtures.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "measures/keystrokes.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

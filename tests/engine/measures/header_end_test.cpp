@@ -1,4 +1,4 @@
-#include "measures/header_end.h"
+#include "engine/measures/header_end.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
-#include "text/display_lines.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "measures/keystroke_annotation.h"
+#include "engine/measures/keystroke_annotation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "measures/keystrokes.h"
+#include "engine/measures/keystrokes.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "measures/line_similarity.h"
+#include "engine/measures/line_similarity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The teacher's correction of single rows of an evaluation document.
 
-#include "measures/manual_correction.h"
+#include "engine/measures/manual_correction.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "measures/minute_rows.h"
+#include "engine/measures/minute_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

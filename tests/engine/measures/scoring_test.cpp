@@ -1,12 +1,12 @@
-#include "measures/scoring.h"
+#include "engine/measures/scoring.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "records/work_code.h"
-#include "text/cp1250.h"
+#include "engine/records/work_code.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "measures/status_texts.h"
+#include "engine/measures/status_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

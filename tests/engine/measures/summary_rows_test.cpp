@@ -1,10 +1,10 @@
-#include "measures/summary_rows.h"
+#include "engine/measures/summary_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

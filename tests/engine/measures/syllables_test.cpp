@@ -1,12 +1,12 @@
-#include "measures/syllables.h"
+#include "engine/measures/syllables.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "measures/syllable_rewrap.h"
-#include "text/cp1250.h"
+#include "engine/measures/syllable_rewrap.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

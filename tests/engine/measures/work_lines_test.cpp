@@ -1,13 +1,13 @@
-#include "measures/work_lines.h"
+#include "engine/measures/work_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "measures/etalon_lines.h"
-#include "text/display_lines.h"
-#include "text/lines.h"
+#include "engine/measures/etalon_lines.h"
+#include "engine/text/display_lines.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "online/channel_ui.h"
-#include "online/wait.h"
+#include "engine/online/channel_ui.h"
+#include "engine/online/wait.h"
 
 namespace billora::testing {
 

@@ -1,4 +1,4 @@
-#include "online/contestant_list.h"
+#include "engine/online/contestant_list.h"
 
 #include <gtest/gtest.h>
 

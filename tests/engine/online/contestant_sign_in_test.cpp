@@ -2,7 +2,7 @@
 // contestants, and against loopback servers that hand out markers, damaged
 // lists or nothing at all.
 
-#include "online/contestant_sign_in.h"
+#include "engine/online/contestant_sign_in.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "channel_recorder.h"
-#include "loopback_server.h"
-#include "online/address_scrambling.h"
-#include "online/channel_texts.h"
-#include "online/contestant_list.h"
-#include "online/contestant_sign_in_texts.h"
-#include "online/copy_text_texts.h"
-#include "online/package_codec.h"
-#include "online/upload_proof.h"
-#include "online/zlib_stream.h"
-#include "real_server.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/contestant_list.h"
+#include "engine/online/contestant_sign_in_texts.h"
+#include "engine/online/copy_text_texts.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/upload_proof.h"
+#include "engine/online/zlib_stream.h"
+#include "tests/engine/online/real_server.h"
 
 namespace billora {
 namespace {

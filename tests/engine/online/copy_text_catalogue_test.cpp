@@ -1,11 +1,11 @@
-#include "online/copy_text_catalogue.h"
+#include "engine/online/copy_text_catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -2,7 +2,7 @@
 // its sample content, and against loopback servers that fail in the ways a
 // network or a misconfigured server does.
 
-#include "online/copy_text_fetch.h"
+#include "engine/online/copy_text_fetch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "channel_recorder.h"
-#include "loopback_server.h"
-#include "online/copy_text_texts.h"
-#include "online/downloaded_text.h"
-#include "online/package_codec.h"
-#include "online/zlib_stream.h"
-#include "real_server.h"
-#include "text/cp1250.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/online/copy_text_texts.h"
+#include "engine/online/downloaded_text.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/zlib_stream.h"
+#include "tests/engine/online/real_server.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

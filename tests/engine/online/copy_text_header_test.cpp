@@ -1,12 +1,12 @@
-#include "online/copy_text_header.h"
+#include "engine/online/copy_text_header.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "online/copy_text_catalogue.h"
-#include "text/cp1250.h"
+#include "engine/online/copy_text_catalogue.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/directory_lists.h"
+#include "engine/online/directory_lists.h"
 
 #include <gtest/gtest.h>
 

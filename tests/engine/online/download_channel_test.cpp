@@ -1,4 +1,4 @@
-#include "online/download_channel.h"
+#include "engine/online/download_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "channel_recorder.h"
-#include "loopback_server.h"
-#include "online/channel_texts.h"
-#include "online/package_codec.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/package_codec.h"
 
 namespace billora {
 namespace {

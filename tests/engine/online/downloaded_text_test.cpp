@@ -3,7 +3,7 @@
 // as a fresh work: the etalon made from the package must compare it
 // faultlessly, for every sample text of the server and at either width.
 
-#include "online/downloaded_text.h"
+#include "engine/online/downloaded_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "measures/evaluation.h"
-#include "measures/evaluation_rules.h"
-#include "measures/keystrokes.h"
-#include "online/copy_text_header.h"
-#include "online/package_codec.h"
-#include "records/work_header.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/measures/evaluation.h"
+#include "engine/measures/evaluation_rules.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/online/copy_text_header.h"
+#include "engine/online/package_codec.h"
+#include "engine/records/work_header.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "online/endpoints.h"
+#include "engine/online/endpoints.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "online/address_scrambling.h"
-#include "online/url.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/url.h"
 
 namespace billora {
 namespace {

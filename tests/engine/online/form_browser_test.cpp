@@ -1,4 +1,4 @@
-#include "online/form_browser.h"
+#include "engine/online/form_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "loopback_server.h"
-#include "online/form_submission.h"
-#include "online/wait.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/online/form_submission.h"
+#include "engine/online/wait.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/html_document.h"
+#include "engine/online/html_document.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "online/form_submission.h"
-#include "online/html_page_limits.h"
+#include "engine/online/form_submission.h"
+#include "engine/online/html_page_limits.h"
 
 namespace billora {
 namespace {

@@ -2,7 +2,7 @@
 // and receipts, the preview, and the send against the real billora-server
 // and against an upload page that never confirms.
 
-#include "online/manual_upload.h"
+#include "engine/online/manual_upload.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "channel_recorder.h"
-#include "loopback_server.h"
-#include "measures/evaluation.h"
-#include "online/address_scrambling.h"
-#include "online/channel_texts.h"
-#include "online/down_check.h"
-#include "online/manual_upload_texts.h"
-#include "online/upload_proof.h"
-#include "online/work_package.h"
-#include "real_server.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/measures/evaluation.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/down_check.h"
+#include "engine/online/manual_upload_texts.h"
+#include "engine/online/upload_proof.h"
+#include "engine/online/work_package.h"
+#include "tests/engine/online/real_server.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -1,7 +1,7 @@
 // Member lines that only the member's ID opens: sealing, opening, the
 // sign-in's look-up in the directory and the fields of a member line.
 
-#include "online/member_sealing.h"
+#include "engine/online/member_sealing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "online/directory_lists.h"
+#include "engine/online/directory_lists.h"
 
 namespace billora {
 namespace {

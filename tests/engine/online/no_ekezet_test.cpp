@@ -1,4 +1,4 @@
-#include "online/no_ekezet.h"
+#include "engine/online/no_ekezet.h"
 
 #include <gtest/gtest.h>
 

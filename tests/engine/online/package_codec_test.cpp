@@ -1,4 +1,4 @@
-#include "online/package_codec.h"
+#include "engine/online/package_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "online/zlib_stream.h"
+#include "engine/online/zlib_stream.h"
 
 namespace billora {
 namespace {

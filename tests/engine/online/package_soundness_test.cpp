@@ -1,11 +1,11 @@
-#include "online/package_soundness.h"
+#include "engine/online/package_soundness.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "online/package_codec.h"
+#include "engine/online/package_codec.h"
 
 namespace billora {
 namespace {

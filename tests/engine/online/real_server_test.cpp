@@ -1,7 +1,7 @@
 // The client channel against the real billora-server: start-up check, test
 // upload and a result upload with its package, over loopback.
 
-#include "real_server.h"
+#include "tests/engine/online/real_server.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "channel_recorder.h"
-#include "online/address_scrambling.h"
-#include "online/down_check.h"
-#include "online/package_codec.h"
-#include "online/upload_channel.h"
-#include "online/upload_proof.h"
-#include "online/zlib_stream.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/down_check.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/upload_channel.h"
+#include "engine/online/upload_proof.h"
+#include "engine/online/zlib_stream.h"
 
 namespace billora {
 namespace {

@@ -2,7 +2,7 @@
 // billora-server over loopback, and against an upload page that refuses the
 // short upload.
 
-#include "online/result_upload.h"
+#include "engine/online/result_upload.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "channel_recorder.h"
-#include "loopback_server.h"
-#include "measures/evaluation.h"
-#include "online/address_scrambling.h"
-#include "online/down_check.h"
-#include "online/result_upload_texts.h"
-#include "online/upload_error_log.h"
-#include "online/upload_message.h"
-#include "online/work_package.h"
-#include "real_server.h"
-#include "shell/storage_paths.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/measures/evaluation.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/down_check.h"
+#include "engine/online/result_upload_texts.h"
+#include "engine/online/upload_error_log.h"
+#include "engine/online/upload_message.h"
+#include "engine/online/work_package.h"
+#include "tests/engine/online/real_server.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/sign_in_name.h"
+#include "engine/online/sign_in_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "online/upload_channel.h"
+#include "engine/online/upload_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "channel_recorder.h"
-#include "loopback_server.h"
-#include "online/channel_texts.h"
-#include "online/package_codec.h"
-#include "online/upload_proof.h"
-#include "online/upload_texts.h"
-#include "online/zlib_stream.h"
-#include "text/cp1250.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/online/channel_texts.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/upload_proof.h"
+#include "engine/online/upload_texts.h"
+#include "engine/online/zlib_stream.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/upload_error_log.h"
+#include "engine/online/upload_error_log.h"
 
 #include <gtest/gtest.h>
 

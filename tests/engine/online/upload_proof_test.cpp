@@ -1,4 +1,4 @@
-#include "online/upload_proof.h"
+#include "engine/online/upload_proof.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "online/contestant_list.h"
+#include "engine/online/contestant_list.h"
 
 namespace billora {
 namespace {

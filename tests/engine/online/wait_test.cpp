@@ -1,4 +1,4 @@
-#include "online/wait.h"
+#include "engine/online/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <numeric>
 #include <vector>
 
-#include "loopback_server.h"
-#include "online/http_session.h"
+#include "tests/engine/online/loopback_server.h"
+#include "engine/online/http_session.h"
 
 namespace billora {
 namespace {

@@ -1,13 +1,13 @@
-#include "online/work_package.h"
+#include "engine/online/work_package.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "online/package_codec.h"
-#include "online/upload_message.h"
-#include "online/zlib_stream.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/upload_message.h"
+#include "engine/online/zlib_stream.h"
 
 namespace billora {
 namespace {

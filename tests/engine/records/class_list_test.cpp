@@ -1,4 +1,4 @@
-#include "records/class_list.h"
+#include "engine/records/class_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "records/daily_summary_rows.h"
+#include "engine/records/daily_summary_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "records/daily_summary_series.h"
+#include "engine/records/daily_summary_series.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,15 +1,15 @@
-#include "records/daily_summary.h"
+#include "engine/records/daily_summary.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "measures/grade.h"
-#include "measures/scoring.h"
-#include "measures/summary_rows.h"
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/measures/grade.h"
+#include "engine/measures/scoring.h"
+#include "engine/measures/summary_rows.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

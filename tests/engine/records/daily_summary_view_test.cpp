@@ -1,4 +1,4 @@
-#include "records/daily_summary_view.h"
+#include "engine/records/daily_summary_view.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "records/daily_summary_series.h"
-#include "records/work_code.h"
-#include "text/cp1250.h"
+#include "engine/records/daily_summary_series.h"
+#include "engine/records/work_code.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/durable_file.h"
+#include "engine/records/durable_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

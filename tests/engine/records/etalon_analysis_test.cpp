@@ -1,4 +1,4 @@
-#include "records/etalon_analysis.h"
+#include "engine/records/etalon_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "records/etalon_stream.h"
-#include "text/cp1250.h"
+#include "engine/records/etalon_stream.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

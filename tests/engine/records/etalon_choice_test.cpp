@@ -1,4 +1,4 @@
-#include "records/etalon_choice.h"
+#include "engine/records/etalon_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "records/evaluation_files.h"
+#include "engine/records/evaluation_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <random>
 
-#include "records/work_marker.h"
-#include "shell/rtf_reader.h"
-#include "text/cp1250.h"
+#include "engine/records/work_marker.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -12,11 +12,11 @@
 #include <random>
 #include <string>
 
-#include "records/durable_file.h"
-#include "records/evaluation_files.h"
-#include "records/results_register.h"
-#include "records/series_record.h"
-#include "shell/styled_document.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/records/results_register.h"
+#include "engine/records/series_record.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 namespace {

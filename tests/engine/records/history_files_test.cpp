@@ -1,4 +1,4 @@
-#include "records/history_files.h"
+#include "engine/records/history_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/storage_paths.h"
-#include "text/cp1250.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,12 +1,12 @@
-#include "records/progress_chart_data.h"
+#include "engine/records/progress_chart_data.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "day_file_fixture.h"
-#include "records/series_record.h"
+#include "tests/engine/records/day_file_fixture.h"
+#include "engine/records/series_record.h"
 
 namespace billora {
 namespace {

@@ -1,10 +1,10 @@
-#include "records/recovery_copy.h"
+#include "engine/records/recovery_copy.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "../shell/scratch_folder.h"
+#include "tests/engine/shell/scratch_folder.h"
 
 namespace billora {
 namespace {

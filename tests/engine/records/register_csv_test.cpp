@@ -1,4 +1,4 @@
-#include "records/register_csv.h"
+#include "engine/records/register_csv.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "records/results_register.h"
-#include "text/cp1250.h"
+#include "engine/records/results_register.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,6 +1,6 @@
-#include "records/results_register.h"
+#include "engine/records/results_register.h"
 
-#include "shell/storage_layout.h"
+#include "engine/shell/storage_layout.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/roster_edit.h"
+#include "engine/records/roster_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "records/series_record.h"
+#include "engine/records/series_record.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "measures/evaluation_state.h"
-#include "measures/scoring.h"
-#include "records/work_code.h"
+#include "engine/measures/evaluation_state.h"
+#include "engine/measures/scoring.h"
+#include "engine/records/work_code.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/student_choice.h"
+#include "engine/records/student_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "records/task_series.h"
+#include "engine/records/task_series.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "measures/evaluation.h"
-#include "records/etalon_analysis.h"
+#include "engine/measures/evaluation.h"
+#include "engine/records/etalon_analysis.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/word_processor_work.h"
+#include "engine/records/word_processor_work.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

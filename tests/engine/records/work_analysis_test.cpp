@@ -1,10 +1,10 @@
-#include "records/work_analysis.h"
+#include "engine/records/work_analysis.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

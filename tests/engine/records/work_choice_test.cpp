@@ -1,4 +1,4 @@
-#include "records/work_choice.h"
+#include "engine/records/work_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "records/work_code_decoding.h"
+#include "engine/records/work_code_decoding.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "records/work_code.h"
-#include "records/work_marker.h"
-#include "text/cp1250.h"
+#include "engine/records/work_code.h"
+#include "engine/records/work_marker.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

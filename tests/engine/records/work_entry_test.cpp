@@ -1,11 +1,11 @@
-#include "records/work_entry.h"
+#include "engine/records/work_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "day_file_fixture.h"
+#include "tests/engine/records/day_file_fixture.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/work_header.h"
+#include "engine/records/work_header.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
-#include "text/lines.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/work_names.h"
+#include "engine/records/work_names.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,7 +1,7 @@
 // Child processes on pipes: lines both ways, deadlines, end of output, and
 // ending a whole process group.
 
-#include "shell/child_process.h"
+#include "engine/shell/child_process.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "office_test_support.h"
+#include "tests/engine/shell/office_test_support.h"
 
 namespace billora {
 namespace {

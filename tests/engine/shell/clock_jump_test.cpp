@@ -1,4 +1,4 @@
-#include "shell/clock_jump.h"
+#include "engine/shell/clock_jump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/closing_rules.h"
+#include "engine/shell/closing_rules.h"
 
 #include <gtest/gtest.h>
 

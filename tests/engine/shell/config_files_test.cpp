@@ -1,4 +1,4 @@
-#include "shell/config_files.h"
+#include "engine/shell/config_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
-#include "text/cp1250.h"
+#include "tests/engine/shell/scratch_folder.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

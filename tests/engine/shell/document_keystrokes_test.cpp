@@ -1,4 +1,4 @@
-#include "shell/document_keystrokes.h"
+#include "engine/shell/document_keystrokes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "shell/document_rules.h"
+#include "engine/shell/document_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/shell_messages.h"
+#include "engine/shell/shell_messages.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/document_title.h"
+#include "engine/shell/document_title.h"
 
 #include <gtest/gtest.h>
 

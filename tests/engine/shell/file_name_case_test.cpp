@@ -1,8 +1,8 @@
-#include "shell/file_name_case.h"
+#include "engine/shell/file_name_case.h"
 
 #include <gtest/gtest.h>
 
-#include "scratch_folder.h"
+#include "tests/engine/shell/scratch_folder.h"
 
 namespace billora {
 namespace {

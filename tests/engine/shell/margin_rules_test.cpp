@@ -1,11 +1,11 @@
-#include "shell/margin_rules.h"
+#include "engine/shell/margin_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "records/etalon_choice.h"
+#include "engine/records/etalon_choice.h"
 
 namespace billora {
 namespace {

@@ -2,7 +2,7 @@
 // it reports, broken and protected documents, and what happens when
 // LibreOffice is missing, hangs or dies.
 
-#include "shell/office_worker.h"
+#include "engine/shell/office_worker.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,10 +17,10 @@
 #include <fstream>
 #include <thread>
 
-#include "office_test_support.h"
-#include "scratch_folder.h"
-#include "shell/rtf_reader.h"
-#include "text/cp1250.h"
+#include "tests/engine/shell/office_test_support.h"
+#include "tests/engine/shell/scratch_folder.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

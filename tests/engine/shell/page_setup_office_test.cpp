@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "office_test_support.h"
-#include "scratch_folder.h"
-#include "shell/rtf_reader.h"
-#include "shell/rtf_writer.h"
-#include "shell/styled_document.h"
-#include "shell/word_processor_conversion.h"
+#include "tests/engine/shell/office_test_support.h"
+#include "tests/engine/shell/scratch_folder.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/shell/styled_document.h"
+#include "engine/shell/word_processor_conversion.h"
 
 namespace billora {
 namespace {

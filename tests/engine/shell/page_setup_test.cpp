@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/rtf_reader.h"
-#include "shell/rtf_writer.h"
-#include "shell/styled_document.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/shell/styled_document.h"
 
 namespace billora {
 namespace {

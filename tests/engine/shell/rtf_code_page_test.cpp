@@ -1,10 +1,10 @@
-#include "shell/rtf_code_page.h"
+#include "engine/shell/rtf_code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

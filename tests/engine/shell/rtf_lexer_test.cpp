@@ -1,4 +1,4 @@
-#include "shell/rtf_lexer.h"
+#include "engine/shell/rtf_lexer.h"
 
 #include <gtest/gtest.h>
 

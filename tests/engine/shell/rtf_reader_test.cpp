@@ -1,4 +1,4 @@
-#include "shell/rtf_reader.h"
+#include "engine/shell/rtf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/rtf_writer.h"
-#include "text/cp1250.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "shell/rtf_writer.h"
+#include "engine/shell/rtf_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "shell/safe_names.h"
+#include "engine/shell/safe_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

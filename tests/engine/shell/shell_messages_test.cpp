@@ -1,10 +1,10 @@
-#include "shell/shell_messages.h"
+#include "engine/shell/shell_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,9 +1,9 @@
-#include "shell/station_setup.h"
-#include "shell/password_hash.h"
+#include "engine/shell/station_setup.h"
+#include "engine/shell/password_hash.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/config_files.h"
+#include "engine/shell/config_files.h"
 
 namespace billora {
 namespace {

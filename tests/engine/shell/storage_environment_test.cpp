@@ -1,4 +1,4 @@
-#include "shell/storage_environment.h"
+#include "engine/shell/storage_environment.h"
 
 #include <gtest/gtest.h>
 

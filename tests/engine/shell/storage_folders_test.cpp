@@ -1,4 +1,4 @@
-#include "shell/storage_folders.h"
+#include "engine/shell/storage_folders.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "scratch_folder.h"
-#include "text/cp1250.h"
+#include "tests/engine/shell/scratch_folder.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

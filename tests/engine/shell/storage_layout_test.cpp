@@ -1,10 +1,10 @@
-#include "shell/storage_layout.h"
+#include "engine/shell/storage_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

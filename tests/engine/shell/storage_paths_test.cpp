@@ -1,11 +1,11 @@
-#include "shell/storage_paths.h"
+#include "engine/shell/storage_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "scratch_folder.h"
-#include "text/cp1250.h"
+#include "tests/engine/shell/scratch_folder.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

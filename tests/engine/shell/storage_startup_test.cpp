@@ -1,4 +1,4 @@
-#include "shell/storage_startup.h"
+#include "engine/shell/storage_startup.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
-#include "shell/storage_paths.h"
-#include "text/cp1250.h"
+#include "tests/engine/shell/scratch_folder.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

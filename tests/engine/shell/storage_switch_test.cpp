@@ -1,10 +1,10 @@
-#include "shell/storage_switch.h"
+#include "engine/shell/storage_switch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "scratch_folder.h"
+#include "tests/engine/shell/scratch_folder.h"
 
 namespace billora {
 namespace {

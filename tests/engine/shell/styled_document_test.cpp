@@ -1,10 +1,10 @@
-#include "shell/styled_document.h"
+#include "engine/shell/styled_document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/window_size_rules.h"
+#include "engine/shell/window_size_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Bringing word-processor documents in: the RTF and its header-less twin,
 // the facts, the rendered lines, the failures and their messages.
 
-#include "shell/word_processor_conversion.h"
+#include "engine/shell/word_processor_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "office_test_support.h"
-#include "records/word_processor_work.h"
-#include "scratch_folder.h"
-#include "shell/rtf_reader.h"
-#include "text/cp1250.h"
+#include "tests/engine/shell/office_test_support.h"
+#include "engine/records/word_processor_work.h"
+#include "tests/engine/shell/scratch_folder.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

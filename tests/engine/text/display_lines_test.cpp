@@ -1,4 +1,4 @@
-#include "text/display_lines.h"
+#include "engine/text/display_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "typing/caret_lines.h"
+#include "engine/typing/caret_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "typing/evaluation_caret.h"
+#include "engine/typing/evaluation_caret.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "measures/evaluation.h"
-#include "measures/keystrokes.h"
-#include "measures/status_texts.h"
-#include "text/lines.h"
+#include "engine/measures/evaluation.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/measures/status_texts.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

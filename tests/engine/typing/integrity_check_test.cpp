@@ -1,4 +1,4 @@
-#include "typing/integrity_check.h"
+#include "engine/typing/integrity_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "typing/key_sound.h"
+#include "engine/typing/key_sound.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "typing/key_sound_choice.h"
-#include "typing/rhythm.h"
+#include "engine/typing/key_sound_choice.h"
+#include "engine/typing/rhythm.h"
 
 namespace billora {
 namespace {

@@ -1,11 +1,11 @@
-#include "typing/known_words.h"
+#include "engine/typing/known_words.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

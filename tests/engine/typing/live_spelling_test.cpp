@@ -1,4 +1,4 @@
-#include "typing/live_spelling.h"
+#include "engine/typing/live_spelling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "typing/online_spelling.h"
+#include "engine/typing/online_spelling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "typing/spelling_marks.h"
+#include "engine/typing/spelling_marks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "typing/stopwatch.h"
+#include "engine/typing/stopwatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "typing/typing_rules.h"
+#include "engine/typing/typing_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/cp1250.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

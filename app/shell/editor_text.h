@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "text/display_lines.h"
-#include "typing/caret_lines.h"
+#include "engine/text/display_lines.h"
+#include "engine/typing/caret_lines.h"
 
 class QTextBlock;
 class QTextEdit;

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/window/startup.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -10,20 +10,20 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "measures/evaluation_command.h"
-#include "records/work_marker.h"
-#include "shell/config_files.h"
-#include "shell/document_commands.h"
-#include "shell/rtf_writer.h"
-#include "shell/shell_messages.h"
-#include "shell/startup_rules.h"
-#include "shell/password_form.h"
-#include "shell/password_hash.h"
-#include "shell/station_setup.h"
-#include "shell/styled_document.h"
-#include "shell/users_form.h"
-#include "startup_support.h"
-#include "text/lines.h"
+#include "app/measures/evaluation_command.h"
+#include "engine/records/work_marker.h"
+#include "engine/shell/config_files.h"
+#include "app/shell/document_commands.h"
+#include "engine/shell/rtf_writer.h"
+#include "engine/shell/shell_messages.h"
+#include "engine/shell/startup_rules.h"
+#include "app/shell/password_form.h"
+#include "engine/shell/password_hash.h"
+#include "engine/shell/station_setup.h"
+#include "engine/shell/styled_document.h"
+#include "app/shell/users_form.h"
+#include "tests/app/window/startup_support.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "typing/typing_document_layout.h"
+#include "app/shell/typing_document_layout.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "text/display_lines.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 namespace {

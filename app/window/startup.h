@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "shell/shell_messages.h"
-#include "shell/startup_platform.h"
-#include "shell/storage_environment.h"
-#include "shell/storage_layout.h"
+#include "engine/shell/shell_messages.h"
+#include "app/shell/startup_platform.h"
+#include "engine/shell/storage_environment.h"
+#include "engine/shell/storage_layout.h"
 
 namespace billora {
 

@@ -1,4 +1,4 @@
-#include "records/choice_editors.h"
+#include "app/shell/rich_text_edits.h"
 
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/qt_text.h"
-#include "text/lines.h"
-#include "typing/editor_text.h"
+#include "app/shell/qt_text.h"
+#include "engine/text/lines.h"
+#include "app/shell/editor_text.h"
 
 namespace billora {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "text/display_lines.h"
-#include "typing/typing_layout.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/text/display_lines.h"
+#include "app/shell/typing_layout.h"
 
 namespace billora {
 namespace {

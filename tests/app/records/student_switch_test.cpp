@@ -4,7 +4,7 @@
 // students in turn (each with their own folders and today's work file),
 // the look back for a student's latest day, and the quick switch menu.
 
-#include "shell/student_switch.h"
+#include "app/records/student_switch.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,17 +20,17 @@
 #include <sstream>
 #include <string>
 
-#include "measures/evaluation_command.h"
-#include "records/history_commands.h"
-#include "records/sel_file_form.h"
-#include "shell/document_commands.h"
-#include "shell/main_form.h"
-#include "shell/nevsor_form.h"
-#include "shell/popup_menus.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/storage_paths.h"
-#include "shell/tanulo_form.h"
+#include "app/measures/evaluation_command.h"
+#include "app/records/history_commands.h"
+#include "app/records/sel_file_form.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/main_form.h"
+#include "app/shell/nevsor_form.h"
+#include "app/shell/popup_menus.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "engine/shell/storage_paths.h"
+#include "app/shell/tanulo_form.h"
 
 namespace billora {
 namespace {

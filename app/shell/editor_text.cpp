@@ -1,4 +1,4 @@
-#include "typing/editor_text.h"
+#include "app/shell/editor_text.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "shell/qt_text.h"
-#include "text/display_lines.h"
+#include "app/shell/qt_text.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "shell/about_box.h"
-#include "shell/main_form.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/startup.h"
+#include "app/shell/about_box.h"
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/window/startup.h"
 
 namespace billora::startup_test {
 

@@ -6,10 +6,10 @@
 #include <QTextEdit>
 #include <functional>
 
-#include "shell/qt_text.h"
-#include "text/display_lines.h"
-#include "typing/caret_lines.h"
-#include "typing/editor_text.h"
+#include "app/shell/qt_text.h"
+#include "engine/text/display_lines.h"
+#include "engine/typing/caret_lines.h"
+#include "app/shell/editor_text.h"
 
 using Edit = std::function<void(QTextEdit&)>;
 Q_DECLARE_METATYPE(Edit)

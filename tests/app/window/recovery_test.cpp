@@ -2,7 +2,7 @@
 // behind, and the next start hands it back. The killing is real: the test
 // starts itself as a child, types into it, and kills it with SIGKILL.
 
-#include "shell/recovery_keeper.h"
+#include "app/window/recovery_keeper.h"
 
 #include <signal.h>
 
@@ -16,22 +16,22 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../records/choice_test_support.h"
-#include "../typing/typing_test_support.h"
-#include "records/recovery_copy.h"
-#include "shell/config_files.h"
-#include "shell/document_dialogs.h"
-#include "shell/password_hash.h"
-#include "shell/startup.h"
-#include "shell/storage_paths.h"
-#include "shell/station_setup.h"
-#include "shell/users_form.h"
-#include "typing/stopwatch.h"
-#include "typing/stopwatch_controller.h"
-#include "typing/time_up_form.h"
-#include "typing/writing_aids.h"
-#include "startup_support.h"
-#include "text/lines.h"
+#include "tests/app/records/choice_test_support.h"
+#include "tests/app/typing/typing_test_support.h"
+#include "engine/records/recovery_copy.h"
+#include "engine/shell/config_files.h"
+#include "app/shell/document_dialogs.h"
+#include "engine/shell/password_hash.h"
+#include "app/window/startup.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/shell/station_setup.h"
+#include "app/shell/users_form.h"
+#include "engine/typing/stopwatch.h"
+#include "app/typing/stopwatch_controller.h"
+#include "app/typing/time_up_form.h"
+#include "app/typing/writing_aids.h"
+#include "tests/app/window/startup_support.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 

@@ -1,9 +1,9 @@
-#include "typing/typing_layout.h"
+#include "app/shell/typing_layout.h"
 
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "typing/typing_document_layout.h"
+#include "app/shell/typing_document_layout.h"
 
 namespace billora {
 namespace {

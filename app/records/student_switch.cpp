@@ -1,26 +1,26 @@
-#include "shell/student_switch.h"
+#include "app/records/student_switch.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTextEdit>
 
-#include "measures/evaluation_command.h"
-#include "records/history_commands.h"
-#include "records/student_choice.h"
-#include "records/work_marker.h"
-#include "records/work_names.h"
-#include "shell/document_commands.h"
-#include "shell/document_hooks.h"
-#include "shell/document_reachable.h"
-#include "shell/main_form.h"
-#include "shell/nevsor_form.h"
-#include "shell/popup_menus.h"
-#include "shell/prompter.h"
-#include "shell/qt_text.h"
-#include "shell/rich_text_bridge.h"
-#include "shell/storage_paths.h"
-#include "shell/storage_switch.h"
-#include "shell/tanulo_form.h"
+#include "app/measures/evaluation_command.h"
+#include "app/records/history_commands.h"
+#include "engine/records/student_choice.h"
+#include "engine/records/work_marker.h"
+#include "engine/records/work_names.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/document_reachable.h"
+#include "app/shell/main_form.h"
+#include "app/shell/nevsor_form.h"
+#include "app/shell/popup_menus.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/shell/storage_switch.h"
+#include "app/shell/tanulo_form.h"
 
 namespace billora {
 namespace {

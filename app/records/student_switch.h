@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "records/class_list.h"
+#include "engine/records/class_list.h"
 
 class QAction;
 

@@ -1,8 +1,8 @@
-#include "online/server_pages.h"
+#include "app/shell/server_pages.h"
 
 #include <QDesktopServices>
 
-#include "online/endpoints.h"
+#include "engine/online/endpoints.h"
 
 namespace billora {
 

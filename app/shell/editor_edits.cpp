@@ -1,4 +1,4 @@
-#include "typing/editor_edits.h"
+#include "app/shell/editor_edits.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -6,7 +6,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "shell/qt_text.h"
+#include "app/shell/qt_text.h"
 
 namespace billora {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "records/recovery_copy.h"
+#include "engine/records/recovery_copy.h"
 
 class QTimer;
 

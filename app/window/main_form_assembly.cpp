@@ -1,0 +1,50 @@
+// The main window put together: its frame, then every feature command in
+// the order their hooks need, then the hooks that join them.
+
+#include "app/measures/evaluation_command.h"
+#include "app/measures/text_tool_commands.h"
+#include "app/online/online_commands.h"
+#include "app/records/choice_commands.h"
+#include "app/records/code_command.h"
+#include "app/records/history_commands.h"
+#include "app/records/register_commands.h"
+#include "app/records/student_switch.h"
+#include "app/records/task_series_commands.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/help_commands.h"
+#include "app/shell/main_form.h"
+#include "app/shell/popup_menus.h"
+#include "app/shell/prompter.h"
+#include "app/shell/word_processor_bridge.h"
+#include "app/typing/keyboard_command.h"
+#include "app/typing/typing_controller.h"
+#include "app/typing/writing_aids.h"
+#include "app/window/feature_wiring.h"
+
+namespace billora {
+
+TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) {
+  BuildFrame(prompter);
+  typing_ = std::make_unique<TypingController>(*this);
+  documents_ = new DocumentCommands(*this);
+  popups_ = new PopupMenus(*this);
+  evaluation_ = std::make_unique<EvaluationCommand>(*this);
+  aids_ = std::make_unique<WritingAids>(*this);
+  choices_ = std::make_unique<ChoiceCommands>(*this);
+  online_ = std::make_unique<OnlineCommands>(*this);
+  history_ = std::make_unique<HistoryCommands>(*this);
+  register_ = std::make_unique<RegisterCommands>(*this);
+  word_processor_ = std::make_unique<WordProcessorBridge>(*this);
+  new KeyboardCommand(*this);  // children of the window
+  new CodeCommand(*this);
+  new StudentSwitch(*this);
+  new TaskSeriesCommands(*this);
+  new HelpCommands(*this);
+  new TextToolCommands(*this);
+  WireFeatures(*this);
+  ConnectResultsPages();
+}
+
+TMainForm::~TMainForm() { UnwireFeatures(*this); }
+
+}  // namespace billora

@@ -1,0 +1,287 @@
+#include "server/lib/http/loop_worker.h"
+
+#include <sys/epoll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "server/lib/http/client_address.h"
+#include "server/lib/http/connection_gate.h"
+#include "server/lib/http/quick_request.h"
+#include "server/lib/http/request_log.h"
+#include "server/lib/http/upload_limits.h"
+
+namespace billora {
+namespace {
+
+constexpr std::size_t kReceiveChunk = 16384;
+// Answers queued for one connection before its requests wait for them to
+// leave.
+constexpr std::size_t kMaxQueuedAnswerBytes = 256u * 1024u;
+constexpr std::string_view kBodyTimedOut =
+    "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
+    "Content-Length: 0\r\n\r\n";
+
+// Browsers and the program end the lines of a head with CR LF.
+constexpr std::string_view kBareLineFeedRefused =
+    "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n"
+    "Content-Length: 0\r\n\r\n";
+
+// Bytes of an answer's body: what follows its head.
+std::size_t BodyBytes(const std::string& answer) {
+  const std::size_t head_end = answer.find("\r\n\r\n");
+  return head_end == std::string::npos ? 0 : answer.size() - head_end - 4;
+}
+
+int Status(const std::string& answer) {
+  // "HTTP/1.1 200 ..."
+  if (answer.size() < 12) return 0;
+  return (answer[9] - '0') * 100 + (answer[10] - '0') * 10 + (answer[11] - '0');
+}
+
+}  // namespace
+
+void ReadyAnswerLoop::Worker::Serve(Connection& connection,
+                                    std::uint32_t events) {
+  if ((events & EPOLLOUT) != 0 && !Flush(connection)) return;
+  if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 &&
+      !connection.AnswersQueued()) {
+    if (!Receive(connection)) return;
+  }
+  Process(connection);
+}
+
+// False when the connection was closed.
+bool ReadyAnswerLoop::Worker::Receive(Connection& connection) {
+  std::array<char, kReceiveChunk> chunk;
+  const ssize_t got = ::recv(connection.fd, chunk.data(), chunk.size(), 0);
+  if (got > 0) {
+    const Clock::time_point now = Clock::now();
+    if (connection.in.empty()) connection.head_started = now;
+    connection.in.append(chunk.data(), static_cast<std::size_t>(got));
+    connection.progress = now;
+    return true;
+  }
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+    return true;
+  }
+  if (got < 0) {
+    Close(connection);
+    return false;
+  }
+  connection.peer_done = true;
+  return true;
+}
+
+// Answers what can be answered, sends, and hands off or closes when that
+// is next.
+void ReadyAnswerLoop::Worker::Process(Connection& connection) {
+  std::shared_ptr<const ReadyAnswerTable> table;
+  while (!connection.closing && !connection.for_full_server &&
+         connection.out.size() - connection.out_sent < kMaxQueuedAnswerBytes) {
+    if (connection.body_wanted > 0) {
+      if (connection.in.size() < connection.body_wanted) {
+        if (connection.peer_done) connection.closing = true;
+        break;
+      }
+      EndBodyWait(connection);
+      connection.for_full_server = true;
+      break;
+    }
+    const QuickRequest request = ReadQuickRequest(connection.in);
+    if (request.kind == QuickRequestKind::kIncomplete) {
+      if (connection.in.size() > options_.max_quick_head) {
+        connection.for_full_server = true;
+      } else if (connection.peer_done) {
+        connection.closing = true;
+      }
+      break;
+    }
+    if (request.kind == QuickRequestKind::kBareLineFeed) {
+      connection.out += kBareLineFeedRefused;
+      connection.in.clear();
+      connection.closing = true;
+      break;
+    }
+    if (request.kind == QuickRequestKind::kOther) {
+      if (!StartBodyWait(connection)) connection.for_full_server = true;
+      continue;
+    }
+    if (!table) table = answers_.Current();
+    const auto found = table->find(std::string(request.path));
+    if (found == table->end() ||
+        (found->second.compressible && request.accepts_encoding)) {
+      connection.for_full_server = true;
+      break;
+    }
+    ++connection.answered;
+    const bool last = request.close ||
+                      connection.answered >= options_.keep_alive.requests;
+    const std::string& answer =
+        last ? found->second.closing : found->second.keep_alive;
+    connection.out += answer;
+    if (options_.log != nullptr) Log(connection, request, answer);
+    connection.in.erase(0, request.head_length);
+    if (!connection.in.empty()) connection.head_started = Clock::now();
+    connection.closing = last;
+  }
+  if (connection.AnswersQueued() && !Flush(connection)) return;
+  if (connection.AnswersQueued()) {
+    Want(connection, EPOLLOUT);
+  } else if (connection.for_full_server) {
+    HandOff(connection);
+  } else if (connection.closing) {
+    Close(connection);
+  } else {
+    Want(connection, EPOLLIN);
+  }
+}
+
+// Sends what it can; false when the connection was closed.
+bool ReadyAnswerLoop::Worker::Flush(Connection& connection) {
+  while (connection.AnswersQueued()) {
+    const ssize_t sent =
+        ::send(connection.fd, connection.out.data() + connection.out_sent,
+               connection.out.size() - connection.out_sent,
+               MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      connection.out_sent += static_cast<std::size_t>(sent);
+      connection.progress = Clock::now();
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    Close(connection);
+    return false;
+  }
+  connection.out.clear();
+  connection.out_sent = 0;
+  return true;
+}
+
+// True when the connection's body is to be waited for here.
+bool ReadyAnswerLoop::Worker::StartBodyWait(Connection& connection) {
+  if (options_.max_body == 0) return false;
+  const std::optional<AnnouncedLength> announced =
+      ReadAnnouncedLength(connection.in);
+  if (!announced || announced->body_length == 0 ||
+      announced->body_length > options_.max_body ||
+      waiting_body_bytes_ + announced->body_length >
+          options_.max_waiting_body_bytes /
+              static_cast<std::size_t>(std::max(1, options_.threads))) {
+    return false;
+  }
+  // Behind a trusted proxy the address is the proxy's: the full server
+  // reads the forwarded one once the body is here.
+  if (options_.upload_limits != nullptr &&
+      (options_.trusted_proxies == nullptr ||
+       !options_.trusted_proxies->Trusts(connection.client))) {
+    std::string address = AddressKey(connection.client);
+    // An address that holds all its readers is refused by the full
+    // server at once.
+    if (!options_.upload_limits->TryEnterReader(address)) return false;
+    connection.reader_address = std::move(address);
+  }
+  connection.body_wanted = announced->head_length + announced->body_length;
+  connection.body_reserved = announced->body_length;
+  connection.body_started = Clock::now();
+  waiting_body_bytes_ += connection.body_reserved;
+  return true;
+}
+
+void ReadyAnswerLoop::Worker::EndBodyWait(Connection& connection) {
+  if (connection.body_wanted == 0) return;
+  waiting_body_bytes_ -= connection.body_reserved;
+  if (!connection.reader_address.empty()) {
+    options_.upload_limits->LeaveReader(connection.reader_address);
+    connection.reader_address.clear();
+  }
+  connection.body_wanted = 0;
+  connection.body_reserved = 0;
+}
+
+void ReadyAnswerLoop::Worker::Log(const Connection& connection,
+                                  const QuickRequest& request,
+                                  const std::string& answer) {
+  RequestLogEntry entry;
+  std::string forwarded_client;
+  entry.client = connection.client;
+  if (!request.forwarded_for.empty() && options_.trusted_proxies != nullptr &&
+      options_.trusted_proxies->Trusts(connection.client)) {
+    forwarded_client = ClientAddress(connection.client, request.forwarded_for,
+                                     *options_.trusted_proxies);
+    entry.client = forwarded_client;
+  }
+  entry.method = "GET";
+  entry.path = request.path;
+  entry.status = Status(answer);
+  entry.bytes = BodyBytes(answer);
+  entry.duration = Clock::now() - connection.progress;
+  options_.log->Record(entry);
+}
+
+// Closes connections that stalled: an answer not leaving, a head not
+// arriving (or not whole by its deadline), or an idle keep-alive past its
+// time.
+void ReadyAnswerLoop::Worker::Sweep(Clock::time_point now) {
+  std::vector<Connection*> stalled;
+  std::vector<Connection*> body_late;
+  for (auto& [sock, connection] : connections_) {
+    // Reading earlier answers slowly does not put off the body's
+    // deadline.
+    if (connection->body_wanted > 0) {
+      if (now - connection->body_started > options_.body_deadline) {
+        body_late.push_back(connection.get());
+      } else if (connection->AnswersQueued() &&
+                 now - connection->progress > options_.write_timeout) {
+        stalled.push_back(connection.get());
+      }
+      continue;
+    }
+    const auto quiet = now - connection->progress;
+    const bool over =
+        connection->AnswersQueued()
+            ? quiet > options_.write_timeout
+        : !connection->in.empty()
+            ? quiet > options_.read_timeout ||
+                  now - connection->head_started > options_.head_deadline
+            : quiet > options_.keep_alive.idle;
+    if (over) stalled.push_back(connection.get());
+  }
+  for (Connection* connection : stalled) Close(*connection);
+  for (Connection* connection : body_late) {
+    [[maybe_unused]] const ssize_t sent =
+        ::send(connection->fd, kBodyTimedOut.data(), kBodyTimedOut.size(),
+               MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (options_.log != nullptr) LogBodyTimedOut(*connection, now);
+    Close(*connection);
+  }
+}
+
+void ReadyAnswerLoop::Worker::LogBodyTimedOut(const Connection& connection,
+                                              Clock::time_point now) {
+  // The head is whole: it announced the body being waited for.
+  const std::string_view head(connection.in);
+  const std::string_view line = head.substr(0, head.find_first_of("\r\n"));
+  const std::size_t method_end = std::min(line.find(' '), line.size());
+  std::string_view target = line.substr(method_end);
+  target.remove_prefix(std::min<std::size_t>(1, target.size()));
+  target = target.substr(0, target.find_first_of(" ?"));
+  RequestLogEntry entry;
+  entry.client = connection.client;
+  entry.method = line.substr(0, method_end);
+  entry.path = target;
+  entry.status = Status(std::string(kBodyTimedOut));
+  entry.duration = now - connection.body_started;
+  options_.log->Record(entry);
+}
+
+}  // namespace billora

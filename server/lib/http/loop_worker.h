@@ -1,0 +1,83 @@
+#pragma once
+// One thread of the download loop and the connections it serves. Only its
+// own thread touches the connections; other threads reach it through a
+// queue and an eventfd that wakes its epoll_wait.
+
+#include <cstddef>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "server/lib/http/loop_connection.h"
+#include "server/lib/http/quick_request.h"
+#include "server/lib/http/ready_answer_loop.h"
+#include "server/lib/http/ready_answers.h"
+
+namespace billora {
+
+class ReadyAnswerLoop::Worker {
+ public:
+  Worker(ReadyAnswers& answers, const ConnectionHandOff& hand_off,
+         const ReadyAnswerLoopOptions& options);
+  ~Worker();
+
+  // From any thread (loop_handoff.cpp).
+  void Adopt(int sock, std::string client);
+  bool ShedIdle();
+  void Stop();
+
+ private:
+  using Clock = loop_detail::Clock;
+  using Connection = loop_detail::Connection;
+
+  struct Adopted {
+    int sock;
+    std::string client;
+  };
+
+  // The loop itself and its table of connections (loop_worker.cpp).
+  void Run();
+  void Want(Connection& connection, std::uint32_t interest);
+  void Close(Connection& connection);
+  void Retire(Connection& connection);
+  bool ShedNewestIdle();
+  void CloseAll();
+
+  // What passes between the loop's thread and the others (loop_handoff.cpp).
+  void Wake();
+  bool TakeAdopted();
+  void HandOff(Connection& connection);
+
+  // A connection's requests, answers and deadlines (loop_connection.cpp).
+  void Serve(Connection& connection, std::uint32_t events);
+  bool Receive(Connection& connection);
+  void Process(Connection& connection);
+  bool Flush(Connection& connection);
+  bool StartBodyWait(Connection& connection);
+  void EndBodyWait(Connection& connection);
+  void Log(const Connection& connection, const QuickRequest& request,
+           const std::string& answer);
+  void Sweep(Clock::time_point now);
+  void LogBodyTimedOut(const Connection& connection, Clock::time_point now);
+
+  ReadyAnswers& answers_;
+  const ConnectionHandOff& hand_off_;
+  const ReadyAnswerLoopOptions& options_;
+  int epoll_ = -1;
+  int wake_ = -1;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<Adopted> adopted_;
+  std::vector<std::promise<bool>> shed_requests_;
+  bool stopping_ = false;
+  std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+  std::vector<std::unique_ptr<Connection>> retired_;
+  std::size_t waiting_body_bytes_ = 0;
+};
+
+}  // namespace billora
