@@ -26,6 +26,10 @@ std::atomic<bool> counting{false};
 
 }  // namespace
 
+// The replaced operators pair malloc with free; GCC sees the library's
+// inlined new and this free and reports a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   if (counting.load(std::memory_order_relaxed)) {
     allocation_count.fetch_add(1, std::memory_order_relaxed);

@@ -4,14 +4,14 @@
 #include <QTextEdit>
 
 #include "app/measures/evaluation_environment.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/rich_text_bridge.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
 
-DailyAppend RecordDailyEvaluation(TMainForm& form,
+DailyAppend RecordDailyEvaluation(WindowContext& form,
                                   const EvaluationEnvironment& environment,
                                   const StyledDocument& evaluation) {
   const StorageLayout& layout = environment.layout;

@@ -8,12 +8,12 @@
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 struct EvaluationEnvironment;
 
 // Positions of this evaluation in the day's document (DailyStart and
 // DailyEnd); both 0 when no daily file is kept.
-DailyAppend RecordDailyEvaluation(TMainForm& form,
+DailyAppend RecordDailyEvaluation(WindowContext& form,
                                   const EvaluationEnvironment& environment,
                                   const StyledDocument& evaluation);
 

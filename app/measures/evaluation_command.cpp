@@ -20,7 +20,7 @@
 #include "app/measures/marked_save.h"
 #include "app/measures/work_finishing.h"
 #include "engine/measures/work_lines.h"
-#include "app/records/choice_commands.h"
+#include "engine/records/work_analysis.h"
 #include "engine/records/etalon_choice.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/typing_width.h"
@@ -29,7 +29,7 @@
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
 #include "app/shell/busy_cursor.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/shell/rtf_reader.h"
@@ -63,30 +63,15 @@ std::string StoredWorkText(const std::string& path) {
 
 }  // namespace
 
-EvaluationCommand::EvaluationCommand(TMainForm& form) : form_(form) {
+EvaluationCommand::EvaluationCommand(WindowContext& form, TypingController& typing)
+    : form_(form), typing_(typing) {
   hooks_.exit_program = [] { QCoreApplication::quit(); };
   environment_.computer_name = FromQString(QSysInfo::machineHostName());
   environment_.user_name = FromQString(qEnvironmentVariable("USER"));
   if (QAction* item = form.ActionNamed(QStringLiteral("JavtsMenuItem"))) {
     connect(item, &QAction::triggered, this, &EvaluationCommand::JavitasClick);
   }
-  ConnectDocumentCommands();
   correction_ = std::make_unique<EvaluationCorrection>(form, *this);
-}
-
-// The document commands of the window: the reset of a new document before
-// the evaluation is shown, the title rule, the work file they know, and the
-// evaluation of a competition work that is being closed.
-void EvaluationCommand::ConnectDocumentCommands() {
-  DocumentCommands& documents = form_.documents();
-  hooks_.new_document_reset = [&documents] { documents.FileNew(); };
-  hooks_.show_document_title = [&documents](const std::string& path) {
-    documents.ShowDocumentTitle(path);
-  };
-  hooks_.work_file_renamed = [&documents](const std::string& path) {
-    documents.environment().work_file = path;
-  };
-  documents.hooks().start_evaluation = [this] { JavitasClick(); };
 }
 
 EvaluationCommand::~EvaluationCommand() { Forget(); }
@@ -292,7 +277,9 @@ Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
       state.etalon ? state.etalon->scan.text : std::string();
   // A work typed in a word processor was read from its screen lines when it
   // was chosen; the file itself is no text to read again.
-  const std::optional<StoredWorkAnalysis>& chosen = form_.choices().work();
+  static const std::optional<StoredWorkAnalysis> kNoneChosen;
+  const std::optional<StoredWorkAnalysis>& chosen =
+      hooks_.chosen_work ? hooks_.chosen_work() : kNoneChosen;
   if (chosen && !state.last_work_path.empty() &&
       state.converted_work_path == state.last_work_path) {
     Evaluation evaluation = EvaluateAnalysedWork(
@@ -339,8 +326,8 @@ void EvaluationCommand::Show(bool fresh) {
         kAnonymousFileName;
     Run(hooks_.work_file_renamed, environment_.layout.work_file);
   }
-  form_.typing().SetEvaluationTables(&evaluation.tables);
-  form_.typing().UpdateStatusCounters();
+  typing_.SetEvaluationTables(&evaluation.tables);
+  typing_.UpdateStatusCounters();
   if (!fresh) {
     const ScoreResult& score = evaluation.score;
     form_.SetPanelText(
@@ -384,7 +371,7 @@ void EvaluationCommand::WarningSound() { Run(hooks_.play_warning_sound); }
 // The status counters must not read the tables of an evaluation that is
 // being replaced.
 void EvaluationCommand::Forget() {
-  form_.typing().SetEvaluationTables(nullptr);
+  typing_.SetEvaluationTables(nullptr);
   shown_.reset();
 }
 

@@ -19,7 +19,8 @@
 namespace billora {
 
 class EvaluationCorrection;
-class TMainForm;
+class WindowContext;
+class TypingController;
 struct FinishedWork;
 
 // The evaluation the editor shows.
@@ -33,7 +34,7 @@ class EvaluationCommand : public QObject {
   Q_OBJECT
 
  public:
-  explicit EvaluationCommand(TMainForm& form);
+  EvaluationCommand(WindowContext& form, TypingController& typing);
   ~EvaluationCommand() override;
 
   EvaluationEnvironment& environment() { return environment_; }
@@ -51,7 +52,6 @@ class EvaluationCommand : public QObject {
   int daily_end() const { return daily_end_; }
 
  private:
-  void ConnectDocumentCommands();
   void RefuseTimedWriting();
   void Evaluate();
   Evaluation EvaluateFresh(const FinishedWork& work);
@@ -63,7 +63,8 @@ class EvaluationCommand : public QObject {
   void WarningSound();
   void Forget();
 
-  TMainForm& form_;
+  WindowContext& form_;
+  TypingController& typing_;
   EvaluationEnvironment environment_;
   EvaluationHooks hooks_;
   std::optional<ShownEvaluation> shown_;

@@ -1,5 +1,6 @@
 #include "app/measures/evaluation_correction.h"
 
+#include <QMainWindow>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -12,7 +13,7 @@
 #include "app/measures/evaluation_view.h"
 #include "app/measures/hiba_form.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/qt_text.h"
 
 namespace billora {
@@ -24,12 +25,12 @@ QColor Green() { return QColor(kGreen.red, kGreen.green, kGreen.blue); }
 
 }  // namespace
 
-EvaluationCorrection::EvaluationCorrection(TMainForm& form,
+EvaluationCorrection::EvaluationCorrection(WindowContext& form,
                                            EvaluationCommand& command)
     : form_(form), command_(command) {
   ask_ = [this](int row_number,
                 const std::string& old_errors) -> std::optional<std::string> {
-    THibaForm dialog(row_number, old_errors, &form_);
+    THibaForm dialog(row_number, old_errors, &form_.widget());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.NewLineErrors();
   };

@@ -15,13 +15,13 @@
 namespace billora {
 
 class EvaluationCommand;
-class TMainForm;
+class WindowContext;
 
 class EvaluationCorrection : public QObject {
   Q_OBJECT
 
  public:
-  EvaluationCorrection(TMainForm& form, EvaluationCommand& command);
+  EvaluationCorrection(WindowContext& form, EvaluationCommand& command);
   ~EvaluationCorrection() override;
 
   // Asks for a row's new count: the 1-based row number and the count shown;
@@ -42,7 +42,7 @@ class EvaluationCorrection : public QObject {
              const CorrectionBlock& block);
   void MoveToNextRow(int line, const CorrectionBlock& block);
 
-  TMainForm& form_;
+  WindowContext& form_;
   EvaluationCommand& command_;
   AskLineErrors ask_;
   // The context menu that follows a right press the correction used.

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "engine/shell/styled_document.h"
 
 namespace billora {
+
+struct StoredWorkAnalysis;
 
 struct Evaluation;
 
@@ -72,7 +75,33 @@ struct EvaluationHooks {
   // Outside a competition the next copy-text download opens.
   std::function<void()> start_download;
 
+  // The stored work last chosen, as its screen lines were read when it was
+  // chosen (a word-processor work); nothing before any choice.
+  std::function<const std::optional<StoredWorkAnalysis>&()> chosen_work;
+
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("play_warning_sound", play_warning_sound);
+    visit("hide_etalon_window", hide_etalon_window);
+    visit("minute_records", minute_records);
+    visit("clear_minute_records", clear_minute_records);
+    visit("time_limit_days", time_limit_days);
+    visit("stopwatch_resting", stopwatch_resting);
+    visit("stopwatch_measuring", stopwatch_measuring);
+    visit("close_document", close_document);
+    visit("new_document_reset", new_document_reset);
+    visit("show_document_title", show_document_title);
+    visit("work_file_renamed", work_file_renamed);
+    visit("exit_program", exit_program);
+    visit("task_series", task_series);
+    visit("online_steps", online_steps);
+    visit("start_download", start_download);
+    visit("chosen_work", chosen_work);
+    visit("now", now);
+  }
 };
 
 }  // namespace billora

@@ -1,5 +1,6 @@
 #include "app/measures/text_tool_commands.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QDialog>
 #include <QTextCursor>
@@ -14,7 +15,7 @@
 #include "engine/records/durable_file.h"
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/rich_text_bridge.h"
 #include "engine/shell/rtf_writer.h"
@@ -34,9 +35,9 @@ constexpr char kCannotWriteText[] = "A f\xE1jl nem \xEDrhat\xF3:\r\n";
 
 }  // namespace
 
-TextToolCommands::TextToolCommands(TMainForm& form) : QObject(&form), form_(form) {
+TextToolCommands::TextToolCommands(WindowContext& form, ChoiceCommands& choices)
+    : form_(form), choices_(choices) {
   setObjectName(QStringLiteral("TextToolCommands"));
-  hooks_.count_word_instances = [&form] { return form.word_processor().CountWordInstances(); };
   hooks_.run_szotag_form = [](TSzotagForm& dialog) { return dialog.exec(); };
   const auto wire = [&](const char* name, void (TextToolCommands::*command)()) {
     if (QAction* item = form.ActionNamed(QString::fromLatin1(name))) {
@@ -50,7 +51,7 @@ TextToolCommands::TextToolCommands(TMainForm& form) : QObject(&form), form_(form
 
 bool TextToolCommands::ChooseDocument() {
   if (hooks_.count_word_instances && hooks_.count_word_instances() > 0) return false;
-  ChoiceCommands& choices = form_.choices();
+  ChoiceCommands& choices = choices_;
   choices.SetFilePickMode(true);
   choices.DolgBetoltClick();
   choices.SetFilePickMode(false);
@@ -63,7 +64,7 @@ bool TextToolCommands::ChooseDocument() {
 }
 
 std::vector<std::string> TextToolCommands::LoadedLines() {
-  const auto& work = form_.choices().work();
+  const auto& work = choices_.work();
   if (work) return work->lines;
   return EditorText(form_.Editor()).LineTexts();
 }
@@ -110,13 +111,13 @@ void TextToolCommands::StatClick() {
 
   form_.SetPanelText(2, kStatisticsMode);
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
 }
 
 void TextToolCommands::SzotagClick() {
   if (!ChooseDocument()) return;
   ProgramState& state = form_.state();
-  TSzotagForm dialog(state.syllable_options, &form_);
+  TSzotagForm dialog(state.syllable_options, &form_.widget());
   if (hooks_.run_szotag_form(dialog) != QDialog::Accepted) return;
   const SyllableOptions options = dialog.options();
   state.syllable_options = options;

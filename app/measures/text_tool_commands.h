@@ -13,7 +13,8 @@
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
+class ChoiceCommands;
 class TSzotagForm;
 struct StyledDocument;
 
@@ -23,13 +24,20 @@ struct TextToolHooks {
   std::function<int()> count_word_instances;
   // Shows the syllable options; QDialog::Accepted goes on.
   std::function<int(TSzotagForm& dialog)> run_szotag_form;
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("count_word_instances", count_word_instances);
+    visit("run_szotag_form", run_szotag_form);
+  }
 };
 
 class TextToolCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit TextToolCommands(TMainForm& form);
+  TextToolCommands(WindowContext& form, ChoiceCommands& choices);
 
   TextToolHooks& hooks() { return hooks_; }
 
@@ -60,7 +68,8 @@ class TextToolCommands : public QObject {
   double TopMarginCm() const;
   double BottomMarginCm() const;
 
-  TMainForm& form_;
+  WindowContext& form_;
+  ChoiceCommands& choices_;
   TextToolHooks hooks_;
 };
 

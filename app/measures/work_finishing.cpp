@@ -11,7 +11,7 @@
 #include "app/measures/marked_save.h"
 #include "engine/records/evaluation_files.h"
 #include "engine/records/work_names.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"
@@ -19,7 +19,7 @@
 
 namespace billora {
 
-WorkFinisher::WorkFinisher(TMainForm& form, EvaluationEnvironment& environment,
+WorkFinisher::WorkFinisher(WindowContext& form, EvaluationEnvironment& environment,
                            const EvaluationHooks& hooks)
     : form_(form), environment_(environment), hooks_(hooks) {}
 

@@ -11,7 +11,7 @@
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 struct EvaluationEnvironment;
 struct EvaluationHooks;
 
@@ -24,7 +24,7 @@ struct FinishedWork {
 
 class WorkFinisher {
  public:
-  WorkFinisher(TMainForm& form, EvaluationEnvironment& environment,
+  WorkFinisher(WindowContext& form, EvaluationEnvironment& environment,
                const EvaluationHooks& hooks);
 
   FinishedWork Finish();
@@ -35,7 +35,7 @@ class WorkFinisher {
   void SaveBackupCopy(FinishedWork& work);
   void Reload();
 
-  TMainForm& form_;
+  WindowContext& form_;
   EvaluationEnvironment& environment_;
   const EvaluationHooks& hooks_;
 };

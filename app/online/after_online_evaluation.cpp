@@ -2,6 +2,7 @@
 // practice upload question, the upload of the work package, and the
 // clean-up of what the online writing left.
 
+#include <QMainWindow>
 #include <QDesktopServices>
 #include <QDateTime>
 #include <QTextDocument>
@@ -22,7 +23,7 @@
 #include "app/online/sh_form.h"
 #include "engine/records/evaluation_files.h"
 #include "app/shell/document_commands.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/shell/storage_paths.h"
@@ -58,7 +59,7 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
   ProgramState& state = form_.state();
   if (!state.online_text) return;
   OnlineSession& online = *session_;
-  EvaluationEnvironment& environment = form_.evaluation().environment();
+  EvaluationEnvironment& environment = evaluation_.environment();
   const StorageLayout& layout = state.startup.layout;
 
   const std::string work_text_file = layout.work_text_file;
@@ -110,7 +111,7 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
     input.sender_address = copy_text.sender_address;
     ResultUploadHooks hooks;
     hooks.set_idle_timer = [this](bool on) {
-      QTimer& idle = form_.aids().timer2();
+      QTimer& idle = aids_.timer2();
       if (!on) {
         idle.stop();
       } else if (form_.documents().environment().idle_end_mode) {
@@ -125,11 +126,11 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
     hooks.show_summary = [this, &state](
                              const std::vector<std::string>& summary_lines,
                              const std::filesystem::path& package_file) {
-      ShowSummaryWindow(&form_, state.competition_mode, summary_lines,
+      ShowSummaryWindow(&form_.widget(), state.competition_mode, summary_lines,
                         package_file);
     };
     hooks.set_title = [this](std::string_view title) {
-      form_.setWindowTitle(ToQString(std::string(title)));
+      form_.widget().setWindowTitle(ToQString(std::string(title)));
     };
     hooks.open_folder = [](const std::filesystem::path& folder) {
       QDesktopServices::openUrl(

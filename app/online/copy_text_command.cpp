@@ -1,6 +1,7 @@
 // The copy-text download: LClick from the category list to the running
 // stopwatch.
 
+#include <QMainWindow>
 #include <QAction>
 #include <QCheckBox>
 
@@ -10,7 +11,7 @@
 #include "app/online/fejlec_form.h"
 #include "app/online/online_commands.h"
 #include "app/shell/document_commands.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/typing/etalon_window_control.h"
@@ -19,14 +20,14 @@
 namespace billora {
 namespace {
 
-void SetChecked(TMainForm& form, const char* name, bool checked) {
-  if (auto* box = form.findChild<QCheckBox*>(QString::fromLatin1(name))) {
+void SetChecked(WindowContext& form, const char* name, bool checked) {
+  if (auto* box = form.widget().findChild<QCheckBox*>(QString::fromLatin1(name))) {
     box->setChecked(checked);
   }
 }
 
-bool IsChecked(TMainForm& form, const char* name) {
-  auto* box = form.findChild<QCheckBox*>(QString::fromLatin1(name));
+bool IsChecked(WindowContext& form, const char* name) {
+  auto* box = form.widget().findChild<QCheckBox*>(QString::fromLatin1(name));
   return box != nullptr && box->isChecked();
 }
 
@@ -34,7 +35,7 @@ bool IsChecked(TMainForm& form, const char* name) {
 // usable again, so that the student can try once more.
 class DownloadGuard {
  public:
-  DownloadGuard(TMainForm& form, bool& running) : form_(form), running_(running) {
+  DownloadGuard(WindowContext& form, bool& running) : form_(form), running_(running) {
     running_ = true;
   }
   ~DownloadGuard() {
@@ -44,7 +45,7 @@ class DownloadGuard {
   void Started() { started_ = true; }
 
  private:
-  TMainForm& form_;
+  WindowContext& form_;
   bool& running_;
   bool started_ = false;
 };
@@ -96,12 +97,12 @@ void OnlineCommands::LClick() {
         online.channel().Redial(online.dial(), 100);
         return online.uploads().SendFile3(name, summary);
       },
-      &form_);
+      &form_.widget());
   fejlec.SetPause([&channel](int ms) { channel.Pause(ms); });
   fejlec.SetContestantSignIn([this] { return SignInContestant(); });
   const bool accepted = fejlec.exec() == QDialog::Accepted;
   if (fejlec.ProgramEnds()) {
-    form_.close();
+    form_.widget().close();
     return;
   }
   const FejlecFormOutput data = fejlec.Output();
@@ -109,7 +110,7 @@ void OnlineCommands::LClick() {
   // The form's settings hold whatever way it was closed.
   SetChecked(form_, "AutoMozgat", data.moving_window);
   SetChecked(form_, "HibazasJelzese", data.line_guide);
-  EtalonWindowSettings& window = form_.aids().etalon_window().settings();
+  EtalonWindowSettings& window = aids_.etalon_window().settings();
   window.line_follow = data.line_guide;
   window.highlight_on = data.line_guide;
   if (QAction* marks = form_.ActionNamed(QStringLiteral("MutatItem"))) {
@@ -143,7 +144,7 @@ void OnlineCommands::LClick() {
     form_.SetPanelText(3, "");
     return;
   }
-  form_.setWindowTitle(ToQString(state.student_name));
+  form_.widget().setWindowTitle(ToQString(state.student_name));
   if (!DownloadAndStart(std::move(header_lines))) return;
   guard.Started();
 }

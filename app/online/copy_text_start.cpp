@@ -1,6 +1,7 @@
 // The copy-text download from the connection on: the text fetched and made
 // the etalon, the countdown, and the writing started against the clock.
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -21,7 +22,7 @@
 #include "engine/records/typing_width.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/busy_cursor.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/typing/etalon_window_control.h"
@@ -54,7 +55,7 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
 
   // The correction keys may be used in an online writing, and the etalon
   // is on show.
-  if (!state.correction_keys_on) form_.typing().JavBilClick();
+  if (!state.correction_keys_on) typing_.JavBilClick();
   if (QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"))) {
     tabla->setChecked(true);
   }
@@ -77,7 +78,7 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
     }
     if (practice.outcome != FetchOutcome::kOk) return false;
     std::unique_ptr<TPracticeChooser> chooser =
-        MakePracticeChooser(copy_text.language, practice.list, &form_);
+        MakePracticeChooser(copy_text.language, practice.list, &form_.widget());
     if (chooser->exec() != QDialog::Accepted ||
         chooser->TextNumber() == kNoPracticeText) {
       form_.SetPanelText(3, "");
@@ -111,8 +112,8 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
   char counters[64];
   std::snprintf(counters, sizeof counters, kKeystrokeCountersFormat, 0, 0);
   form_.SetPanelText(3, counters);
-  form_.aids().etalon_window().ShowTabla();
-  TCForm countdown(state.competition_mode, &form_, countdown_step_ms);
+  aids_.etalon_window().ShowTabla();
+  TCForm countdown(state.competition_mode, &form_.widget(), countdown_step_ms);
   countdown.exec();
   // A competition work is evaluated when its writer stops for 30 seconds.
   if (state.competition_mode) form_.documents().environment().idle_end_mode = true;
@@ -153,7 +154,7 @@ bool OnlineCommands::TakeDownloadedText(
   copy_text.time_digits = TimeDigits(copy_text.download_time_text);
   copy_text.download_milliseconds = downloaded.time().msec();
   header_lines.push_back(DownloadTimeLine(copy_text.download_time_text));
-  EvaluationEnvironment& evaluation = form_.evaluation().environment();
+  EvaluationEnvironment& evaluation = evaluation_.environment();
   evaluation.header_form = std::move(header_lines);
   evaluation.downloaded_at = copy_text.download_time_text;
   evaluation.language = copy_text.language;
@@ -170,7 +171,7 @@ bool OnlineCommands::TakeDownloadedText(
   documents.environment().practice_text_title = copy_text.practice_title;
   documents.ShowDocumentTitle(state.last_etalon_path);
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
   editor->setFocus();
 
   copy_text.work_code = DownloadWorkCode(
@@ -188,12 +189,12 @@ bool OnlineCommands::TakeDownloadedText(
 void OnlineCommands::StartWriting() {
   ProgramState& state = form_.state();
   OnlineSession& online = *session_;
-  StopwatchController& stopwatch = form_.aids().stopwatch();
+  StopwatchController& stopwatch = aids_.stopwatch();
   QTextEdit* editor = form_.Editor();
   form_.EnableAction("EDLL", false);
   form_.EnableAction("JavtsMenuItem", true);
   stopwatch.PercClick(online.copy_text().writing_minutes);
-  const TypingClock& clock = form_.aids().clock();
+  const TypingClock& clock = aids_.clock();
   state.timed_armed = true;
   state.timing_running = true;
   state.work_start_time = clock.now();

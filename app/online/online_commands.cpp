@@ -5,23 +5,25 @@
 
 #include "app/measures/evaluation_command.h"
 #include "app/online/upload_commands.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 
 namespace billora {
 
-OnlineCommands::OnlineCommands(TMainForm& form)
+OnlineCommands::OnlineCommands(WindowContext& form, TypingController& typing, EvaluationCommand& evaluation, WritingAids& aids)
     : form_(form),
+      typing_(typing),
+      evaluation_(evaluation),
+      aids_(aids),
       session_(std::make_unique<OnlineSession>(form)),
-      uploads_(new UploadCommands(form, *session_)) {
+      uploads_(std::make_unique<UploadCommands>(form, *session_)) {
   ConnectActions();
 }
 
-OnlineCommands::~OnlineCommands() {
-  // The manual upload works on the session, which goes with this object.
-  delete uploads_;
-  EvaluationHooks& hooks = form_.evaluation().hooks();
-  hooks.online_steps = nullptr;
-  hooks.start_download = nullptr;
+OnlineCommands::~OnlineCommands() = default;
+
+void OnlineCommands::OfferNextDownload() {
+  if (!session_->internet_ok()) return;
+  QTimer::singleShot(0, this, [this] { LClick(); });
 }
 
 void OnlineCommands::ConnectActions() {
@@ -31,16 +33,6 @@ void OnlineCommands::ConnectActions() {
   if (QAction* item = form_.ActionNamed(QStringLiteral("SpellingItem"))) {
     connect(item, &QAction::triggered, this, [this] { SpellingItemClick(); });
   }
-  EvaluationHooks& hooks = form_.evaluation().hooks();
-  hooks.online_steps = [this](const Evaluation& evaluation) {
-    AfterEvaluation(evaluation);
-  };
-  // The next text is offered once the evaluation has finished showing.
-  // Only a station whose online start got through downloads.
-  hooks.start_download = [this] {
-    if (!session_->internet_ok()) return;
-    QTimer::singleShot(0, this, [this] { LClick(); });
-  };
 }
 
 }  // namespace billora

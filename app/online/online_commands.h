@@ -14,14 +14,17 @@
 namespace billora {
 
 struct Evaluation;
-class TMainForm;
+class WindowContext;
+class WritingAids;
+class EvaluationCommand;
+class TypingController;
 class UploadCommands;
 
 class OnlineCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit OnlineCommands(TMainForm& form);
+  OnlineCommands(WindowContext& form, TypingController& typing, EvaluationCommand& evaluation, WritingAids& aids);
   ~OnlineCommands() override;
 
   OnlineSession& session() { return *session_; }
@@ -36,6 +39,9 @@ class OnlineCommands : public QObject {
   // After an evaluation of a downloaded text: the practice upload question,
   // the upload, the clean-up of the online files.
   void AfterEvaluation(const Evaluation& evaluation);
+  // The next text is offered once the evaluation has finished showing.
+  // Only a station whose online start got through downloads.
+  void OfferNextDownload();
 
   // The countdown's step; tests shorten it.
   int countdown_step_ms = 1000;
@@ -54,9 +60,12 @@ class OnlineCommands : public QObject {
   bool SignInContestant();
   void ConnectActions();
 
-  TMainForm& form_;
+  WindowContext& form_;
+  TypingController& typing_;
+  EvaluationCommand& evaluation_;
+  WritingAids& aids_;
   std::unique_ptr<OnlineSession> session_;
-  UploadCommands* uploads_ = nullptr;  // a child of the window
+  std::unique_ptr<UploadCommands> uploads_;
   bool downloading_ = false;
 };
 

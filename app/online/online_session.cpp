@@ -9,7 +9,7 @@
 #include "app/measures/evaluation_view.h"
 #include "engine/online/address_scrambling.h"
 #include "app/shell/document_hooks.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "engine/shell/storage_paths.h"
 
@@ -26,7 +26,7 @@ StoredEndpoints ConfiguredEndpoints() {
 
 }  // namespace
 
-OnlineSession::OnlineSession(TMainForm& form)
+OnlineSession::OnlineSession(WindowContext& form)
     : form_(form), endpoints_(ConfiguredEndpoints()) {
   waiter_ = std::make_unique<Waiter>([](int ms) { PauseWithEvents(ms); },
                                      &session_);

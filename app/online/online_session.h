@@ -24,7 +24,7 @@ class QWidget;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 
 // Who is writing: a registered member, or someone anonymous.
 struct SignInState {
@@ -59,7 +59,7 @@ struct CopyTextState {
 
 class OnlineSession {
  public:
-  explicit OnlineSession(TMainForm& form);
+  explicit OnlineSession(WindowContext& form);
   ~OnlineSession();
   OnlineSession(const OnlineSession&) = delete;
   OnlineSession& operator=(const OnlineSession&) = delete;
@@ -88,7 +88,7 @@ class OnlineSession {
  private:
   void SetBusy(bool busy);
 
-  TMainForm& form_;
+  WindowContext& form_;
   StoredEndpoints endpoints_;
   HttpSession session_;
   std::unique_ptr<Waiter> waiter_;

@@ -1,5 +1,6 @@
 // The member sign-in of the online start.
 
+#include <QMainWindow>
 #include <QDateTime>
 
 #include "engine/online/address_scrambling.h"
@@ -9,7 +10,7 @@
 #include "app/online/pers_form.h"
 #include "engine/online/sign_in_name.h"
 #include "app/shell/document_hooks.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "engine/shell/storage_paths.h"
 
@@ -23,7 +24,7 @@ void OnlineCommands::SignIn() {
   MemberSignIn member;
   if (!online.online().directory.member_list.empty()) {
     TPersForm form(online.online().directory,
-                   [](int ms) { PauseWithEvents(ms); }, &form_);
+                   [](int ms) { PauseWithEvents(ms); }, &form_.widget());
     form.exec();
     result = form.Result();
     member = form.SignIn();
@@ -66,7 +67,7 @@ bool OnlineCommands::SignInContestant() {
   // The writing's title reads "VERSENY - " and the name.
   TAzForm sign_in(online.channel(), online.upload_state(), environment,
                   [&online] { online.copy_text().practice_title.clear(); },
-                  &form_);
+                  &form_.widget());
   return sign_in.exec() == QDialog::Accepted && sign_in.SignedIn();
 }
 

@@ -4,7 +4,7 @@
 #include <QTextEdit>
 
 #include "app/online/online_commands.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "engine/typing/online_spelling.h"
 #include "app/typing/sound_player.h"
@@ -19,11 +19,11 @@ void OnlineCommands::SpellingItemClick() {
   // Only the words of a downloaded text are a reference for the check.
   const bool words_known = state.online_text && !state.etalon_words.empty();
   if (!OnlineSpellingAllowed(has_text, words_known, state.read_only_view)) {
-    form_.aids().sounds().PlayKeySound();
+    aids_.sounds().PlayKeySound();
     form_.prompter().Inform(kOnlineSpellingRefusalText);
     return;
   }
-  const int unknown = form_.typing().CheckAllSpelling();
+  const int unknown = typing_.CheckAllSpelling();
   if (unknown == 0) {
     form_.prompter().Inform(kFlawlessTextNotice);
   } else {

@@ -1,12 +1,13 @@
 // The online start: the last stage of start-up at an online station.
 
+#include <QMainWindow>
 #include <QAction>
 #include <QTimer>
 
 #include "engine/online/down_check.h"
 #include "app/online/online_commands.h"
 #include "engine/online/online_start_texts.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 
 namespace billora {
 namespace {
@@ -45,7 +46,7 @@ void OnlineCommands::OnlineStart() {
   }
   // Without the connection the program cannot be used: it closes itself.
   online.channel().Pause(kShowResultMs);
-  form_.close();
+  form_.widget().close();
 }
 
 }  // namespace billora

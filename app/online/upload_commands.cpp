@@ -1,5 +1,6 @@
 #include "app/online/upload_commands.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QDateTime>
 #include <QInputDialog>
@@ -17,7 +18,7 @@
 #include "engine/online/upload_proof.h"
 #include "app/shell/busy_cursor.h"
 #include "app/shell/document_commands.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/shell/storage_paths.h"
@@ -42,12 +43,12 @@ std::string BrowserStart(const std::string& location) {
 
 }  // namespace
 
-UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
-    : QObject(&form), form_(form), session_(session) {
+UploadCommands::UploadCommands(WindowContext& form, OnlineSession& session)
+    : form_(form), session_(session) {
   input_box = [this](const QString& caption, const QString& prompt,
                      const QString& value) -> std::optional<QString> {
     bool ok = false;
-    const QString answer = QInputDialog::getText(&form_, caption, prompt,
+    const QString answer = QInputDialog::getText(&form_.widget(), caption, prompt,
                                                  QLineEdit::Normal, value, &ok);
     if (!ok) return std::nullopt;
     return answer;
@@ -56,7 +57,7 @@ UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
                         const QString& prompt) -> std::optional<QString> {
     bool ok = false;
     const QString answer = QInputDialog::getText(
-        &form_, caption, prompt, QLineEdit::Password, QString(), &ok);
+        &form_.widget(), caption, prompt, QLineEdit::Password, QString(), &ok);
     if (!ok) return std::nullopt;
     return answer;
   };
@@ -90,7 +91,7 @@ void UploadCommands::UploadItemClick() {
   std::string chosen;
   {
     TLWForm browser(BrowserStart(upload_start_location()), typed_id,
-                    layout.personal_folder, prompter, &form_);
+                    layout.personal_folder, prompter, &form_.widget());
     if (exec_dialog(browser) != QDialog::Accepted ||
         browser.chosen_path().empty()) {
       return;
@@ -121,7 +122,7 @@ void UploadCommands::UploadItemClick() {
   const std::filesystem::path data_root = NativePath(layout.data_root);
   {
     TBForm preview(chosen, unpacked->preview, target.upload_id, data_root,
-                   prompter, &form_);
+                   prompter, &form_.widget());
     const int result = exec_dialog(preview);
     if (result != TBForm::kUpload && result != TBForm::kUploadAgain) return;
   }

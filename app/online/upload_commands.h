@@ -14,14 +14,14 @@ class QDialog;
 namespace billora {
 
 class OnlineSession;
-class TMainForm;
+class WindowContext;
 
 class UploadCommands : public QObject {
   Q_OBJECT
 
  public:
   // Connects the actions "UploadItem" and "ErrorItem" of the window.
-  UploadCommands(TMainForm& form, OnlineSession& session);
+  UploadCommands(WindowContext& form, OnlineSession& session);
 
   void UploadItemClick();
   void ErrorItemClick();
@@ -45,7 +45,7 @@ class UploadCommands : public QObject {
   std::function<int(QDialog&)> exec_dialog;
 
  private:
-  TMainForm& form_;
+  WindowContext& form_;
   OnlineSession& session_;
   std::string location_;  // the package chosen last; empty before
 };

@@ -15,7 +15,9 @@
 #include "app/shell/document_hooks.h"
 #include "app/shell/document_reachable.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
+#include "app/typing/writing_aids.h"
+#include "app/measures/evaluation_command.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/shell/storage_paths.h"
@@ -33,7 +35,8 @@ constexpr int kViewFontPoints = 11;
 
 }  // namespace
 
-ChoiceCommands::ChoiceCommands(TMainForm& form) : form_(form) {
+ChoiceCommands::ChoiceCommands(WindowContext& form, EvaluationCommand& evaluation, WritingAids& aids)
+    : form_(form), evaluation_(evaluation), aids_(aids) {
   hooks_.pick_duration = [](QMenu& menu) { menu.exec(kDurationMenuPlace); };
   hooks_.beep = [] { QApplication::beep(); };
   hooks_.pause = [](int ms) { PauseWithEvents(ms); };
@@ -48,13 +51,9 @@ ChoiceCommands::ChoiceCommands(TMainForm& form) : form_(form) {
       connect(action, &QAction::triggered, this, command);
     }
   }
-  // The first keystroke of a timed writing without an etalon asks for one.
-  form.typing().hooks().choose_etalon = [this] { EtlKijelolClick(); };
 }
 
-ChoiceCommands::~ChoiceCommands() {
-  form_.typing().hooks().choose_etalon = nullptr;
-}
+ChoiceCommands::~ChoiceCommands() = default;
 
 // The view of a parked document starts from plain paragraphs in the editor
 // font, black.
@@ -96,7 +95,7 @@ void ChoiceCommands::ShowParked(const std::string& mode) {
   editor->setReadOnly(true);
   state.read_only_view = true;
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
   editor->setFocus();
 }
 

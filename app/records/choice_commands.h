@@ -18,7 +18,9 @@ class QMenu;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
+class WritingAids;
+class EvaluationCommand;
 
 // Calls into parts that live elsewhere. An empty hook leaves its step out.
 struct ChoiceHooks {
@@ -39,13 +41,25 @@ struct ChoiceHooks {
   std::function<void(int ms)> pause;
   // The wall clock (the start mark of the work's duration).
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("run_task_series", run_task_series);
+    visit("export_result", export_result);
+    visit("load_work_through_word_processor", load_work_through_word_processor);
+    visit("pick_duration", pick_duration);
+    visit("beep", beep);
+    visit("pause", pause);
+    visit("now", now);
+  }
 };
 
 class ChoiceCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit ChoiceCommands(TMainForm& form);
+  ChoiceCommands(WindowContext& form, EvaluationCommand& evaluation, WritingAids& aids);
   ~ChoiceCommands() override;
 
   ChoiceHooks& hooks() { return hooks_; }
@@ -100,7 +114,9 @@ class ChoiceCommands : public QObject {
   void Beep();
   void Pause(int ms);
 
-  TMainForm& form_;
+  WindowContext& form_;
+  EvaluationCommand& evaluation_;
+  WritingAids& aids_;
   ChoiceHooks hooks_;
   int kept_length_ = 0;
   std::optional<StoredWorkAnalysis> work_;

@@ -6,14 +6,14 @@
 #include <filesystem>
 
 #include "engine/records/work_code_decoding.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
 
-CodeCommand::CodeCommand(TMainForm& form) : QObject(&form), form_(form) {
+CodeCommand::CodeCommand(WindowContext& form) : form_(form) {
   setObjectName(QStringLiteral("CodeCommand"));
   if (QAction* item = form.ActionNamed(QStringLiteral("CodeItem"))) {
     connect(item, &QAction::triggered, this, &CodeCommand::CodeItemClick);

@@ -9,13 +9,13 @@
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 
 class CodeCommand : public QObject {
   Q_OBJECT
 
  public:
-  explicit CodeCommand(TMainForm& form);
+  explicit CodeCommand(WindowContext& form);
 
   void CodeItemClick();
 
@@ -23,7 +23,7 @@ class CodeCommand : public QObject {
   // The editor's selection, CP1250, a paragraph break as CR LF.
   std::string SelectedText() const;
 
-  TMainForm& form_;
+  WindowContext& form_;
 };
 
 }  // namespace billora

@@ -16,7 +16,7 @@
 #include "engine/records/work_marker.h"
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "engine/shell/storage_paths.h"
 #include "app/shell/editor_text.h"
@@ -99,7 +99,7 @@ void ChoiceCommands::EtlKijelolClick() {
     if (form_.prompter().Confirm(
             WorkToEvaluateQuestion(FileNameOf(state.last_work_path)))) {
       form_.EnableAction("JavtsMenuItem", true);
-      form_.evaluation().JavitasClick();
+      evaluation_.JavitasClick();
       return;
     }
     state.stored_work_loaded = false;
@@ -118,7 +118,7 @@ void ChoiceCommands::EtlKijelolClick() {
 // for saving first. False when the user cancelled.
 bool ChoiceCommands::PrepareForEtalon() {
   ProgramState& state = form_.state();
-  if (state.etalon_window_shown) form_.aids().etalon_window().Hide();
+  if (state.etalon_window_shown) aids_.etalon_window().Hide();
   state.online_mode = false;
   state.competition_mode = false;
   state.timed_armed = false;
@@ -152,7 +152,7 @@ void ChoiceCommands::KeepOrClearTypedText() {
     }
   }
   document->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
   form_.documents().FileNew();
 }
 
@@ -230,7 +230,7 @@ void ChoiceCommands::ShowAnalysedEtalon(const EtalonAnalysis& analysis) {
   state.read_only_view = true;
   editor->moveCursor(QTextCursor::Start);
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
   EtlMegnezClick();
 }
 
@@ -248,9 +248,9 @@ void ChoiceCommands::StartWork() {
     editor->moveCursor(QTextCursor::End);
   }
   if (state.timed_armed) {
-    form_.aids().stopwatch().SetDurationStart(hooks_.now());
+    aids_.stopwatch().SetDurationStart(hooks_.now());
   }
-  form_.aids().etalon_window().ShowTablaIfAuto();
+  aids_.etalon_window().ShowTablaIfAuto();
 }
 
 void ChoiceCommands::FitMarginsToEtalon() {
@@ -275,7 +275,7 @@ void ChoiceCommands::FitMarginsToEtalon() {
 
 void ChoiceCommands::AskTimedWriting() {
   ProgramState& state = form_.state();
-  StopwatchController& stopwatch = form_.aids().stopwatch();
+  StopwatchController& stopwatch = aids_.stopwatch();
   if (!form_.prompter().Confirm(kTimedQuestion)) {
     state.timed_armed = false;
     stopwatch.StopperAlap();
@@ -297,7 +297,7 @@ void ChoiceCommands::EtlMegnezClick() {
   }
   const std::string mode = form_.PanelText(2);
   if ((mode == kEvaluationViewMode || mode == kWorkMode) &&
-      form_.aids().etalon_window().ShowTablaIfAuto()) {
+      aids_.etalon_window().ShowTablaIfAuto()) {
     return;
   }
   if (!form_.documents().FileNew()) return;

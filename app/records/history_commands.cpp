@@ -1,5 +1,6 @@
 #include "app/records/history_commands.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -23,7 +24,7 @@
 #include "app/shell/document_commands.h"
 #include "app/shell/document_hooks.h"
 #include "app/shell/document_reachable.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"
@@ -64,7 +65,7 @@ std::string OtherStudentWarning(const std::string& student_name) {
 
 }  // namespace
 
-HistoryCommands::HistoryCommands(TMainForm& form) : form_(form) {
+HistoryCommands::HistoryCommands(WindowContext& form) : form_(form) {
   hooks_.run_day_list = [](TSelFileForm& list) { return list.exec(); };
   hooks_.run_series_list = [](TSelFileForm2& list) { return list.exec(); };
   hooks_.run_chart = [](ProgressChartForm& chart) { return chart.exec(); };
@@ -91,7 +92,7 @@ HistoryCommands::HistoryCommands(TMainForm& form) : form_(form) {
   if (QAction* today = form.ActionNamed(QStringLiteral("MaiMunka"))) {
     connect(today, &QAction::changed, this, &HistoryCommands::RefreshMenu);
   }
-  if (auto* menu = form.findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
+  if (auto* menu = form.widget().findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
     connect(menu, &QMenu::aboutToShow, this, &HistoryCommands::RefreshMenu);
   }
 }
@@ -110,7 +111,7 @@ void HistoryCommands::RefreshMenu() {
   form_.EnableAction("OldItem", lists);
   form_.EnableAction("FSRItem", lists);
   const QAction* today = form_.ActionNamed(QStringLiteral("MaiMunka"));
-  if (auto* menu = form_.findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
+  if (auto* menu = form_.widget().findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
     menu->setEnabled(lists || (today != nullptr && today->isEnabled()));
   }
   refreshing_ = false;
@@ -165,8 +166,8 @@ void HistoryCommands::FinishView(const char* panel_text) {
   editor->setReadOnly(true);
   state.read_only_view = true;
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
-  form_.setWindowTitle(ToQString(state.title_name));
+  form_.documents().ShowModified(false);
+  form_.widget().setWindowTitle(ToQString(state.title_name));
   form_.ClearPanel3();
   form_.SetPanelText(2, panel_text);
   editor->setFocus();
@@ -195,7 +196,7 @@ void HistoryCommands::OldItemClick() {
   const std::string& monogram = state.startup.identity.monogram;
   const std::string folder = ListFolder();
   TSelFileForm list(FolderFileNames(folder, kDayFileExtension),
-                    state.student_name, monogram, &form_);
+                    state.student_name, monogram, &form_.widget());
   const bool today_exists = IsExistingFile(layout.shared_daily_file) ||
                             IsExistingFile(layout.daily_file);
   list.Select(PreselectedDayFile(list.names(), FileNameOf(layout.daily_file),
@@ -236,7 +237,7 @@ void HistoryCommands::FSRItemClick() {
   const ProgramState& state = form_.state();
   const std::string folder = ListFolder();
   TSelFileForm2 list(FolderFileNames(folder, kProgressExtension),
-                     state.student_name, &form_);
+                     state.student_name, &form_.widget());
   list.Select(0);
   list.show_chart = [this](QWidget& parent) { ShowProgressChart(&parent); };
   if (hooks_.run_series_list(list) != QDialog::Accepted) return;

@@ -19,7 +19,7 @@
 namespace billora {
 
 class ProgressChartForm;
-class TMainForm;
+class WindowContext;
 class TSelFileForm;
 class TSelFileForm2;
 
@@ -31,13 +31,24 @@ struct HistoryHooks {
   std::function<void()> beep;
   std::function<void(int ms)> pause;
   std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("run_day_list", run_day_list);
+    visit("run_series_list", run_series_list);
+    visit("run_chart", run_chart);
+    visit("beep", beep);
+    visit("pause", pause);
+    visit("today", today);
+  }
 };
 
 class HistoryCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit HistoryCommands(TMainForm& form);
+  explicit HistoryCommands(WindowContext& form);
   ~HistoryCommands() override;
 
   HistoryHooks& hooks() { return hooks_; }
@@ -67,7 +78,7 @@ class HistoryCommands : public QObject {
   bool Reachable(const std::string& path);
   void Beep();
 
-  TMainForm& form_;
+  WindowContext& form_;
   HistoryHooks hooks_;
   QTimer refresh_;  // coalesces the re-checks a reload of EditorP asks for
   bool refreshing_ = false;

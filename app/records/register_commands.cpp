@@ -1,5 +1,6 @@
 #include "app/records/register_commands.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -17,7 +18,7 @@
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
 #include "engine/shell/document_title.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/popup_menus.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
@@ -35,12 +36,13 @@ bool HasContent(const std::filesystem::path& path) {
 
 }  // namespace
 
-RegisterCommands::RegisterCommands(TMainForm& form) : form_(form) {
+RegisterCommands::RegisterCommands(WindowContext& form, EvaluationCommand& evaluation)
+    : form_(form), evaluation_(evaluation) {
   hooks_.beep = [] { QApplication::beep(); };
   hooks_.edit_entry = [&form](const RegisterEntry& prefill,
                               const std::vector<std::string>& memo_lines)
       -> std::optional<RegisterEntry> {
-    TEredmForm dialog(prefill, memo_lines, &form);
+    TEredmForm dialog(prefill, memo_lines, &form.widget());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Entry();
   };
@@ -63,12 +65,9 @@ RegisterCommands::RegisterCommands(TMainForm& form) : form_(form) {
               [csv, eredm] { csv->setEnabled(eredm->isEnabled()); });
     }
   }
-  form.choices().hooks().export_result = [this] { return ExportFirst(); };
 }
 
-RegisterCommands::~RegisterCommands() {
-  form_.choices().hooks().export_result = nullptr;
-}
+RegisterCommands::~RegisterCommands() = default;
 
 std::string RegisterCommands::RegisterText() const {
   return form_.state().startup.layout.export_file;
@@ -167,8 +166,8 @@ bool RegisterCommands::ShowRegister(const std::vector<std::string>& lines) {
   editor->moveCursor(QTextCursor::Start);
   editor->setReadOnly(true);
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
-  form_.setWindowTitle(ToQString(RegisterText()));
+  form_.documents().ShowModified(false);
+  form_.widget().setWindowTitle(ToQString(RegisterText()));
   form_.SetPanelText(2, kRegisterViewMode);
   return true;
 }
@@ -187,7 +186,7 @@ void RegisterCommands::LocMenuExpClick() {
   ProgramState& state = form_.state();
   RegisterRecording& recording = state.register_recording;
   if (!recording.recording) return;
-  const ShownEvaluation* shown = form_.evaluation().shown();
+  const ShownEvaluation* shown = evaluation_.shown();
   if (form_.PanelText(2) != kEvaluationViewMode || shown == nullptr) {
     if (hooks_.beep) hooks_.beep();
     form_.prompter().Warn(kRegisterOnlyAfterEvaluation);
@@ -212,7 +211,7 @@ void RegisterCommands::LocMenuExpClick() {
     return;
   }
   recording.previous = CapRegisterEntry(*entry);
-  form_.setWindowTitle(ToQString(RegisterExportTitle(*entry, result.replaced)));
+  form_.widget().setWindowTitle(ToQString(RegisterExportTitle(*entry, result.replaced)));
 }
 
 void RegisterCommands::CsvExportClick() {

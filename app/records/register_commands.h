@@ -20,7 +20,8 @@ class QAction;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
+class EvaluationCommand;
 
 struct RegisterHooks {
   // The dialog of one result; nothing when it was cancelled. The modal
@@ -31,13 +32,21 @@ struct RegisterHooks {
   // The time of the snapshot copy's name.
   std::function<QTime()> now = [] { return QTime::currentTime(); };
   std::function<void()> beep;
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("edit_entry", edit_entry);
+    visit("now", now);
+    visit("beep", beep);
+  }
 };
 
 class RegisterCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit RegisterCommands(TMainForm& form);
+  RegisterCommands(WindowContext& form, EvaluationCommand& evaluation);
   ~RegisterCommands() override;
 
   RegisterHooks& hooks() { return hooks_; }
@@ -46,6 +55,9 @@ class RegisterCommands : public QObject {
   void LocMenuExpClick();
   // Eszközök > the register as a CSV file beside it.
   void CsvExportClick();
+  // The evaluated work exported instead of a new choice, when the register
+  // records; true when it did.
+  bool ExportFirst();
 
  private:
   void StartRecording();
@@ -56,12 +68,12 @@ class RegisterCommands : public QObject {
   // The register's lines numbered in the editor; false when the save
   // question was cancelled.
   bool ShowRegister(const std::vector<std::string>& lines);
-  bool ExportFirst();
 
   std::string RegisterText() const;  // ExportFile (CP1250 path text)
   std::filesystem::path RegisterFile() const;
 
-  TMainForm& form_;
+  WindowContext& form_;
+  EvaluationCommand& evaluation_;
   RegisterHooks hooks_;
   QAction* export_item_ = nullptr;  // "Eredmény export" of PopupMenu1
 };

@@ -1,5 +1,6 @@
 #include "app/records/student_switch.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QMenu>
 #include <QTextEdit>
@@ -12,7 +13,7 @@
 #include "app/shell/document_commands.h"
 #include "app/shell/document_hooks.h"
 #include "app/shell/document_reachable.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/nevsor_form.h"
 #include "app/shell/popup_menus.h"
 #include "app/shell/prompter.h"
@@ -41,7 +42,8 @@ ShellDialogs DialogsOf(Prompter& prompter) {
 
 }  // namespace
 
-StudentSwitch::StudentSwitch(TMainForm& form) : QObject(&form), form_(form) {
+StudentSwitch::StudentSwitch(WindowContext& form, EvaluationCommand& evaluation, HistoryCommands& history)
+    : form_(form), evaluation_(evaluation), history_(history) {
   setObjectName(QStringLiteral("StudentSwitch"));
   hooks_.run_roster = [](TNevsorForm& roster) { return roster.exec(); };
   hooks_.run_choice = [](TTanuloForm& choice) { return choice.exec(); };
@@ -59,7 +61,7 @@ void StudentSwitch::NevsorItemClick() {
   const ProgramState& state = form_.state();
   if (!state.teacher_mode) return;
   TNevsorForm roster(form_.prompter(), state.startup.layout,
-                     state.startup.setup.long_names_enabled, &form_);
+                     state.startup.setup.long_names_enabled, &form_.widget());
   hooks_.run_roster(roster);
 }
 
@@ -67,7 +69,7 @@ void StudentSwitch::TanuloSelectClick() {
   ProgramState& state = form_.state();
   if (!state.teacher_mode) return;
   TTanuloForm choice(state.startup.layout.class_list_file,
-                     state.startup.identity.student_class, &form_);
+                     state.startup.identity.student_class, &form_.widget());
   if (hooks_.run_choice(choice) != QDialog::Accepted) return;
   const ClassStudent student = choice.ChosenStudent();
   if (student.name.empty() && student.monogram.empty()) return;
@@ -130,7 +132,7 @@ void StudentSwitch::SwitchTo(const std::string& student_class,
   identity.title_name = StudentTitle(name, student_class);
   state.title_name = identity.title_name;
   state.student_name = name;
-  form_.setWindowTitle(ToQString(state.title_name));
+  form_.widget().setWindowTitle(ToQString(state.title_name));
 
   const QDate today = hooks_.today();
   StorageDate date;
@@ -148,7 +150,7 @@ void StudentSwitch::SwitchTo(const std::string& student_class,
   documents.daily_file = layout.daily_file;
   documents.shared_daily_file = layout.shared_daily_file;
   documents.monogram = monogram;
-  EvaluationEnvironment& evaluation = form_.evaluation().environment();
+  EvaluationEnvironment& evaluation = evaluation_.environment();
   evaluation.layout.user_work_folder = layout.user_work_folder;
   evaluation.layout.student_folder = layout.student_folder;
   evaluation.layout.daily_file = layout.daily_file;
@@ -194,15 +196,15 @@ void StudentSwitch::ShowLatestWork(const std::string& name) {
     if (form_.documents().FileNew()) {
       form_.Editor()->document()->setModified(false);
     }
-    form_.history().RefreshMenu();
-    form_.history().OldItemClick();
-    form_.setWindowTitle(ToQString(form_.state().title_name));
+    history_.RefreshMenu();
+    history_.OldItemClick();
+    form_.widget().setWindowTitle(ToQString(form_.state().title_name));
     return;
   }
   form_.EnableAction("MaiMunka", true);
-  form_.history().RefreshMenu();
-  form_.history().MaiMunkaClick();
-  form_.setWindowTitle(ToQString(form_.state().title_name));
+  history_.RefreshMenu();
+  history_.MaiMunkaClick();
+  form_.widget().setWindowTitle(ToQString(form_.state().title_name));
   if (!latest_work_message.empty()) form_.prompter().Warn(latest_work_message);
   if (!HasWorkMarker(NativePath(shown_path))) {
     form_.prompter().Warn(ModifiedInWordWarning(shown_path));

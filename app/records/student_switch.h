@@ -17,7 +17,9 @@ class QAction;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
+class HistoryCommands;
+class EvaluationCommand;
 class TNevsorForm;
 class TTanuloForm;
 
@@ -27,13 +29,22 @@ struct StudentSwitchHooks {
   std::function<int(TTanuloForm&)> run_choice;
   std::function<QDate()> today = [] { return QDate::currentDate(); };
   std::function<void(int ms)> pause;  // keeps the window answering
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("run_roster", run_roster);
+    visit("run_choice", run_choice);
+    visit("today", today);
+    visit("pause", pause);
+  }
 };
 
 class StudentSwitch : public QObject {
   Q_OBJECT
 
  public:
-  explicit StudentSwitch(TMainForm& form);
+  StudentSwitch(WindowContext& form, EvaluationCommand& evaluation, HistoryCommands& history);
 
   StudentSwitchHooks& hooks() { return hooks_; }
   // The class's students as the quick switch menu keeps them.
@@ -51,7 +62,9 @@ class StudentSwitch : public QObject {
   void ShowLatestWork(const std::string& name);
   bool LoadIntoEditorP(const std::string& path);
 
-  TMainForm& form_;
+  WindowContext& form_;
+  EvaluationCommand& evaluation_;
+  HistoryCommands& history_;
   StudentSwitchHooks hooks_;
   std::vector<ClassStudent> stored_;
 };

@@ -1,5 +1,6 @@
 #include "app/records/task_series_commands.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,7 +19,7 @@
 #include "engine/records/task_series.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/document_hooks.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/shell/storage_paths.h"
@@ -41,16 +42,11 @@ bool SameBytes(const std::string& one, const std::string& other) {
 
 }  // namespace
 
-TaskSeriesCommands::TaskSeriesCommands(TMainForm& form)
-    : QObject(&form), form_(form) {
+TaskSeriesCommands::TaskSeriesCommands(WindowContext& form, EvaluationCommand& evaluation, WritingAids& aids)
+    : form_(form), evaluation_(evaluation), aids_(aids) {
   setObjectName(QStringLiteral("TaskSeriesCommands"));
   hooks_.pause = [](int ms) { PauseWithEvents(ms); };
-  form.choices().hooks().run_task_series = [this](const EtalonScan& scan) {
-    Start(scan);
-  };
-  form.evaluation().hooks().task_series = [this](const Evaluation& evaluation) {
-    return RecordExercise(evaluation);
-  };
+  hooks_.run_dialog = [](TFsorForm& dialog) { return dialog.exec(); };
 }
 
 void TaskSeriesCommands::Start(const EtalonScan& scan) {
@@ -116,9 +112,9 @@ int TaskSeriesCommands::ShowDialog() {
   QAction* mai_munka = form_.ActionNamed(QStringLiteral("MaiMunka"));
   TFsorForm dialog(ExerciseStatuses(labels_, texts),
                    SeriesCaption(form_.state().last_etalon_path),
-                   mai_munka != nullptr && mai_munka->isEnabled(), &form_);
+                   mai_munka != nullptr && mai_munka->isEnabled(), &form_.widget());
   const int result =
-      hooks_.run_dialog ? hooks_.run_dialog(dialog) : dialog.exec();
+      hooks_.run_dialog(dialog);
   chosen_label_ = result == QDialog::Accepted ? dialog.chosen_label() : "";
   return result;
 }
@@ -161,7 +157,7 @@ void TaskSeriesCommands::StartExercise() {
   state.etalon = ExerciseEtalon(lines);
   state.exercise = TargetsOf(label, lines);
   state.etalon_words = EtalonWordList(state.etalon->display_lines);
-  form_.aids().etalon_window().settings().exercise_label = label;
+  aids_.etalon_window().settings().exercise_label = label;
   SetProgressPaths();
 
   state.etalon_chosen = true;
@@ -174,9 +170,9 @@ void TaskSeriesCommands::StartExercise() {
 
   // Exercises are not timed.
   state.timed_armed = false;
-  form_.aids().stopwatch().StopperAlap();
+  aids_.stopwatch().StopperAlap();
   form_.documents().FileNew();
-  EtalonWindowControl& window = form_.aids().etalon_window();
+  EtalonWindowControl& window = aids_.etalon_window();
   if (!window.ShowTablaIfAuto() &&
       form_.prompter().Confirm(kTablaAutoQuestion)) {
     if (QAction* tabla = form_.ActionNamed(QStringLiteral("TablaAuto"))) {
@@ -189,15 +185,15 @@ void TaskSeriesCommands::StartExercise() {
 bool TaskSeriesCommands::RecordExercise(const Evaluation& evaluation) {
   // A stored work evaluated while a series was on screen is no exercise.
   if (evaluation.score.task_result.empty()) return true;
-  const ShownEvaluation* shown = form_.evaluation().shown();
+  const ShownEvaluation* shown = evaluation_.shown();
   ScoringContext context;
   context.correction_device = shown == nullptr || shown->correction_device;
   context.fresh_work = shown != nullptr && !shown->stored_work;
   DailyEntry entry;
   entry.file_name =
-      FileNameOf(form_.evaluation().environment().layout.daily_file);
-  entry.start = form_.evaluation().daily_start();
-  entry.end = form_.evaluation().daily_end();
+      FileNameOf(evaluation_.environment().layout.daily_file);
+  entry.start = evaluation_.daily_start();
+  entry.end = evaluation_.daily_end();
 
   if (working_path_.empty()) SetProgressPaths();
   const StorageLayout& layout = form_.state().startup.layout;

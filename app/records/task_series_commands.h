@@ -15,7 +15,9 @@
 namespace billora {
 
 class TFsorForm;
-class TMainForm;
+class WindowContext;
+class WritingAids;
+class EvaluationCommand;
 struct Evaluation;
 
 struct TaskSeriesHooks {
@@ -23,13 +25,20 @@ struct TaskSeriesHooks {
   // Rejected or kFsorMaiMunka).
   std::function<int(TFsorForm& dialog)> run_dialog;
   std::function<void(int ms)> pause;
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("run_dialog", run_dialog);
+    visit("pause", pause);
+  }
 };
 
 class TaskSeriesCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit TaskSeriesCommands(TMainForm& form);
+  TaskSeriesCommands(WindowContext& form, EvaluationCommand& evaluation, WritingAids& aids);
 
   TaskSeriesHooks& hooks() { return hooks_; }
 
@@ -54,7 +63,9 @@ class TaskSeriesCommands : public QObject {
   void CaretToStart();
   void Pause(int ms);
 
-  TMainForm& form_;
+  WindowContext& form_;
+  EvaluationCommand& evaluation_;
+  WritingAids& aids_;
   TaskSeriesHooks hooks_;
   std::vector<std::string> line_table_;
   std::vector<std::string> labels_;

@@ -15,7 +15,7 @@
 #include "app/shell/busy_cursor.h"
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/rich_text_bridge.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/storage_paths.h"
@@ -90,7 +90,8 @@ int HeaderLinesOnTop(const ConvertedWorkInput& input,
 
 }  // namespace
 
-void LoadWorkThroughWordProcessor(TMainForm& form, WordProcessorBridge& bridge,
+void LoadWorkThroughWordProcessor(WindowContext& form, WordProcessorBridge& bridge,
+                                  ChoiceCommands& choices,
                                   const std::string& path) {
   std::error_code error;
   const std::uintmax_t size =
@@ -129,7 +130,7 @@ void LoadWorkThroughWordProcessor(TMainForm& form, WordProcessorBridge& bridge,
     state.converted_work_path = path;
     state.converted_work_text = JoinCrLf(analysis.lines);
     const bool has_lines = !analysis.lines.empty();
-    form.choices().FinishWorkDisplay(std::move(analysis));
+    choices.FinishWorkDisplay(std::move(analysis));
     // A document that gave no text (its conversion failed) is no work to
     // evaluate.
     if (!has_lines) {

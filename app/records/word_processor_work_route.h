@@ -8,10 +8,12 @@
 
 namespace billora {
 
-class TMainForm;
+class ChoiceCommands;
+class WindowContext;
 class WordProcessorBridge;
 
-void LoadWorkThroughWordProcessor(TMainForm& form, WordProcessorBridge& bridge,
+void LoadWorkThroughWordProcessor(WindowContext& form, WordProcessorBridge& bridge,
+                                  ChoiceCommands& choices,
                                   const std::string& path);
 
 }  // namespace billora

@@ -1,6 +1,7 @@
 // The work choice: DolgBetoltClick, which loads a stored work for the
 // evaluation and shows it with its Enter presses, and DolgMegnezClick.
 
+#include <QMainWindow>
 #include <QAction>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,7 +15,9 @@
 #include "engine/records/work_marker.h"
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
+#include "app/typing/writing_aids.h"
+#include "app/measures/evaluation_command.h"
 #include "app/shell/prompter.h"
 #include "engine/shell/storage_paths.h"
 #include "app/shell/editor_text.h"
@@ -38,7 +41,7 @@ void ChoiceCommands::DolgBetoltClick() {
   if (hooks_.export_result && hooks_.export_result()) return;
 
   ApplyTypingWidth(editor, StoredWorkWidth(state));
-  form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
+  form_.widget().setWindowState(form_.widget().windowState() | Qt::WindowMaximized);
   if (!documents.AskSaveChanges()) return;
 
   const std::optional<std::string> path = AskWorkPath();
@@ -96,7 +99,7 @@ void ChoiceCommands::FinishWorkDisplay(StoredWorkAnalysis analysis) {
   editor->setReadOnly(true);
   state.read_only_view = true;
   editor->document()->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
   form_.SetPanelText(2, kWorkMode);
   form_.ClearPanel3();
   work_ = std::move(analysis);

@@ -1,5 +1,6 @@
 #include "app/shell/closing.h"
 
+#include <QMainWindow>
 #include <QCloseEvent>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -10,7 +11,7 @@
 #include "engine/shell/closing_rules.h"
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
@@ -20,9 +21,9 @@ constexpr int kClosingPauseMs = 200;
 
 }  // namespace
 
-Closing::Closing(TMainForm& form, DocumentCommands& commands, QObject* parent)
+Closing::Closing(WindowContext& form, DocumentCommands& commands, QObject* parent)
     : QObject(parent), form_(form), commands_(commands) {
-  form.installEventFilter(this);
+  form.widget().installEventFilter(this);
 }
 
 void Closing::DeleteOnlineTemporaries() {
@@ -85,7 +86,7 @@ void Closing::FormClose() {
 }
 
 bool Closing::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &form_ && event->type() == QEvent::Close) {
+  if (watched == &form_.widget() && event->type() == QEvent::Close) {
     if (!FormCloseQuery()) {
       event->ignore();
       return true;

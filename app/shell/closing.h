@@ -10,13 +10,13 @@
 namespace billora {
 
 class DocumentCommands;
-class TMainForm;
+class WindowContext;
 
 class Closing : public QObject {
   Q_OBJECT
 
  public:
-  Closing(TMainForm& form, DocumentCommands& commands, QObject* parent);
+  Closing(WindowContext& form, DocumentCommands& commands, QObject* parent);
 
   // True when the window may close.
   bool FormCloseQuery();
@@ -28,7 +28,7 @@ class Closing : public QObject {
  private:
   void DeleteOnlineTemporaries();
 
-  TMainForm& form_;
+  WindowContext& form_;
   DocumentCommands& commands_;
 };
 

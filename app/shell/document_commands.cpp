@@ -1,5 +1,6 @@
 #include "app/shell/document_commands.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -17,7 +18,7 @@
 #include "engine/shell/document_title.h"
 #include "app/shell/formatting_controls.h"
 #include "app/shell/editor_font.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/window_sizing.h"
@@ -40,11 +41,11 @@ std::vector<std::string> DroppedFiles(const QMimeData* data) {
 
 }  // namespace
 
-DocumentCommands::DocumentCommands(TMainForm& form)
-    : QObject(&form), form_(form) {
+DocumentCommands::DocumentCommands(WindowContext& form)
+    : form_(form) {
   hooks_.pause = PauseWithEvents;
   hooks_.quit_application = [] { QCoreApplication::quit(); };
-  own_dialogs_ = std::make_unique<FileDialogs>(&form);
+  own_dialogs_ = std::make_unique<FileDialogs>(&form.widget());
   dialogs_ = own_dialogs_.get();
   formatting_ = new FormattingControls(form, hooks_, this);
   sizing_ = new WindowSizing(form, environment_, this);
@@ -52,8 +53,8 @@ DocumentCommands::DocumentCommands(TMainForm& form)
   closing_ = new Closing(form, *this, this);
   ConnectActions();
   // Files dropped anywhere on the window, the editor included.
-  form.setAcceptDrops(true);
-  form.installEventFilter(this);
+  form.widget().setAcceptDrops(true);
+  form.widget().installEventFilter(this);
   form.Editor()->viewport()->installEventFilter(this);
   // The window starts with the anonymous document.
   ShowDocumentTitle(kUnnamedDocument);
@@ -88,6 +89,11 @@ void DocumentCommands::ShowModified(bool modified) {
   if (hooks_.show_modified) hooks_.show_modified(modified);
 }
 
+void DocumentCommands::CloseDocument() {
+  form_.Editor()->document()->setModified(false);
+  ShowModified(false);
+}
+
 void DocumentCommands::Sound() {
   if (hooks_.play_key_sound) hooks_.play_key_sound();
 }
@@ -102,7 +108,7 @@ void DocumentCommands::ShowDocumentTitle(const std::string& path) {
   context.student_name = state.student_name;
   context.teacher_mode = state.teacher_mode;
   if (auto title = DocumentTitle(path, context)) {
-    form_.setWindowTitle(ToQString(*title));
+    form_.widget().setWindowTitle(ToQString(*title));
   }
 }
 
@@ -223,7 +229,7 @@ void DocumentCommands::TakeSnapshot() {
   state.snapshot_valid = true;
 }
 
-void DocumentCommands::FileExit() { form_.close(); }
+void DocumentCommands::FileExit() { form_.widget().close(); }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {

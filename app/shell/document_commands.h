@@ -19,7 +19,7 @@ namespace billora {
 class ClockWatch;
 class Closing;
 class FormattingControls;
-class TMainForm;
+class WindowContext;
 class WindowSizing;
 
 // How OpenDocument reads a file: as it is (RTF or plain text), or, for the
@@ -31,7 +31,7 @@ class DocumentCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit DocumentCommands(TMainForm& form);
+  explicit DocumentCommands(WindowContext& form);
   ~DocumentCommands() override;
 
   DocumentEnvironment& environment() { return environment_; }
@@ -77,6 +77,9 @@ class DocumentCommands : public QObject {
 
   // The modified mark and the correction switch that follows it.
   void ShowModified(bool modified);
+  // The document is given up without the save question (its text is kept
+  // elsewhere): the modified flag and mark are cleared.
+  void CloseDocument();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,7 +100,7 @@ class DocumentCommands : public QObject {
   void FinishSave();
   void Sound();
 
-  TMainForm& form_;
+  WindowContext& form_;
   DocumentEnvironment environment_;
   DocumentHooks hooks_;
   std::unique_ptr<FileDialogs> own_dialogs_;

@@ -68,6 +68,26 @@ struct DocumentHooks {
   std::function<void()> quit_application;
   // Pause(ms): waits while the window keeps handling its events.
   std::function<void(int)> pause;
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("play_key_sound", play_key_sound);
+    visit("show_modified", show_modified);
+    visit("clear_spelling_marks", clear_spelling_marks);
+    visit("keep_evaluation_rows_whole", keep_evaluation_rows_whole);
+    visit("reset_typing", reset_typing);
+    visit("reset_stopwatch", reset_stopwatch);
+    visit("show_etalon_at_selection", show_etalon_at_selection);
+    visit("convert_to_rtf", convert_to_rtf);
+    visit("conversion_failure_text", conversion_failure_text);
+    visit("start_evaluation", start_evaluation);
+    visit("stop_timers", stop_timers);
+    visit("release_clipboard", release_clipboard);
+    visit("release_lists", release_lists);
+    visit("quit_application", quit_application);
+    visit("pause", pause);
+  }
 };
 
 // Pause as the desktop program does it: an event loop for `ms` milliseconds.

@@ -15,7 +15,7 @@
 #include "engine/shell/document_keystrokes.h"
 #include "app/shell/document_reachable.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"

@@ -1,6 +1,7 @@
 // Saving the editor: FileSave and FileSaveAs. What is saved is the editor's
 // styled document as a marked RTF file, the program's own kind of file.
 
+#include <QMainWindow>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -9,7 +10,7 @@
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
 #include "engine/shell/document_title.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"
@@ -69,7 +70,7 @@ void DocumentCommands::FileSave() {
     Sound();
     const std::string proposed =
         EvaluationSaveProposal(environment_.last_chosen_file);
-    form_.setWindowTitle(ToQString(proposed));
+    form_.widget().setWindowTitle(ToQString(proposed));
     FileSaveAs(proposed);
     return;
   }

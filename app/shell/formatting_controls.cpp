@@ -1,5 +1,6 @@
 #include "app/shell/formatting_controls.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -14,7 +15,7 @@
 
 #include "app/shell/document_hooks.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 
 namespace billora {
 namespace {
@@ -62,7 +63,7 @@ void RemoveBullets(QTextCursor cursor) {
 
 }  // namespace
 
-FormattingControls::FormattingControls(TMainForm& form,
+FormattingControls::FormattingControls(WindowContext& form,
                                        const DocumentHooks& hooks,
                                        QObject* parent)
     : QObject(parent), form_(form), hooks_(hooks) {
@@ -73,8 +74,8 @@ FormattingControls::FormattingControls(TMainForm& form,
   align_[kRightTag] = form.ActionNamed(QStringLiteral("RightAlign"));
   align_[kCenterTag] = form.ActionNamed(QStringLiteral("CenterAlign"));
   bullets_ = form.ActionNamed(QStringLiteral("BulletsButton"));
-  font_name_ = form.findChild<QComboBox*>(QStringLiteral("FontName"));
-  font_size_ = form.findChild<QSpinBox*>(QStringLiteral("FontSize"));
+  font_name_ = form.widget().findChild<QComboBox*>(QStringLiteral("FontName"));
+  font_size_ = form.widget().findChild<QSpinBox*>(QStringLiteral("FontSize"));
 
   const std::pair<QAction*, void (FormattingControls::*)()> buttons[] = {
       {bold_, &FormattingControls::BoldButtonClick},

@@ -13,14 +13,14 @@ class QTextCharFormat;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 struct DocumentHooks;
 
 class FormattingControls : public QObject {
   Q_OBJECT
 
  public:
-  FormattingControls(TMainForm& form, const DocumentHooks& hooks,
+  FormattingControls(WindowContext& form, const DocumentHooks& hooks,
                      QObject* parent);
 
   void BoldButtonClick();
@@ -43,7 +43,7 @@ class FormattingControls : public QObject {
   bool MayFormat();
   void Format(const QTextCharFormat& format);
 
-  TMainForm& form_;
+  WindowContext& form_;
   const DocumentHooks& hooks_;
   QAction* bold_ = nullptr;
   QAction* italic_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/shell/help_commands.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QDateTime>
 #include <QLocale>
@@ -10,7 +11,7 @@
 #include "app/shell/about_box.h"
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_title.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/margo_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
@@ -22,8 +23,8 @@
 
 namespace billora {
 
-HelpCommands::HelpCommands(TMainForm& form)
-    : QObject(&form), form_(form), date_time_text(&SystemDateTimeText) {
+HelpCommands::HelpCommands(WindowContext& form)
+    : date_time_text(&SystemDateTimeText), form_(form) {
   setObjectName(QStringLiteral("HelpCommands"));
   const struct {
     const char* name;
@@ -42,7 +43,7 @@ HelpCommands::HelpCommands(TMainForm& form)
 }
 
 void HelpCommands::MargoItemClick() {
-  TMargoForm dialog(form_.state().page_margins, &form_);
+  TMargoForm dialog(form_.state().page_margins, &form_.widget());
   const int result = exec_margo ? exec_margo(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
   form_.state().page_margins = dialog.Margins();
@@ -66,10 +67,10 @@ void HelpCommands::ApplyMargins() {
 }
 
 void HelpCommands::TestTartItemClick() {
-  const QSize client = form_.centralWidget() != nullptr
-                           ? form_.centralWidget()->size()
-                           : form_.size();
-  TWebForm window(client, form_.state().startup.screen_dpi, &form_);
+  const QSize client = form_.widget().centralWidget() != nullptr
+                           ? form_.widget().centralWidget()->size()
+                           : form_.widget().size();
+  TWebForm window(client, form_.state().startup.screen_dpi, &form_.widget());
   if (exec_web) {
     exec_web(window);
   } else {
@@ -93,13 +94,13 @@ void HelpCommands::IsmertetClick() {
   } else {
     form_.prompter().Warn(kMissingFileWarning + path);
   }
-  form_.setWindowTitle(ToQString(kDescriptionTitle));
+  form_.widget().setWindowTitle(ToQString(kDescriptionTitle));
   editor->document()->setModified(false);
   form_.documents().ShowModified(false);
 }
 
 void HelpCommands::AboutClick() {
-  TAboutBox box(form_.state(), form_.prompter(), date_time_text, &form_);
+  TAboutBox box(form_.state(), form_.prompter(), date_time_text, &form_.widget());
   if (exec_about) {
     exec_about(box);
   } else {

@@ -11,7 +11,7 @@
 namespace billora {
 
 class TAboutBox;
-class TMainForm;
+class WindowContext;
 class TMargoForm;
 class TWebForm;
 
@@ -25,7 +25,7 @@ class HelpCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit HelpCommands(TMainForm& form);
+  explicit HelpCommands(WindowContext& form);
 
   void MargoItemClick();
   void TestTartItemClick();
@@ -44,7 +44,7 @@ class HelpCommands : public QObject {
  private:
   void ApplyMargins();
 
-  TMainForm& form_;
+  WindowContext& form_;
 };
 
 }  // namespace billora

@@ -10,7 +10,7 @@ class QTextEdit;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 
 // A view named by status panel 2 (CP1250).
 bool IsViewOneOf(const std::string& view, std::initializer_list<const char*> names);

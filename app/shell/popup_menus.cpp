@@ -1,12 +1,13 @@
 #include "app/shell/popup_menus.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextEdit>
 
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 
 namespace billora {
 namespace {
@@ -25,12 +26,12 @@ QAction* Relay(QMenu* menu, const char* name, const char* caption, QAction* targ
 
 }  // namespace
 
-PopupMenus::PopupMenus(TMainForm& form) : QObject(&form), form_(form) {
-  popup_menu1_ = new QMenu(&form);
+PopupMenus::PopupMenus(WindowContext& form) : form_(form) {
+  popup_menu1_ = new QMenu(&form.widget());
   popup_menu1_->setObjectName(QStringLiteral("PopupMenu1"));
   Relay(popup_menu1_, "PopUp2", "Dolgozat", form.ActionNamed(QStringLiteral("BetoltMenuItem")));
   Relay(popup_menu1_, "Popup1", "Javítás", form.ActionNamed(QStringLiteral("JavtsMenuItem")));
-  popup_menu3_ = new QMenu(&form);
+  popup_menu3_ = new QMenu(&form.widget());
   popup_menu3_->setObjectName(QStringLiteral("PopupMenu3"));
   Relay(popup_menu3_, "Osztalyvaltas", "&Osztályváltás",
         form.ActionNamed(QStringLiteral("TanuloSelect")));

@@ -9,13 +9,13 @@ class QMenu;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 
 class PopupMenus : public QObject {
   Q_OBJECT
 
  public:
-  explicit PopupMenus(TMainForm& form);
+  explicit PopupMenus(WindowContext& form);
   ~PopupMenus() override;
 
   QMenu* PopupMenu1() const { return popup_menu1_; }
@@ -29,7 +29,7 @@ class PopupMenus : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TMainForm& form_;
+  WindowContext& form_;
   QMenu* popup_menu1_ = nullptr;
   QMenu* popup_menu3_ = nullptr;
   bool swallow_context_menu_ = false;

@@ -12,7 +12,8 @@
 #include "app/shell/busy_cursor.h"
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
+#include "app/shell/office_session.h"
 #include "app/shell/office_handover.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
@@ -55,7 +56,8 @@ bool PrintWithCups(const std::string& pdf) {
   return QProcess::execute(QStringLiteral("lp"), {QString::fromStdString(pdf)}) == 0;
 }
 
-PrintCommand::PrintCommand(TMainForm& form) : form_(form) {
+PrintCommand::PrintCommand(WindowContext& form, OfficeSession& office)
+    : form_(form), office_(office) {
   send_to_printer = PrintWithCups;
   if (QAction* item = form.ActionNamed(QStringLiteral("FilePrint"))) {
     connect(item, &QAction::triggered, this, &PrintCommand::FilePrint);
@@ -75,7 +77,7 @@ bool PrintCommand::MakePdf(const std::string& pdf,
                            const std::string& text_copy) {
   ProgramState& state = form_.state();
   const std::string temp_folder = form_.documents().environment().temp_folder;
-  OfficeSession& office = form_.word_processor().session();
+  OfficeSession& office = office_;
   const std::string source = SourceFile();
   if (!source.empty()) {
     failure_text_ = office.Export(Native(source), {{Native(pdf)}, {Native(text_copy)}});

@@ -9,13 +9,14 @@
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
+class OfficeSession;
 
 class PrintCommand : public QObject {
   Q_OBJECT
 
  public:
-  explicit PrintCommand(TMainForm& form);
+  PrintCommand(WindowContext& form, OfficeSession& office);
 
   void FilePrint();
 
@@ -27,7 +28,8 @@ class PrintCommand : public QObject {
   std::string SourceFile() const;
   bool MakePdf(const std::string& pdf, const std::string& text_copy);
 
-  TMainForm& form_;
+  WindowContext& form_;
+  OfficeSession& office_;
   std::string failure_text_;  // why the last PDF was not made
 };
 

@@ -1,5 +1,6 @@
 #include "app/shell/window_sizing.h"
 
+#include <QMainWindow>
 #include <QEvent>
 #include <QLayout>
 #include <QTextDocument>
@@ -8,7 +9,7 @@
 #include <QToolBar>
 
 #include "app/shell/document_hooks.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "engine/shell/window_size_rules.h"
 
 namespace billora {
@@ -18,15 +19,15 @@ constexpr int kTextSideMargin = 2;
 
 }  // namespace
 
-WindowSizing::WindowSizing(TMainForm& form, DocumentEnvironment& environment,
+WindowSizing::WindowSizing(WindowContext& form, DocumentEnvironment& environment,
                            QObject* parent)
     : QObject(parent), form_(form), environment_(environment) {
   // The rules, not the widgets' minimum sizes, decide how small the window
   // may get: the strip of a shrunk window is lower than its menus and bars.
-  if (QLayout* layout = form.layout()) {
+  if (QLayout* layout = form.widget().layout()) {
     layout->setSizeConstraint(QLayout::SetNoConstraint);
   }
-  form.installEventFilter(this);
+  form.widget().installEventFilter(this);
   LayOutEditors();
 }
 
@@ -53,7 +54,7 @@ void WindowSizing::FormResize() {
   if (resizing_) return;
   // A maximised window fills the work area; the rules are for a window the
   // student sizes.
-  if (form_.isMaximized()) {
+  if (form_.widget().isMaximized()) {
     LayOutEditors();
     return;
   }
@@ -65,20 +66,20 @@ void WindowSizing::FormResize() {
   context.teacher_mode = state.teacher_mode;
   context.work_in_progress =
       state.current_keystrokes > 0 && state.snapshot_valid;
-  if (auto target = ResizedWindow({form_.width(), form_.height()}, context)) {
-    form_.resize(target->width, target->height);
+  if (auto target = ResizedWindow({form_.widget().width(), form_.widget().height()}, context)) {
+    form_.widget().resize(target->width, target->height);
   }
-  for (QToolBar* bar : form_.findChildren<QToolBar*>()) bar->update();
+  for (QToolBar* bar : form_.widget().findChildren<QToolBar*>()) bar->update();
   LayOutEditors();
   resizing_ = false;
 }
 
 bool WindowSizing::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &form_) {
+  if (watched == &form_.widget()) {
     switch (event->type()) {
       case QEvent::Show:
         if (!environment_.remembered_size.isValid()) {
-          environment_.remembered_size = form_.size();
+          environment_.remembered_size = form_.widget().size();
         }
         LayOutEditors();
         break;

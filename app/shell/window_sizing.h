@@ -7,14 +7,14 @@
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 struct DocumentEnvironment;
 
 class WindowSizing : public QObject {
   Q_OBJECT
 
  public:
-  WindowSizing(TMainForm& form, DocumentEnvironment& environment,
+  WindowSizing(WindowContext& form, DocumentEnvironment& environment,
                QObject* parent);
 
   // The rules applied to the window's current size.
@@ -28,7 +28,7 @@ class WindowSizing : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TMainForm& form_;
+  WindowContext& form_;
   DocumentEnvironment& environment_;
   bool resizing_ = false;
 };

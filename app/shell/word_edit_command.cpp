@@ -17,7 +17,8 @@
 #include "app/shell/busy_cursor.h"
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
+#include "app/shell/office_session.h"
 #include "app/shell/office_handover.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
@@ -49,7 +50,8 @@ bool OpensDirectly(const std::string& path) {
 
 }  // namespace
 
-WordEditCommand::WordEditCommand(TMainForm& form) : form_(form) {
+WordEditCommand::WordEditCommand(WindowContext& form, OfficeSession& office)
+    : form_(form), office_(office) {
   profile_folder =
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
       QString::fromLatin1(kProfileFolder);
@@ -94,7 +96,7 @@ bool WordEditCommand::PrepareEditorText(const std::string& path) {
     page.right_cm = kWideRightCm;
   }
   BusyCursor busy;
-  const std::string failure = form_.word_processor().session().Export(
+  const std::string failure = office_.Export(
       NativePath(plain).string(), {{NativePath(path).string(), page}});
   if (!failure.empty()) {
     form_.prompter().Error(failure);

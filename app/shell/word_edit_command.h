@@ -13,13 +13,14 @@ class QProcess;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
+class OfficeSession;
 
 class WordEditCommand : public QObject {
   Q_OBJECT
 
  public:
-  explicit WordEditCommand(TMainForm& form);
+  WordEditCommand(WindowContext& form, OfficeSession& office);
   ~WordEditCommand() override;
 
   void WordClick();
@@ -42,7 +43,8 @@ class WordEditCommand : public QObject {
   void StartWriter(const std::string& file, bool source);
   void WriterFinished();
 
-  TMainForm& form_;
+  WindowContext& form_;
+  OfficeSession& office_;
   QProcess* writer_ = nullptr;  // the running Writer, a child of this
   std::string file_;            // the document it has open ("": a new one)
   bool file_is_source_ = false;

@@ -1,5 +1,6 @@
 #include "app/shell/word_processor_bridge.h"
 
+#include <QMainWindow>
 #include <QStandardPaths>
 #include <filesystem>
 
@@ -7,7 +8,7 @@
 #include "app/shell/document_commands.h"
 #include "app/shell/document_dialogs.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/print_command.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
@@ -51,26 +52,14 @@ std::string FolderOfTarget(const std::string& target) {
 
 }  // namespace
 
-WordProcessorBridge::WordProcessorBridge(TMainForm& form)
+WordProcessorBridge::WordProcessorBridge(WindowContext& form)
     : form_(form), session_(ProfileFolder()) {
-  DocumentHooks& hooks = form.documents().hooks();
-  hooks.convert_to_rtf = [this](const std::string& source,
-                                const std::string& target) {
-    return ConvertToRtf(source, target);
-  };
-  hooks.conversion_failure_text = [this] { return FailureText(); };
-  warming_ = std::make_unique<WarmingDialogs>(&form, *this);
-  form.documents().SetDialogs(warming_.get());
-  print_ = std::make_unique<PrintCommand>(form);
-  edit_ = std::make_unique<WordEditCommand>(form);
+  warming_ = std::make_unique<WarmingDialogs>(&form.widget(), *this);
+  print_ = std::make_unique<PrintCommand>(form, session_);
+  edit_ = std::make_unique<WordEditCommand>(form, session_);
 }
 
-WordProcessorBridge::~WordProcessorBridge() {
-  // The document commands must not keep a pointer to the dialogs going now.
-  if (&form_.documents().dialogs() == warming_.get()) {
-    form_.documents().SetDialogs(nullptr);
-  }
-}
+WordProcessorBridge::~WordProcessorBridge() = default;
 
 std::string WordProcessorBridge::ProfileFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
@@ -102,6 +91,8 @@ bool WordProcessorBridge::ConvertToRtf(const std::string& source,
   last_ = session_.ConvertForEditor(NativePath(source).string(), folder);
   return last_.ok;
 }
+
+DocumentDialogs& WordProcessorBridge::warming_dialogs() { return *warming_; }
 
 std::string WordProcessorBridge::FailureText() const {
   return last_.failure_text.empty() ? std::string(kWordConversionFailedText)

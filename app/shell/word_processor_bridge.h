@@ -17,15 +17,16 @@
 
 namespace billora {
 
+class DocumentDialogs;
 class PrintCommand;
-class TMainForm;
+class WindowContext;
 class WordEditCommand;
 
 class WordProcessorBridge : public QObject {
   Q_OBJECT
 
  public:
-  explicit WordProcessorBridge(TMainForm& form);
+  explicit WordProcessorBridge(WindowContext& form);
   ~WordProcessorBridge() override;
 
   // The program's instance's profile: under the user's cache folder, kept.
@@ -47,6 +48,9 @@ class WordProcessorBridge : public QObject {
   std::string FailureText() const;
 
   OfficeSession& session() { return session_; }
+  // The file dialogs that start the instance while the user chooses, for
+  // the document commands.
+  DocumentDialogs& warming_dialogs();
   PrintCommand& printing() { return *print_; }
   WordEditCommand& editing() { return *edit_; }
 
@@ -56,7 +60,7 @@ class WordProcessorBridge : public QObject {
       CountForeignOfficeProcesses;
 
  private:
-  TMainForm& form_;
+  WindowContext& form_;
   std::optional<bool> present_;
   OfficeSession session_;
   EditorConversion last_;

@@ -1,9 +1,10 @@
 #include "app/typing/correction_switch.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QStyle>
 
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 
 namespace billora {
 namespace {
@@ -16,13 +17,13 @@ constexpr char kKeysOnHint[] =
 constexpr char kKeysOffHint[] =
     "Javítóbillentyűk letiltva| Javítóbillentyűk ki- és bekapcsolása";
 
-QAction* SwitchButton(const TMainForm& form) {
-  return form.findChild<QAction*>(QStringLiteral("ToolButton5"));
+QAction* SwitchButton(const WindowContext& form) {
+  return form.widget().findChild<QAction*>(QStringLiteral("ToolButton5"));
 }
 
 }  // namespace
 
-CorrectionSwitch::CorrectionSwitch(TMainForm& form) : form_(form) {
+CorrectionSwitch::CorrectionSwitch(WindowContext& form) : form_(form) {
   if (QAction* item = form_.ActionNamed(QStringLiteral("SetJavBillItem"))) {
     item->setCheckable(true);
   }
@@ -60,7 +61,7 @@ void CorrectionSwitch::ShowCorrectionKeys() {
   QAction* button = SwitchButton(form_);
   if (button == nullptr) return;
   // Images 25 and 26 of the original toolbar: keys on, keys off.
-  button->setIcon(form_.style()->standardIcon(on ? QStyle::SP_DialogYesButton
+  button->setIcon(form_.widget().style()->standardIcon(on ? QStyle::SP_DialogYesButton
                                                   : QStyle::SP_DialogNoButton));
   const QString hint = QString::fromUtf8(on ? kKeysOnHint : kKeysOffHint);
   button->setToolTip(hint.section(QLatin1Char('|'), 0, 0));

@@ -6,11 +6,11 @@
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 
 class CorrectionSwitch {
  public:
-  explicit CorrectionSwitch(TMainForm& form);
+  explicit CorrectionSwitch(WindowContext& form);
 
   // ShowModified: panel 1 reads "Módosítva " and the switch is locked, or
   // panel 1 is emptied and the switch is freed again (not in teacher mode or
@@ -27,7 +27,7 @@ class CorrectionSwitch {
  private:
   void SetSwitchEnabled(bool enabled);
 
-  TMainForm& form_;
+  WindowContext& form_;
 };
 
 }  // namespace billora

@@ -7,12 +7,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/typing/correction_switch.h"
 
 namespace billora {
 
-EditorGuard::EditorGuard(TMainForm& form, CorrectionSwitch& correction_switch)
+EditorGuard::EditorGuard(WindowContext& form, CorrectionSwitch& correction_switch)
     : form_(form), correction_switch_(correction_switch) {}
 
 bool EditorGuard::Teacher() const { return form_.state().teacher_mode; }

@@ -14,11 +14,11 @@ class QTextEdit;
 namespace billora {
 
 class CorrectionSwitch;
-class TMainForm;
+class WindowContext;
 
 class EditorGuard {
  public:
-  EditorGuard(TMainForm& form, CorrectionSwitch& correction_switch);
+  EditorGuard(WindowContext& form, CorrectionSwitch& correction_switch);
 
   // RichEditChange: the modified mark follows the editor; outside teacher
   // mode the undo history is emptied, so undo never has anything to undo.
@@ -38,7 +38,7 @@ class EditorGuard {
  private:
   bool Teacher() const;
 
-  TMainForm& form_;
+  WindowContext& form_;
   CorrectionSwitch& correction_switch_;
 };
 

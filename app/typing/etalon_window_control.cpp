@@ -1,5 +1,6 @@
 #include "app/typing/etalon_window_control.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -10,7 +11,7 @@
 
 #include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/editor_text.h"
 #include "app/typing/etalon_window.h"
@@ -43,10 +44,10 @@ int WorkAreaHeight(const ProgramState& state) {
 
 }  // namespace
 
-EtalonWindowControl::EtalonWindowControl(TMainForm& form,
+EtalonWindowControl::EtalonWindowControl(WindowContext& form,
                                          EditorText& editor_text)
     : form_(form), editor_text_(editor_text) {
-  auto_mozgat_ = form.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"));
+  auto_mozgat_ = form.widget().findChild<QCheckBox*>(QStringLiteral("AutoMozgat"));
   if (auto_mozgat_ != nullptr) {
     connect(auto_mozgat_, &QCheckBox::clicked, this,
             &EtalonWindowControl::AutoMozgatClick);
@@ -63,16 +64,16 @@ EtalonWindowControl::EtalonWindowControl(TMainForm& form,
 EtalonWindowControl::~EtalonWindowControl() { delete window_; }
 
 void EtalonWindowControl::Create() {
-  window_ = new TTablaForm(&form_, form_.Editor());
+  window_ = new TTablaForm(&form_.widget(), form_.Editor());
   const int font_size = form_.documents().environment().editor_font_size;
   QFont font = window_->MemoT()->font();
   if (font_size > 0) font.setPointSize(font_size);
   window_->MemoT()->setFont(font);
-  window_->resize(std::max(100, form_.width() - 2), kWindowHeight);
+  window_->resize(std::max(100, form_.widget().width() - 2), kWindowHeight);
   const bool moving = auto_mozgat_ == nullptr || auto_mozgat_->isChecked();
   // WorkAreaHeight is the work area's bottom edge on the screen; the tops
   // here count from the work area's top.
-  const int desk_top = form_.screen() ? form_.screen()->availableGeometry().top() : 0;
+  const int desk_top = form_.widget().screen() ? form_.widget().screen()->availableGeometry().top() : 0;
   const int top = moving ? kCreatedTop
                          : WorkAreaHeight(form_.state()) - desk_top - window_->height() -
                                kBottomGap;
@@ -102,11 +103,11 @@ void EtalonWindowControl::Place() {
   const QRect area(editor->mapToGlobal(QPoint(0, 0)), editor->size());
   const int frame = window_->frameGeometry().height() - window_->height();
   int height = kWindowHeight + frame;
-  const QScreen* screen = form_.screen();
+  const QScreen* screen = form_.widget().screen();
   const QRect desk = screen != nullptr ? screen->availableGeometry() : QRect();
   int top = desk.top() + wanted_top_;
   const int left = desk.left() + kCreatedLeft;
-  if (!form_.isVisible()) {
+  if (!form_.widget().isVisible()) {
     // Nothing laid out to keep clear of yet.
     window_->move(left, top);
     return;
@@ -163,7 +164,7 @@ void EtalonWindowControl::ShowTabla(bool evaluation_view) {
   wanted_top_ = home_top_;
   if (state.kept_lines > 0) {
     const int top = home_top_ + state.kept_lines * kKeptLineShift;
-    if (top + window_->height() <= form_.frameGeometry().height() - kKeptLineMargin) {
+    if (top + window_->height() <= form_.widget().frameGeometry().height() - kKeptLineMargin) {
       wanted_top_ = top;
     }
   }

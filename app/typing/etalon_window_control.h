@@ -15,7 +15,7 @@ class QCheckBox;
 namespace billora {
 
 class EditorText;
-class TMainForm;
+class WindowContext;
 class TTablaForm;
 
 // Values the task series and the downloaded copy texts set for the window;
@@ -33,7 +33,7 @@ class EtalonWindowControl : public QObject {
   Q_OBJECT
 
  public:
-  EtalonWindowControl(TMainForm& form, EditorText& editor_text);
+  EtalonWindowControl(WindowContext& form, EditorText& editor_text);
   ~EtalonWindowControl() override;
 
   EtalonWindowSettings& settings() { return settings_; }
@@ -75,7 +75,7 @@ class EtalonWindowControl : public QObject {
   void ApplyStep(const FollowStep& step);
   void LineClicked(int line);
 
-  TMainForm& form_;
+  WindowContext& form_;
   EditorText& editor_text_;
   EtalonWindowSettings settings_;
   TTablaForm* window_ = nullptr;  // a child of the main window

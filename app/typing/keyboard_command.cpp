@@ -1,16 +1,16 @@
 #include "app/typing/keyboard_command.h"
 
 #include <QAction>
+#include <QMainWindow>
 
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/typing/btn_form.h"
 #include "app/typing/sound_player.h"
-#include "app/typing/writing_aids.h"
 
 namespace billora {
 
-KeyboardCommand::KeyboardCommand(TMainForm& form)
-    : QObject(&form), form_(form) {
+KeyboardCommand::KeyboardCommand(WindowContext& form, SoundPlayer& sounds)
+    : form_(form), sounds_(sounds) {
   setObjectName(QStringLiteral("KeyboardCommand"));
   if (QAction* item = form.ActionNamed(QStringLiteral("BillItem"))) {
     connect(item, &QAction::triggered, this, &KeyboardCommand::BillItemClick);
@@ -18,9 +18,8 @@ KeyboardCommand::KeyboardCommand(TMainForm& form)
 }
 
 void KeyboardCommand::BillItemClick() {
-  SoundPlayer& sounds = form_.aids().sounds();
   TBtnForm window(
-      form_.prompter(), [&sounds] { sounds.PlayKeySound(); }, &form_);
+      form_.prompter(), [this] { sounds_.PlayKeySound(); }, &form_.widget());
   if (exec_form) {
     exec_form(window);
   } else {

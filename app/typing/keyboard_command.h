@@ -7,14 +7,15 @@
 
 namespace billora {
 
+class SoundPlayer;
 class TBtnForm;
-class TMainForm;
+class WindowContext;
 
 class KeyboardCommand : public QObject {
   Q_OBJECT
 
  public:
-  explicit KeyboardCommand(TMainForm& form);
+  KeyboardCommand(WindowContext& form, SoundPlayer& sounds);
 
   void BillItemClick();
 
@@ -23,7 +24,8 @@ class KeyboardCommand : public QObject {
   std::function<int(TBtnForm&)> exec_form;
 
  private:
-  TMainForm& form_;
+  WindowContext& form_;
+  SoundPlayer& sounds_;
 };
 
 }  // namespace billora

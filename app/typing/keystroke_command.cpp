@@ -8,7 +8,7 @@
 #include "engine/measures/header_end.h"
 #include "engine/measures/keystrokes.h"
 #include "engine/measures/status_texts.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/typing/correction_switch.h"
 #include "app/shell/editor_edits.h"
@@ -24,7 +24,7 @@ constexpr char kTodaysWork[] = "Mai munka";
 
 }  // namespace
 
-KeystrokeCommand::KeystrokeCommand(TMainForm& form, EditorText& text,
+KeystrokeCommand::KeystrokeCommand(WindowContext& form, EditorText& text,
                                    CorrectionSwitch& correction_switch)
     : form_(form), text_(text), correction_switch_(correction_switch) {}
 

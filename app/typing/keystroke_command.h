@@ -9,11 +9,11 @@ namespace billora {
 
 class CorrectionSwitch;
 class EditorText;
-class TMainForm;
+class WindowContext;
 
 class KeystrokeCommand {
  public:
-  KeystrokeCommand(TMainForm& form, EditorText& text, CorrectionSwitch& correction_switch);
+  KeystrokeCommand(WindowContext& form, EditorText& text, CorrectionSwitch& correction_switch);
 
   void Leutesszam();
 
@@ -25,7 +25,7 @@ class KeystrokeCommand {
  private:
   void ColourHeader(std::size_t header_end);
 
-  TMainForm& form_;
+  WindowContext& form_;
   EditorText& text_;
   CorrectionSwitch& correction_switch_;
 };

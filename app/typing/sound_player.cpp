@@ -1,5 +1,6 @@
 #include "app/typing/sound_player.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -12,7 +13,7 @@
 
 #include "app/shell/action_hint.h"
 #include "engine/shell/file_name_case.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/qt_text.h"
 #include "app/typing/hang_form.h"
 #include "app/typing/hang_test_form.h"
@@ -64,11 +65,11 @@ std::unique_ptr<SoundOutput> MakeQtSoundOutput() {
   return std::make_unique<QtSoundOutput>();
 }
 
-SoundPlayer::SoundPlayer(TMainForm& form, QTimer& timer1)
+SoundPlayer::SoundPlayer(WindowContext& form, QTimer& timer1)
     : form_(form), timer1_(timer1), output_(MakeQtSoundOutput()) {
   // The toolbar's toggle: the copy on the bar is the checkable one.
   if (auto* bar =
-          form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+          form.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
     hang_btn_ = bar->findChild<QAction*>(QStringLiteral("HangBtn"));
   }
   if (hang_btn_ != nullptr) {
@@ -126,7 +127,7 @@ void SoundPlayer::SetHangBtn(bool down) {
 }
 
 void SoundPlayer::HangMenuitemClick() {
-  THangForm mode_form(&form_);
+  THangForm mode_form(&form_.widget());
   mode_form.SetMode(sound_mode_);
   if (Exec(mode_form) != QDialog::Accepted) return;
   switch (mode_form.Mode()) {
@@ -143,7 +144,7 @@ void SoundPlayer::HangMenuitemClick() {
   }
   SetHangBtn(true);
   TUtemForm rhythm_form(form_.prompter(), BeatsPerMinute(timer1_.interval()),
-                        &form_);
+                        &form_.widget());
   rhythm_form.beep = [this] { Beep(); };
   if (Exec(rhythm_form) == QDialog::Accepted)
     timer1_.setInterval(rhythm_form.interval());
@@ -151,7 +152,7 @@ void SoundPlayer::HangMenuitemClick() {
 }
 
 void SoundPlayer::HangtesztMItemClick() {
-  THangTesztForm test_form(*this, &form_);
+  THangTesztForm test_form(*this, &form_.widget());
   Exec(test_form);
 }
 

@@ -16,7 +16,7 @@ class QTimer;
 
 namespace billora {
 
-class TMainForm;
+class WindowContext;
 
 enum SoundModes { kSoundNone = 0, kSoundOnKeys = 1, kSoundRhythm = 2 };
 
@@ -38,7 +38,7 @@ class SoundPlayer : public QObject {
  public:
   // `timer1` is the main window's one-second timer whose interval is the
   // rhythm.
-  SoundPlayer(TMainForm& form, QTimer& timer1);
+  SoundPlayer(WindowContext& form, QTimer& timer1);
   ~SoundPlayer() override;
 
   int sound_mode() const { return sound_mode_; }  // SoundMode
@@ -80,7 +80,7 @@ class SoundPlayer : public QObject {
   int Exec(QDialog& dialog);
   void SetHangBtn(bool down);
 
-  TMainForm& form_;
+  WindowContext& form_;
   QTimer& timer1_;
   QAction* hang_btn_ = nullptr;
   std::unique_ptr<SoundOutput> output_;

@@ -1,5 +1,6 @@
 #include "app/typing/spelling_view.h"
 
+#include <QMainWindow>
 #include <QCheckBox>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -7,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/editor_edits.h"
 #include "app/shell/editor_text.h"
 #include "engine/typing/live_spelling.h"
@@ -21,11 +22,11 @@ const QColor kKnownColor(Qt::black);
 
 }  // namespace
 
-SpellingView::SpellingView(TMainForm& form, EditorText& text, const TypingHooks& hooks)
+SpellingView::SpellingView(WindowContext& form, EditorText& text, const TypingHooks& hooks)
     : form_(form),
       text_(text),
       hooks_(hooks),
-      check_box_(form.findChild<QCheckBox*>(QStringLiteral("HibazasJelzese"))) {}
+      check_box_(form.widget().findChild<QCheckBox*>(QStringLiteral("HibazasJelzese"))) {}
 
 bool SpellingView::Active() const {
   const ProgramState& state = form_.state();

@@ -14,11 +14,11 @@ class QCheckBox;
 namespace billora {
 
 class EditorText;
-class TMainForm;
+class WindowContext;
 
 class SpellingView {
  public:
-  SpellingView(TMainForm& form, EditorText& text, const TypingHooks& hooks);
+  SpellingView(WindowContext& form, EditorText& text, const TypingHooks& hooks);
 
   // The check box is ticked, the timed writing runs and an etalon is chosen.
   bool Active() const;
@@ -47,7 +47,7 @@ class SpellingView {
   void MarkUnknown(std::size_t begin, std::size_t end);
   void RecheckIfStale(int line, int column);
 
-  TMainForm& form_;
+  WindowContext& form_;
   EditorText& text_;
   const TypingHooks& hooks_;
   QCheckBox* check_box_ = nullptr;  // HibazasJelzese

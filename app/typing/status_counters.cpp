@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/measures/status_texts.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/editor_text.h"
 #include "engine/typing/evaluation_caret.h"
 
@@ -18,7 +18,7 @@ constexpr int kPrefixColumns = 2;
 
 }  // namespace
 
-StatusCounters::StatusCounters(TMainForm& form, EditorText& text, const TypingHooks& hooks)
+StatusCounters::StatusCounters(WindowContext& form, EditorText& text, const TypingHooks& hooks)
     : form_(form), text_(text), hooks_(hooks) {}
 
 void StatusCounters::UpdateStatusCounters() {

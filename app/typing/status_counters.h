@@ -9,12 +9,12 @@
 namespace billora {
 
 class EditorText;
-class TMainForm;
+class WindowContext;
 struct EvaluationTables;
 
 class StatusCounters {
  public:
-  StatusCounters(TMainForm& form, EditorText& text, const TypingHooks& hooks);
+  StatusCounters(WindowContext& form, EditorText& text, const TypingHooks& hooks);
 
   // The tables of the evaluation the editor shows; nullptr when none.
   void SetEvaluationTables(const EvaluationTables* tables) { tables_ = tables; }
@@ -25,7 +25,7 @@ class StatusCounters {
  private:
   void ShowEvaluationCaret(int line, int column);
 
-  TMainForm& form_;
+  WindowContext& form_;
   EditorText& text_;
   const TypingHooks& hooks_;
   const EvaluationTables* tables_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/typing/stopwatch_controller.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -14,7 +15,7 @@
 #include "app/shell/rich_text_edits.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/action_hint.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/toolbar_icons.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
@@ -57,7 +58,7 @@ std::int64_t LocalMs(const QDateTime& time) {
 }
 
 StopwatchController::StopwatchController(
-    TMainForm& form, EditorText& editor_text, EtalonWindowControl& etalon,
+    WindowContext& form, EditorText& editor_text, EtalonWindowControl& etalon,
     SoundPlayer& sounds, const TypingClock& clock, QTimer& timer2)
     : form_(form),
       editor_text_(editor_text),
@@ -66,9 +67,9 @@ StopwatchController::StopwatchController(
       sounds_(sounds),
       clock_(clock),
       timer2_(timer2) {
-  label1_ = form.findChild<QLabel*>(QStringLiteral("Label1"));
+  label1_ = form.widget().findChild<QLabel*>(QStringLiteral("Label1"));
   if (auto* bar =
-          form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+          form.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
     tool_button3_ = bar->findChild<QAction*>(QStringLiteral("ToolButton3"));
   }
   BuildPopupMenu();
@@ -81,7 +82,7 @@ StopwatchController::StopwatchController(
   }
   connect(&timer2_, &QTimer::timeout, this, &StopwatchController::Timer2Timer);
 
-  clock_window_ = new TVidd(&form);
+  clock_window_ = new TVidd(&form.widget());
   clock_window_->on_timer_label = [this] { OnTimerLabel(); };
   clock_window_->LabelTimer().start();
   SetImage(kIdleImage);
@@ -92,7 +93,7 @@ StopwatchController::StopwatchController(
 StopwatchController::~StopwatchController() { delete clock_window_; }
 
 void StopwatchController::BuildPopupMenu() {
-  popup_menu2_ = new QMenu(&form_);
+  popup_menu2_ = new QMenu(&form_.widget());
   popup_menu2_->setObjectName(QStringLiteral("PopupMenu2"));
   QAction* off = popup_menu2_->addAction(QStringLiteral("&Kikapcsol"));
   off->setObjectName(QStringLiteral("Kikapcsol1"));
@@ -110,7 +111,7 @@ void StopwatchController::BuildPopupMenu() {
   Item(kDefaultItem)->setChecked(true);
   if (tool_button3_ != nullptr) {
     if (auto* bar =
-            form_.findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+            form_.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
       if (auto* button =
               qobject_cast<QToolButton*>(bar->widgetForAction(tool_button3_))) {
         button->setMenu(popup_menu2_);
@@ -156,7 +157,7 @@ void StopwatchController::PercClick(int minutes) {
   QTextDocument* document = editor->document();
   auto start_afresh = [&] {
     document->setModified(false);
-    form_.typing().ShowModified(false);
+    form_.documents().ShowModified(false);
     form_.documents().FileNew();
   };
   if (document->isModified() && !state.read_only_view && !document->isEmpty() &&
@@ -190,7 +191,7 @@ void StopwatchController::StopperKI() {
   if (state.timing_running) {
     if (!form_.prompter().Confirm(kStopQuestion)) return;
     form_.Editor()->document()->setModified(false);
-    form_.typing().ShowModified(false);
+    form_.documents().ShowModified(false);
   }
   if (state.etalon_window_shown) etalon_.Hide();
   form_.documents().FileNew();
@@ -227,16 +228,16 @@ void StopwatchController::StopperChangeDisable() {
 }
 
 void StopwatchController::StopperMenuItemClick() {
-  auto* bar = form_.findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
+  auto* bar = form_.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
   QWidget* button =
       bar && tool_button3_ ? bar->widgetForAction(tool_button3_) : nullptr;
   if (bar == nullptr || button == nullptr) {
-    popup_menu2_->popup(form_.mapToGlobal(QPoint(0, 0)));
+    popup_menu2_->popup(form_.widget().mapToGlobal(QPoint(0, 0)));
     return;
   }
   const QPoint place(button->x() + 5, bar->y() + 2 * bar->height() +
                                           button->y() + button->height() - 12);
-  popup_menu2_->popup(form_.mapToGlobal(place));
+  popup_menu2_->popup(form_.widget().mapToGlobal(place));
 }
 
 int StopwatchController::TextLength() {
@@ -290,7 +291,7 @@ void StopwatchController::TimeUp(const StopwatchTickResult& tick) {
   FillLastRecord(stopwatch_.minute_records, TextLength(),
                  state.correction_count);
   form_.Editor()->setReadOnly(true);
-  TTForm notice(&form_, LimitMinutes(stopwatch_.time_limit_days));
+  TTForm notice(&form_.widget(), LimitMinutes(stopwatch_.time_limit_days));
   if (show_notice) {
     show_notice(notice);
   } else {
@@ -308,7 +309,7 @@ void StopwatchController::Timer2Timer() {
   if (evaluation != nullptr && evaluation->isEnabled()) {
     if (start_evaluation) start_evaluation();
   } else {
-    form_.close();
+    form_.widget().close();
   }
 }
 

@@ -24,7 +24,7 @@ namespace billora {
 class EditorText;
 class EtalonWindowControl;
 class SoundPlayer;
-class TMainForm;
+class WindowContext;
 class TTForm;
 class TVidd;
 
@@ -35,7 +35,7 @@ class StopwatchController : public QObject {
   static constexpr int kIdleImage = 23;
   static constexpr int kRunningImage = 24;
 
-  StopwatchController(TMainForm& form, EditorText& editor_text,
+  StopwatchController(WindowContext& form, EditorText& editor_text,
                       EtalonWindowControl& etalon, SoundPlayer& sounds,
                       const TypingClock& clock, QTimer& timer2);
   ~StopwatchController() override;
@@ -76,7 +76,7 @@ class StopwatchController : public QObject {
   int TextLength();
   void TimeUp(const StopwatchTickResult& tick);
 
-  TMainForm& form_;
+  WindowContext& form_;
   EditorText& editor_text_;
   // EditorD's text, converted again only when the kept text changes.
   std::unique_ptr<EditorText> kept_text_;

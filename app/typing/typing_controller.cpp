@@ -1,5 +1,6 @@
 #include "app/typing/typing_controller.h"
 
+#include <QMainWindow>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/qt_text.h"
 #include "app/typing/correction_switch.h"
 #include "app/typing/editor_guard.h"
@@ -26,7 +27,7 @@ namespace billora {
 // The width of a typed line is the editor's fixed wrap column (kTypingWidth,
 // set up with the editor): that is what the start-up calibration of the
 // right indent achieves on a screen, so no pixels are measured here.
-TypingController::TypingController(TMainForm& form)
+TypingController::TypingController(WindowContext& form)
     : form_(form),
       text_(std::make_unique<EditorText>(form.Editor())),
       correction_switch_(std::make_unique<CorrectionSwitch>(form)),
@@ -56,7 +57,7 @@ TypingController::TypingController(TMainForm& form)
     connect(item, &QAction::triggered, this, &TypingController::JavBilClick);
   }
   // HibazasJelzeseClick: the box is read where needed; the typing goes on.
-  if (auto* box = form.findChild<QCheckBox*>(QStringLiteral("HibazasJelzese"))) {
+  if (auto* box = form.widget().findChild<QCheckBox*>(QStringLiteral("HibazasJelzese"))) {
     connect(box, &QAbstractButton::clicked, editor, [editor] { editor->setFocus(); });
   }
   correction_switch_->ShowCorrectionKeys();

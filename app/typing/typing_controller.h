@@ -24,7 +24,7 @@ class KeystrokeCommand;
 class SpellingMarks;
 class SpellingView;
 class StatusCounters;
-class TMainForm;
+class WindowContext;
 class TypingKeys;
 struct EvaluationTables;
 
@@ -32,7 +32,7 @@ class TypingController : public QObject {
   Q_OBJECT
 
  public:
-  explicit TypingController(TMainForm& form);
+  explicit TypingController(WindowContext& form);
   ~TypingController() override;
 
   // Other parts of the window fill these in (see TypingHooks).
@@ -70,7 +70,7 @@ class TypingController : public QObject {
   // The snapshot check of a mouse press, also run after the context menu.
   void GuardTypedText();
 
-  TMainForm& form_;
+  WindowContext& form_;
   TypingHooks hooks_;
   TypingClock clock_;
   std::unique_ptr<EditorText> text_;

@@ -26,6 +26,17 @@ struct TypingHooks {
   std::function<void()> choose_etalon;
   // The timed writing has started with this keystroke.
   std::function<void()> show_stopwatch_running;
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("play_key_sound", play_key_sound);
+    visit("hide_etalon_window", hide_etalon_window);
+    visit("follow_etalon", follow_etalon);
+    visit("flash_etalon_window", flash_etalon_window);
+    visit("choose_etalon", choose_etalon);
+    visit("show_stopwatch_running", show_stopwatch_running);
+  }
 };
 
 // Millisecond ticks of a monotonic clock, and the wall clock. Tests put

@@ -1,5 +1,6 @@
 #include "app/typing/typing_keys.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -7,7 +8,7 @@
 #include <QTimer>
 
 #include "engine/measures/keystrokes.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/editor_edits.h"
 #include "app/shell/editor_text.h"
@@ -46,7 +47,7 @@ bool IsLockedKey(int key) {
 
 }  // namespace
 
-TypingKeys::TypingKeys(TMainForm& form, EditorText& text, SpellingView& spelling,
+TypingKeys::TypingKeys(WindowContext& form, EditorText& text, SpellingView& spelling,
                        const TypingHooks& hooks, const TypingClock& clock)
     : form_(form), text_(text), spelling_(spelling), hooks_(hooks), clock_(clock) {}
 
@@ -72,7 +73,7 @@ bool TypingKeys::OnKeyDown1(int key) {
 }
 
 void TypingKeys::StopIdleTimer() {
-  if (auto* timer = form_.findChild<QTimer*>(QStringLiteral("Timer2"), Qt::FindDirectChildrenOnly)) {
+  if (auto* timer = form_.widget().findChild<QTimer*>(QStringLiteral("Timer2"), Qt::FindDirectChildrenOnly)) {
     timer->stop();
   }
 }

@@ -11,11 +11,11 @@ namespace billora {
 
 class EditorText;
 class SpellingView;
-class TMainForm;
+class WindowContext;
 
 class TypingKeys {
  public:
-  TypingKeys(TMainForm& form, EditorText& text, SpellingView& spelling,
+  TypingKeys(WindowContext& form, EditorText& text, SpellingView& spelling,
              const TypingHooks& hooks, const TypingClock& clock);
 
   // `key` is a Qt::Key. Returns true when the key is discarded.
@@ -37,7 +37,7 @@ class TypingKeys {
   void TakeSnapshot();
   void StopIdleTimer();
 
-  TMainForm& form_;
+  WindowContext& form_;
   EditorText& text_;
   SpellingView& spelling_;
   const TypingHooks& hooks_;

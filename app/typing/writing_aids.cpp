@@ -3,13 +3,14 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 
 #include "app/shell/document_commands.h"
-#include "app/shell/main_form.h"
+#include "app/shell/window_context.h"
 #include "app/typing/clock_window.h"
 #include "app/shell/editor_text.h"
 #include "app/typing/etalon_window_control.h"
@@ -27,87 +28,36 @@ constexpr int kClockWindowTop = 3;
 constexpr int kClockWindowShift = 350;
 constexpr int kClockMenuGap = 12;
 
-// A hook someone else may have filled keeps running before ours.
-void Chain(std::function<void()>& hook, std::function<void()> added) {
-  if (!hook) {
-    hook = std::move(added);
-    return;
-  }
-  hook = [first = std::move(hook), added = std::move(added)] {
-    first();
-    added();
-  };
-}
-
 }  // namespace
 
-WritingAids::WritingAids(TMainForm& form) : form_(form) {
-  timer1_ = new QTimer(&form);
+WritingAids::WritingAids(WindowContext& form, TypingController& typing)
+    : form_(form), typing_(typing) {
+  timer1_ = new QTimer(&form.widget());
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(kDefaultRhythmIntervalMs);
-  timer2_ = new QTimer(&form);
+  timer2_ = new QTimer(&form.widget());
   timer2_->setObjectName(QStringLiteral("Timer2"));
   timer2_->setInterval(kIdleEndMs);
   sounds_ = std::make_unique<SoundPlayer>(form, *timer1_);
   etalon_window_ =
-      std::make_unique<EtalonWindowControl>(form, form.typing().text());
+      std::make_unique<EtalonWindowControl>(form, typing.text());
   stopwatch_ = std::make_unique<StopwatchController>(
-      form, form.typing().text(), *etalon_window_, *sounds_, clock_, *timer2_);
-  PlugIntoTyping();
-  PlugIntoDocuments();
+      form, typing.text(), *etalon_window_, *sounds_, clock_, *timer2_);
   connect(timer1_, &QTimer::timeout, this, &WritingAids::Timer1Timer);
   timer1_->start();
-  form.installEventFilter(this);
+  form.widget().installEventFilter(this);
 }
 
-WritingAids::~WritingAids() {
-  form_.removeEventFilter(this);
-  TypingHooks& hooks = form_.typing().hooks();
-  hooks.play_key_sound = nullptr;
-  hooks.hide_etalon_window = nullptr;
-  hooks.follow_etalon = nullptr;
-  hooks.flash_etalon_window = nullptr;
-  hooks.show_stopwatch_running = nullptr;
-  // The document commands outlive the aids.
-  DocumentHooks& documents = form_.documents().hooks();
-  for (auto* hook :
-       {&documents.play_key_sound, &documents.reset_typing,
-        &documents.reset_stopwatch, &documents.stop_timers}) {
-    *hook = nullptr;
-  }
-}
+WritingAids::~WritingAids() { form_.widget().removeEventFilter(this); }
 
 void WritingAids::SetClock(TypingClock clock) {
-  form_.typing().SetClock(clock);
+  typing_.SetClock(clock);
   clock_ = std::move(clock);
 }
 
-void WritingAids::PlugIntoTyping() {
-  TypingHooks& hooks = form_.typing().hooks();
-  hooks.play_key_sound = [this] {
-    if (sounds_->sound_mode() == kSoundOnKeys) sounds_->PlayKeySound();
-  };
-  hooks.hide_etalon_window = [this] { etalon_window_->Hide(); };
-  hooks.follow_etalon = [this](unsigned char c) { etalon_window_->Follow(c); };
-  hooks.flash_etalon_window = [this] { etalon_window_->Flash(); };
-  hooks.show_stopwatch_running = [this] {
-    stopwatch_->StopperMerKep();
-    stopwatch_->StopperChangeDisable();
-  };
-}
-
-void WritingAids::PlugIntoDocuments() {
-  DocumentHooks& hooks = form_.documents().hooks();
-  hooks.play_key_sound = [this] { sounds_->PlayKeySound(); };
-  Chain(hooks.reset_typing, [this] { etalon_window_->Reset(); });
-  hooks.reset_stopwatch = [this] {
-    stopwatch_->ClearDurationStart();
-    stopwatch_->StopperAlapKep();
-  };
-  Chain(hooks.stop_timers, [this] {
-    timer1_->stop();
-    timer2_->stop();
-  });
+void WritingAids::StopTimers() {
+  timer1_->stop();
+  timer2_->stop();
 }
 
 void WritingAids::Timer1Timer() {
@@ -121,7 +71,7 @@ namespace {
 
 // The clock's usual place was chosen for shorter menu captions than these
 // fonts draw: where it would hide a menu it moves to the right of the last.
-QPoint ClockWindowPlace(const TMainForm& form, const TVidd& clock) {
+QPoint ClockWindowPlace(const QMainWindow& form, const TVidd& clock) {
   QPoint place =
       form.geometry().topLeft() +
       QPoint(clock.ClockLabel()->width() + kClockWindowShift, kClockWindowTop);
@@ -142,12 +92,12 @@ QPoint ClockWindowPlace(const TMainForm& form, const TVidd& clock) {
 
 // The clock window comes up with the main window and stays for the run.
 bool WritingAids::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &form_ && event->type() == QEvent::Show &&
+  if (watched == &form_.widget() && event->type() == QEvent::Show &&
       !clock_window_placed_) {
     clock_window_placed_ = true;
     TVidd& clock = stopwatch_->clock_window();
     clock.adjustSize();
-    clock.move(ClockWindowPlace(form_, clock));
+    clock.move(ClockWindowPlace(form_.widget(), clock));
     clock.show();
   }
   return QObject::eventFilter(watched, event);

@@ -1,10 +1,10 @@
 #pragma once
 // The aids around the typing: the stopwatch with its clock window and
 // time-up notice, the etalon window, and the key sounds. Built once by the
-// main window after its typing rules; it plugs itself into their hooks and
-// into the document commands (the window joins it to the evaluation), and
-// owns the main window's Timer1 (one second: idle re-arm, etalon window
-// colour, rhythm) and Timer2 (the idle end of a competition work).
+// main window after its typing rules (the window joins it to them, to the
+// document commands and to the evaluation), and owns the main window's
+// Timer1 (one second: idle re-arm, etalon window colour, rhythm) and Timer2
+// (the idle end of a competition work).
 
 #include <QObject>
 #include <memory>
@@ -18,13 +18,14 @@ namespace billora {
 class EtalonWindowControl;
 class SoundPlayer;
 class StopwatchController;
-class TMainForm;
+class TypingController;
+class WindowContext;
 
 class WritingAids : public QObject {
   Q_OBJECT
 
  public:
-  explicit WritingAids(TMainForm& form);
+  WritingAids(WindowContext& form, TypingController& typing);
   ~WritingAids() override;
 
   StopwatchController& stopwatch() { return *stopwatch_; }
@@ -39,15 +40,15 @@ class WritingAids : public QObject {
 
   // Timer1's tick.
   void Timer1Timer();
+  // Timer1 and Timer2 off.
+  void StopTimers();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void PlugIntoTyping();
-  void PlugIntoDocuments();
-
-  TMainForm& form_;
+  WindowContext& form_;
+  TypingController& typing_;
   TypingClock clock_;
   QTimer* timer1_ = nullptr;  // children of the main window
   QTimer* timer2_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-// The hooks by which one feature of the main window sets another in motion
-// where the lower one may not know the higher: the document commands and the
-// typing aids reach the typing rules, the evaluation and the word processor
-// through them. Filled once every feature exists, emptied before any goes.
+// The hooks by which one feature of the main window sets another in motion:
+// every hook that joins two features is filled here, once every feature
+// exists, and all hooks are emptied before any feature goes, so no feature
+// calls into one that is already gone.
 
 namespace billora {
 
@@ -10,8 +10,7 @@ class TMainForm;
 
 void WireFeatures(TMainForm& form);
 
-// Empties the hooks WireFeatures filled in features that outlive the ones
-// the hooks call.
+// Empties every hook of every feature.
 void UnwireFeatures(TMainForm& form);
 
 }  // namespace billora

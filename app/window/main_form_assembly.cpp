@@ -17,6 +17,7 @@
 #include "app/shell/prompter.h"
 #include "app/shell/word_processor_bridge.h"
 #include "app/typing/keyboard_command.h"
+#include "app/typing/sound_player.h"
 #include "app/typing/typing_controller.h"
 #include "app/typing/writing_aids.h"
 #include "app/window/feature_wiring.h"
@@ -26,21 +27,21 @@ namespace billora {
 TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) {
   BuildFrame(prompter);
   typing_ = std::make_unique<TypingController>(*this);
-  documents_ = new DocumentCommands(*this);
-  popups_ = new PopupMenus(*this);
-  evaluation_ = std::make_unique<EvaluationCommand>(*this);
-  aids_ = std::make_unique<WritingAids>(*this);
-  choices_ = std::make_unique<ChoiceCommands>(*this);
-  online_ = std::make_unique<OnlineCommands>(*this);
+  documents_ = std::make_unique<DocumentCommands>(*this);
+  popups_ = std::make_unique<PopupMenus>(*this);
+  evaluation_ = std::make_unique<EvaluationCommand>(*this, *typing_);
+  aids_ = std::make_unique<WritingAids>(*this, *typing_);
+  choices_ = std::make_unique<ChoiceCommands>(*this, *evaluation_, *aids_);
+  online_ = std::make_unique<OnlineCommands>(*this, *typing_, *evaluation_, *aids_);
   history_ = std::make_unique<HistoryCommands>(*this);
-  register_ = std::make_unique<RegisterCommands>(*this);
+  register_ = std::make_unique<RegisterCommands>(*this, *evaluation_);
   word_processor_ = std::make_unique<WordProcessorBridge>(*this);
-  new KeyboardCommand(*this);  // children of the window
-  new CodeCommand(*this);
-  new StudentSwitch(*this);
-  new TaskSeriesCommands(*this);
-  new HelpCommands(*this);
-  new TextToolCommands(*this);
+  keyboard_ = std::make_unique<KeyboardCommand>(*this, aids_->sounds());
+  code_ = std::make_unique<CodeCommand>(*this);
+  student_switch_ = std::make_unique<StudentSwitch>(*this, *evaluation_, *history_);
+  task_series_ = std::make_unique<TaskSeriesCommands>(*this, *evaluation_, *aids_);
+  help_ = std::make_unique<HelpCommands>(*this);
+  text_tools_ = std::make_unique<TextToolCommands>(*this, *choices_);
   WireFeatures(*this);
   ConnectResultsPages();
 }

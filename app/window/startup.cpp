@@ -196,7 +196,7 @@ bool Startup::FormCreate() {
 void Startup::FormShow(bool post) {
   form_.typing().UpdateStatusCounters();
   form_.setAcceptDrops(true);
-  form_.typing().ShowModified(form_.Editor()->document()->isModified());
+  form_.documents().ShowModified(form_.Editor()->document()->isModified());
   form_.Editor()->setFocus();
   if (!options_.command_line_file.empty()) {
     form_.documents().OpenFromCommandLine(options_.command_line_file);
@@ -326,11 +326,8 @@ bool Startup::HoldSingleInstance() {
   if (folder.empty()) {
     folder = FromQString(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)) + "/";
   }
-  instance_lock_ = std::make_unique<QLockFile>(ToQString(folder + kLockFileName));
-  instance_lock_->setStaleLockTime(0);  // a crashed copy's lock is taken over by its pid
-  if (instance_lock_->tryLock(0)) return true;
+  if (form_.instance_hold().Take(folder + kLockFileName)) return true;
   form_.prompter().Warn(kSecondCopyText);
-  instance_lock_.reset();
   return false;
 }
 
@@ -460,7 +457,7 @@ bool Startup::Continuation() {
     return false;
   }
   form_.Editor()->document()->setModified(false);
-  form_.typing().ShowModified(false);
+  form_.documents().ShowModified(false);
   CheckWordInstances();
   LoadTodaysResults();
   form_.history().RefreshMenu();

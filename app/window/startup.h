@@ -4,7 +4,6 @@
 // FormShow as it is shown, and the continuation once it is on the screen –
 // then the online start, or at a classroom station the identification.
 
-#include <QLockFile>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -87,7 +86,6 @@ class Startup : public QObject {
 
   TMainForm& form_;
   StartupOptions options_;
-  std::unique_ptr<QLockFile> instance_lock_;
   RecoveryKeeper* recovery_ = nullptr;
   bool ended_ = false;
 };

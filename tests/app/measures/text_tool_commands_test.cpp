@@ -55,7 +55,7 @@ class ToolStation : public ChoiceStation {
   }
 
   TextToolCommands& tools() {
-    return *form().findChild<TextToolCommands*>(QStringLiteral("TextToolCommands"));
+    return form().text_tools();
   }
 
   // A plain-text document in UTF-8 with CR LF, as the word processor reads

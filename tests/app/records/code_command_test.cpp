@@ -170,7 +170,7 @@ class CodeCommandTest : public QObject {
     QVERIFY(!station.form.ActionNamed(QStringLiteral("CodeItem"))->isEnabled());
 
     // Even when called past the disabled menu item.
-    station.form.findChild<CodeCommand*>()->CodeItemClick();
+    station.form.code().CodeItemClick();
 
     QVERIFY(station.prompter.shown().empty());
     QVERIFY(station.editor().textCursor().hasSelection());

@@ -91,7 +91,7 @@ struct Station {
 
   std::string Root() const { return FromQString(dir.path()) + "/"; }
   std::string Data() const { return Root() + "data/"; }
-  StudentSwitch& Switch() { return *form.findChild<StudentSwitch*>(); }
+  StudentSwitch& Switch() { return form.student_switch(); }
   const StorageLayout& layout() { return form.state().startup.layout; }
 
   // Chooses the class and the student (by position) in TTanuloForm.

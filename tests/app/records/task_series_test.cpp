@@ -93,7 +93,7 @@ class SeriesStation : public ChoiceStation {
   }
 
   TaskSeriesCommands& series() {
-    return *form().findChild<TaskSeriesCommands*>();
+    return form().task_series();
   }
 
   std::string Start(const std::string& text = kSeries) {

@@ -35,10 +35,7 @@ using document_test::WriteBytes;
 namespace {
 
 HelpCommands& Help(Window& window) {
-  auto* help =
-      window.form().findChild<HelpCommands*>(QStringLiteral("HelpCommands"));
-  Q_ASSERT(help != nullptr);
-  return *help;
+  return window.form().help();
 }
 
 void Trigger(Window& window, const char* action) {

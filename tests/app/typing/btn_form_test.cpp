@@ -294,7 +294,7 @@ class BtnFormTest : public QObject {
     sounds.SetOutput(std::make_unique<CountingOutput>(played));
     sounds.set_plain_beep(false);
     sounds.set_sound_mode(kSoundOnKeys);
-    auto* command = form.findChild<KeyboardCommand*>();
+    auto* command = &form.keyboard();
     QVERIFY(command != nullptr);
     bool maximised = false;
     std::vector<int> lit_for_o, lit_for_at;
@@ -333,7 +333,7 @@ class BtnFormTest : public QObject {
     form.aids().sounds().SetOutput(std::make_unique<CountingOutput>(played));
     form.aids().sounds().set_sound_mode(kSoundNone);
     std::vector<int> lit;
-    form.findChild<KeyboardCommand*>()->exec_form = [&lit](TBtnForm& window) {
+    form.keyboard().exec_form = [&lit](TBtnForm& window) {
       Press(window, Qt::Key_A, QStringLiteral("a"));
       lit = LitKeys(window);
       return 0;
