@@ -48,7 +48,12 @@ const std::filesystem::path& ScratchFile() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   {
-    std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
+    // A new file each time: ext4 writes a file that is truncated and
+    // written again out to disk when it is closed, which would cost
+    // milliseconds on every input.
+    std::error_code ignored;
+    std::filesystem::remove(ScratchFile(), ignored);
+    std::ofstream out(ScratchFile(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(data),
               static_cast<std::streamsize>(size));
   }

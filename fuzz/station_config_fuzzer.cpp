@@ -53,9 +53,14 @@ class Scratch {
   const fs::path& folder() const { return folder_; }
 
   // The path text the engine takes (the folder's name is plain ASCII).
+  // A new file each time: ext4 writes a file that is truncated and
+  // written again out to disk when it is closed, which would cost
+  // milliseconds on every input.
   std::string Put(std::string_view name, std::string_view bytes) const {
     const fs::path path = folder_ / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     return path.string();
