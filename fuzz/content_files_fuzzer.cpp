@@ -1,6 +1,6 @@
 // Any bytes as one of the organiser's content files: reading the lines and
 // every list parser on them end without a sanitizer report, and what they
-// accept holds to their rules.
+// accept holds to their rules; a copy text that is accepted can be served.
 
 #include <unistd.h>
 
@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "engine/online/package_codec.h"
 #include "server/lib/content/category_file.h"
 #include "server/lib/content/content_text.h"
+#include "server/lib/content/copy_text_file.h"
 #include "server/lib/content/people_files.h"
 #include "server/lib/content/settings_file.h"
 
@@ -23,11 +26,21 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-const std::filesystem::path& ScratchFile() {
-  static const std::filesystem::path path =
+// Removed when the process ends, so that replaying a corpus in the tests
+// leaves nothing behind.
+struct ScratchPath {
+  std::filesystem::path path =
       std::filesystem::temp_directory_path() /
       ("billora-content-fuzz-" + std::to_string(::getpid()) + ".txt");
-  return path;
+  ~ScratchPath() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+};
+
+const std::filesystem::path& ScratchFile() {
+  static const ScratchPath scratch;
+  return scratch.path;
 }
 
 }  // namespace
@@ -35,7 +48,12 @@ const std::filesystem::path& ScratchFile() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   {
-    std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
+    // A new file each time: ext4 writes a file that is truncated and
+    // written again out to disk when it is closed, which would cost
+    // milliseconds on every input.
+    std::error_code ignored;
+    std::filesystem::remove(ScratchFile(), ignored);
+    std::ofstream out(ScratchFile(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(data),
               static_cast<std::streamsize>(size));
   }
@@ -51,6 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const billora::Expected<std::string> cp1250 =
         billora::ToCp1250Line(line.text);
     if (cp1250) Check(cp1250->size() <= line.text.size());
+  }
+
+  if (const auto text = billora::ParseCopyText(*lines, "copy.txt")) {
+    Check(!text->lines.empty() && text->title == text->lines.front());
+    Check(text->lines.size() <= billora::kMaxCopyTextLines);
+    for (const std::string& line : text->lines) {
+      Check(line.size() <= billora::kMaxCopyTextLineLength);
+    }
+    Check(billora::BuildPackage(text->lines).has_value());
   }
 
   const std::vector<billora::NumberedLine> entries =
