@@ -30,6 +30,12 @@
 namespace billora {
 namespace {
 
+// The stopwatch's measuring face, its settings locked while it runs.
+void ShowMeasuring(WritingAids& aids) {
+  aids.stopwatch().StopperMerKep();
+  aids.stopwatch().StopperChangeDisable();
+}
+
 // What a keystroke sets in motion around the typing: the key sound, the
 // etalon window, the stopwatch's running face, the etalon choice.
 void WireTyping(TMainForm& form) {
@@ -41,10 +47,7 @@ void WireTyping(TMainForm& form) {
   hooks.hide_etalon_window = [&aids] { aids.etalon_window().Hide(); };
   hooks.follow_etalon = [&aids](unsigned char c) { aids.etalon_window().Follow(c); };
   hooks.flash_etalon_window = [&aids] { aids.etalon_window().Flash(); };
-  hooks.show_stopwatch_running = [&aids] {
-    aids.stopwatch().StopperMerKep();
-    aids.stopwatch().StopperChangeDisable();
-  };
+  hooks.show_stopwatch_running = [&aids] { ShowMeasuring(aids); };
   // The first keystroke of a timed writing without an etalon asks for one.
   ChoiceCommands& choices = form.choices();
   hooks.choose_etalon = [&choices] { choices.EtlKijelolClick(); };
@@ -120,10 +123,7 @@ void WireEvaluation(TMainForm& form) {
     return aids.stopwatch().state().time_limit_days;
   };
   hooks.stopwatch_resting = [&aids] { aids.stopwatch().StopperAlapKep(); };
-  hooks.stopwatch_measuring = [&aids] {
-    aids.stopwatch().StopperMerKep();
-    aids.stopwatch().StopperChangeDisable();
-  };
+  hooks.stopwatch_measuring = [&aids] { ShowMeasuring(aids); };
   DocumentCommands& documents = form.documents();
   hooks.close_document = [&documents] { documents.CloseDocument(); };
   hooks.new_document_reset = [&documents] { documents.FileNew(); };
