@@ -12,7 +12,10 @@
 #include "engine/online/contestant_list.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/upload_proof.h"
-#include "tests/server/server_process.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
+#include "tests/support/whole_file.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
@@ -29,7 +32,7 @@ class BilloraPack : public testing::Test {
   }
   std::string Path(const char* name) { return (temp_.path() / name).string(); }
 
-  test::TempFolder temp_;
+  test::ScratchFolder temp_{"billora-server-test"};
 };
 
 TEST_F(BilloraPack, PackThenUnpackGivesTheLinesBackAndTheCheckMatches) {
@@ -109,7 +112,8 @@ TEST_F(BilloraPack, HashPasswordGivesAnArgon2idStringTheClientVerifies) {
 }
 
 TEST_F(BilloraPack, AddContestantWritesTheVerifierAndTheKeyTheClientDerives) {
-  const fs::path content = test::CopySampleContent(temp_.path());
+  const fs::path content =
+      test::CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path());
   test::WriteWholeFile(Path("password.txt"), "b\xC3\xBAza5\n");  // búza5
   const std::string command = std::string(BILLORA_PACK_BIN) +
                               " add-contestant " + content.string() +
@@ -166,7 +170,8 @@ std::map<std::string, std::string> KeyLines(const fs::path& file) {
 }
 
 TEST_F(BilloraPack, SealMembersKeepsKeysAddsNewOnesAndDropsTheGone) {
-  const fs::path content = test::CopySampleContent(temp_.path());
+  const fs::path content =
+      test::CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path());
   const fs::path keys = content / "member-keys.txt";
   fs::remove(keys);
   test::ProcessResult sealed = Run({"seal-members", content.string()});

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/server/server_process.h"
 #include "server/lib/store/store.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora::test {
 namespace {
@@ -35,7 +35,7 @@ class BoardCsvCacheTest : public testing::Test {
     ASSERT_TRUE(store_->Save(s));
   }
 
-  TempFolder temp_;
+  ScratchFolder temp_{"billora-server-test"};
   std::unique_ptr<Store> store_;
 };
 

@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/server/server_process.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
+#include "tests/support/whole_file.h"
 
 namespace billora {
 namespace {
 
-using test::TempFolder;
+using test::ScratchFolder;
 using test::WriteWholeFile;
 
 constexpr const char* kBase = "http://example.test:8077";
@@ -86,8 +88,8 @@ TEST(ContentLoader, FaultsNameTheFileAndLine) {
        "is not UTF-8"},
   };
   for (const Case& c : cases) {
-    TempFolder temp;
-    const auto content = test::CopySampleContent(temp.path());
+    ScratchFolder temp{"billora-server-test"};
+    const auto content = test::CopyContent(BILLORA_SAMPLE_CONTENT, temp.path());
     WriteWholeFile(content / c.file, c.text);
     const Expected<Content> loaded = LoadContent(content, kBase);
     ASSERT_FALSE(loaded) << c.file << ": " << c.text;
@@ -97,8 +99,8 @@ TEST(ContentLoader, FaultsNameTheFileAndLine) {
 }
 
 TEST(ContentLoader, HungarianPracticeNumbersStopBeforeTheCompetitionTexts) {
-  TempFolder temp;
-  const auto content = test::CopySampleContent(temp.path());
+  ScratchFolder temp{"billora-server-test"};
+  const auto content = test::CopyContent(BILLORA_SAMPLE_CONTENT, temp.path());
   for (int n = 13; n <= 41; ++n) {
     WriteWholeFile(
         content / "practice/magyar" / ("x" + std::to_string(n) + ".txt"),
@@ -112,8 +114,8 @@ TEST(ContentLoader, HungarianPracticeNumbersStopBeforeTheCompetitionTexts) {
 }
 
 TEST(ContentLoader, OptionalFilesMayBeMissing) {
-  TempFolder temp;
-  const auto content = test::CopySampleContent(temp.path());
+  ScratchFolder temp{"billora-server-test"};
+  const auto content = test::CopyContent(BILLORA_SAMPLE_CONTENT, temp.path());
   for (const char* file : {"settings.txt", "schools.txt", "members.txt",
                            "contestants.txt", "competition/angol.txt"}) {
     std::filesystem::remove(content / file);

@@ -11,6 +11,7 @@
 #include "engine/online/endpoints.h"
 #include "engine/online/package_soundness.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/whole_file.h"
 #include "engine/text/cp1250.h"
 
 namespace billora::test {

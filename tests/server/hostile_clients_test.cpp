@@ -310,10 +310,10 @@ class FewOpenFiles : public ServerFixture {
   void SetUp() override {
     std::signal(SIGPIPE, SIG_IGN);
     ASSERT_FALSE(temp_.path().empty());
-    content_ = CopySampleContent(temp_.path());
+    content_ = CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path());
     database_ = temp_.path() / "billora.db";
-    server_ = std::make_unique<ServerProcess>(content_, database_,
-                                              temp_.path() / "run");
+    server_ = std::make_unique<ServerProcess>(ServerSetup{
+        BILLORA_SERVER_BIN, content_, database_, temp_.path() / "run"});
     server_->LimitOpenFiles(kOpenFiles);
     ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
   }

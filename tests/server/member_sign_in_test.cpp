@@ -10,6 +10,7 @@
 #include "engine/online/down_check.h"
 #include "engine/online/member_sealing.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/whole_file.h"
 #include "engine/text/cp1250.h"
 
 namespace billora::test {

@@ -10,22 +10,34 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/online/form_submission.h"
 #include "engine/online/html_document.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/upload_channel.h"
-#include "tests/server/server_process.h"
 #include "tests/server/work_upload.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
+#include "tests/support/whole_file.h"
 
 namespace billora::test {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path kSite = fs::path(BILLORA_SAMPLE_CONTENT).parent_path() /
@@ -127,10 +139,11 @@ class NginxInFront : public testing::Test {
     https_base_ = "https://127.0.0.1:" + std::to_string(https_port_);
 
     database_ = temp_.path() / "billora.db";
-    server_ = std::make_unique<ServerProcess>(
-        CopySampleContent(temp_.path()), database_, temp_.path() / "run",
+    server_ = std::make_unique<ServerProcess>(ServerSetup{
+        BILLORA_SERVER_BIN, CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path()),
+        database_, temp_.path() / "run",
         std::vector<std::string>{"--public-url", https_base_, "--trusted-proxy",
-                                 "127.0.0.1"});
+                                 "127.0.0.1"}});
     ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
 
     std::string site = ReadWholeFile(kSite);
@@ -191,10 +204,10 @@ class NginxInFront : public testing::Test {
                        "/billora.conf;\n"
                        "}\n");
     error_log_ = prefix / "error.log";
-    nginx_process_ = std::make_unique<Spawned>(
-        std::vector<std::string>{nginx_, "-p", p, "-c", p + "/nginx.conf", "-g",
-                                 "daemon off;"},
-        prefix / "stderr.txt");
+    nginx_process_ = std::make_unique<BackgroundProcess>();
+    nginx_process_->Start(
+        {nginx_, "-p", p, "-c", p + "/nginx.conf", "-g", "daemon off;"},
+        prefix / "stderr.txt", prefix / "stderr.txt");
     for (int i = 0; i < 200; ++i) {
       if (Curl({https_base_ + "/bq/lista.txt270"}).status == 200) return;
       ASSERT_TRUE(nginx_process_->Running())
@@ -203,39 +216,6 @@ class NginxInFront : public testing::Test {
     }
     FAIL() << "nginx does not answer: " << ReadWholeFile(error_log_);
   }
-
-  // A child process ended with the test.
-  class Spawned {
-   public:
-    Spawned(std::vector<std::string> args, const fs::path& output) {
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-      if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(),
-                      environ) != 0) {
-        pid_ = -1;
-      }
-      posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Spawned() {
-      if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-      }
-    }
-    bool Running() {
-      if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
-      return pid_ > 0;
-    }
-
-   private:
-    pid_t pid_ = -1;
-  };
 
   // curl with the test's certificate as the only one it trusts; no redirect
   // is followed.
@@ -296,7 +276,7 @@ class NginxInFront : public testing::Test {
     return false;
   }
 
-  TempFolder temp_;
+  ScratchFolder temp_{"billora-server-test"};
   fs::path scratch_;
   fs::path cert_;
   fs::path database_;
@@ -307,7 +287,7 @@ class NginxInFront : public testing::Test {
   int https_port_ = 0;
   std::string https_base_;
   std::unique_ptr<ServerProcess> server_;
-  std::unique_ptr<Spawned> nginx_process_;
+  std::unique_ptr<BackgroundProcess> nginx_process_;
 };
 
 // "<time> CLIENT METHOD PATH STATUS "

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/run_process.h"
+#include "tests/support/whole_file.h"
 
 namespace billora::test {
 

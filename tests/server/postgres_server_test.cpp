@@ -33,10 +33,11 @@ class PostgresServer : public ServerFixture {
     ASSERT_FALSE(location_.empty()) << cluster.error();
     std::signal(SIGPIPE, SIG_IGN);
     ASSERT_FALSE(temp_.path().empty());
-    content_ = CopySampleContent(temp_.path());
+    content_ = CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path());
     database_ = location_;
     server_ = std::make_unique<ServerProcess>(
-        content_, database_, temp_.path() / "run", kOneClientManyUploads);
+        ServerSetup{BILLORA_SERVER_BIN, content_, database_,
+                    temp_.path() / "run", kOneClientManyUploads});
     ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
   }
 
@@ -91,11 +92,11 @@ TEST_F(PostgresServer, UploadsFromTheUploadPagesReachTheBoardsAndSurviveAKill) {
 
 TEST_F(PostgresServer,
        AnAddressThatCannotBeOpenedStopsTheStartWithoutItsPassword) {
-  ServerProcess refused(content_,
-                        "postgresql://billora:Titok-123@127.0.0.1:" +
-                            std::to_string(PostgresCluster::Shared().port()) +
-                            "/nincs_ilyen",
-                        temp_.path() / "refused");
+  ServerProcess refused(ServerSetup{
+      BILLORA_SERVER_BIN, content_,
+      "postgresql://billora:Titok-123@127.0.0.1:" +
+          std::to_string(PostgresCluster::Shared().port()) + "/nincs_ilyen",
+      temp_.path() / "refused"});
   EXPECT_FALSE(refused.Start());
   const std::string error = refused.ErrorOutput();
   EXPECT_NE(error.find("nincs_ilyen"), std::string::npos) << error;
@@ -119,8 +120,9 @@ httplib::Params UploadFields(int number) {
 // sent to both servers at once: every confirmed upload is stored exactly
 // once, and the two answers of a doubled upload carry the same number.
 TEST_F(PostgresServer, TwoServersSharingOneDatabaseStoreEveryUploadOnce) {
-  ServerProcess second(content_, database_, temp_.path() / "second",
-                       kOneClientManyUploads);
+  ServerProcess second(ServerSetup{BILLORA_SERVER_BIN, content_, database_,
+                                   temp_.path() / "second",
+                                   kOneClientManyUploads});
   ASSERT_TRUE(second.Start()) << second.ErrorOutput();
   const int ports[] = {server_->port(), second.port()};
   constexpr int kSingles = 200;

@@ -24,7 +24,8 @@
 #include "server/lib/content/content_source.h"
 #include "server/lib/http/ready_answers.h"
 #include "server/lib/http/request_log.h"
-#include "tests/server/server_process.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
 
 namespace billora::test {
 namespace {
@@ -42,7 +43,8 @@ class ReadyAnswerLoopTest : public testing::Test {
  protected:
   void SetUp() override {
     content_ = std::make_unique<ContentSource>(
-        CopySampleContent(temp_.path()), "http://127.0.0.1:1");
+        CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path()),
+        "http://127.0.0.1:1");
     ASSERT_FALSE(content_->Load().has_value());
     options_.keep_alive.requests = 3;
     options_.keep_alive.idle = 300ms;
@@ -127,7 +129,7 @@ class ReadyAnswerLoopTest : public testing::Test {
     return "GET " + path + " HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
   }
 
-  TempFolder temp_;
+  ScratchFolder temp_{"billora-server-test"};
   std::unique_ptr<ContentSource> content_;
   std::unique_ptr<ReadyAnswers> answers_;
   std::shared_ptr<const ReadyAnswerTable> table_;

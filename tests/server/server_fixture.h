@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,12 @@
 #include "engine/online/form_submission.h"
 #include "engine/online/html_document.h"
 #include "engine/online/package_codec.h"
-#include "tests/server/server_process.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
 
 namespace billora::test {
+
+namespace fs = std::filesystem;
 
 struct FormAnswer {
   int status = 0;  // 0: no answer
@@ -30,11 +34,12 @@ class ServerFixture : public testing::Test {
     // a body on its head and closes would end the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     ASSERT_FALSE(temp_.path().empty());
-    content_ = CopySampleContent(temp_.path());
+    content_ = CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path());
     PrepareContent(content_);
     database_ = temp_.path() / "billora.db";
     server_ = std::make_unique<ServerProcess>(
-        content_, database_, temp_.path() / "run", ServerArgs());
+        ServerSetup{BILLORA_SERVER_BIN, content_, database_,
+                    temp_.path() / "run", ServerArgs()});
     ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
   }
 
@@ -129,7 +134,7 @@ class ServerFixture : public testing::Test {
     return QueryNumber("SELECT count(*) FROM submissions");
   }
 
-  TempFolder temp_;
+  ScratchFolder temp_{"billora-server-test"};
   fs::path content_;
   fs::path database_;
   std::unique_ptr<ServerProcess> server_;

@@ -8,8 +8,8 @@
 #include <regex>
 #include <set>
 
-#include "tests/tools/run_process.h"
-#include "tests/server/server_process.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -122,7 +122,7 @@ TEST(ServerOptions, RefusesWhatItDoesNotKnowAndWhatNoClientCouldReach) {
 }
 
 TEST(ServerOptions, HelpPrintsTheUsageAndSucceeds) {
-  test::TempFolder scratch;
+  test::ScratchFolder scratch{"billora-server-test"};
   for (const char* help : {"--help", "-h"}) {
     const test::ProcessResult run =
         test::RunProcess(BILLORA_SERVER_BIN, {help}, scratch.path());

@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "tests/server/server_process.h"
+#include <filesystem>
+#include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace billora::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 bool Exec(const fs::path& database, const std::string& sql) {
   sqlite3* db = nullptr;
@@ -41,7 +46,7 @@ std::string QueryPlan(const fs::path& database, const std::string& sql) {
 }
 
 TEST(SqliteStore, AnOlderDatabaseGetsTheByteCountOfWhatItHolds) {
-  TempFolder temp;
+  ScratchFolder temp{"billora-server-test"};
   const fs::path database = temp.path() / "old.db";
   // The tables as an earlier server left them, without the count.
   ASSERT_TRUE(Exec(database, R"sql(
@@ -75,7 +80,7 @@ TEST(SqliteStore, AnOlderDatabaseGetsTheByteCountOfWhatItHolds) {
 }
 
 TEST(SqliteStore, BoardPagesAreReadFromTheIndexInOrder) {
-  TempFolder temp;
+  ScratchFolder temp{"billora-server-test"};
   const fs::path database = temp.path() / "board.db";
   ASSERT_TRUE(Store::Open(database.string()));
   ASSERT_TRUE(Exec(database, "ANALYZE"));

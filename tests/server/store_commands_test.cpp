@@ -7,6 +7,8 @@
 
 #include "engine/online/upload_channel.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/run_process.h"
+#include "tests/support/whole_file.h"
 #include "server/lib/store/store.h"
 
 namespace billora::test {
@@ -140,7 +142,8 @@ TEST_F(StoreCommands, BackupWhileTheServerWritesIsWholeAndConsistent) {
   // The copy is a database the server can run on.
   const fs::path content = content_;
   server_->Kill();
-  ServerProcess restored(content, copy, temp_.path() / "restored");
+  ServerProcess restored(ServerSetup{BILLORA_SERVER_BIN, content, copy,
+                                     temp_.path() / "restored"});
   ASSERT_TRUE(restored.Start()) << restored.ErrorOutput();
   httplib::Client client("127.0.0.1", restored.port());
   const httplib::Result board = client.Get("/eredmenyek/gyakorlas");

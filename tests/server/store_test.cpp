@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/server/server_process.h"
 #include "tests/server/store_backends.h"
+#include "tests/support/scratch_folder.h"
 
 // The uploads below name only the fields that matter to each test; the
 // others keep their defaults on purpose.
@@ -105,7 +105,7 @@ class StoreTest : public testing::TestWithParam<StoreBackend> {
     return store_->Board({board, category, offset, limit}).rows;
   }
 
-  TempFolder temp_;
+  ScratchFolder temp_{"billora-server-test"};
   std::string location_;
   std::unique_ptr<Store> store_;
 };

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/mini_json.h"
-#include "tests/tools/run_process.h"
-#include "tests/tools/scratch_directory.h"
 
 namespace billora {
 namespace {
@@ -44,7 +44,7 @@ void PrintTo(const ExaminerCase& c, std::ostream* os) { *os << c.name; }
 
 class BilloraEvalExaminer : public testing::TestWithParam<ExaminerCase> {
  protected:
-  test::ScratchDirectory scratch_{"billora-eval-examiner"};
+  test::ScratchFolder scratch_{"billora-eval-examiner"};
   const fs::path& dir_ = scratch_.path();
 };
 

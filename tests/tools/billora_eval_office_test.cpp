@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/mini_json.h"
-#include "tests/tools/run_process.h"
-#include "tests/tools/scratch_directory.h"
 
 namespace billora {
 namespace {
@@ -55,7 +55,7 @@ class BilloraEvalOffice : public testing::Test {
     fs::create_directories(tmp_);
   }
 
-  test::ScratchDirectory scratch_{"billora-eval-office-test"};
+  test::ScratchFolder scratch_{"billora-eval-office-test"};
   const fs::path run_ = scratch_.path() / "run";
   const fs::path tmp_ = scratch_.path() / "tmp";
 };

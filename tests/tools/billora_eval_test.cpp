@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/mini_json.h"
-#include "tests/tools/run_process.h"
-#include "tests/tools/scratch_directory.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
@@ -56,7 +56,7 @@ class BilloraEvalFixture : public testing::Test {
     return json.value_or(JsonValue{});
   }
 
-  test::ScratchDirectory scratch_{"billora-eval-test"};
+  test::ScratchFolder scratch_{"billora-eval-test"};
   const fs::path& dir_ = scratch_.path();
 };
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/records/durable_file.h"
-#include "tests/tools/run_process.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/password_hash.h"
 #include "engine/shell/station_setup.h"
@@ -15,15 +16,6 @@ namespace {
 
 class BilloraStation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("billora-station-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   // Runs the tool with `input` on its standard input; the exit code.
   int Run(const std::string& arguments, const std::string& input = {}) {
     const std::string command = std::string(BILLORA_STATION_BIN) +
@@ -44,7 +36,8 @@ class BilloraStation : public ::testing::Test {
         ReadConfigLines((folder_ / kSetupFileName).string()).lines);
   }
 
-  std::filesystem::path folder_;
+  test::ScratchFolder scratch_{"billora-station"};
+  const std::filesystem::path& folder_ = scratch_.path();
 };
 
 TEST_F(BilloraStation, SetsTheClassroomStartAndTheTeacherPassword) {

@@ -52,7 +52,8 @@ int ForgedUpload(ServerProcess& server, const QString& name) {
               QStringLiteral("message=Nett\u00F3 le\u00FCt\u00E9s: 9999 "
                              "(9999/0), 999 le\u00FCt\u00E9s percenk\u00E9nt\r\n") +
                   name,
-              server.Base() + QStringLiteral("feltoltes/verseny")});
+              QString::fromStdString(server.Base()) +
+                  QStringLiteral("feltoltes/verseny")});
   curl.waitForFinished(20000);
   return QString::fromLatin1(curl.readAllStandardOutput()).toInt();
 }
@@ -145,20 +146,22 @@ class OnlineCompetitionTest : public QObject {
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
     QCOMPARE(evaluation->tables.total_errors, 1);
-    QCOMPARE(server.Query(QStringLiteral(
+    QCOMPARE(QueryResults(server, QStringLiteral(
                  "select upload_id || '|' || keystrokes || '|' || errors "
                  "from results where board = 'competition'")),
              QStringLiteral("VA1234|%1|1").arg(evaluation->score.keystrokes));
-    QVERIFY(server.Page(QStringLiteral("bq/jelzo/VA1234.txt")).size() > 5);
+    QVERIFY(FetchPage(server, QStringLiteral("bq/jelzo/VA1234.txt")).size() >
+            5);
     // The clock ended the writing, not a stop of 30 seconds.
     QVERIFY(form.state().irregularity_marks.find('L') == std::string::npos);
 
     // A forged upload for another contestant is refused and changes nothing.
-    const QString board = server.Page(QStringLiteral("eredmenyek/verseny"));
+    const QString board =
+        FetchPage(server, QStringLiteral("eredmenyek/verseny"));
     QCOMPARE(ForgedUpload(server, QStringLiteral("Hamis (VB2025)-v-magyar-FELN")),
              403);
-    QVERIFY(server.Page(QStringLiteral("bq/jelzo/VB2025.txt")).isEmpty());
-    QCOMPARE(server.Page(QStringLiteral("eredmenyek/verseny")), board);
+    QVERIFY(FetchPage(server, QStringLiteral("bq/jelzo/VB2025.txt")).isEmpty());
+    QCOMPARE(FetchPage(server, QStringLiteral("eredmenyek/verseny")), board);
 
     // A second attempt of the same contestant: the marker refuses it, and
     // the given-up sign-in ends the program.
@@ -186,7 +189,7 @@ class OnlineCompetitionTest : public QObject {
     student.intercept = [&](QWidget* shown) {
       auto* box = qobject_cast<QMessageBox*>(shown);
       if (box != nullptr && box->text().contains(Utf8("Feltölti")) &&
-          server.running()) {
+          server.Running()) {
         server.Stop();
       }
       return false;
@@ -238,7 +241,7 @@ class OnlineCompetitionTest : public QObject {
       return false;
     };
     const auto manual_rows = [&server] {
-      return server.Query(QStringLiteral(
+      return QueryResults(server, QStringLiteral(
           "select count(*) || '|' || (select count(*) from submissions "
           "where kind = 'manual') from results where board = 'practice'"));
     };
@@ -250,7 +253,7 @@ class OnlineCompetitionTest : public QObject {
         SawMessage(answerer, Utf8("kézi feltöltése \"látszólag\" eredményes")),
         60000);
     QCOMPARE(manual_rows(), QStringLiteral("1|1"));
-    QVERIFY(server.Page(QStringLiteral("eredmenyek/gyakorlas"))
+    QVERIFY(FetchPage(server, QStringLiteral("eredmenyek/gyakorlas"))
                 .contains(Utf8("Nagy Bálint")));
 
     // Sent again, it is still the one work on the board.

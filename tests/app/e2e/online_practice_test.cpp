@@ -7,6 +7,7 @@
 // whose server does not answer at all.
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
@@ -107,17 +108,17 @@ class OnlinePracticeTest : public QObject {
                                   "fel lett töltve.")),
         30000);
     ServerProcess& server = station.server();
-    QCOMPARE(server.Query(QStringLiteral(
+    QCOMPARE(QueryResults(server, QStringLiteral(
                  "select name || '|' || keystrokes || '|' || errors || '|' || "
                  "net_keystrokes || '|' || language from results where "
                  "board = 'practice'")),
              Utf8("Nagy Bálint|593|2|393|magyar"));
-    QVERIFY(server.Page(QStringLiteral("eredmenyek/gyakorlas"))
+    QVERIFY(FetchPage(server, QStringLiteral("eredmenyek/gyakorlas"))
                 .contains(Utf8("Nagy Bálint")));
     // The test upload before the download, then the short and the full
     // upload; the full one carries the work as typed under its header.
     // The names travel without accents.
-    const QString uploads = server.Query(QStringLiteral(
+    const QString uploads = QueryResults(server, QStringLiteral(
         "select group_concat(kind || ':' || name, '|') from "
         "(select kind, name from submissions order by id)"));
     QVERIFY2(QRegularExpression(
@@ -128,8 +129,8 @@ class OnlinePracticeTest : public QObject {
                  .hasMatch(),
              qPrintable(uploads));
     const QStringList message =
-        server.Query(QStringLiteral("select message from submissions where "
-                                    "kind = 'full'"))
+        QueryResults(server, QStringLiteral("select message from submissions "
+                                            "where kind = 'full'"))
             .split(QStringLiteral("\r\n"));
     // (The server keeps the message without its leading empty line.)
     QCOMPARE(message.mid(0, 6),

@@ -4,12 +4,11 @@
 // the program's folder set up by billora-station as an online station, and
 // the window started as main.cpp starts it, the online start included.
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "tests/app/gui/gui_support.h"
@@ -17,99 +16,42 @@
 #include "app/online/online_commands.h"
 #include "app/online/pers_form.h"
 #include "app/online/practice_chooser.h"
+#include "tests/support/server_process.h"
 
 namespace billora::gui_test {
 
-// billora-server for as long as the object lives; Stop() and Restart() on
-// the same port, as a server that goes away and comes back.
-class ServerProcess {
- public:
-  explicit ServerProcess(const QString& folder) : folder_(folder) {
-    QDir().mkpath(folder_);
-    QProcess::execute(QStringLiteral("cp"),
-                      {QStringLiteral("-r"),
-                       QStringLiteral(BILLORA_SAMPLE_CONTENT),
-                       folder_ + QStringLiteral("/content")});
-    Start(QStringLiteral("127.0.0.1:0"));
-  }
-  ~ServerProcess() { Stop(); }
+using test::ServerProcess;
 
-  bool running() const {
-    return process_ && process_->state() == QProcess::Running && port_ > 0;
-  }
-  int port() const { return port_; }
-  QString Base() const {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
-  }
-  QString Database() const { return folder_ + QStringLiteral("/results.db"); }
+// One value from the server's results database, through the sqlite3
+// program.
+inline QString QueryResults(const ServerProcess& server, const QString& sql) {
+  QProcess sqlite;
+  sqlite.start(QStringLiteral("sqlite3"),
+               {QStringLiteral("-readonly"),
+                QString::fromStdString(server.database().string()), sql});
+  sqlite.waitForFinished(10000);
+  return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+}
 
-  void Stop() {
-    if (!process_) return;
-    process_->terminate();
-    if (!process_->waitForFinished(5000)) process_->kill();
-    process_->waitForFinished(5000);
-    process_.reset();
-  }
-
-  bool Restart() {
-    Stop();
-    const int port = port_;
-    Start(QStringLiteral("127.0.0.1:%1").arg(port));
-    return running() && port_ == port;
-  }
-
-  // One value from the results database, through the sqlite3 program.
-  QString Query(const QString& sql) const {
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-readonly"), Database(), sql});
-    sqlite.waitForFinished(10000);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-  }
-
-  // A page of the server, as a browser gets it.
-  QString Page(const QString& path) const {
-    QProcess curl;
-    curl.start(QStringLiteral("curl"),
-               {QStringLiteral("-fsS"), Base() + path});
-    curl.waitForFinished(10000);
-    return QString::fromUtf8(curl.readAllStandardOutput());
-  }
-
- private:
-  void Start(const QString& listen) {
-    process_ = std::make_unique<QProcess>();
-    process_->setProcessChannelMode(QProcess::SeparateChannels);
-    process_->start(QStringLiteral(BILLORA_SERVER_BIN),
-                    {QStringLiteral("--content"),
-                     folder_ + QStringLiteral("/content"),
-                     QStringLiteral("--db"), Database(),
-                     QStringLiteral("--listen"), listen});
-    static const QRegularExpression kListening(
-        QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-    QString out;
-    for (int i = 0; i < 100 && process_->state() != QProcess::NotRunning;
-         ++i) {
-      process_->waitForReadyRead(100);
-      out += QString::fromUtf8(process_->readAllStandardOutput());
-      const QRegularExpressionMatch match = kListening.match(out);
-      if (match.hasMatch()) {
-        port_ = match.captured(1).toInt();
-        return;
-      }
-    }
-  }
-
-  QString folder_;
-  std::unique_ptr<QProcess> process_;
-  int port_ = 0;
-};
+// A page of the server, as a browser gets it.
+inline QString FetchPage(const ServerProcess& server, const QString& path) {
+  QProcess curl;
+  curl.start(
+      QStringLiteral("curl"),
+      {QStringLiteral("-fsS"), QString::fromStdString(server.Base()) + path});
+  curl.waitForFinished(10000);
+  return QString::fromUtf8(curl.readAllStandardOutput());
+}
 
 // The program's folder as an online station, home and the temporary
 // folder beside it, and BILLORA_SERVER naming the server.
 class OnlineStation {
  public:
-  OnlineStation() : server_(dir_.path() + QStringLiteral("/server")) {
+  OnlineStation()
+      : server_(test::FreshServerSetup(
+            BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+            std::filesystem::path(dir_.path().toStdString()) / "server")) {
+    server_.Start();
     QStandardPaths::setTestModeEnabled(true);
     root_ = dir_.path() + QLatin1Char('/');
     std::filesystem::create_directories((root_ + "program").toStdString());
@@ -117,14 +59,14 @@ class OnlineStation {
     qputenv("HOME", (root_ + "home").toLocal8Bit());
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("tmp");
-    qputenv("BILLORA_SERVER", server_.Base().toLocal8Bit());
+    qputenv("BILLORA_SERVER", QByteArray::fromStdString(server_.Base()));
     station_set_ = QProcess::execute(QStringLiteral(BILLORA_STATION_BIN),
                                      {QStringLiteral("--config-dir"), Program(),
                                       QStringLiteral("--classroom"),
                                       QStringLiteral("off")}) == 0;
   }
 
-  bool station_set() const { return station_set_ && server_.running(); }
+  bool station_set() const { return station_set_ && server_.Running(); }
   QString Program() const { return root_ + "program/"; }
   QString Root() const { return root_; }
   ServerProcess& server() { return server_; }

@@ -27,9 +27,7 @@
 #include "engine/online/upload_proof.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#if defined(BILLORA_SERVER_BIN) && defined(BILLORA_SAMPLE_CONTENT)
-#include "tests/engine/online/real_server.h"
-#endif
+#include "tests/support/server_process.h"
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -235,9 +233,11 @@ class AzFormTest : public QObject {
 #if defined(BILLORA_SERVER_BIN) && defined(BILLORA_SAMPLE_CONTENT)
   void ASampleContestantSignsInAgainstTheServer() {
     QTemporaryDir server_dir;
-    testing::RealServer server(server_dir.path().toStdString(),
-                               BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT);
-    QVERIFY(server.running());
+    test::ServerProcess server(
+        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                               server_dir.path().toStdString()));
+    server.Start();
+    QVERIFY(server.Running());
     Station station(server.Base());
     auto form = station.MakeForm();
     form->show();
@@ -267,9 +267,11 @@ class AzFormTest : public QObject {
 
   void AWrongPasswordOrAWrittenCompetitionIsRefused() {
     QTemporaryDir server_dir;
-    testing::RealServer server(server_dir.path().toStdString(),
-                               BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT);
-    QVERIFY(server.running());
+    test::ServerProcess server(
+        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                               server_dir.path().toStdString()));
+    server.Start();
+    QVERIFY(server.Running());
     {
       Station station(server.Base());
       auto form = station.MakeForm();
@@ -300,9 +302,11 @@ class AzFormTest : public QObject {
 
   void ClosingDuringTheCheckIsIgnored() {
     QTemporaryDir server_dir;
-    testing::RealServer server(server_dir.path().toStdString(),
-                               BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT);
-    QVERIFY(server.running());
+    test::ServerProcess server(
+        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                               server_dir.path().toStdString()));
+    server.Start();
+    QVERIFY(server.Running());
     Station station(server.Base());
     auto form = station.MakeForm();
     form->show();

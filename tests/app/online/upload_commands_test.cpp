@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +33,7 @@
 #include "app/shell/qt_text.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/support/server_process.h"
 
 namespace billora {
 namespace {
@@ -120,7 +120,7 @@ class UploadCommandsTest : public QObject {
   }
 
   QTemporaryDir dir_;
-  std::unique_ptr<QProcess> server_;
+  std::unique_ptr<test::ServerProcess> server_;
   QString base_;
   ScriptedPrompter prompter_;
   std::unique_ptr<TMainForm> form_;
@@ -139,29 +139,10 @@ class UploadCommandsTest : public QObject {
     for (const char* sub : {"personal", "data", "work", "server"}) {
       QDir().mkpath(Folder(sub));
     }
-    QProcess::execute(
-        QStringLiteral("cp"),
-        {QStringLiteral("-r"), QStringLiteral(BILLORA_SAMPLE_CONTENT),
-         Folder("server") + QStringLiteral("content")});
-    server_ = std::make_unique<QProcess>();
-    server_->start(
-        QStringLiteral(BILLORA_SERVER_BIN),
-        {QStringLiteral("--content"),
-         Folder("server") + QStringLiteral("content"), QStringLiteral("--db"),
-         Folder("server") + QStringLiteral("results.db"),
-         QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
-    static const QRegularExpression kListening(
-        QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)"));
-    QString out;
-    for (int i = 0; i < 100 && base_.isEmpty(); ++i) {
-      server_->waitForReadyRead(100);
-      out += QString::fromUtf8(server_->readAllStandardOutput());
-      const QRegularExpressionMatch match = kListening.match(out);
-      if (match.hasMatch()) {
-        base_ = "http://" + match.captured(1) + "/";
-      }
-    }
-    QVERIFY2(!base_.isEmpty(), qPrintable(out));
+    server_ = test::StartFreshServer(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                                     Folder("server").toStdString());
+    if (server_->Running()) base_ = QString::fromStdString(server_->Base());
+    QVERIFY2(!base_.isEmpty(), server_->ErrorOutput().c_str());
     qputenv("BILLORA_SERVER", base_.toUtf8());
 
     form_ = std::make_unique<TMainForm>(&prompter_);
@@ -192,10 +173,7 @@ class UploadCommandsTest : public QObject {
   void cleanupTestCase() {
     commands_.reset();
     form_.reset();
-    if (server_) {
-      server_->terminate();
-      server_->waitForFinished(5000);
-    }
+    if (server_) server_->Stop();
   }
 
   void init() {

@@ -5,7 +5,6 @@
 #include "engine/online/contestant_sign_in.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,7 +26,8 @@
 #include "engine/online/package_codec.h"
 #include "engine/online/upload_proof.h"
 #include "engine/online/zlib_stream.h"
-#include "tests/engine/online/real_server.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
 
 namespace billora {
 namespace {
@@ -74,15 +74,10 @@ struct HookLog {
 class SignInTest : public ::testing::Test {
  protected:
   SignInTest() {
-    folder_ = fs::temp_directory_path() /
-              ("billora-signin-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
     fs::create_directories(folder_ / "work");
     fs::create_directories(folder_ / "personal");
     fs::create_directories(folder_ / "data");
   }
-  ~SignInTest() override { fs::remove_all(folder_); }
 
   ContestantSignInInput Input(const std::string& base, std::string id,
                               std::string password) const {
@@ -110,7 +105,8 @@ class SignInTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  test::ScratchFolder scratch_{"billora-signin"};
+  const fs::path& folder_ = scratch_.path();
   LoopbackServer server_;
   ChannelRecorder recorder_;
   HttpSession session_;
@@ -193,14 +189,14 @@ TEST_F(SignInTest, NoConnectionClosesWithCancelEnabled) {
 class RealServerSignIn : public SignInTest {
  protected:
   RealServerSignIn()
-      : real_(std::make_unique<testing::RealServer>(folder_, BILLORA_SERVER_BIN,
-                                                    BILLORA_SAMPLE_CONTENT)) {}
+      : real_(test::StartFreshServer(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                                     folder_)) {}
 
-  std::unique_ptr<testing::RealServer> real_;
+  std::unique_ptr<test::ServerProcess> real_;
 };
 
 TEST_F(RealServerSignIn, ASampleContestantSignsIn) {
-  ASSERT_TRUE(real_->running());
+  ASSERT_TRUE(real_->Running());
   const ContestantSignInResult result =
       Run(Input(real_->Base(), "VA1234", "alma5"));
   EXPECT_EQ(result.outcome, kSignedIn);
@@ -231,7 +227,7 @@ TEST_F(RealServerSignIn, ASampleContestantSignsIn) {
 }
 
 TEST_F(RealServerSignIn, OnlyTheListedPairIsAdmitted) {
-  ASSERT_TRUE(real_->running());
+  ASSERT_TRUE(real_->Running());
   struct Case {
     const char* id;
     const char* password;
@@ -267,7 +263,7 @@ TEST_F(RealServerSignIn, OnlyTheListedPairIsAdmitted) {
 }
 
 TEST_F(RealServerSignIn, ALocalMarkerRefusesWithoutAskingTheServer) {
-  ASSERT_TRUE(real_->running());
+  ASSERT_TRUE(real_->Running());
   struct Case {
     const char* name;
     fs::path marker_folder;

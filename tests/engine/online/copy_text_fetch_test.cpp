@@ -5,7 +5,6 @@
 #include "engine/online/copy_text_fetch.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -21,8 +20,9 @@
 #include "engine/online/downloaded_text.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/zlib_stream.h"
-#include "tests/engine/online/real_server.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
 
 namespace billora {
 namespace {
@@ -36,14 +36,7 @@ std::string U(const char* utf8) { return Utf8ToCp1250(utf8); }
 // A work folder of the test's own, with the channel over a session.
 class FetchTest : public ::testing::Test {
  protected:
-  FetchTest() {
-    folder_ = fs::temp_directory_path() /
-              ("billora-copytext-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "work");
-  }
-  ~FetchTest() override { fs::remove_all(folder_); }
+  FetchTest() { fs::create_directories(folder_ / "work"); }
 
   fs::path WorkFile() const { return folder_ / "work/Temp.RTF"; }
   // Nothing is left in the work folder: no list, package or partial file.
@@ -55,7 +48,8 @@ class FetchTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  test::ScratchFolder scratch_{"billora-copytext"};
+  const fs::path& folder_ = scratch_.path();
   // Stopped after the session has let its connections go: a connection kept
   // alive would hold the server's stop for seconds.
   LoopbackServer server_;
@@ -84,16 +78,16 @@ TEST(CopyTextAddresses, ListsAndTextsUnderTheCatalogueAndTextAddresses) {
 class RealServerFetch : public FetchTest {
  protected:
   RealServerFetch()
-      : real_(std::make_unique<testing::RealServer>(folder_, BILLORA_SERVER_BIN,
-                                                    BILLORA_SAMPLE_CONTENT)),
+      : real_(test::StartFreshServer(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                                     folder_)),
         endpoints_(*EndpointsForBase(real_->Base())) {}
 
-  std::unique_ptr<testing::RealServer> real_;
+  std::unique_ptr<test::ServerProcess> real_;
   StoredEndpoints endpoints_;
 };
 
 TEST_F(RealServerFetch, CategoriesVersionAndAPracticeText) {
-  ASSERT_TRUE(real_->running());
+  ASSERT_TRUE(real_->Running());
   const CategoryListFetch categories =
       FetchCategoryList(channel_, endpoints_, WorkFile());
   ASSERT_EQ(categories.outcome, FetchOutcome::kOk);
@@ -134,7 +128,7 @@ TEST_F(RealServerFetch, CategoriesVersionAndAPracticeText) {
 }
 
 TEST_F(RealServerFetch, TheVersionWarningNamesBothVersions) {
-  ASSERT_TRUE(real_->running());
+  ASSERT_TRUE(real_->Running());
   RunVersionCheck(channel_, endpoints_, WorkFile(), "3.0");
   EXPECT_EQ(recorder_.statuses, (std::vector<std::string>{
                                     U("Verziószám ellernőrzése..."),
@@ -148,7 +142,7 @@ TEST_F(RealServerFetch, TheVersionWarningNamesBothVersions) {
 }
 
 TEST_F(RealServerFetch, CompetitionTextsAndOtherLanguages) {
-  ASSERT_TRUE(real_->running());
+  ASSERT_TRUE(real_->Running());
   for (TextLanguage language :
        {TextLanguage::kEnglish, TextLanguage::kGerman}) {
     const PracticeListFetch practice =
@@ -168,7 +162,7 @@ TEST_F(RealServerFetch, CompetitionTextsAndOtherLanguages) {
 }
 
 TEST_F(RealServerFetch, ATextThatIsNotThereIsAFailedDownload) {
-  ASSERT_TRUE(real_->running());
+  ASSERT_TRUE(real_->Running());
   const CopyTextFetch text = FetchCopyTextPackage(
       channel_, PracticeTextAddress(endpoints_, TextLanguage::kHungarian, 13),
       WorkFile());

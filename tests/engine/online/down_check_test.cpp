@@ -11,6 +11,7 @@
 #include "tests/engine/online/loopback_server.h"
 #include "engine/online/channel_texts.h"
 #include "engine/online/package_codec.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -82,13 +83,10 @@ std::unique_ptr<CheckRun> RunCheck(const std::string& base) {
   Waiter waiter(run->recorder.Pause(), &session);
   DownloadChannel channel(session, waiter, run->recorder.Ui());
   PermanentConnection dial;
-  const fs::path work = fs::temp_directory_path() /
-                        ("billora-check-" + std::to_string(::getpid())) /
-                        "Temp.RTF";
-  fs::create_directories(work.parent_path());
+  const test::ScratchFolder scratch("billora-check");
+  const fs::path work = scratch.path() / "Temp.RTF";
   run->result =
       DownCheck(channel, dial, *EndpointsForBase(base), work, run->state);
-  fs::remove_all(work.parent_path());
   return run;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/engine/online/loopback_server.h"
 #include "engine/online/channel_texts.h"
 #include "engine/online/package_codec.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -40,22 +41,6 @@ class CountingDial : public InternetDial {
 
  private:
   int dials_needed_;  // -1: never
-};
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("billora-online-" + std::to_string(::getpid()) + "-" +
-             std::to_string(counter_++));
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
 };
 
 std::string ReadFile(const fs::path& file) {
@@ -184,7 +169,7 @@ class ChannelServerTest : public ::testing::Test {
 
   LoopbackServer server_;
   std::string fresh_headers_;
-  TempDir temp_;
+  test::ScratchFolder temp_{"billora-online"};
 };
 
 TEST_F(ChannelServerTest, RefreshCacheAsksPastCachesAndDropsTheBody) {
@@ -232,7 +217,7 @@ TEST_F(ChannelServerTest, ASlowServerTimesOutWhileTheEventLoopRuns) {
 }
 
 TEST(UnpackPackage, ReadsTheLinesAndDeletesBothFiles) {
-  TempDir temp;
+  test::ScratchFolder temp{"billora-online"};
   ChannelFixture f;
   const fs::path package = temp.path() / "Temp.dat";
   const fs::path inflated = temp.path() / "Temp.kzb";
@@ -248,7 +233,7 @@ TEST(UnpackPackage, ReadsTheLinesAndDeletesBothFiles) {
 }
 
 TEST(UnpackPackage, APackageThatDoesNotInflateStaysOnDisk) {
-  TempDir temp;
+  test::ScratchFolder temp{"billora-online"};
   ChannelFixture f;
   const fs::path package = temp.path() / "Temp.dat";
   const fs::path inflated = temp.path() / "Temp.kzb";

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,9 +23,10 @@
 #include "engine/online/manual_upload_texts.h"
 #include "engine/online/upload_proof.h"
 #include "engine/online/work_package.h"
-#include "tests/engine/online/real_server.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
 
 namespace billora {
 namespace {
@@ -130,9 +130,8 @@ TEST(ManualUploadPreview, EndsAtLine17FourLinesAfterTheFinishOrAtTheEnd) {
 }
 
 TEST(ManualUploadPackage, UnpacksToNamePreviewAndMessage) {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("billora-manual-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  const test::ScratchFolder scratch("billora-manual");
+  const fs::path& folder = scratch.path();
   const std::vector<std::string> lines = {"", "123 le\xFCt\xE9s", "",
                                           "Kis \xC1rp\xE1"
                                           "d (GY-1)-magyar-KOZ"};
@@ -158,7 +157,6 @@ TEST(ManualUploadPackage, UnpacksToNamePreviewAndMessage) {
   ASSERT_FALSE(tampered);
   EXPECT_EQ(tampered.error().rfind(kUnpackErrorPrefix, 0), 0u)
       << tampered.error();
-  fs::remove_all(folder);
 }
 
 TEST(ManualUploadTexts, ReadAsTheUserSeesThem) {
@@ -225,9 +223,8 @@ TEST(ManualUploadCandidate, IsABinFileOfTodayOrYesterday) {
 }
 
 TEST(UploadErrorLogs, AreTheHibaTextFilesLastToFirst) {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("billora-hiba-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const test::ScratchFolder scratch("billora-hiba");
+  const fs::path& folder = scratch.path();
   fs::create_directories(folder / "_Hiba-mappa.txt");
   for (const char* name : {"_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt",
                            "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt",
@@ -241,7 +238,6 @@ TEST(UploadErrorLogs, AreTheHibaTextFilesLastToFirst) {
                 "_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt",
                 "_Hiba-20240314_7-00-00_Kis Anna-GY-2.TXT"}));
   EXPECT_TRUE(UploadErrorLogNames(folder / "nincs").empty());
-  fs::remove_all(folder);
 }
 
 // A package of a practice writing of the sample text, as the program
@@ -250,9 +246,6 @@ class ManualSendTest : public ::testing::Test {
  protected:
   ManualSendTest() : ManualSendTest("Ruzide Zeze", "GY-12345678", false) {}
   ManualSendTest(const char* writer, const char* id, bool competition) {
-    folder_ = fs::temp_directory_path() /
-              ("billora-manual-send-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
     fs::create_directories(folder_ / "data");
     fs::create_directories(folder_ / "server");
     const auto sample = [](const char* name) {
@@ -274,8 +267,6 @@ class ManualSendTest : public ::testing::Test {
     std::ofstream(package_, std::ios::binary)
         << WorkPackageFileContent(WorkPackageLines(input));
   }
-  ~ManualSendTest() override { fs::remove_all(folder_); }
-
   void Connect(const std::string& catalogue) {
     uploads_ = std::make_unique<UploadChannel>(
         channel_, browser_, dial_, settings_,
@@ -286,10 +277,10 @@ class ManualSendTest : public ::testing::Test {
         UploadEnvironment{catalogue, folder_ / "Temp.RTF", folder_ / "data"});
   }
 
-  void StartServer(std::unique_ptr<testing::RealServer>& server) {
-    server = std::make_unique<testing::RealServer>(
-        folder_ / "server", BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT);
-    ASSERT_TRUE(server->running());
+  void StartServer(std::unique_ptr<test::ServerProcess>& server) {
+    server = test::StartFreshServer(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                                    folder_ / "server");
+    ASSERT_TRUE(server->Running());
     const StoredEndpoints endpoints = *EndpointsForBase(server->Base());
     OnlineState online;
     ASSERT_TRUE(
@@ -316,7 +307,8 @@ class ManualSendTest : public ::testing::Test {
     return manual_->Send(request);
   }
 
-  fs::path folder_;
+  test::ScratchFolder scratch_{"billora-manual-send"};
+  const fs::path& folder_ = scratch_.path();
   fs::path package_;
   testing::ChannelRecorder recorder_;
   HttpSession session_;
@@ -329,7 +321,7 @@ class ManualSendTest : public ::testing::Test {
   std::unique_ptr<ManualUpload> manual_;
 };
 
-std::string Board(const testing::RealServer& server, const char* board) {
+std::string Board(const test::ServerProcess& server, const char* board) {
   httplib::Client client("127.0.0.1", server.port());
   const httplib::Result page = client.Get(board);
   return page ? page->body : std::string();
@@ -345,9 +337,10 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST_F(ManualSendTest, LandsOnceOnThePracticeBoardEvenWhenSentTwice) {
-  testing::RealServer server(folder_ / "server", BILLORA_SERVER_BIN,
-                             BILLORA_SAMPLE_CONTENT);
-  ASSERT_TRUE(server.running());
+  test::ServerProcess server(test::FreshServerSetup(
+      BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT, folder_ / "server"));
+  server.Start();
+  ASSERT_TRUE(server.Running());
   const StoredEndpoints endpoints = *EndpointsForBase(server.Base());
   OnlineState online;
   ASSERT_TRUE(
@@ -380,7 +373,7 @@ class CompetitionManualSendTest : public ManualSendTest {
 };
 
 TEST_F(CompetitionManualSendTest, LandsOnlyWithTheContestantsProof) {
-  std::unique_ptr<testing::RealServer> server;
+  std::unique_ptr<test::ServerProcess> server;
   StartServer(server);
   ASSERT_TRUE(server);
 
@@ -401,9 +394,10 @@ TEST_F(CompetitionManualSendTest, LandsOnlyWithTheContestantsProof) {
 }
 
 TEST_F(ManualSendTest, AStoppedServerSendsNothingAndWritesNoReceipt) {
-  testing::RealServer server(folder_ / "server", BILLORA_SERVER_BIN,
-                             BILLORA_SAMPLE_CONTENT);
-  ASSERT_TRUE(server.running());
+  test::ServerProcess server(test::FreshServerSetup(
+      BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT, folder_ / "server"));
+  server.Start();
+  ASSERT_TRUE(server.Running());
   const StoredEndpoints endpoints = *EndpointsForBase(server.Base());
   OnlineState online;
   ASSERT_TRUE(

@@ -1,8 +1,6 @@
 // The client channel against the real billora-server: start-up check, test
 // upload and a result upload with its package, over loopback.
 
-#include "tests/engine/online/real_server.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -18,6 +16,8 @@
 #include "engine/online/upload_channel.h"
 #include "engine/online/upload_proof.h"
 #include "engine/online/zlib_stream.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
 
 namespace billora {
 namespace {
@@ -29,20 +29,14 @@ namespace fs = std::filesystem;
 class RealServerTest : public ::testing::Test {
  protected:
   RealServerTest() {
-    folder_ = fs::temp_directory_path() /
-              ("billora-real-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
     fs::create_directories(folder_ / "work");
-    server_ = std::make_unique<testing::RealServer>(folder_, BILLORA_SERVER_BIN,
-                                                    BILLORA_SAMPLE_CONTENT);
-  }
-  ~RealServerTest() override {
-    server_.reset();
-    fs::remove_all(folder_);
+    server_ = test::StartFreshServer(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                                     folder_);
   }
 
-  fs::path folder_;
-  std::unique_ptr<testing::RealServer> server_;
+  test::ScratchFolder scratch_{"billora-real"};
+  const fs::path& folder_ = scratch_.path();
+  std::unique_ptr<test::ServerProcess> server_;
   testing::ChannelRecorder recorder_;
   HttpSession session_;
   Waiter waiter_{recorder_.Pause(), &session_};
@@ -51,7 +45,7 @@ class RealServerTest : public ::testing::Test {
 };
 
 TEST_F(RealServerTest, StartUpCheckThenUploads) {
-  ASSERT_TRUE(server_->running());
+  ASSERT_TRUE(server_->Running());
   const StoredEndpoints endpoints = *EndpointsForBase(server_->Base());
   OnlineState state;
   ASSERT_TRUE(
@@ -93,7 +87,7 @@ TEST_F(RealServerTest, StartUpCheckThenUploads) {
 }
 
 TEST_F(RealServerTest, CompetitionUploadLandsOnlyWithTheContestantsKey) {
-  ASSERT_TRUE(server_->running());
+  ASSERT_TRUE(server_->Running());
   const StoredEndpoints endpoints = *EndpointsForBase(server_->Base());
   OnlineState state;
   ASSERT_TRUE(

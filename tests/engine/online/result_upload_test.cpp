@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,10 +23,11 @@
 #include "engine/online/upload_error_log.h"
 #include "engine/online/upload_message.h"
 #include "engine/online/work_package.h"
-#include "tests/engine/online/real_server.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/server_process.h"
 
 namespace billora {
 namespace {
@@ -51,9 +51,6 @@ std::string Sample(const char* name) {
 class ResultUploadTest : public ::testing::Test {
  protected:
   ResultUploadTest() {
-    folder_ = fs::temp_directory_path() /
-              ("billora-result-upload-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
     for (const char* sub : {"personal", "data", "tmp", "work"}) {
       fs::create_directories(folder_ / sub);
     }
@@ -92,8 +89,6 @@ class ResultUploadTest : public ::testing::Test {
     hooks_.set_idle_timer = [this](bool on) { idle_timer_.push_back(on); };
     hooks_.tick_ms = [this] { return ticks_ += 1500; };
   }
-  ~ResultUploadTest() override { fs::remove_all(folder_); }
-
   void Connect(const std::string& catalogue) {
     uploads_ = std::make_unique<UploadChannel>(
         channel_, browser_, dial_, settings_,
@@ -114,7 +109,8 @@ class ResultUploadTest : public ::testing::Test {
            "personal/_Hiba-20240315_9-10-02_Ruzide Zeze-GY-12345678.txt";
   }
 
-  fs::path folder_;
+  test::ScratchFolder scratch_{"billora-result-upload"};
+  const fs::path& folder_ = scratch_.path();
   Evaluation evaluation_;
   ResultUploadInput input_;
   ResultUploadHooks hooks_;
@@ -139,9 +135,9 @@ class ResultUploadTest : public ::testing::Test {
 class RealServerUploadTest : public ResultUploadTest {
  protected:
   void StartServer() {
-    server_ = std::make_unique<testing::RealServer>(
-        folder_ / "server", BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT);
-    ASSERT_TRUE(server_->running());
+    server_ = test::StartFreshServer(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                                     folder_ / "server");
+    ASSERT_TRUE(server_->Running());
     const StoredEndpoints endpoints = *EndpointsForBase(server_->Base());
     OnlineState online;
     ASSERT_TRUE(DownCheck(channel_, dial_, endpoints, folder_ / "work/Temp.RTF",
@@ -158,7 +154,7 @@ class RealServerUploadTest : public ResultUploadTest {
     return board ? board->body : std::string();
   }
 
-  std::unique_ptr<testing::RealServer> server_;
+  std::unique_ptr<test::ServerProcess> server_;
 };
 
 TEST_F(RealServerUploadTest, APracticeWorkReachesTheBoard) {

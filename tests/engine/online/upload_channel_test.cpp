@@ -17,6 +17,7 @@
 #include "engine/online/upload_texts.h"
 #include "engine/online/zlib_stream.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -112,9 +113,6 @@ class UploadServer {
 class UploadChannelTest : public ::testing::Test {
  protected:
   UploadChannelTest() {
-    folder_ = fs::temp_directory_path() /
-              ("billora-upload-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
     settings_.values[0] = server_.Base() + "up/gyakorlas.html";
     settings_.values[1] = server_.Base() + "up/verseny.html";
     settings_.values[2] = server_.Base() + "up/teszt.html";
@@ -131,8 +129,6 @@ class UploadChannelTest : public ::testing::Test {
         hooks);
     state_.upload_id = "GY-12345678";
   }
-  ~UploadChannelTest() override { fs::remove_all(folder_); }
-
   fs::path WritePackage(const Lines& lines) {
     std::string text;
     for (const std::string& line : lines) text += ScrambleLine(line) + "\r\n";
@@ -149,7 +145,8 @@ class UploadChannelTest : public ::testing::Test {
   FormBrowser browser_{session_};
   PermanentConnection dial_;
   OnlineSettings settings_;
-  fs::path folder_;
+  test::ScratchFolder scratch_{"billora-upload"};
+  const fs::path& folder_ = scratch_.path();
   std::vector<bool> idle_timer_;
   UploadState state_;
   std::unique_ptr<UploadChannel> uploads_;

@@ -1,7 +1,6 @@
 #include "engine/records/durable_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace billora {
 namespace {
 
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 
 class DurableFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "billora-durable-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -38,7 +31,8 @@ class DurableFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  test::ScratchFolder scratch_{"billora-durable"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(DurableFileTest, AppendCreatesTheFileAndEndsEveryLine) {

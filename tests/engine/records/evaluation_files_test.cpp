@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "engine/records/work_marker.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -17,12 +17,7 @@ namespace fs = std::filesystem;
 
 class EvaluationFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("billora-evalfiles-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "shared");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "shared"); }
 
   static StyledDocument Document(std::initializer_list<const char*> lines) {
     StyledDocument doc;
@@ -36,7 +31,8 @@ class EvaluationFilesTest : public ::testing::Test {
     return doc;
   }
 
-  fs::path dir_;
+  test::ScratchFolder scratch_{"billora-evalfiles"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(EvaluationFilesTest, SavedDocumentIsMarkedAndReadsBack) {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "engine/records/durable_file.h"
@@ -17,6 +16,7 @@
 #include "engine/records/results_register.h"
 #include "engine/records/series_record.h"
 #include "engine/shell/styled_document.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -56,14 +56,10 @@ StyledDocument Document(const std::string& text) {
 
 class FailedWrite : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("billora-failed-write-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_ / "shared");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "shared"); }
 
-  fs::path dir_;
+  test::ScratchFolder scratch_{"billora-failed-write"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(FailedWrite, TheWorkDocumentStaysAsItWas) {

@@ -9,6 +9,7 @@
 
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -17,21 +18,13 @@ namespace fs = std::filesystem;
 
 class HistoryFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("billora_history_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   std::string Folder() const { return PathText(root_.string()) + "/"; }
   void Touch(const std::string& utf8_name) {
     std::ofstream(root_ / utf8_name) << "{\\rtf2 x}";
   }
 
-  fs::path root_;
+  test::ScratchFolder scratch_{"billora-history"};
+  const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(HistoryFolderTest, ListsTheFilesOfOneExtensionSortedInAnyCase) {

@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
 
 TEST(RecoveryCopy, WrittenReadAndDeleted) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const std::string path = RecoveryFilePath(folder.Text());
   ASSERT_EQ(path, folder.Text() + kRecoveryFileName);
   EXPECT_FALSE(ReadRecoveryCopy(path));
@@ -41,7 +41,7 @@ TEST(RecoveryCopy, WrittenReadAndDeleted) {
 // A copy where earlier builds kept it moves to the new place, unless one
 // waits there already; it leaves its old place only once it is written.
 TEST(RecoveryCopy, AdoptedFromWhereEarlierBuildsKeptIt) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   std::filesystem::create_directories(folder.path() / "old");
   std::filesystem::create_directories(folder.path() / "new");
   const std::string old_copy = RecoveryFilePath(folder.Text() + "old/");
@@ -68,7 +68,7 @@ TEST(RecoveryCopy, AdoptedFromWhereEarlierBuildsKeptIt) {
 
 // A place that cannot be written keeps the copy where it was.
 TEST(RecoveryCopy, NotAdoptedIntoAFolderThatIsMissing) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const std::string old_copy = RecoveryFilePath(folder.Text());
   ASSERT_TRUE(WriteRecoveryCopy(old_copy, "{\\rtf1 regi\\par}", {}).ok());
   EXPECT_FALSE(AdoptRecoveryCopy(
@@ -77,7 +77,7 @@ TEST(RecoveryCopy, NotAdoptedIntoAFolderThatIsMissing) {
 }
 
 TEST(RecoveryCopy, DoubtfulCopiesAreNotHandedBackAsPractice) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const std::string path = RecoveryFilePath(folder.Text());
   std::ofstream(path, std::ios::binary) << "not rtf";
   EXPECT_FALSE(ReadRecoveryCopy(path));
@@ -89,7 +89,7 @@ TEST(RecoveryCopy, DoubtfulCopiesAreNotHandedBackAsPractice) {
 }
 
 TEST(RecoveryCopy, KeepsWhatTheWorkNeedsToBeFinished) {
-  testing::ScratchFolder folder;
+  test::ScratchFolder folder;
   const std::string path = RecoveryFilePath(folder.Text());
   RecoveryInfo info;
   info.saved_at = "2026.12.13. 09:15:00";

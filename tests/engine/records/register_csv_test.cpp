@@ -1,7 +1,6 @@
 #include "engine/records/register_csv.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -13,6 +12,7 @@
 
 #include "engine/records/results_register.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -95,21 +95,17 @@ TEST(RegisterCsv, FileSitsBesideTheRegister) {
 class RegisterCsvFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "billora-csv-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     register_ = RegisterPath(root_, "2024. 03. 15.");
     csv_ = RegisterCsvPath(register_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path root_;
+  test::ScratchFolder scratch_{"billora-csv"};
+  const fs::path& root_ = scratch_.path();
   fs::path register_;
   fs::path csv_;
 };

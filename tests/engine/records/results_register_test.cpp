@@ -3,7 +3,6 @@
 #include "engine/shell/storage_layout.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -161,14 +161,7 @@ TEST(ResultsRegister, NumberedListing) {
 
 class ResultsRegisterFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "billora-register-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    path_ = RegisterPath(root_, "2024. 03. 15.");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { path_ = RegisterPath(root_, "2024. 03. 15."); }
 
   std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -176,7 +169,8 @@ class ResultsRegisterFileTest : public ::testing::Test {
             std::istreambuf_iterator<char>()};
   }
 
-  fs::path root_;
+  test::ScratchFolder scratch_{"billora-register"};
+  const fs::path& root_ = scratch_.path();
   fs::path path_;
 };
 

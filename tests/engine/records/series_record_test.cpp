@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/measures/evaluation_state.h"
 #include "engine/measures/scoring.h"
 #include "engine/records/work_code.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -211,16 +211,11 @@ TEST(SeriesRecord, ProgressFileNameGetsFsrWithoutAnExtension) {
 class ProgressFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "billora-series-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     fs::create_directories(dir_ / "work");
     fs::create_directories(dir_ / "kept");
     working_ = dir_ / "work" / "Fsor1.FSR";
     shared_ = dir_ / "kept" / "Fsor1.FSR";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -231,7 +226,8 @@ class ProgressFileTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  fs::path dir_;
+  test::ScratchFolder scratch_{"billora-series"};
+  const fs::path& dir_ = scratch_.path();
   fs::path working_;
   fs::path shared_;
 };

@@ -1,7 +1,6 @@
 #include "engine/records/work_code_decoding.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/records/work_code.h"
 #include "engine/records/work_marker.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -130,23 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DailyFileOnDisk : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "billora-work-code-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    daily_ = dir_ / "0315KP.RTF";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { daily_ = dir_ / "0315KP.RTF"; }
   void WriteDaily() {
     std::ofstream(daily_, std::ios::binary)
         << "{\\rtf1\\ansi\\deff0 napi munka}";
   }
 
-  fs::path dir_;
+  test::ScratchFolder scratch_{"billora-work-code"};
+  const fs::path& dir_ = scratch_.path();
   fs::path daily_;
   const std::string selection_ = CodeSelection("Sz:PC05F:kovacs");
 };

@@ -1,7 +1,6 @@
 #include "engine/records/work_marker.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace billora {
 namespace {
 
@@ -17,18 +18,6 @@ namespace fs = std::filesystem;
 
 class TempFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "billora-work-marker-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
   fs::path Write(const std::string& name, const std::string& bytes) {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -40,7 +29,8 @@ class TempFolder : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path dir_;
+  test::ScratchFolder scratch_{"billora-work-marker"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 // Bytes of exactly `size`, beginning with `start`, padded with "x".

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, false}}));
 
 TEST(ReadConfigLines, AnyLineEndSplitsAndAFinalOneAddsNoLine) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   scratch.Write("a.dat", "egy\r\nketto\nharom\rnegy\r\n");
   const ConfigFileText text = ReadConfigLines(scratch.Text() + "a.dat");
   EXPECT_TRUE(text.readable);
@@ -98,7 +98,7 @@ TEST(ReadConfigLines, AnyLineEndSplitsAndAFinalOneAddsNoLine) {
 }
 
 TEST(ReadConfigLines, Cp1250AndUtf8FilesGiveTheSameText) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const std::string line = Utf8ToCp1250("/adat/Névtelen");
   scratch.Write("cp.dat", line + "\r\n");
   scratch.Write("utf.dat", "\xEF\xBB\xBF/adat/Névtelen\r\n");
@@ -109,7 +109,7 @@ TEST(ReadConfigLines, Cp1250AndUtf8FilesGiveTheSameText) {
 }
 
 TEST(ReadConfigLines, MissingOrUnreadableFileIsReported) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const ConfigFileText missing = ReadConfigLines(scratch.Text() + "none.dat");
   EXPECT_FALSE(missing.readable);
   EXPECT_NE(missing.error.find("none.dat"), std::string::npos);
@@ -122,14 +122,14 @@ TEST(ReadConfigLines, MissingOrUnreadableFileIsReported) {
 }
 
 TEST(ReadSetupFile, MissingFileGivesDefaultsWithoutError) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const SetupFileResult result = ReadSetupFile(scratch.Text() + "BQSETUP.DAT");
   EXPECT_EQ(result.settings, SetupSettings{});
   EXPECT_EQ(result.error, "");
 }
 
 TEST(ReadSetupFile, ReadsAWindowsStyleFile) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   scratch.Write("BQSETUP.DAT", "Be\xE1ll\xEDt\xE1sok: " + Repeats('4') +
                                    "\r\n" + LongNames("IGEN") +
                                    "\r\negyeb\r\n");

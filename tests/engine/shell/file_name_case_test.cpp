@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -19,7 +19,7 @@ TEST(FileNameCase, FoldsCp1250Letters) {
 }
 
 TEST(FileNameCase, FindsTheFileWhateverTheCaseOfItsName) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   scratch.Write("katt.wav", "RIFF");
   scratch.Write("Kopp.Wav", "RIFF");
   const std::string folder = scratch.Text();
@@ -41,7 +41,7 @@ TEST(FileNameCase, FindsTheFileWhateverTheCaseOfItsName) {
 }
 
 TEST(FileNameCase, AFolderIsNotAFile) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   scratch.Write("WAV/x", "");
   EXPECT_EQ(FindFileIgnoringCase(scratch.Text() + "wav"), std::nullopt);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
@@ -38,7 +38,7 @@ struct ScriptedAnswers {
 };
 
 TEST(CheckFileReachable, ExistingFileIsReachableAtOnce) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   scratch.Write("a.rtf", "{\\rtf1}");
   CountingPause pause;
   ScriptedAnswers answers;
@@ -56,7 +56,7 @@ TEST(CheckFileReachable, EmptyPathCountsAsReachable) {
 }
 
 TEST(CheckFileReachable, ThreeAttemptsThenNoGivesUp) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const std::string path = scratch.Text() + "hi\xE1nyzik.rtf";
   CountingPause pause;
   ScriptedAnswers answers;
@@ -69,7 +69,7 @@ TEST(CheckFileReachable, ThreeAttemptsThenNoGivesUp) {
 }
 
 TEST(CheckFileReachable, EachYesStartsThreeFreshAttempts) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   CountingPause pause;
   ScriptedAnswers answers;
   answers.script = {true, true};
@@ -80,7 +80,7 @@ TEST(CheckFileReachable, EachYesStartsThreeFreshAttempts) {
 }
 
 TEST(CheckFileReachable, FileAppearingBeforeTheThirdAttemptIsTaken) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   CountingPause pause;
   pause.act_at = 2;
   pause.action = [&scratch] { scratch.Write("late.rtf", "x"); };
@@ -92,7 +92,7 @@ TEST(CheckFileReachable, FileAppearingBeforeTheThirdAttemptIsTaken) {
 }
 
 TEST(CheckFileReachable, FileAppearingAfterYesIsTaken) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   CountingPause pause;
   ScriptedAnswers answers;
   answers.script = {true};
@@ -107,7 +107,7 @@ TEST(CheckFileReachable, FileAppearingAfterYesIsTaken) {
 }
 
 TEST(CheckFileReachable, FolderIsNotAReadableFile) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   CountingPause pause;
   ScriptedAnswers answers;
   EXPECT_FALSE(
@@ -116,7 +116,7 @@ TEST(CheckFileReachable, FolderIsNotAReadableFile) {
 }
 
 TEST(CheckFileReachable, WithoutAQuestionTheCheckGivesUp) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   CountingPause pause;
   EXPECT_FALSE(
       CheckFileReachable(scratch.Text() + "x.rtf", nullptr, pause.Function()));

@@ -18,18 +18,18 @@
 #include <thread>
 
 #include "tests/engine/shell/office_test_support.h"
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {
 
+using test::ScratchFolder;
 using testing::GroupMembers;
 using testing::OfficeFixture;
 using testing::ProcessName;
 using testing::ReadBytes;
-using testing::ScratchFolder;
 
 constexpr double kTwoCmInPoints = 2.0 * 72.0 / 2.54;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/engine/shell/office_test_support.h"
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/rtf_writer.h"
 #include "engine/shell/styled_document.h"
@@ -15,8 +15,8 @@
 namespace billora {
 namespace {
 
+using test::ScratchFolder;
 using testing::ReadBytes;
-using testing::ScratchFolder;
 
 TEST(PageSetupOfficeTest, TheWordProcessorKeepsTheMargins) {
   ScratchFolder folder;

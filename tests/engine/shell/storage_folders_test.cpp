@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
@@ -15,35 +15,35 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(WriteTest, WritableFolderPassesAndNothingIsLeftBehind) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   EXPECT_TRUE(WriteTest(scratch.Text()));
   EXPECT_FALSE(scratch.Exists("tmptmp"));
   EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
 TEST(WriteTest, MissingParentsAreCreatedAndStay) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   EXPECT_TRUE(WriteTest(scratch.Text() + "a/b/"));
   EXPECT_TRUE(fs::is_directory(scratch.path() / "a" / "b"));
   EXPECT_FALSE(scratch.Exists("a/b/tmptmp"));
 }
 
 TEST(WriteTest, FolderUnderARegularFileFails) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const std::string blocked = scratch.BlockedFolder();
   EXPECT_FALSE(WriteTest(blocked));
   EXPECT_FALSE(CreateFolders(blocked));
 }
 
 TEST(WriteTest, ProbeThatCannotBeRemovedFails) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   scratch.Write("tmptmp/keep.txt", "x");
   EXPECT_FALSE(WriteTest(scratch.Text()));
   EXPECT_TRUE(scratch.Exists("tmptmp/keep.txt"));
 }
 
 TEST(WriteTest, ReadOnlyFolderFails) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   fs::create_directory(scratch.path() / "ro");
   fs::permissions(scratch.path() / "ro",
                   fs::perms::owner_read | fs::perms::owner_exec);
@@ -54,7 +54,7 @@ TEST(WriteTest, ReadOnlyFolderFails) {
 }
 
 TEST(CreateFolders, CreatesHungarianNamesAndAcceptsExistingFolders) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const std::string folder = scratch.Text() + "DOLGOZAT/9.A/Nagy\xC9va";
   EXPECT_TRUE(CreateFolders(folder));
   EXPECT_TRUE(fs::is_directory(scratch.path() / "DOLGOZAT/9.A/NagyÉva"));

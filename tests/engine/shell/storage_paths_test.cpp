@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
@@ -41,7 +41,7 @@ TEST(StoragePaths, HungarianPathTextReachesTheFileSystemAsUtf8) {
 }
 
 TEST(StoragePaths, IsExistingFileTakesFilesButNotFolders) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   scratch.Write(Cp1250ToUtf8("\xE9rt\xE9k.wav"), "RIFF");
   EXPECT_TRUE(IsExistingFile(scratch.Text() + "\xE9rt\xE9k.wav"));
   EXPECT_FALSE(IsExistingFile(scratch.Text() + "missing.wav"));

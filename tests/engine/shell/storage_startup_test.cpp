@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 
@@ -24,7 +24,7 @@ struct RecordedDialogs {
 };
 
 // An environment whose application-data folder lies in the scratch folder.
-StorageEnvironment ScratchEnvironment(const testing::ScratchFolder& scratch) {
+StorageEnvironment ScratchEnvironment(const test::ScratchFolder& scratch) {
   StorageEnvironment environment;
   environment.home = scratch.Text() + "home";
   environment.program_folder = scratch.Text() + "program";
@@ -36,7 +36,7 @@ StorageEnvironment ScratchEnvironment(const testing::ScratchFolder& scratch) {
 }
 
 TEST(ChooseTempFolder, WritableTmpIsTakenWithASeparator) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.Text() + "tmp";
   RecordedDialogs recorded;
@@ -47,7 +47,7 @@ TEST(ChooseTempFolder, WritableTmpIsTakenWithASeparator) {
 }
 
 TEST(ChooseTempFolder, UnsetTmpGivesThePersistentAppDataFolder) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const StorageEnvironment environment = ScratchEnvironment(scratch);
   RecordedDialogs recorded;
   const std::string app_data = scratch.Text() + "home/.local/share/billora/";
@@ -57,7 +57,7 @@ TEST(ChooseTempFolder, UnsetTmpGivesThePersistentAppDataFolder) {
 }
 
 TEST(ChooseTempFolder, UnwritableTmpFallsBackAfterErrorA) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.BlockedFolder();
   RecordedDialogs recorded;
@@ -68,7 +68,7 @@ TEST(ChooseTempFolder, UnwritableTmpFallsBackAfterErrorA) {
 }
 
 TEST(ChooseTempFolder, SecondFailureShowsAgainAndKeepsTheFallback) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.BlockedFolder();
   environment.home = environment.tmp + "home";
@@ -81,7 +81,7 @@ TEST(ChooseTempFolder, SecondFailureShowsAgainAndKeepsTheFallback) {
 }
 
 TEST(ChooseTempFolder, WithoutAnyFallbackTheFailingValueStays) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment;
   environment.tmp = scratch.BlockedFolder();
   RecordedDialogs recorded;
@@ -95,7 +95,7 @@ TEST(ChooseTempFolder, WithoutAnyFallbackTheFailingValueStays) {
 }
 
 TEST(ChooseTempFolder, TmpIsCutTo127Characters) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   const std::string base = scratch.Text();
   ASSERT_LT(base.size(), 100u);
@@ -116,7 +116,7 @@ TEST(CreatesDataSubfolders, OnlyFloppyDrivesAreSkipped) {
 }
 
 TEST(ChooseDataRoot, WritableProgramFolderGetsItsSubfolders) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   RecordedDialogs recorded;
   const std::string program = scratch.Text() + "program";
   EXPECT_EQ(ChooseDataRoot(program, scratch.Text() + "tmp/", recorded.dialogs),
@@ -130,7 +130,7 @@ TEST(ChooseDataRoot, WritableProgramFolderGetsItsSubfolders) {
 }
 
 TEST(ChooseDataRoot, ReadOnlyProgramFolderMovesToTheTempFolder) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const std::string program = scratch.BlockedFolder();
   const std::string temp = scratch.Text() + "tmp/";
   RecordedDialogs recorded;
@@ -143,7 +143,7 @@ TEST(ChooseDataRoot, ReadOnlyProgramFolderMovesToTheTempFolder) {
 }
 
 TEST(ChooseDataRoot, SubfolderThatCannotBeMadeAlsoMoves) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   scratch.Write("program/EXPORT", "a file where the folder should be");
   const std::string temp = scratch.Text() + "tmp/";
   RecordedDialogs recorded;
@@ -154,7 +154,7 @@ TEST(ChooseDataRoot, SubfolderThatCannotBeMadeAlsoMoves) {
 }
 
 TEST(ChooseDataRoot, FailedWriteTestAloneAlsoMoves) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   // A probe that cannot be removed fails the write test even for root.
   scratch.Write("program/tmptmp/keep", "x");
   const std::string program = scratch.Text() + "program/";
@@ -167,7 +167,7 @@ TEST(ChooseDataRoot, FailedWriteTestAloneAlsoMoves) {
 }
 
 TEST(ChooseDataRoot, WithoutTempFolderShowsCAndStays) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   const std::string program = scratch.BlockedFolder();
   RecordedDialogs recorded;
   EXPECT_EQ(ChooseDataRoot(program, "", recorded.dialogs), program);
@@ -177,7 +177,7 @@ TEST(ChooseDataRoot, WithoutTempFolderShowsCAndStays) {
 }
 
 TEST(SelectStartupFolders, DerivesEveryPathFromTheChosenFolders) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.Text() + "tmp";
   environment.login_name = "ab.cd ef/gh";
@@ -210,7 +210,7 @@ TEST(SelectStartupFolders, DerivesEveryPathFromTheChosenFolders) {
 // it is read from the station's system folder only, never from a data
 // folder a student may write.
 TEST(SelectStartupFolders, SetupFileIsReadFromTheStationFolderOnly) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.Text() + "tmp";
   scratch.Write("program/BQSETUP.DAT",
@@ -231,7 +231,7 @@ TEST(SelectStartupFolders, SetupFileIsReadFromTheStationFolderOnly) {
 // A file the user could have written is not used at all.
 TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to hand the file to another user";
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   scratch.Write("etc/BQSETUP.DAT",
                 Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "5") + "\r\n");
@@ -267,7 +267,7 @@ TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
 }
 
 TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.program_folder = scratch.BlockedFolder();
   environment.tmp = scratch.Text() + "tmp";
@@ -289,7 +289,7 @@ TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {
 }
 
 TEST(SelectStartupFolders, UnreadableSetupFileKeepsDefaultsAndSaysWhy) {
-  testing::ScratchFolder scratch;
+  test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.Text() + "tmp";
   fs::create_directories(scratch.path() / "etc/BQSETUP.DAT");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 
@@ -45,7 +45,7 @@ class StudentFolderSetupTest : public ::testing::Test {
     return "data/DOLGOZAT/9A/KovaPete/TANULO.DAT";
   }
 
-  testing::ScratchFolder scratch_;
+  test::ScratchFolder scratch_;
   StorageLayout layout_;
   StudentSettings settings_;
   StorageDate today_{11, 3, "2024.11.03."};

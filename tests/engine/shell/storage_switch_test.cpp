@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -15,7 +15,7 @@ class StorageSwitchTest : public ::testing::Test {
     layout_.temp_folder = scratch_.Text() + "tmp/";
     layout_.data_root = scratch_.Text() + "data/";
   }
-  testing::ScratchFolder scratch_;
+  test::ScratchFolder scratch_;
   StorageLayout layout_;
   StorageDate today_{11, 3, "2024.11.03."};
   std::vector<ShellMessage> shown_;

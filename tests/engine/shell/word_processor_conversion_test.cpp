@@ -12,17 +12,17 @@
 
 #include "tests/engine/shell/office_test_support.h"
 #include "engine/records/word_processor_work.h"
-#include "tests/engine/shell/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {
 
+using test::ScratchFolder;
 using testing::OfficeFixture;
 using testing::ReadBytes;
 using testing::ReadLines;
-using testing::ScratchFolder;
 
 std::vector<std::string> SourceLines(const std::string& txt_name) {
   std::vector<std::string> lines;
