@@ -94,10 +94,10 @@ bool WordEditCommand::PrepareEditorText(const std::string& path) {
     page.right_cm = kWideRightCm;
   }
   BusyCursor busy;
-  const std::string failure = form_.word_processor().session().Export(
+  const Expected<void> exported = form_.word_processor().session().Export(
       NativePath(plain).string(), {{NativePath(path).string(), page}});
-  if (!failure.empty()) {
-    form_.prompter().Error(failure);
+  if (!exported) {
+    form_.prompter().Error(exported.error());
     return false;
   }
   return true;

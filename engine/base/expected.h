@@ -24,6 +24,7 @@ enum class ErrorKind {
   kTimedOut,
   kCrashed,  // a helper program ended or answered nonsense mid-job
   kPasswordProtected,
+  kCancelled,  // the user said No to a question the job cannot go on without
 };
 
 struct Error {
@@ -56,6 +57,11 @@ class Expected {
   T& operator*() { return *value_; }
   const T* operator->() const { return &*value_; }
   T* operator->() { return &*value_; }
+  // The value, or `fallback` when there is none.
+  template <typename U>
+  T value_or(U&& fallback) const& {
+    return value_.value_or(std::forward<U>(fallback));
+  }
 
   // The message; empty when there is a value.
   const std::string& error() const { return error_.message; }
