@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   const std::string path = folder + kSetupFileName;
   ConfigFileText file = ReadConfigLines(path);
   if (!file.readable && IsExistingFile(path)) {
-    std::fprintf(stderr, "billora-station: %s\n", file.error.c_str());
+    std::fprintf(stderr, "billora-station: %s\n",
+                 file.readable.error().c_str());
     return 1;
   }
   StationSetup setup = ParseStationSetup(file.lines);
