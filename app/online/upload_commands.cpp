@@ -46,18 +46,18 @@ UploadCommands::UploadCommands(TMainForm& form, OnlineSession& session)
     : QObject(&form), form_(form), session_(session) {
   input_box = [this](const QString& caption, const QString& prompt,
                      const QString& value) -> std::optional<QString> {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(&form_, caption, prompt,
-                                                 QLineEdit::Normal, value, &ok);
-    if (!ok) return std::nullopt;
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(
+        &form_, caption, prompt, QLineEdit::Normal, value, &accepted);
+    if (!accepted) return std::nullopt;
     return answer;
   };
   password_box = [this](const QString& caption,
                         const QString& prompt) -> std::optional<QString> {
-    bool ok = false;
+    bool accepted = false;
     const QString answer = QInputDialog::getText(
-        &form_, caption, prompt, QLineEdit::Password, QString(), &ok);
-    if (!ok) return std::nullopt;
+        &form_, caption, prompt, QLineEdit::Password, QString(), &accepted);
+    if (!accepted) return std::nullopt;
     return answer;
   };
   exec_dialog = [](QDialog& dialog) { return dialog.exec(); };
