@@ -211,8 +211,8 @@ long ComparedCharacters(const Evaluation& ev) {
 void Run(benchmark::State& state, const Page& page) {
   const StoredEvaluationOptions options;
   const Evaluation check = EvaluateStoredWork(page.work, page.etalon, options);
-  if (!check.ok) {
-    state.SkipWithError(check.error.c_str());
+  if (!check.evaluated) {
+    state.SkipWithError(check.evaluated.error().c_str());
     return;
   }
   for (auto _ : state) {

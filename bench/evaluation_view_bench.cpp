@@ -57,8 +57,8 @@ Evaluation FullLengthEvaluation() {
 
 void BM_ShowEvaluationDocument(benchmark::State& state) {
   const Evaluation evaluation = FullLengthEvaluation();
-  if (!evaluation.ok) {
-    state.SkipWithError(evaluation.error.c_str());
+  if (!evaluation.evaluated) {
+    state.SkipWithError(evaluation.evaluated.error().c_str());
     return;
   }
   ScriptedPrompter prompter;

@@ -39,9 +39,10 @@ void BM_FirstConversion(benchmark::State& state) {
   const std::string source = Fixture();
   for (auto _ : state) {
     auto* worker = new billora::OfficeWorker();
-    billora::OfficeResult result = worker->Convert(source, Exports(folder));
+    const billora::Expected<billora::DocumentFacts> result =
+        worker->Convert(source, Exports(folder));
     state.PauseTiming();
-    if (!result.ok()) state.SkipWithError(result.error.detail.c_str());
+    if (!result.ok()) state.SkipWithError(result.error().c_str());
     delete worker;
     state.ResumeTiming();
   }
@@ -58,8 +59,9 @@ void BM_WarmConversion(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    billora::OfficeResult result = worker.Convert(source, Exports(folder));
-    if (!result.ok()) state.SkipWithError(result.error.detail.c_str());
+    const billora::Expected<billora::DocumentFacts> result =
+        worker.Convert(source, Exports(folder));
+    if (!result.ok()) state.SkipWithError(result.error().c_str());
   }
   fs::remove_all(folder);
 }

@@ -68,8 +68,8 @@ void CheckCapacities(const billora::Evaluation& ev) {
   }
   Check(t.total_errors >= 0);
   Check(ev.score.keystrokes >= 0);
-  Check(ev.ok == ev.error.empty());
-  if (ev.ok) {
+  Check(ev.evaluated.ok() == ev.evaluated.error().empty());
+  if (ev.evaluated) {
     Check(ev.first_row >= 1 && ev.first_row <= ev.last_row &&
           ev.last_row <= kMaxLines);
   }

@@ -28,20 +28,20 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const billora::RtfReadResult result = billora::ReadRtf(bytes);
-  Check(result.ok == result.error.empty());
-  if (!result.ok) return 0;
-  for (const billora::Paragraph& paragraph : result.document.paragraphs) {
+  const billora::Expected<billora::StyledDocument> result =
+      billora::ReadRtf(bytes);
+  Check(result.has_value() == result.error().empty());
+  if (!result) return 0;
+  for (const billora::Paragraph& paragraph : result->paragraphs) {
     Check(!paragraph.runs.empty());
     for (const billora::TextRun& run : paragraph.runs)
       Check(AllowedText(run.text));
   }
-  for (const std::string& line : result.document.page_header)
-    Check(AllowedText(line));
+  for (const std::string& line : result->page_header) Check(AllowedText(line));
 
-  const billora::RtfReadResult again =
-      billora::ReadRtf(billora::WriteRtf(result.document));
-  Check(again.ok);
-  Check(again.document == result.document);
+  const billora::Expected<billora::StyledDocument> again =
+      billora::ReadRtf(billora::WriteRtf(*result));
+  Check(again.has_value());
+  Check(*again == *result);
   return 0;
 }

@@ -28,7 +28,7 @@ DailyAppend RecordDailyEvaluation(WindowContext& form,
   LoadRtfFile(layout.daily_file, *form.EditorP()->document());
   if (QAction* item = form.ActionNamed(QStringLiteral("MaiMunka")))
     item->setEnabled(true);
-  if (!append.shared_copy_ok) form.prompter().Warn(append.warning);
+  if (!append.shared_copy) form.prompter().Warn(append.shared_copy.error());
   return append;
 }
 

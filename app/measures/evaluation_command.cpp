@@ -52,13 +52,12 @@ void Run(const Hook& hook, Args&&... args) {
 // program's own RTF or plain text. Empty when the file cannot be read.
 std::string StoredWorkText(const std::string& path) {
   if (path.empty()) return {};
-  ReadResult file = ReadWholeFile(NativePath(path));
-  if (!file.bytes) return {};
-  if (IsRtfBytes(*file.bytes)) {
-    RtfTextResult text = ReadRtfText(*file.bytes);
-    return text.ok ? text.text : std::string();
+  const Expected<std::string> file = ReadWholeFile(NativePath(path));
+  if (!file) return {};
+  if (IsRtfBytes(*file)) {
+    return ReadRtfText(*file).value_or(std::string());
   }
-  return NormalizeLineEnds(DecodeTextFile(*file.bytes));
+  return NormalizeLineEnds(DecodeTextFile(*file));
 }
 
 }  // namespace
@@ -186,7 +185,7 @@ void EvaluationCommand::Evaluate() {
   state.correction_count = 0;
   Run(hooks_.clear_minute_records);
 
-  if (!evaluation.ok || evaluation.score.unusable) {
+  if (!evaluation.evaluated || evaluation.score.unusable) {
     if (!cancelled) form_.prompter().Inform(kUnusableWorkMessage);
     if (QAction* view = form_.ActionNamed(QStringLiteral("DMegnezItem")))
       view->setEnabled(true);
@@ -267,11 +266,8 @@ Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
   options.work_saved_at = FileDateTimeText(state.last_work_path);
   options.etalon_saved_at = FileDateTimeText(state.last_etalon_path);
   options.default_folder = environment_.layout.work_dialog_folder;
-  std::string refused;
-  options.ask = [this, &refused](std::string_view question) {
-    const bool yes = form_.prompter().Confirm(std::string(question));
-    if (!yes) refused = question;
-    return yes;
+  options.ask = [this](std::string_view question) {
+    return form_.prompter().Confirm(std::string(question));
   };
   const std::string etalon_text =
       state.etalon ? state.etalon->scan.text : std::string();
@@ -284,14 +280,14 @@ Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
       state.converted_work_path == state.last_work_path) {
     Evaluation evaluation = EvaluateAnalysedWork(
         *chosen, state.converted_work_text, etalon_text, options);
-    cancelled = !evaluation.ok && refused == kEnterUseMismatchQuestion;
+    cancelled = evaluation.evaluated.error_kind() == ErrorKind::kCancelled;
     return evaluation;
   }
   std::string work_text = StoredWorkText(state.last_work_path);
   if (work_text.empty()) work_text = DocumentText(*form_.Editor()->document());
   Evaluation evaluation = EvaluateStoredWork(work_text, etalon_text, options);
   // Only a No to the enter-use mismatch ends the evaluation without a result.
-  cancelled = !evaluation.ok && refused == kEnterUseMismatchQuestion;
+  cancelled = evaluation.evaluated.error_kind() == ErrorKind::kCancelled;
   return evaluation;
 }
 

@@ -19,11 +19,14 @@ bool Writable(const std::filesystem::path& path) {
 
 }  // namespace
 
-WriteResult SaveMarkedEditor(const QTextDocument& document,
-                             const std::string& path) {
-  if (path.empty()) return {"no file name"};
+Expected<void> SaveMarkedEditor(const QTextDocument& document,
+                                const std::string& path) {
+  if (path.empty()) return Expected<void>::Failure("no file name");
   const std::filesystem::path native = NativePath(path);
-  if (!Writable(native)) return {"the file cannot be written"};
+  if (!Writable(native)) {
+    return Expected<void>::Failure(ErrorKind::kCannotWrite,
+                                   "the file cannot be written");
+  }
   return SaveMarkedDocument(ToStyledDocument(document), native);
 }
 

@@ -12,7 +12,7 @@ namespace billora {
 
 // `path` is a CP1250 path text. A file that exists must take a write first:
 // a work file someone made read-only is not replaced behind their back.
-WriteResult SaveMarkedEditor(const QTextDocument& document,
-                             const std::string& path);
+Expected<void> SaveMarkedEditor(const QTextDocument& document,
+                                const std::string& path);
 
 }  // namespace billora

@@ -47,18 +47,18 @@ UploadCommands::UploadCommands(WindowContext& form, OnlineSession& session)
     : form_(form), session_(session) {
   input_box = [this](const QString& caption, const QString& prompt,
                      const QString& value) -> std::optional<QString> {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(&form_.widget(), caption, prompt,
-                                                 QLineEdit::Normal, value, &ok);
-    if (!ok) return std::nullopt;
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(
+        &form_.widget(), caption, prompt, QLineEdit::Normal, value, &accepted);
+    if (!accepted) return std::nullopt;
     return answer;
   };
   password_box = [this](const QString& caption,
                         const QString& prompt) -> std::optional<QString> {
-    bool ok = false;
+    bool accepted = false;
     const QString answer = QInputDialog::getText(
-        &form_.widget(), caption, prompt, QLineEdit::Password, QString(), &ok);
-    if (!ok) return std::nullopt;
+        &form_.widget(), caption, prompt, QLineEdit::Password, QString(), &accepted);
+    if (!accepted) return std::nullopt;
     return answer;
   };
   exec_dialog = [](QDialog& dialog) { return dialog.exec(); };

@@ -138,7 +138,8 @@ std::vector<DaySeries> HistoryCommands::LoadSeries(
     const std::string path =
         WithTrailingSeparator(folder) + name + std::string(kProgressExtension);
     if (IsExistingFile(path) && Reachable(path)) {
-      one.file = ReadProgressFile(NativePath(path)).file;
+      Expected<ProgressFile> file = ReadProgressFile(NativePath(path));
+      if (file) one.file = std::move(*file);
     }
     series.push_back(std::move(one));
   }
@@ -245,8 +246,8 @@ void HistoryCommands::FSRItemClick() {
   if (!name) return;
   const std::string path = folder + *name;
   if (!Reachable(path)) return;
-  const ProgressFileResult read = ReadProgressFile(NativePath(path));
-  if (!read.file) return;
+  const Expected<ProgressFile> read = ReadProgressFile(NativePath(path));
+  if (!read) return;
   if (!form_.documents().FileNew()) return;
 
   QTextDocument& document = *form_.Editor()->document();
@@ -257,7 +258,7 @@ void HistoryCommands::FSRItemClick() {
     // The day files are read into documents of their own: EditorE keeps
     // the etalon that may still be in use.
     std::map<std::string, std::unique_ptr<QTextDocument>> days;
-    for (const SeriesRecord& attempt : BestAttempts(read.file->records)) {
+    for (const SeriesRecord& attempt : BestAttempts(read->records)) {
       rows.Row(std::string(kLabelIndent, ' ') + attempt.label);
       const std::string day_path = folder + attempt.day_file;
       auto found = days.find(attempt.day_file);
@@ -284,7 +285,7 @@ void HistoryCommands::FSRItemClick() {
   RemoveRanges(document,
                HeaderBlankRows(ViewText(document), state.student_name));
   RowAppender tail(document, font, kViewFontPoints);
-  tail.Rows(SeriesHistoryRows(WithoutProgressExtension(*name), *read.file));
+  tail.Rows(SeriesHistoryRows(WithoutProgressExtension(*name), *read));
   FinishView(kSeriesPanel);
 }
 

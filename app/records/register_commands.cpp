@@ -109,16 +109,16 @@ void RegisterCommands::StartRecording() {
   if (!prompter.Confirm(kRegisterStartQuestion)) return;
   SetRecording(true);
   const std::filesystem::path path = RegisterFile();
-  WriteResult written;
+  Expected<void> written;
   if (HasContent(path)) {
-    const RegisterLines read = ReadRegisterLines(path);
-    if (!read.lines) {
+    const Expected<std::vector<std::string>> read = ReadRegisterLines(path);
+    if (!read) {
       // A register that cannot be read is neither shown nor offered to be
       // emptied: answering No would wipe results nobody has seen.
       StopOnWriteFailure();
       return;
     }
-    ShowRegister(*read.lines);
+    ShowRegister(*read);
     if (!prompter.Confirm(kRegisterContinueQuestion + RegisterText())) {
       written = ClearRegisterFile(path);
       if (written.ok() && form_.PanelText(2) == kRegisterViewMode) {
@@ -139,8 +139,9 @@ void RegisterCommands::StopOnWriteFailure() {
 void RegisterCommands::StopRecording() {
   if (!form_.prompter().Confirm(kRegisterStopQuestion)) return;
   SetRecording(false);
-  const RegisterLines read = ReadRegisterLines(RegisterFile());
-  if (read.lines) ShowRegister(*read.lines);
+  const Expected<std::vector<std::string>> read =
+      ReadRegisterLines(RegisterFile());
+  if (read) ShowRegister(*read);
 }
 
 // Read-only, black and plain, under the register's path, like every view
@@ -204,14 +205,15 @@ void RegisterCommands::LocMenuExpClick() {
   if (!entry) return;
 
   const QTime now = hooks_.now();
-  const RegisterExportResult result = ExportRegisterEntry(
+  const Expected<RegisterExport> result = ExportRegisterEntry(
       RegisterFile(), *entry, recording.previous, now.hour(), now.minute());
   if (!result.ok()) {
     StopOnWriteFailure();
     return;
   }
   recording.previous = CapRegisterEntry(*entry);
-  form_.widget().setWindowTitle(ToQString(RegisterExportTitle(*entry, result.replaced)));
+  form_.widget().setWindowTitle(
+      ToQString(RegisterExportTitle(*entry, result->replaced)));
 }
 
 void RegisterCommands::CsvExportClick() {
@@ -221,11 +223,11 @@ void RegisterCommands::CsvExportClick() {
     return;
   }
   const std::filesystem::path csv = RegisterCsvPath(path);
-  const RegisterCsvResult result = WriteRegisterCsv(path, csv);
+  const Expected<WrittenRegisterCsv> result = WriteRegisterCsv(path, csv);
   if (!result.ok()) {
     form_.prompter().Error(
         RegisterCannotWriteMessage(FolderOf(RegisterText())));
-  } else if (result.empty) {
+  } else if (result->empty) {
     form_.prompter().Warn(kRegisterEmpty + RegisterText());
   } else {
     form_.prompter().Inform(kRegisterCsvSaved + PathText(csv.string()));

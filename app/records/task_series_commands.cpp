@@ -35,9 +35,9 @@ namespace {
 constexpr int kRestoredPauseMs = 500;
 
 bool SameBytes(const std::string& one, const std::string& other) {
-  const ReadResult first = ReadWholeFile(NativePath(one));
-  const ReadResult second = ReadWholeFile(NativePath(other));
-  return first.bytes && second.bytes && *first.bytes == *second.bytes;
+  const Expected<std::string> first = ReadWholeFile(NativePath(one));
+  const Expected<std::string> second = ReadWholeFile(NativePath(other));
+  return first && second && *first == *second;
 }
 
 }  // namespace
@@ -105,10 +105,10 @@ int TaskSeriesCommands::ShowDialog() {
   SyncWorkingCopy();
   // A progress file that cannot be read shows every exercise as still to
   // do; it is not touched, and the next record refuses to replace it.
-  const ProgressFileResult progress =
+  const Expected<ProgressFile> progress =
       ReadProgressFile(NativePath(working_path_));
   const std::vector<std::string> texts =
-      progress.file ? progress.file->texts : std::vector<std::string>();
+      progress ? progress->texts : std::vector<std::string>();
   QAction* mai_munka = form_.ActionNamed(QStringLiteral("MaiMunka"));
   TFsorForm dialog(ExerciseStatuses(labels_, texts),
                    SeriesCaption(form_.state().last_etalon_path),
@@ -205,9 +205,9 @@ bool TaskSeriesCommands::RecordExercise(const Evaluation& evaluation) {
                                                   layout.student_folder));
     Pause(kRestoredPauseMs);
   }
-  if (!appended.ok()) {
+  if (!appended.written) {
     form_.prompter().Warn(SeriesSaveFailedMessage(layout.user_work_folder));
-  } else if (appended.shared_copy_failed) {
+  } else if (!appended.shared_copy) {
     form_.prompter().Warn(SeriesSaveFailedMessage(layout.student_folder));
   }
 

@@ -38,10 +38,10 @@ std::string ConvertedText(const std::string& temp_folder, bool courier_route,
                           QTextEdit* editor) {
   const std::string file =
       temp_folder + (courier_route ? "tmp2.rtf" : "tmp.rtf");
-  const ReadResult read = ReadWholeFile(NativePath(file));
-  if (read.bytes) {
-    const RtfTextResult text = ReadRtfText(*read.bytes);
-    if (text.ok) return text.text;
+  const Expected<std::string> read = ReadWholeFile(NativePath(file));
+  if (read) {
+    const Expected<std::string> text = ReadRtfText(*read);
+    if (text) return *text;
   }
   return EditorText(editor).Text();
 }
@@ -97,7 +97,7 @@ void LoadWorkThroughWordProcessor(WindowContext& form, WordProcessorBridge& brid
   const std::uintmax_t size =
       std::filesystem::file_size(NativePath(path), error);
   if (error || size < kShortestWork) return;
-  if (!ReadWholeFile(NativePath(path)).bytes) return;
+  if (!ReadWholeFile(NativePath(path))) return;
 
   ProgramState& state = form.state();
   QTextEdit* editor = form.Editor();
@@ -109,12 +109,12 @@ void LoadWorkThroughWordProcessor(WindowContext& form, WordProcessorBridge& brid
     const EditorConversion& conversion = bridge.last_conversion();
 
     ConvertedWorkInput input;
-    input.courier_route =
-        conversion.ok && conversion.newer && conversion.courier_document;
-    input.editor_text =
-        conversion.ok ? ConvertedText(documents.environment().temp_folder,
-                                      input.courier_route, editor)
-                      : EditorText(editor).Text();
+    input.courier_route = conversion.converted.ok() && conversion.newer &&
+                          conversion.courier_document;
+    input.editor_text = conversion.converted.ok()
+                            ? ConvertedText(documents.environment().temp_folder,
+                                            input.courier_route, editor)
+                            : EditorText(editor).Text();
     input.header_lines = conversion.header_lines;
     input.layout_lines = conversion.layout_lines;
 

@@ -52,14 +52,14 @@ void RemoveEmptyTopLines(QTextDocument& document) {
 }  // namespace
 
 bool DocumentCommands::LoadFile(const std::string& path) {
-  const ReadResult read = ReadWholeFile(NativePath(path));
-  if (!read.bytes) return false;
-  const std::string& bytes = *read.bytes;
+  const Expected<std::string> read = ReadWholeFile(NativePath(path));
+  if (!read) return false;
+  const std::string& bytes = *read;
   QTextDocument& document = *form_.Editor()->document();
   if (IsRtfBytes(bytes)) {
-    const RtfReadResult rtf = ReadRtf(bytes);
-    if (rtf.ok) {
-      LoadStyledDocument(rtf.document, document);
+    const Expected<StyledDocument> rtf = ReadRtf(bytes);
+    if (rtf) {
+      LoadStyledDocument(*rtf, document);
       return true;
     }
   }

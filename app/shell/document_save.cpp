@@ -45,11 +45,11 @@ void DocumentCommands::CheckAgainstSnapshot(bool rules_lifted) {
 }
 
 bool DocumentCommands::WriteEditor(const std::string& path) {
-  const WriteResult result = SaveMarkedDocument(
+  const Expected<void> result = SaveMarkedDocument(
       ToStyledDocument(*form_.Editor()->document()), NativePath(path));
   if (result.ok()) return true;
   // The text stays in the editor, modified, for another try.
-  form_.prompter().Error(result.error);
+  form_.prompter().Error(result.error());
   form_.state().save_cancelled = true;
   return false;
 }

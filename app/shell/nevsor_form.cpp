@@ -64,8 +64,8 @@ TNevsorForm::TNevsorForm(Prompter& prompter, const StorageLayout& layout,
   QStringList shown;
   for (const std::string& line : file.lines) shown << ToQString(line);
   memo_->setPlainText(shown.join(QLatin1Char('\n')));
-  editable_ = file.can_extend;
-  unreadable_reason_ = file.error;
+  editable_ = file.can_extend.ok();
+  unreadable_reason_ = file.can_extend.error();
   apply_->setEnabled(false);
   if (!editable_) {
     memo_->setReadOnly(true);

@@ -65,8 +65,11 @@ EditorConversion OfficeSession::ConvertForEditor(
   const WordProcessorConversion conversion =
       ConvertWithWordProcessor(Worker(), source, temp_folder);
   EditorConversion result;
-  result.ok = conversion.ok;
-  if (!conversion.ok) result.failure_text = OfficeFailureMessage(conversion.error);
+  result.converted =
+      conversion.converted
+          ? Expected<void>()
+          : Error{conversion.converted.error_kind(),
+                  OfficeFailureMessage(conversion.converted.failure())};
   result.newer = conversion.newer;
   result.courier_document = conversion.courier_document;
   result.header_lines = conversion.header_lines;
@@ -74,8 +77,8 @@ EditorConversion OfficeSession::ConvertForEditor(
   return result;
 }
 
-std::string OfficeSession::Export(const std::string& source,
-                                  const std::vector<OfficeExport>& exports) {
+Expected<void> OfficeSession::Export(const std::string& source,
+                                     const std::vector<OfficeExport>& exports) {
   std::vector<ExportRequest> requests;
   for (const OfficeExport& wanted : exports) {
     ExportRequest request;
@@ -90,8 +93,11 @@ std::string OfficeSession::Export(const std::string& source,
     }
     requests.push_back(std::move(request));
   }
-  const OfficeResult result = Worker().Convert(source, requests);
-  return result.ok() ? std::string() : OfficeFailureMessage(result.error);
+  const Expected<DocumentFacts> result = Worker().Convert(source, requests);
+  if (!result) {
+    return Error{result.error_kind(), OfficeFailureMessage(result.failure())};
+  }
+  return {};
 }
 
 int CountForeignOfficeProcesses(const std::vector<int>& own) {

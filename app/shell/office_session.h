@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/expected.h"
+
 namespace billora {
 
 class OfficeWorker;
@@ -20,8 +22,9 @@ struct OfficeMargins {
 
 // What a conversion for the editor left ("tmp.rtf", "tmp2.rtf", "tmp.txt").
 struct EditorConversion {
-  bool ok = false;
-  std::string failure_text;  // CP1250, "Word RTF " and the reason
+  // An error's message is the failure text (CP1250, "Word RTF " and the
+  // reason); none made yet is a failure without a text.
+  Expected<void> converted = Expected<void>::Failure("");
   bool newer = true;
   bool courier_document = false;
   std::vector<std::string> header_lines;  // CP1250
@@ -53,10 +56,10 @@ class OfficeSession {
   // `source` into `temp_folder` (ending in "/"): native paths.
   EditorConversion ConvertForEditor(const std::string& source,
                                     const std::string& temp_folder);
-  // Every export of `source`; the failure text (CP1250) when it failed,
-  // empty on success.
-  std::string Export(const std::string& source,
-                     const std::vector<OfficeExport>& exports);
+  // Every export of `source`; an error's message is the failure text
+  // (CP1250).
+  Expected<void> Export(const std::string& source,
+                        const std::vector<OfficeExport>& exports);
 
  private:
   OfficeWorker& Worker();

@@ -80,8 +80,10 @@ bool PrintCommand::MakePdf(const std::string& pdf,
   OfficeSession& office = office_;
   const std::string source = SourceFile();
   if (!source.empty()) {
-    failure_text_ = office.Export(Native(source), {{Native(pdf)}, {Native(text_copy)}});
-    return failure_text_.empty();
+    const Expected<void> exported =
+        office.Export(Native(source), {{Native(pdf)}, {Native(text_copy)}});
+    failure_text_ = exported.error();
+    return exported.ok();
   }
   const std::string rtf = temp_folder + kEditorRtfName;
   if (!WriteEditorAsRtf(form_.Editor(), rtf)) {
@@ -94,8 +96,10 @@ bool PrintCommand::MakePdf(const std::string& pdf,
   page.right_cm = wide ? kWideRightCm : state.page_margins.right_cm;
   page.top_cm = state.page_margins.top_cm;
   page.bottom_cm = state.page_margins.bottom_cm;
-  failure_text_ = office.Export(Native(rtf), {{Native(pdf), page}, {Native(text_copy)}});
-  return failure_text_.empty();
+  const Expected<void> exported =
+      office.Export(Native(rtf), {{Native(pdf), page}, {Native(text_copy)}});
+  failure_text_ = exported.error();
+  return exported.ok();
 }
 
 void PrintCommand::FilePrint() {

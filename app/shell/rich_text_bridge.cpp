@@ -139,14 +139,14 @@ StyledDocument ToStyledDocument(const QTextDocument& source) {
 }
 
 bool LoadRtfFile(const std::string& path, QTextDocument& target) {
-  const ReadResult bytes = ReadWholeFile(NativePath(path));
-  return bytes.bytes && LoadRtfBytes(*bytes.bytes, target);
+  const Expected<std::string> bytes = ReadWholeFile(NativePath(path));
+  return bytes && LoadRtfBytes(*bytes, target);
 }
 
 bool LoadRtfBytes(std::string_view bytes, QTextDocument& target) {
-  const RtfReadResult read = ReadRtf(bytes);
-  if (!read.ok) return false;
-  LoadStyledDocument(read.document, target);
+  const Expected<StyledDocument> read = ReadRtf(bytes);
+  if (!read) return false;
+  LoadStyledDocument(*read, target);
   return true;
 }
 

@@ -83,7 +83,7 @@ TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout, bool lon
 void TUsersForm::FillClasses() {
   ClassListFile class_list = ReadClassListFile(layout_.class_list_file);
   file_lines_ = std::move(class_list.lines);
-  class_list_can_extend_ = class_list.can_extend;
+  class_list_can_extend_ = class_list.can_extend.ok();
   lines_ = ClassListLines(file_lines_);
   listed_classes_ = ClassNames(lines_);
   QStringList shown;

@@ -96,10 +96,10 @@ bool WordEditCommand::PrepareEditorText(const std::string& path) {
     page.right_cm = kWideRightCm;
   }
   BusyCursor busy;
-  const std::string failure = office_.Export(
+  const Expected<void> exported = office_.Export(
       NativePath(plain).string(), {{NativePath(path).string(), page}});
-  if (!failure.empty()) {
-    form_.prompter().Error(failure);
+  if (!exported) {
+    form_.prompter().Error(exported.error());
     return false;
   }
   return true;

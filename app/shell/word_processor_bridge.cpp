@@ -89,14 +89,15 @@ bool WordProcessorBridge::ConvertToRtf(const std::string& source,
   std::string folder = NativePath(FolderOfTarget(target)).string();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   last_ = session_.ConvertForEditor(NativePath(source).string(), folder);
-  return last_.ok;
+  return last_.converted.ok();
 }
 
 DocumentDialogs& WordProcessorBridge::warming_dialogs() { return *warming_; }
 
 std::string WordProcessorBridge::FailureText() const {
-  return last_.failure_text.empty() ? std::string(kWordConversionFailedText)
-                                    : last_.failure_text;
+  return last_.converted.error().empty()
+             ? std::string(kWordConversionFailedText)
+             : last_.converted.error();
 }
 
 }  // namespace billora

@@ -63,13 +63,13 @@ std::string OfferText(const RecoveryInfo& info) {
 // text, a text file decoded; CR LF line ends. Nothing when unreadable.
 std::optional<std::string> EtalonFileText(const std::string& path,
                                           QTextEdit& view) {
-  ReadResult file = ReadWholeFile(NativePath(path));
-  if (!file.bytes) return std::nullopt;
-  if (IsRtfBytes(*file.bytes)) {
-    if (!LoadRtfBytes(*file.bytes, *view.document())) return std::nullopt;
+  const Expected<std::string> file = ReadWholeFile(NativePath(path));
+  if (!file) return std::nullopt;
+  if (IsRtfBytes(*file)) {
+    if (!LoadRtfBytes(*file, *view.document())) return std::nullopt;
   } else {
     view.setPlainText(
-        ToQString(NormalizeLineEnds(DecodeTextFile(*file.bytes)))
+        ToQString(NormalizeLineEnds(DecodeTextFile(*file)))
             .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   }
   return EditorText(&view).Text();
@@ -108,15 +108,15 @@ bool RecoveryKeeper::OfferRecoveredWork() {
     }
   }
   if (!work || work->info.competition) return false;
-  RtfReadResult document = ReadRtf(work->rtf);
-  if (!document.ok || PlainText(document.document).empty()) return false;
+  const Expected<StyledDocument> document = ReadRtf(work->rtf);
+  if (!document || PlainText(*document).empty()) return false;
   if (!form_.prompter().Confirm(OfferText(work->info))) {
     DeleteRecoveryCopy(NativePath(path_));
     return false;
   }
   QTextEdit* editor = form_.Editor();
   RestoreWorkState(work->info);
-  LoadStyledDocument(document.document, *editor->document());
+  LoadStyledDocument(*document, *editor->document());
   editor->moveCursor(QTextCursor::End);
   editor->document()->setModified(true);
   form_.typing().ShowModified(true);

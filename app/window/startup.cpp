@@ -74,12 +74,11 @@ ShellDialogs DialogsOf(Prompter& prompter) {
 std::optional<std::string> LoadResultsFile(const std::string& path,
                                            QTextDocument& target) {
   if (path.empty()) return std::nullopt;
-  ReadResult read = ReadWholeFile(NativePath(path));
-  if (!read.bytes || !HasWorkMarkerBytes(*read.bytes) ||
-      !LoadRtfBytes(*read.bytes, target)) {
+  Expected<std::string> read = ReadWholeFile(NativePath(path));
+  if (!read || !HasWorkMarkerBytes(*read) || !LoadRtfBytes(*read, target)) {
     return std::nullopt;
   }
-  return std::move(read.bytes);
+  return std::move(*read);
 }
 
 StorageDate Today() {

@@ -64,7 +64,7 @@ Evaluation EvaluateFreshWork(const FreshWorkInput& input) {
   PrepareWorkLines(DisplayLineTexts(input.editor_text, width), input.editor_text,
                    options, t);
   if (input.etalon_stream.empty() && input.etalon_editor_text.empty()) {
-    ev.error = "no etalon";
+    ev.evaluated = Expected<void>::Failure("no etalon");
     return ev;
   }
   WorkStartHints hints;
@@ -78,7 +78,6 @@ Evaluation EvaluateFreshWork(const FreshWorkInput& input) {
   ev.keystrokes_per_minute = ev.score.keystrokes_per_minute;
   ev.first_row = t.work_text_start;
   ev.last_row = t.row_count;
-  ev.ok = true;
   return ev;
 }
 
@@ -102,13 +101,13 @@ Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
   etalon_settings.plain_text = options.etalon_plain_text;
   const EtalonAnalysis etalon = AnalyseEtalon(etalon_text, etalon_settings);
   if (etalon.stream.empty()) {
-    ev.error = "the etalon has no text to copy";
+    ev.evaluated = Expected<void>::Failure("the etalon has no text to copy");
     return ev;
   }
   EvaluationTables& t = ev.tables;
   LoadStoredWork(work, t);
   if (t.work_line_count == 0) {
-    ev.error = "the work has no text";
+    ev.evaluated = Expected<void>::Failure("the work has no text");
     return ev;
   }
   t.etalon_uses_enter = etalon.uses_enter;
@@ -117,7 +116,9 @@ Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
   } else {
     t.enter_use = work.enter_use;
     if (!ConfirmEnterUse(t, options.ask)) {
-      ev.error = "evaluation cancelled at the enter-use question";
+      ev.evaluated = Expected<void>::Failure(
+          ErrorKind::kCancelled,
+          "evaluation cancelled at the enter-use question");
       return ev;
     }
   }
@@ -141,7 +142,6 @@ Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
   }
   ev.first_row = t.work_text_start;
   ev.last_row = t.row_count;
-  ev.ok = true;
   return ev;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/expected.h"
 #include "engine/measures/evaluation_state.h"
 #include "engine/measures/scoring.h"
 #include "engine/text/display_lines.h"
@@ -33,8 +34,9 @@ struct StoredEvaluationOptions {
 };
 
 struct Evaluation {
-  bool ok = false;
-  std::string error;    // UTF-8, one line, when !ok
+  // An error (UTF-8, one line): there is no score, the tables hold what was
+  // read before it. A No to the enter-use question is kCancelled.
+  Expected<void> evaluated;
   EvaluationTables tables;
   ScoreResult score;
   int keystrokes_per_minute = 0;  // from options.minutes when given

@@ -97,7 +97,7 @@ bool DownloadChannel::RefreshCache(std::string_view address) {
   request.url = std::string(address);
   request.bypass_caches = true;
   request.discard_body = true;
-  return Fetch(std::move(request)).ok();
+  return Fetch(std::move(request)).succeeded();
 }
 
 bool DownloadChannel::DownloadFile(std::string_view address,
@@ -105,7 +105,7 @@ bool DownloadChannel::DownloadFile(std::string_view address,
   HttpRequest request;
   request.url = std::string(address);
   const HttpResponse response = Fetch(std::move(request));
-  if (!response.ok()) return false;
+  if (!response.succeeded()) return false;
   std::filesystem::path partial = file;
   partial += ".part";
   if (!WriteWholeFile(partial, response.body)) {

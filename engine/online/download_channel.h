@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/expected.h"
 #include "engine/online/channel_ui.h"
-#include "engine/online/expected.h"
 #include "engine/online/http_session.h"
 #include "engine/online/internet_dial.h"
 #include "engine/online/package_codec.h"

@@ -53,7 +53,7 @@ void FormBrowser::Load(HttpRequest request) {
         transfer_ = 0;
         if (!response.answered()) {
           navigation_failed_ = true;
-          last_error_ = response.error;
+          last_error_ = response.transfer.error();
           return;
         }
         const std::string& url =

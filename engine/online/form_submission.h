@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 #include "engine/online/html_document.h"
 #include "engine/online/http_session.h"
 

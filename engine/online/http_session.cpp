@@ -133,14 +133,18 @@ void HttpSession::Finish(Transfer& transfer, int code) {
   curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &content_type);
   if (content_type != nullptr) response.content_type = content_type;
   if (transfer.too_large) {
-    response.error = "the answer is larger than " +
-                     std::to_string(transfer.max_body) + " bytes";
+    response.transfer = Error{ErrorKind::kTooLarge,
+                              "the answer is larger than " +
+                                  std::to_string(transfer.max_body) + " bytes"};
   } else if (code != CURLE_OK) {
-    response.error = transfer.error_buffer[0] != '\0'
-                         ? std::string(transfer.error_buffer)
-                         : curl_easy_strerror(static_cast<CURLcode>(code));
+    response.transfer =
+        Error{code == CURLE_OPERATION_TIMEDOUT ? ErrorKind::kTimedOut
+                                               : ErrorKind::kGeneral,
+              transfer.error_buffer[0] != '\0'
+                  ? std::string(transfer.error_buffer)
+                  : curl_easy_strerror(static_cast<CURLcode>(code))};
   }
-  if (!response.error.empty()) response.body.clear();
+  if (!response.transfer) response.body.clear();
 }
 
 void HttpSession::Poll() {
@@ -191,7 +195,7 @@ HttpResponse FetchNow(HttpSession& session, HttpRequest request,
   }
   if (!result.has_value()) {
     HttpResponse cancelled;
-    cancelled.error = "the request was cancelled";
+    cancelled.transfer = Expected<void>::Failure("the request was cancelled");
     return cancelled;
   }
   return *std::move(result);

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/expected.h"
+
 namespace billora {
 
 struct HttpOptions {
@@ -39,14 +41,17 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  std::string error;  // empty when the server answered
+  // An error when there is no answer: no connection, a timeout (kTimedOut),
+  // an answer over the body limit (kTooLarge), a cancelled request.
+  Expected<void> transfer;
   long status = 0;
   std::string final_url;  // after redirects
   std::string content_type;
   std::string body;
 
-  bool answered() const { return error.empty(); }
-  bool ok() const { return answered() && status >= 200 && status < 300; }
+  bool answered() const { return transfer.ok(); }
+  // The server answered with a 2xx status.
+  bool succeeded() const { return answered() && status >= 200 && status < 300; }
 };
 
 class HttpSession {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "engine/online/download_channel.h"
-#include "engine/online/expected.h"
 #include "engine/online/form_browser.h"
 #include "engine/online/internet_dial.h"
 #include "engine/online/online_settings.h"

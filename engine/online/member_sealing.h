@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 #include "engine/online/online_settings.h"
 
 namespace billora {

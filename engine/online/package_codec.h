@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 #include "engine/online/zlib_stream.h"
 
 namespace billora {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 
 namespace billora {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 
 namespace billora {
 

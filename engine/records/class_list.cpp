@@ -16,9 +16,10 @@ ClassListFile ReadClassListFile(std::string_view path_text) {
   if (status.type() == std::filesystem::file_type::not_found) return file;
   ConfigFileText text = ReadConfigLines(path_text);
   file.lines = std::move(text.lines);
-  if (!text.readable || error) {
-    file.can_extend = false;
-    file.error = text.readable ? error.message() : text.error;
+  if (!text.readable) {
+    file.can_extend = text.readable;
+  } else if (error) {
+    file.can_extend = Expected<void>::Failure(error.message());
   }
   return file;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
+
 namespace billora {
 
 inline constexpr size_t kMaxClassListLines = 442;
@@ -58,8 +60,7 @@ std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
 // not be extended, as writing it back would drop the lines not read.
 struct ClassListFile {
   std::vector<std::string> lines;  // CP1250, as on disk
-  bool can_extend = true;
-  std::string error;  // UTF-8, one line, when !can_extend
+  Expected<void> can_extend;       // an error: why not, UTF-8, one line
 };
 ClassListFile ReadClassListFile(std::string_view path_text);
 

@@ -22,9 +22,10 @@ std::string Printable(const std::filesystem::path& path) {
   return out;
 }
 
-WriteResult Fail(const std::string& doing, const std::filesystem::path& path,
-                 int error_number) {
-  return {doing + " " + Printable(path) + ": " + std::strerror(error_number)};
+Error Fail(const std::string& doing, const std::filesystem::path& path,
+           int error_number) {
+  return {ErrorKind::kCannotWrite,
+          doing + " " + Printable(path) + ": " + std::strerror(error_number)};
 }
 
 // Closes the descriptor on every way out of a function.
@@ -71,14 +72,14 @@ void SyncFolder(const std::filesystem::path& file) {
 
 }  // namespace
 
-WriteResult AppendLineDurably(const std::filesystem::path& path,
-                              std::string_view line) {
+Expected<void> AppendLineDurably(const std::filesystem::path& path,
+                                 std::string_view line) {
   std::string content;
   std::error_code ignored;
   if (std::filesystem::exists(path, ignored)) {
-    ReadResult existing = ReadWholeFile(path);
-    if (!existing.bytes) return {existing.error};
-    content = std::move(*existing.bytes);
+    Expected<std::string> existing = ReadWholeFile(path);
+    if (!existing) return existing.failure();
+    content = std::move(*existing);
     if (!content.empty() && content.back() != '\n' && content.back() != '\r') {
       content += "\r\n";
     }
@@ -88,8 +89,8 @@ WriteResult AppendLineDurably(const std::filesystem::path& path,
   return ReplaceFileDurably(path, content);
 }
 
-WriteResult ReplaceFileDurably(const std::filesystem::path& path,
-                               std::string_view content) {
+Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
+                                  std::string_view content) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : ".";
   std::string temp_name =
@@ -120,33 +121,35 @@ WriteResult ReplaceFileDurably(const std::filesystem::path& path,
   return {};
 }
 
-WriteResult CopyFileDurably(const std::filesystem::path& from,
-                            const std::filesystem::path& to) {
-  const ReadResult source = ReadWholeFile(from);
-  if (!source.bytes) return {source.error};
-  return ReplaceFileDurably(to, *source.bytes);
+Expected<void> CopyFileDurably(const std::filesystem::path& from,
+                               const std::filesystem::path& to) {
+  const Expected<std::string> source = ReadWholeFile(from);
+  if (!source) return source.failure();
+  return ReplaceFileDurably(to, *source);
 }
 
-ReadResult ReadWholeFile(const std::filesystem::path& path) {
+Expected<std::string> ReadWholeFile(const std::filesystem::path& path) {
   std::error_code status_error;
   const auto status = std::filesystem::status(path, status_error);
   if (!std::filesystem::exists(status)) {
-    return {std::nullopt, "not found: " + Printable(path)};
+    return Error{ErrorKind::kNotFound, "not found: " + Printable(path)};
   }
   if (std::filesystem::is_directory(status)) {
-    return {std::nullopt, "is a folder: " + Printable(path)};
+    return Error{ErrorKind::kCannotRead, "is a folder: " + Printable(path)};
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    return {std::nullopt,
-            "cannot open " + Printable(path) + ": " +
-                (errno != 0 ? std::strerror(errno) : "unknown error")};
+    return Error{ErrorKind::kCannotRead,
+                 "cannot open " + Printable(path) + ": " +
+                     (errno != 0 ? std::strerror(errno) : "unknown error")};
   }
   std::string bytes{std::istreambuf_iterator<char>(in),
                     std::istreambuf_iterator<char>()};
-  if (in.bad()) return {std::nullopt, "cannot read " + Printable(path)};
-  return {std::move(bytes), {}};
+  if (in.bad()) {
+    return Error{ErrorKind::kCannotRead, "cannot read " + Printable(path)};
+  }
+  return bytes;
 }
 
 namespace {

@@ -6,23 +6,13 @@
 // one; adding a line replaces the file the same way.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
+
 namespace billora {
-
-// The outcome of a write: empty error on success, else one readable line.
-struct WriteResult {
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
-
-struct ReadResult {
-  std::optional<std::string> bytes;
-  std::string error;  // one line, when bytes is empty
-};
 
 // Adds `line` and CR LF to the end of `path` (created when missing) by
 // replacing the file whole, so that a write cut short leaves the file as it
@@ -30,20 +20,21 @@ struct ReadResult {
 // When the file ends inside a line (written so by another program) a CR LF
 // goes first, so the new line keeps a line of its own. A file that is there
 // but cannot be read is left alone. `line` must not hold a line break.
-WriteResult AppendLineDurably(const std::filesystem::path& path,
-                              std::string_view line);
+Expected<void> AppendLineDurably(const std::filesystem::path& path,
+                                 std::string_view line);
 
 // Replaces the whole content of `path` (created when missing) through a
 // temporary file in the same folder and a rename.
-WriteResult ReplaceFileDurably(const std::filesystem::path& path,
-                               std::string_view content);
+Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
+                                  std::string_view content);
 
 // Copies `from` over `to` the same way as ReplaceFileDurably.
-WriteResult CopyFileDurably(const std::filesystem::path& from,
-                            const std::filesystem::path& to);
+Expected<void> CopyFileDurably(const std::filesystem::path& from,
+                               const std::filesystem::path& to);
 
-// The whole file. Missing files, folders and read errors are errors.
-ReadResult ReadWholeFile(const std::filesystem::path& path);
+// The whole file. Missing files (kNotFound), folders and read errors
+// (kCannotRead) are errors; a failed write is kCannotWrite.
+Expected<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // The lines of a file's bytes that a line end closes (CR LF, a lone LF or a
 // lone CR), without their line ends. A last line without its line end is

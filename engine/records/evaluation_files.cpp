@@ -24,8 +24,8 @@ bool IsEmptyParagraph(const Paragraph& p) {
 
 }  // namespace
 
-WriteResult SaveMarkedDocument(const StyledDocument& document,
-                               const std::filesystem::path& path) {
+Expected<void> SaveMarkedDocument(const StyledDocument& document,
+                                  const std::filesystem::path& path) {
   std::string bytes = WriteRtf(document);
   MarkWorkBytes(bytes);
   return ReplaceFileDurably(path, bytes);
@@ -71,23 +71,23 @@ std::filesystem::path AsideName(const std::filesystem::path& path,
 }
 
 // Reads a copy; an error only for a file that is there but cannot be read.
-std::optional<std::string> ReadCopy(DailyCopy& copy) {
+Expected<void> ReadCopy(DailyCopy& copy) {
   std::error_code ignored;
   if (copy.path.empty() ||
       (!std::filesystem::exists(copy.path, ignored) && !ignored)) {
-    return std::nullopt;
+    return {};
   }
-  ReadResult read = ReadWholeFile(copy.path);
-  if (!read.bytes) return read.error;
+  Expected<std::string> read = ReadWholeFile(copy.path);
+  if (!read) return read.failure();
   copy.present = true;
-  copy.bytes = std::move(*read.bytes);
+  copy.bytes = std::move(*read);
   copy.marked = HasWorkMarkerBytes(copy.bytes);
-  RtfReadResult rtf = ReadRtf(copy.bytes);
-  if (rtf.ok) {
-    copy.text = PlainText(rtf.document);
-    copy.document = std::move(rtf.document);
+  Expected<StyledDocument> rtf = ReadRtf(copy.bytes);
+  if (rtf) {
+    copy.text = PlainText(*rtf);
+    copy.document = std::move(*rtf);
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -100,12 +100,10 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
   DailyCopy shared{shared_daily_file};
   DailyCopy working{daily_file};
   for (DailyCopy* copy : {&shared, &working}) {
-    if (const auto error = ReadCopy(*copy)) {
-      // Writing a day file without the entries that could not be read would
-      // overwrite them.
-      result.saved.error = *error;
-      return result;
-    }
+    // Writing a day file without the entries that could not be read would
+    // overwrite them.
+    result.saved = ReadCopy(*copy);
+    if (!result.saved) return result;
   }
   // Both copies are written below: whatever one of them holds that the
   // day's text will not is kept aside first, never overwritten. A damaged
@@ -115,10 +113,8 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
   };
   for (DailyCopy* copy : {&shared, &working}) {
     if (copy->present && !copy->document) {
-      if (WriteResult kept = keep_aside(*copy, "damaged"); !kept.ok()) {
-        result.saved = kept;
-        return result;
-      }
+      result.saved = keep_aside(*copy, "damaged");
+      if (!result.saved) return result;
     }
   }
   // The copy to go on from: the one that holds the other's text and more
@@ -144,10 +140,8 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
   for (DailyCopy* copy : {&shared, &working}) {
     if (copy == source || !copy->document) continue;
     if (source != nullptr && source->text.starts_with(copy->text)) continue;
-    if (WriteResult kept = keep_aside(*copy, "kept"); !kept.ok()) {
-      result.saved = kept;
-      return result;
-    }
+    result.saved = keep_aside(*copy, "kept");
+    if (!result.saved) return result;
   }
   StyledDocument daily = source != nullptr ? *source->document : StyledDocument{};
   while (!daily.paragraphs.empty() && IsEmptyParagraph(daily.paragraphs.back())) {
@@ -160,10 +154,11 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
   result.saved = SaveMarkedDocument(daily, daily_file);
   if (!result.saved.ok()) return result;
   if (!shared_daily_file.empty()) {
-    WriteResult copied = CopyFileDurably(daily_file, shared_daily_file);
-    if (!copied.ok()) {
-      result.shared_copy_ok = false;
-      result.warning = SharedCopyWarning(student_folder);
+    const Expected<void> copied =
+        CopyFileDurably(daily_file, shared_daily_file);
+    if (!copied) {
+      result.shared_copy =
+          Error{copied.error_kind(), SharedCopyWarning(student_folder)};
     }
   }
   return result;

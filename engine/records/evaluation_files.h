@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "engine/records/durable_file.h"
 #include "engine/shell/styled_document.h"
 
@@ -16,19 +17,18 @@ namespace billora {
 
 // Writes `document` as a marked work file (the marker is in the bytes before
 // they reach the disk, and the file is replaced in one rename).
-WriteResult SaveMarkedDocument(const StyledDocument& document,
-                               const std::filesystem::path& path);
+Expected<void> SaveMarkedDocument(const StyledDocument& document,
+                                  const std::filesystem::path& path);
 
 // Positions count characters with one for every paragraph break, as the
 // editor counts them.
 int DocumentLength(const StyledDocument& document);
 
 struct DailyAppend {
-  WriteResult saved;        // the daily file itself
-  int daily_start = 0;      // DailyStart: where this evaluation begins
-  int daily_end = 0;        // DailyEnd: its last position
-  bool shared_copy_ok = true;
-  std::string warning;      // CP1250 message when the shared copy failed
+  Expected<void> saved;        // the daily file itself
+  int daily_start = 0;         // DailyStart: where this evaluation begins
+  int daily_end = 0;           // DailyEnd: its last position
+  Expected<void> shared_copy;  // an error: its message is the CP1250 warning
 };
 
 // Appends an evaluation document to the daily file (created when missing),

@@ -135,11 +135,12 @@ RecoveryInfo ParseRecoveryInfo(std::string_view text) {
   return info;
 }
 
-WriteResult WriteRecoveryCopy(const std::filesystem::path& path,
-                              std::string_view rtf, const RecoveryInfo& info) {
+Expected<void> WriteRecoveryCopy(const std::filesystem::path& path,
+                                 std::string_view rtf,
+                                 const RecoveryInfo& info) {
   // The companion first: a copy is never paired with an older kind of work
   // that would let a competition text be offered back.
-  WriteResult written =
+  Expected<void> written =
       ReplaceFileDurably(InfoPath(path), RecoveryInfoText(info));
   if (!written.ok()) return written;
   return ReplaceFileDurably(path, rtf);
@@ -147,13 +148,12 @@ WriteResult WriteRecoveryCopy(const std::filesystem::path& path,
 
 std::optional<RecoveredWork> ReadRecoveryCopy(
     const std::filesystem::path& path) {
-  ReadResult document = ReadWholeFile(path);
-  if (!document.bytes || !IsRtfBytes(*document.bytes)) return std::nullopt;
+  Expected<std::string> document = ReadWholeFile(path);
+  if (!document || !IsRtfBytes(*document)) return std::nullopt;
   RecoveredWork work;
-  work.rtf = std::move(*document.bytes);
-  const ReadResult info = ReadWholeFile(InfoPath(path));
-  work.info =
-      info.bytes ? ParseRecoveryInfo(*info.bytes) : ParseRecoveryInfo({});
+  work.rtf = std::move(*document);
+  const Expected<std::string> info = ReadWholeFile(InfoPath(path));
+  work.info = info ? ParseRecoveryInfo(*info) : ParseRecoveryInfo({});
   return work;
 }
 

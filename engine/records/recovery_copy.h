@@ -69,8 +69,9 @@ bool WrittenBy(const RecoveryInfo& info, std::string_view student_name,
 std::string RecoveryInfoText(const RecoveryInfo& info);
 RecoveryInfo ParseRecoveryInfo(std::string_view text);
 
-WriteResult WriteRecoveryCopy(const std::filesystem::path& path,
-                              std::string_view rtf, const RecoveryInfo& info);
+Expected<void> WriteRecoveryCopy(const std::filesystem::path& path,
+                                 std::string_view rtf,
+                                 const RecoveryInfo& info);
 
 // Nullopt when there is no copy or it is not an RTF document.
 std::optional<RecoveredWork> ReadRecoveryCopy(

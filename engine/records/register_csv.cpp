@@ -98,21 +98,20 @@ std::filesystem::path RegisterCsvPath(
   return csv;
 }
 
-RegisterCsvResult WriteRegisterCsv(const std::filesystem::path& register_path,
-                                   const std::filesystem::path& csv_path) {
-  RegisterCsvResult result;
-  const RegisterLines read = ReadRegisterLines(register_path);
-  if (!read.lines) {
-    result.error = read.error;
-    return result;
-  }
+Expected<WrittenRegisterCsv> WriteRegisterCsv(
+    const std::filesystem::path& register_path,
+    const std::filesystem::path& csv_path) {
+  const Expected<std::vector<std::string>> read =
+      ReadRegisterLines(register_path);
+  if (!read) return read.failure();
+  WrittenRegisterCsv result;
   result.empty = true;
-  for (const std::string& line : *read.lines) {
+  for (const std::string& line : *read) {
     if (!IsBlank(line)) result.empty = false;
   }
-  const WriteResult written =
-      ReplaceFileDurably(csv_path, RegisterCsv(*read.lines));
-  result.error = written.error;
+  const Expected<void> written =
+      ReplaceFileDurably(csv_path, RegisterCsv(*read));
+  if (!written) return written.failure();
   return result;
 }
 

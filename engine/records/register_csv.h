@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "engine/records/durable_file.h"
 
 namespace billora {
@@ -34,15 +35,14 @@ std::string RegisterCsv(const std::vector<std::string>& register_lines);
 std::filesystem::path RegisterCsvPath(
     const std::filesystem::path& register_path);
 
-// Reads the register and replaces the CSV file beside it in one step.
-// `empty` is set when the register has no result line (the file is still
-// written, with its header row).
-struct RegisterCsvResult {
-  std::string error;  // one line; nothing was written
+// Reads the register and replaces the CSV file beside it in one step; on
+// an error nothing was written. `empty` is set when the register has no
+// result line (the file is still written, with its header row).
+struct WrittenRegisterCsv {
   bool empty = false;
-  bool ok() const { return error.empty(); }
 };
-RegisterCsvResult WriteRegisterCsv(const std::filesystem::path& register_path,
-                                   const std::filesystem::path& csv_path);
+Expected<WrittenRegisterCsv> WriteRegisterCsv(
+    const std::filesystem::path& register_path,
+    const std::filesystem::path& csv_path);
 
 }  // namespace billora

@@ -73,12 +73,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 // Rewrites the register without its last line and with `line` at the end,
 // in one replacement, so that a crash leaves either the old line or the new.
 // False when the last line is not `old_line`.
-std::optional<WriteResult> ReplaceLastLine(const std::filesystem::path& path,
-                                           const std::string& old_line,
-                                           const std::string& line) {
-  const ReadResult read = ReadWholeFile(path);
-  if (!read.bytes) return std::nullopt;
-  std::vector<std::string> lines = LinesOf(*read.bytes);
+std::optional<Expected<void>> ReplaceLastLine(const std::filesystem::path& path,
+                                              const std::string& old_line,
+                                              const std::string& line) {
+  const Expected<std::string> read = ReadWholeFile(path);
+  if (!read) return std::nullopt;
+  std::vector<std::string> lines = LinesOf(*read);
   if (lines.empty() || lines.back() != old_line) return std::nullopt;
   lines.back() = line;
   return ReplaceFileDurably(path, JoinLines(lines));
@@ -160,7 +160,7 @@ std::filesystem::path RegisterSnapshotPath(
   return register_path.parent_path() / name;
 }
 
-WriteResult EnsureRegisterFile(const std::filesystem::path& path) {
+Expected<void> EnsureRegisterFile(const std::filesystem::path& path) {
   std::error_code error;
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), error);
@@ -168,20 +168,23 @@ WriteResult EnsureRegisterFile(const std::filesystem::path& path) {
   const int fd =
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    return {"cannot write " + path.string() + ": " + std::strerror(errno)};
+    return Error{ErrorKind::kCannotWrite,
+                 "cannot write " + path.string() + ": " + std::strerror(errno)};
   }
   ::close(fd);
   return {};
 }
 
-WriteResult ClearRegisterFile(const std::filesystem::path& path) {
+Expected<void> ClearRegisterFile(const std::filesystem::path& path) {
   return ReplaceFileDurably(path, "");
 }
 
-RegisterLines ReadRegisterLines(const std::filesystem::path& path) {
-  const ReadResult read = ReadWholeFile(path);
-  if (!read.bytes) return {std::nullopt, "results register " + read.error};
-  return {LinesOf(*read.bytes), {}};
+Expected<std::vector<std::string>> ReadRegisterLines(
+    const std::filesystem::path& path) {
+  const Expected<std::string> read = ReadWholeFile(path);
+  if (!read)
+    return Error{read.error_kind(), "results register " + read.error()};
+  return LinesOf(*read);
 }
 
 std::vector<std::string> NumberedRegisterLines(
@@ -194,25 +197,21 @@ std::vector<std::string> NumberedRegisterLines(
   return numbered;
 }
 
-RegisterExportResult ExportRegisterEntry(
+Expected<RegisterExport> ExportRegisterEntry(
     const std::filesystem::path& path, const RegisterEntry& entry,
     const std::optional<RegisterEntry>& previous, int hour, int minute) {
-  RegisterExportResult result;
+  RegisterExport result;
   const std::string line = RegisterLine(entry);
-  std::optional<WriteResult> written;
+  std::optional<Expected<void>> written;
   if (previous &&
       CapRegisterEntry(*previous).name == CapRegisterEntry(entry).name) {
     written = ReplaceLastLine(path, RegisterLine(*previous), line);
     result.replaced = written.has_value();
   }
   if (!written) written = AppendLineDurably(path, line);
-  if (!written->ok()) {
-    result.error = written->error;
-    result.replaced = false;
-    return result;
-  }
-  result.snapshot_error =
-      CopyFileDurably(path, RegisterSnapshotPath(path, hour, minute)).error;
+  if (!written->ok()) return written->failure();
+  result.snapshot =
+      CopyFileDurably(path, RegisterSnapshotPath(path, hour, minute));
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "engine/records/durable_file.h"
 
 namespace billora {
@@ -70,36 +71,31 @@ std::filesystem::path RegisterSnapshotPath(
 
 // Creates the register (and its folder) empty when missing and checks that
 // it can be written.
-WriteResult EnsureRegisterFile(const std::filesystem::path& path);
+Expected<void> EnsureRegisterFile(const std::filesystem::path& path);
 
 // Empties the register.
-WriteResult ClearRegisterFile(const std::filesystem::path& path);
-
-struct RegisterLines {
-  std::optional<std::vector<std::string>> lines;
-  std::string error;  // one line, when lines is empty
-};
+Expected<void> ClearRegisterFile(const std::filesystem::path& path);
 
 // The register's lines, a last line without its line end included.
-RegisterLines ReadRegisterLines(const std::filesystem::path& path);
+Expected<std::vector<std::string>> ReadRegisterLines(
+    const std::filesystem::path& path);
 
 // The lines as the register view lists them: number, ".", TAB, line.
 std::vector<std::string> NumberedRegisterLines(
     const std::vector<std::string>& lines);
 
-struct RegisterExportResult {
-  std::string error;  // the line was not stored; one line
+// A stored line; its snapshot copy may still have failed.
+struct RegisterExport {
   bool replaced = false;
-  std::string snapshot_error;  // the line is stored but not the snapshot
-  bool ok() const { return error.empty(); }
+  Expected<void> snapshot;
 };
 
 // Stores one exported result and takes the snapshot copy at hour:minute.
 // When `previous` (the result exported just before) has the same name, its
 // line is replaced instead of adding another; it is only removed when it is
 // still the register's last line, so a line somebody else added is never
-// lost.
-RegisterExportResult ExportRegisterEntry(
+// lost. An error: the line was not stored.
+Expected<RegisterExport> ExportRegisterEntry(
     const std::filesystem::path& path, const RegisterEntry& entry,
     const std::optional<RegisterEntry>& previous, int hour, int minute);
 

@@ -157,10 +157,10 @@ ProgressFile ParseProgressFile(std::string_view bytes) {
   return file;
 }
 
-ProgressFileResult ReadProgressFile(const std::filesystem::path& path) {
-  ReadResult read = ReadWholeFile(path);
-  if (!read.bytes) return {std::nullopt, "progress file " + read.error};
-  return {ParseProgressFile(*read.bytes), {}};
+Expected<ProgressFile> ReadProgressFile(const std::filesystem::path& path) {
+  const Expected<std::string> read = ReadWholeFile(path);
+  if (!read) return Error{read.error_kind(), "progress file " + read.error()};
+  return ParseProgressFile(*read);
 }
 
 std::string ProgressFileName(std::string_view name) {
@@ -179,8 +179,10 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
                                       std::string_view record_text) {
   SeriesAppendResult result;
   if (record_text.size() > kSeriesRecordMaxLength) {
-    result.error = "the result record is longer than " +
-                   std::to_string(kSeriesRecordMaxLength) + " characters";
+    result.written = Expected<void>::Failure(
+        ErrorKind::kTooLarge, "the result record is longer than " +
+                                  std::to_string(kSeriesRecordMaxLength) +
+                                  " characters");
     return result;
   }
   std::error_code ignored;
@@ -189,16 +191,20 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
       std::filesystem::exists(shared, ignored)) {
     // Starting a fresh working copy here would later be copied over the
     // kept copy and wipe out the earlier results.
-    const WriteResult restored = CopyFileDurably(shared, working);
+    const Expected<void> restored = CopyFileDurably(shared, working);
     if (!restored.ok()) {
-      result.error = "cannot restore the progress file: " + restored.error;
+      result.written =
+          Error{restored.error_kind(),
+                "cannot restore the progress file: " + restored.error()};
       return result;
     }
     result.restored_from_shared = true;
   }
   const std::string line = EncodeWorkCode(record_text);
   if (line.find_first_of("\r\n") != std::string::npos) {
-    result.error = "the result record holds a character that ends a line";
+    result.written = Expected<void>::Failure(
+        ErrorKind::kInvalid,
+        "the result record holds a character that ends a line");
     return result;
   }
   // The kept copy may hold records this station's copy lacks (another
@@ -207,12 +213,12 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
   bool shared_readable = true;
   if (use_shared && !result.restored_from_shared &&
       std::filesystem::exists(shared, ignored)) {
-    const ReadResult kept = ReadWholeFile(shared);
-    const ReadResult own = ReadWholeFile(working);
-    shared_readable = kept.bytes.has_value();
-    if (kept.bytes && own.bytes) {
-      const std::vector<std::string> kept_lines = AllLines(*kept.bytes);
-      std::vector<std::string> own_lines = AllLines(*own.bytes);
+    const Expected<std::string> kept = ReadWholeFile(shared);
+    const Expected<std::string> own = ReadWholeFile(working);
+    shared_readable = kept.has_value();
+    if (kept && own) {
+      const std::vector<std::string> kept_lines = AllLines(*kept);
+      std::vector<std::string> own_lines = AllLines(*own);
       const bool behind =
           kept_lines.size() <= own_lines.size() &&
           std::equal(kept_lines.begin(), kept_lines.end(), own_lines.begin());
@@ -233,30 +239,20 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
           if (merged_line.empty()) continue;
           content += merged_line + "\r\n";
         }
-        if (const WriteResult rewritten = ReplaceFileDurably(working, content);
-            !rewritten.ok()) {
-          result.error = rewritten.error;
-          return result;
-        }
+        result.written = ReplaceFileDurably(working, content);
+        if (!result.written) return result;
       }
     }
   }
-  const WriteResult appended = AppendLineDurably(working, line);
-  if (!appended.ok()) {
-    result.error = appended.error;
-    return result;
-  }
+  result.written = AppendLineDurably(working, line);
+  if (!result.written) return result;
   if (use_shared && !shared_readable) {
     // A kept copy that cannot be read is not replaced blind.
-    result.shared_copy_failed = true;
-    result.shared_copy_error = "cannot read the kept copy " + shared.string();
+    result.shared_copy = Expected<void>::Failure(
+        ErrorKind::kCannotRead, "cannot read the kept copy " + shared.string());
     return result;
   }
-  if (use_shared) {
-    const WriteResult copied = CopyFileDurably(working, shared);
-    result.shared_copy_failed = !copied.ok();
-    result.shared_copy_error = copied.error;
-  }
+  if (use_shared) result.shared_copy = CopyFileDurably(working, shared);
   return result;
 }
 

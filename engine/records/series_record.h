@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "engine/measures/scoring.h"
 
 namespace billora {
@@ -66,11 +67,6 @@ struct ProgressFile {
   int series_number = 99;
 };
 
-struct ProgressFileResult {
-  std::optional<ProgressFile> file;
-  std::string error;  // one line, when file is empty
-};
-
 // The number in front of the "." of the first record text whose first "."
 // (after a leading "-") stands at position 2, 3 or 4; 99 when there is none
 // or it is not a number.
@@ -80,20 +76,19 @@ int SeriesNumber(const std::vector<std::string>& texts);
 ProgressFile ParseProgressFile(std::string_view bytes);
 
 // Reads and parses a progress file; a file that cannot be read is an error.
-ProgressFileResult ReadProgressFile(const std::filesystem::path& path);
+Expected<ProgressFile> ReadProgressFile(const std::filesystem::path& path);
 
 // A progress file name as the history view takes it: ".FSR" is added when
 // the name has no extension.
 std::string ProgressFileName(std::string_view name);
 
-// What appending a record did besides writing it.
+// Whether the record was written, and what appending it did besides.
 struct SeriesAppendResult {
-  std::string error;                  // the record was not written; one line
+  Expected<void> written;
   bool restored_from_shared = false;  // the working copy came back from the
                                       // kept copy before the record
-  bool shared_copy_failed = false;    // the kept copy is not up to date
-  std::string shared_copy_error;
-  bool ok() const { return error.empty(); }
+  Expected<void> shared_copy;         // an error: the kept copy is not up to
+                                      // date
 };
 
 // Appends the encoded record to the working progress file and then copies

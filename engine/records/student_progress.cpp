@@ -14,18 +14,18 @@ std::vector<ProgressPoint> StudentProgress(std::string_view folder,
   for (const std::string& name : FolderFileNames(folder, kDayFileExtension)) {
     const std::optional<MonthDay> date = DayFileMonthDay(name, monogram);
     if (!date) continue;
-    const ReadResult bytes = ReadWholeFile(NativePath(base + name));
-    if (!bytes.bytes) continue;
-    RtfTextResult text = ReadRtfText(*bytes.bytes);
-    if (text.ok) days.push_back({*date, std::move(text.text)});
+    const Expected<std::string> bytes = ReadWholeFile(NativePath(base + name));
+    if (!bytes) continue;
+    Expected<std::string> text = ReadRtfText(*bytes);
+    if (text) days.push_back({*date, std::move(*text)});
   }
   std::vector<SeriesRecord> records;
   for (const std::string& name :
        FolderFileNames(folder, kSeriesProgressExtension)) {
-    const ProgressFileResult file = ReadProgressFile(NativePath(base + name));
-    if (!file.file) continue;
-    records.insert(records.end(), file.file->records.begin(),
-                   file.file->records.end());
+    const Expected<ProgressFile> file =
+        ReadProgressFile(NativePath(base + name));
+    if (!file) continue;
+    records.insert(records.end(), file->records.begin(), file->records.end());
   }
   return ProgressPoints(days, records, today);
 }

@@ -59,30 +59,29 @@ std::vector<int> LiveGroupMembers(int group) {
 
 ChildProcess::~ChildProcess() { Kill(); }
 
-bool ChildProcess::Start(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& extra_env, std::string& error) {
+Expected<void> ChildProcess::Start(const std::vector<std::string>& argv,
+                                   const std::vector<std::string>& extra_env) {
   Kill();
-  if (argv.empty()) {
-    error = "no program";
-    return false;
-  }
+  auto not_started = [](std::string message) {
+    return Error{ErrorKind::kNotStarted, std::move(message)};
+  };
+  if (argv.empty()) return not_started("no program");
   int to_child[2];
   int from_child[2];
   int exec_report[2];  // closed on exec; carries errno when exec fails
   if (pipe2(to_child, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
-    return false;
+    return not_started(std::strerror(errno));
   }
   if (pipe2(from_child, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
+    const int error_number = errno;
     close(to_child[0]);
     close(to_child[1]);
-    return false;
+    return not_started(std::strerror(error_number));
   }
   if (pipe2(exec_report, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
+    const int error_number = errno;
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
-    return false;
+    return not_started(std::strerror(error_number));
   }
   // Everything the child needs is built before fork: only async-signal-safe
   // calls happen in between fork and exec.
@@ -111,11 +110,11 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
 
   pid_t pid = fork();
   if (pid < 0) {
-    error = std::strerror(errno);
+    const int error_number = errno;
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], exec_report[0],
                    exec_report[1]})
       close(fd);
-    return false;
+    return not_started(std::strerror(error_number));
   }
   if (pid == 0) {
     setsid();
@@ -154,8 +153,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
     close(to_child[1]);
     close(from_child[0]);
     waitpid(pid, nullptr, 0);
-    error = std::string("cannot run ") + argv[0] + ": " + std::strerror(exec_errno);
-    return false;
+    return not_started(std::string("cannot run ") + argv[0] + ": " +
+                       std::strerror(exec_errno));
   }
   pid_ = pid;
   group_ = pid;
@@ -163,7 +162,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
   out_fd_ = from_child[0];
   buffer_.clear();
   exit_status_ = -1;
-  return true;
+  return {};
 }
 
 ChildProcess::ReadStatus ChildProcess::ReadLine(int timeout_ms, std::string& line) {
@@ -224,22 +223,22 @@ bool ChildProcess::WriteLine(const std::string& line) {
   pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
   std::string data = line + "\n";
   size_t done = 0;
-  bool ok = true;
+  bool written = true;
   while (done < data.size()) {
     ssize_t n = write(in_fd_, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      written = false;
       break;
     }
     done += static_cast<size_t>(n);
   }
-  if (!ok && errno == EPIPE) {
+  if (!written && errno == EPIPE) {
     timespec zero{0, 0};
     sigtimedwait(&pipe_set, nullptr, &zero);
   }
   pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
-  return ok;
+  return written;
 }
 
 void ChildProcess::CloseInput() {

@@ -3,9 +3,12 @@
 // written to its stdin, lines read from its stdout with a deadline, and the
 // whole group ended (SIGTERM, then SIGKILL) when it must go.
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
+
+#include "engine/base/expected.h"
 
 namespace billora {
 
@@ -23,10 +26,10 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   // Starts argv[0] (searched on PATH) with the caller's environment plus
-  // `extra_env` ("NAME=value"); stderr goes to /dev/null. False with `error`
-  // set when it could not be started.
-  bool Start(const std::vector<std::string>& argv,
-             const std::vector<std::string>& extra_env, std::string& error);
+  // `extra_env` ("NAME=value"); stderr goes to /dev/null. A kNotStarted
+  // error when it could not be started.
+  Expected<void> Start(const std::vector<std::string>& argv,
+                       const std::vector<std::string>& extra_env);
 
   enum class ReadStatus { kLine, kTimedOut, kEnded };
   // One line (without "\n") from the child's stdout, waiting at most

@@ -34,9 +34,9 @@ ConfigFileText ReadConfigLines(std::string_view path_text) {
   ConfigFileText result;
   std::ifstream in(NativePath(path_text), std::ios::binary);
   if (!in) {
-    result.readable = false;
-    result.error =
-        "cannot open " + Cp1250ToUtf8(path_text) + ": " + std::strerror(errno);
+    result.readable = Expected<void>::Failure(
+        ErrorKind::kCannotRead,
+        "cannot open " + Cp1250ToUtf8(path_text) + ": " + std::strerror(errno));
     return result;
   }
   std::string bytes;
@@ -47,9 +47,10 @@ ConfigFileText ReadConfigLines(std::string_view path_text) {
   }
   const bool complete = in.eof() && !in.bad();
   if (!complete) {
-    result.readable = false;
-    result.error = "cannot read " + Cp1250ToUtf8(path_text) + ": " +
-                   std::strerror(errno != 0 ? errno : EIO);
+    result.readable = Expected<void>::Failure(
+        ErrorKind::kCannotRead, "cannot read " + Cp1250ToUtf8(path_text) +
+                                    ": " +
+                                    std::strerror(errno != 0 ? errno : EIO));
   }
   result.lines = SplitLines(DecodeTextFile(bytes), !complete);
   return result;
@@ -81,7 +82,7 @@ SetupFileResult ReadSetupFile(std::string_view path_text) {
   if (!std::filesystem::exists(NativePath(path_text), error)) return result;
   const ConfigFileText text = ReadConfigLines(path_text);
   if (!text.readable) {
-    result.error = text.error;
+    result.read = text.readable;
     return result;
   }
   result.settings = ParseSetupLines(text.lines);

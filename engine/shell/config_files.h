@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "engine/shell/station_setup.h"
 
 namespace billora {
@@ -47,8 +48,7 @@ struct StudentSettings {
 // to its end, `lines` holds the lines read completely before the failure.
 struct ConfigFileText {
   std::vector<std::string> lines;  // CP1250
-  bool readable = true;
-  std::string error;  // UTF-8, one line, when !readable
+  Expected<void> readable;         // an error: UTF-8, one line
 };
 
 ConfigFileText ReadConfigLines(std::string_view path_text);
@@ -59,7 +59,7 @@ SetupSettings ParseSetupLines(const std::vector<std::string>& lines);
 struct SetupFileResult {
   SetupSettings settings;
   StationSetup station;  // the station's own lines of the same file
-  std::string error;  // UTF-8, set when the file exists but cannot be read
+  Expected<void> read;   // an error (UTF-8): the file exists but cannot be read
 };
 
 // A missing file gives the defaults without an error; an unreadable one the

@@ -106,13 +106,13 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   }
 }
 
-OfficeFailure KindFromWorker(const std::string& name) {
-  if (name == "NotStarted") return OfficeFailure::kNotStarted;
-  if (name == "TimedOut") return OfficeFailure::kTimedOut;
-  if (name == "Crashed") return OfficeFailure::kCrashed;
-  if (name == "PasswordProtected") return OfficeFailure::kPasswordProtected;
-  if (name == "CannotWrite") return OfficeFailure::kCannotWrite;
-  return OfficeFailure::kUnreadable;
+ErrorKind KindFromWorker(const std::string& name) {
+  if (name == "NotStarted") return ErrorKind::kNotStarted;
+  if (name == "TimedOut") return ErrorKind::kTimedOut;
+  if (name == "Crashed") return ErrorKind::kCrashed;
+  if (name == "PasswordProtected") return ErrorKind::kPasswordProtected;
+  if (name == "CannotWrite") return ErrorKind::kCannotWrite;
+  return ErrorKind::kCannotRead;
 }
 
 std::string FormatCm(double cm) {
@@ -215,8 +215,7 @@ bool OfficeWorker::Installed(const OfficeSettings& settings) {
   if (FindProgram("pdftotext").empty()) return false;
   if (!IsFile(FindWorkerScript(settings))) return false;
   ChildProcess probe;
-  std::string error;
-  if (!probe.Start({python, "-c", "import uno"}, {}, error)) return false;
+  if (!probe.Start({python, "-c", "import uno"}, {})) return false;
   if (!probe.WaitExit(20000)) return false;
   return WIFEXITED(probe.exit_status()) && WEXITSTATUS(probe.exit_status()) == 0;
 }
@@ -237,9 +236,9 @@ void OfficeWorker::Warm() {
     profile = own_profile_;
   }
   child_ = std::make_unique<ChildProcess>();
-  std::string error;
-  if (!child_->Start({python, script, soffice, profile, std::to_string(settings_.start_timeout_ms)},
-                     {}, error)) {
+  if (!child_->Start({python, script, soffice, profile,
+                      std::to_string(settings_.start_timeout_ms)},
+                     {})) {
     child_.reset();
     return;
   }
@@ -247,20 +246,25 @@ void OfficeWorker::Warm() {
   started_ = std::chrono::steady_clock::now();
 }
 
-OfficeError OfficeWorker::EnsureReady() {
+Expected<void> OfficeWorker::EnsureReady() {
   // A worker that died while idle is replaced without troubling the job.
   if (child_ && child_->WaitExit(0)) Stop();
   if (ready_ && child_ && child_->running()) return {};
   if (!child_ || !child_->running()) {
     Stop();
     if (FindProgram(SofficeName(settings_)).empty())
-      return {OfficeFailure::kMissing, "LibreOffice (" + SofficeName(settings_) + ") not found"};
+      return Error{ErrorKind::kNotFound,
+                   "LibreOffice (" + SofficeName(settings_) + ") not found"};
     if (FindProgram(settings_.python_program).empty())
-      return {OfficeFailure::kMissing, "Python (" + settings_.python_program + ") not found"};
+      return Error{ErrorKind::kNotFound,
+                   "Python (" + settings_.python_program + ") not found"};
     if (!IsFile(FindWorkerScript(settings_)))
-      return {OfficeFailure::kMissing, "worker script not found: " + FindWorkerScript(settings_)};
+      return Error{ErrorKind::kNotFound,
+                   "worker script not found: " + FindWorkerScript(settings_)};
     Warm();
-    if (!child_) return {OfficeFailure::kNotStarted, "the office worker could not be started"};
+    if (!child_)
+      return Error{ErrorKind::kNotStarted,
+                   "the office worker could not be started"};
   }
   auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started_).count();
@@ -269,11 +273,11 @@ OfficeError OfficeWorker::EnsureReady() {
   auto status = child_->ReadLine(left, line);
   if (status == ChildProcess::ReadStatus::kTimedOut) {
     Stop();
-    return {OfficeFailure::kNotStarted, "LibreOffice did not start in time"};
+    return Error{ErrorKind::kNotStarted, "LibreOffice did not start in time"};
   }
   if (status == ChildProcess::ReadStatus::kEnded) {
     Stop();
-    return {OfficeFailure::kNotStarted, "the office worker ended at start"};
+    return Error{ErrorKind::kNotStarted, "the office worker ended at start"};
   }
   std::vector<std::string> fields = SplitTabs(line);
   if (fields.size() >= 2 && fields[0] == "READY" && Unhex(fields[1], version_)) {
@@ -283,20 +287,18 @@ OfficeError OfficeWorker::EnsureReady() {
   std::string detail = "the office worker gave no start answer";
   if (fields.size() >= 3 && fields[0] == "ERR") Unhex(fields[2], detail);
   Stop();
-  return {OfficeFailure::kNotStarted, detail};
+  return Error{ErrorKind::kNotStarted, detail};
 }
 
-OfficeResult OfficeWorker::Convert(const std::string& source,
-                                   const std::vector<ExportRequest>& exports) {
-  OfficeResult result;
-  result.error = EnsureReady();
-  if (result.error.kind != OfficeFailure::kNone) return result;
+Expected<DocumentFacts> OfficeWorker::Convert(
+    const std::string& source, const std::vector<ExportRequest>& exports) {
+  if (Expected<void> ready = EnsureReady(); !ready) return ready.failure();
 
   AsciiNames names;
   std::string worker_source = names.Source(source);
   if (worker_source.empty()) {
-    result.error = {OfficeFailure::kUnreadable, "cannot reach the document under a plain name"};
-    return result;
+    return Error{ErrorKind::kCannotRead,
+                 "cannot reach the document under a plain name"};
   }
   std::string request = "CONVERT\t" + Hex(worker_source) + "\t" + std::to_string(exports.size());
   for (const ExportRequest& e : exports) {
@@ -311,8 +313,7 @@ OfficeResult OfficeWorker::Convert(const std::string& source,
   }
   if (!child_->WriteLine(request)) {
     Stop();
-    result.error = {OfficeFailure::kCrashed, "the office worker is gone"};
-    return result;
+    return Error{ErrorKind::kCrashed, "the office worker is gone"};
   }
   std::string line;
   auto status = child_->ReadLine(settings_.job_timeout_ms, line);
@@ -320,13 +321,12 @@ OfficeResult OfficeWorker::Convert(const std::string& source,
     // A worker stuck in a job would not answer a polite end either.
     ready_ = false;
     Stop();
-    result.error = {OfficeFailure::kTimedOut, "LibreOffice did not finish the job in time"};
-    return result;
+    return Error{ErrorKind::kTimedOut,
+                 "LibreOffice did not finish the job in time"};
   }
   if (status == ChildProcess::ReadStatus::kEnded) {
     Stop();
-    result.error = {OfficeFailure::kCrashed, "the office worker ended during the job"};
-    return result;
+    return Error{ErrorKind::kCrashed, "the office worker ended during the job"};
   }
   std::vector<std::string> fields = SplitTabs(line);
   if (fields.size() == 6 && fields[0] == "OK") {
@@ -338,28 +338,24 @@ OfficeResult OfficeWorker::Convert(const std::string& source,
       facts.courier12 = fields[4] == "1";
       facts.header_text = header;
       std::string failed;
-      if (!names.Place(failed)) {
-        result.error = {OfficeFailure::kCannotWrite, "cannot write " + failed};
-        return result;
-      }
-      result.facts = std::move(facts);
-      return result;
+      if (!names.Place(failed))
+        return Error{ErrorKind::kCannotWrite, "cannot write " + failed};
+      return facts;
     }
   } else if (fields.size() >= 3 && fields[0] == "ERR") {
-    result.error.kind = KindFromWorker(fields[1]);
-    if (!Unhex(fields[2], result.error.detail)) result.error.detail = "unknown failure";
+    Error error{KindFromWorker(fields[1]), ""};
+    if (!Unhex(fields[2], error.message)) error.message = "unknown failure";
     // The document's own faults leave the instance as it was; anything else
     // means LibreOffice can no longer be trusted.
-    if (result.error.kind != OfficeFailure::kUnreadable &&
-        result.error.kind != OfficeFailure::kPasswordProtected &&
-        result.error.kind != OfficeFailure::kCannotWrite)
+    if (error.kind != ErrorKind::kCannotRead &&
+        error.kind != ErrorKind::kPasswordProtected &&
+        error.kind != ErrorKind::kCannotWrite)
       Stop();
-    return result;
+    return error;
   }
   ready_ = false;
   Stop();
-  result.error = {OfficeFailure::kCrashed, "the office worker answered garbage"};
-  return result;
+  return Error{ErrorKind::kCrashed, "the office worker answered garbage"};
 }
 
 std::vector<int> OfficeWorker::OwnProcessIds() const {

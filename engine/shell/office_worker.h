@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/expected.h"
+
 namespace billora {
 
 struct OfficeSettings {
@@ -23,14 +25,6 @@ struct OfficeSettings {
                                       // empty: a fresh temporary folder removed by the destructor
   int start_timeout_ms = 60000;       // LibreOffice start
   int job_timeout_ms = 30000;         // one job
-};
-
-enum class OfficeFailure { kNone, kMissing, kNotStarted, kTimedOut, kCrashed,
-                           kUnreadable, kPasswordProtected, kCannotWrite };
-
-struct OfficeError {
-  OfficeFailure kind = OfficeFailure::kNone;
-  std::string detail;  // one line, UTF-8
 };
 
 // Paper A4 and these margins. (PageSetup in styled_document.h is the
@@ -51,12 +45,6 @@ struct DocumentFacts {
   std::string header_text;            // that page style's header text, UTF-8, paragraphs joined by "\n"
 };
 
-struct OfficeResult {
-  std::optional<DocumentFacts> facts;
-  OfficeError error;
-  bool ok() const { return facts.has_value(); }
-};
-
 class ChildProcess;
 
 class OfficeWorker {
@@ -68,13 +56,18 @@ class OfficeWorker {
 
   static bool Installed(const OfficeSettings& settings = {});  // soffice + python3 with uno + script found
   void Warm();                        // starts the instance in the background, returns at once
-  // Opens `source` read-only (the file is never written), writes every export, returns the facts.
-  // A failed, hung (timeout) or crashed job ends the worker process group; the next call starts anew.
-  OfficeResult Convert(const std::string& source, const std::vector<ExportRequest>& exports);
+  // Opens `source` read-only (the file is never written), writes every export,
+  // returns the facts. A failed, hung (timeout) or crashed job ends the worker
+  // process group; the next call starts anew. An error (one line, UTF-8) is
+  // kNotFound (LibreOffice, Python or the worker script missing), kNotStarted,
+  // kTimedOut, kCrashed, kCannotRead (the document cannot be opened),
+  // kPasswordProtected or kCannotWrite (an export).
+  Expected<DocumentFacts> Convert(const std::string& source,
+                                  const std::vector<ExportRequest>& exports);
   std::vector<int> OwnProcessIds() const;  // worker and LibreOffice processes it started
 
  private:
-  OfficeError EnsureReady();
+  Expected<void> EnsureReady();
   void Stop();
 
   OfficeSettings settings_;

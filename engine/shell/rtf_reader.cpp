@@ -37,29 +37,28 @@ class RtfReader {
  public:
   explicit RtfReader(std::string_view bytes) : lexer_(bytes), body_(tables_) {}
 
-  RtfReadResult Read() {
-    RtfReadResult result;
+  Expected<StyledDocument> Read() {
     if (lexer_.Next().kind != RtfTokenKind::kGroupOpen ||
         lexer_.Next().text != "rtf") {
-      result.error = "not an RTF document: it does not begin with {\\rtf";
-      return result;
+      return Error{ErrorKind::kInvalid,
+                   "not an RTF document: it does not begin with {\\rtf"};
     }
     stack_.emplace_back();
     while (!stack_.empty()) {
       const RtfToken token = lexer_.Next();
       if (token.kind == RtfTokenKind::kEnd) break;
       if (!Handle(token)) {
-        result.error =
-            "groups nested deeper than " + std::to_string(kMaxRtfGroupDepth);
-        return result;
+        return Error{
+            ErrorKind::kInvalid,
+            "groups nested deeper than " + std::to_string(kMaxRtfGroupDepth)};
       }
     }
     if (!stack_.empty()) body_.Finish(Top().paragraph);
-    result.ok = true;
-    result.document.paragraphs = body_.TakeParagraphs();
-    result.document.page_header = std::move(page_header_);
-    result.document.page = page_;
-    return result;
+    StyledDocument document;
+    document.paragraphs = body_.TakeParagraphs();
+    document.page_header = std::move(page_header_);
+    document.page = page_;
+    return document;
   }
 
  private:
@@ -411,17 +410,14 @@ class RtfReader {
 
 }  // namespace
 
-RtfReadResult ReadRtf(std::string_view bytes) {
+Expected<StyledDocument> ReadRtf(std::string_view bytes) {
   return RtfReader(bytes).Read();
 }
 
-RtfTextResult ReadRtfText(std::string_view bytes) {
-  RtfReadResult read = ReadRtf(bytes);
-  RtfTextResult result;
-  result.ok = read.ok;
-  result.error = std::move(read.error);
-  if (read.ok) result.text = PlainTextWithStars(read.document);
-  return result;
+Expected<std::string> ReadRtfText(std::string_view bytes) {
+  const Expected<StyledDocument> read = ReadRtf(bytes);
+  if (!read) return read.failure();
+  return PlainTextWithStars(*read);
 }
 
 }  // namespace billora

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/expected.h"
 #include "engine/shell/styled_document.h"
 
 namespace billora {
@@ -30,22 +31,11 @@ namespace billora {
 // Groups may nest this deep; a deeper file is refused.
 inline constexpr int kMaxRtfGroupDepth = 1000;
 
-struct RtfReadResult {
-  bool ok = false;
-  std::string error;        // one line, when !ok
-  StyledDocument document;  // empty when !ok
-};
-
-RtfReadResult ReadRtf(std::string_view bytes);
-
-struct RtfTextResult {
-  bool ok = false;
-  std::string error;  // one line, when !ok
-  std::string text;   // CP1250, paragraphs joined by CR LF
-};
+// A file that is no RTF document, or nests too deep, is kInvalid.
+Expected<StyledDocument> ReadRtf(std::string_view bytes);
 
 // The text of a document the program wrote, as PlainTextWithStars gives it:
-// its Symbol-font marks read as "*".
-RtfTextResult ReadRtfText(std::string_view bytes);
+// its Symbol-font marks read as "*". CP1250, paragraphs joined by CR LF.
+Expected<std::string> ReadRtfText(std::string_view bytes);
 
 }  // namespace billora

@@ -92,14 +92,15 @@ StartupStorage SelectStartupFolders(const StorageEnvironment& environment,
     if (!exposure.empty()) {
       // A classroom start or a teacher password that a student could have
       // written is worth nothing: the station starts with the defaults.
-      startup.setup_error = "BQSETUP.DAT is not used: " + exposure;
+      startup.setup_file =
+          Expected<void>::Failure("BQSETUP.DAT is not used: " + exposure);
       return startup;
     }
   }
   const SetupFileResult setup = ReadSetupFile(setup_path);
   startup.setup = setup.settings;
   startup.station = setup.station;
-  startup.setup_error = setup.error;
+  startup.setup_file = setup.read;
   return startup;
 }
 

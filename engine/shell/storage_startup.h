@@ -21,7 +21,9 @@ struct StartupStorage {
   StudentIdentity identity;
   SetupSettings setup;
   StationSetup station;
-  std::string setup_error;  // UTF-8; "BQSETUP.DAT" exists but is unreadable
+  // An error (UTF-8): "BQSETUP.DAT" exists but is unreadable, or is not used
+  // as others than the administrator could have written it.
+  Expected<void> setup_file;
 };
 
 // "tmp" (at most 127 characters, "/" appended) when it passes the write test;

@@ -90,13 +90,6 @@ size_t FindHeaderWord(const std::string& rtf) {
   return std::string::npos;
 }
 
-struct Layout {
-  bool ok = false;
-  bool missing = false;  // pdftotext could not be run at all
-  std::string error;
-  std::vector<std::string> lines;
-};
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string current;
@@ -140,33 +133,33 @@ std::vector<std::string> BodyLines(const std::string& utf8_text) {
   return body;
 }
 
-Layout RenderedLines(const std::string& pdf, const std::vector<std::string>& header_lines) {
-  Layout layout;
+// A pdftotext that cannot be run at all is kNotFound; one that fails is
+// kCannotWrite, as the layout copy cannot be made.
+Expected<std::vector<std::string>> RenderedLines(
+    const std::string& pdf, const std::vector<std::string>& header_lines) {
   ChildProcess pdftotext;
-  if (!pdftotext.Start({"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"}, {}, layout.error)) {
-    layout.missing = true;
-    return layout;
+  if (Expected<void> started = pdftotext.Start(
+          {"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"}, {});
+      !started) {
+    return Error{ErrorKind::kNotFound, started.error()};
   }
   std::string text;
   auto status = pdftotext.ReadAll(kPdfToTextTimeoutMs, text);
   if (status != ChildProcess::ReadStatus::kEnded || !pdftotext.WaitExit(5000)) {
     pdftotext.Kill();
-    layout.error = "pdftotext did not finish in time";
-    return layout;
+    return Error{ErrorKind::kCannotWrite, "pdftotext did not finish in time"};
   }
   if (!WIFEXITED(pdftotext.exit_status()) || WEXITSTATUS(pdftotext.exit_status()) != 0) {
-    layout.error = "pdftotext failed on " + pdf;
-    return layout;
+    return Error{ErrorKind::kCannotWrite, "pdftotext failed on " + pdf};
   }
-  layout.lines = BodyLines(text);
+  std::vector<std::string> lines = BodyLines(text);
   // The page header comes once, after the body, as the old word processor
   // saved it.
-  layout.lines.insert(layout.lines.end(), header_lines.begin(), header_lines.end());
-  if (!layout.lines.empty() && layout.lines.front().empty()) layout.lines.erase(layout.lines.begin());
-  for (std::string& line : layout.lines)
+  lines.insert(lines.end(), header_lines.begin(), header_lines.end());
+  if (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  for (std::string& line : lines)
     if (line.size() > kMaxLayoutLineLength) line.resize(kMaxLayoutLineLength);
-  layout.ok = true;
-  return layout;
+  return lines;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -201,7 +194,8 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
                                                  const std::string& temp_folder) {
   WordProcessorConversion conversion;
   if (source.empty() || temp_folder.empty()) {
-    conversion.error = {OfficeFailure::kUnreadable, "no document or no folder given"};
+    conversion.converted =
+        Error{ErrorKind::kCannotRead, "no document or no folder given"};
     return conversion;
   }
   const std::string rtf = temp_folder + "tmp.rtf";
@@ -217,7 +211,8 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
     std::error_code ec;
     read_from = aside.path() + "/" + std::filesystem::path(own).filename().string();
     if (aside.path().empty() || !std::filesystem::copy_file(source, read_from, ec)) {
-      conversion.error = {OfficeFailure::kUnreadable, "cannot copy the document aside"};
+      conversion.converted =
+          Error{ErrorKind::kCannotRead, "cannot copy the document aside"};
       return conversion;
     }
     break;
@@ -225,13 +220,13 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
   // Leftovers of an earlier conversion must not pass for this one's.
   for (const std::string& old : made) std::remove(old.c_str());
 
-  OfficeResult result = worker.Convert(read_from, {{rtf, std::nullopt, false}, {pdf, std::nullopt, true}});
-  if (!result.ok()) {
-    conversion.error = result.error;
+  Expected<DocumentFacts> result = worker.Convert(
+      read_from, {{rtf, std::nullopt, false}, {pdf, std::nullopt, true}});
+  if (!result) {
+    conversion.converted = result.failure();
     return conversion;
   }
-  const DocumentFacts& facts = *result.facts;
-  conversion.ok = true;
+  const DocumentFacts& facts = *result;
   conversion.version_name = facts.version;
   conversion.newer = true;
   conversion.margins_sum_points =
@@ -240,20 +235,19 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
   conversion.header_found = CleanConvertedRtf(rtf);
   conversion.courier_document = facts.courier12;
   if (!conversion.courier_document) {
-    Layout layout = RenderedLines(pdf, conversion.header_lines);
+    Expected<std::vector<std::string>> layout =
+        RenderedLines(pdf, conversion.header_lines);
     std::remove(pdf.c_str());
-    if (!layout.ok) {
-      conversion.ok = false;
-      conversion.error = {layout.missing ? OfficeFailure::kMissing : OfficeFailure::kCannotWrite,
-                          layout.error};
+    if (!layout) {
+      conversion.converted = layout.failure();
       return conversion;
     }
-    conversion.layout_lines = std::move(layout.lines);
+    conversion.layout_lines = std::move(*layout);
     std::string bytes;
     for (const std::string& line : conversion.layout_lines) bytes += line + "\r\n";
     if (!WriteWholeFile(txt, bytes)) {
-      conversion.ok = false;
-      conversion.error = {OfficeFailure::kCannotWrite, "cannot write " + txt};
+      conversion.converted =
+          Error{ErrorKind::kCannotWrite, "cannot write " + txt};
       return conversion;
     }
   }
@@ -279,32 +273,32 @@ bool CleanConvertedRtf(const std::string& file) {
   return found;
 }
 
-std::string OfficeFailureMessage(const OfficeError& error) {
+std::string OfficeFailureMessage(const Error& error) {
   std::string reason;
   switch (error.kind) {
-    case OfficeFailure::kNone:
-      return "Word RTF ";
-    case OfficeFailure::kMissing:
+    case ErrorKind::kNotFound:
       reason = "A LibreOffice nincs telep\xEDtve.";
       break;
-    case OfficeFailure::kNotStarted:
+    case ErrorKind::kNotStarted:
       reason = "A LibreOffice nem indult el.";
       break;
-    case OfficeFailure::kTimedOut:
+    case ErrorKind::kTimedOut:
       reason = "A LibreOffice nem v\xE1laszolt id\xF5" "ben, a feldolgoz\xE1st le\xE1ll\xEDtottuk.";
       break;
-    case OfficeFailure::kCrashed:
+    case ErrorKind::kCrashed:
       reason = "A LibreOffice v\xE1ratlanul le\xE1llt.";
       break;
-    case OfficeFailure::kUnreadable:
+    case ErrorKind::kCannotRead:
       reason = "A f\xE1jl s\xE9r\xFClt, vagy nem sz\xF6vegdokumentum.";
       break;
-    case OfficeFailure::kPasswordProtected:
+    case ErrorKind::kPasswordProtected:
       reason = "A dokumentum jelsz\xF3val v\xE9" "dett.";
       break;
-    case OfficeFailure::kCannotWrite:
+    case ErrorKind::kCannotWrite:
       reason = "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3.";
       break;
+    default:
+      return "Word RTF ";
   }
   return "Word RTF \r\n" + reason;
 }

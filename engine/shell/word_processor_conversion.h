@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "engine/shell/office_worker.h"
 
 namespace billora {
 
 struct WordProcessorConversion {
-  bool ok = false;                       // the document was opened, saved and closed
-  OfficeError error;                     // why not
+  // The document was opened, saved and closed; else why not.
+  Expected<void> converted;
   std::string version_name;              // WordVersionName: the office's version text
   bool newer = true;                     // NewerWord (always true for LibreOffice)
   int margins_sum_points = 0;            // DocMarginsSum: left + right margin, points (rounded)
@@ -33,7 +34,8 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
 // first "\header " (after the first char) removed; true when it was found. False also when unreadable.
 bool CleanConvertedRtf(const std::string& file);
 
-// The user-facing message for a failure (CP1250), e.g. "Word RTF " + a Hungarian reason line.
-std::string OfficeFailureMessage(const OfficeError& error);
+// The user-facing message for a failure (CP1250), e.g. "Word RTF " + a
+// Hungarian reason line; "Word RTF " alone for a kind the office does not give.
+std::string OfficeFailureMessage(const Error& error);
 
 }  // namespace billora

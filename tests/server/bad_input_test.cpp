@@ -74,6 +74,27 @@ TEST_F(BadInput, MalformedPostsAreRefusedAndNothingIsStored) {
   EXPECT_TRUE(server_->Running());
 }
 
+// A form that breaks its encoding, in either encoding, is answered as a bad
+// form, not as an upload that came incomplete.
+TEST_F(BadInput, ABrokenFormIsABadForm) {
+  const std::string bad_form = "<p>Hibás űrlap.</p>";
+  const httplib::Result escape = Client().Post(
+      "/feltoltes/gyakorlas", "email=a&name=b&message=%zz", kForm);
+  ASSERT_TRUE(escape);
+  EXPECT_EQ(escape->status, 400);
+  EXPECT_NE(escape->body.find(bad_form), std::string::npos) << escape->body;
+
+  httplib::MultipartFormDataItems items;
+  for (int i = 0; i < 17; ++i) {
+    items.push_back({"field" + std::to_string(i), "x", "", ""});
+  }
+  const httplib::Result parts = Client().Post("/feltoltes/gyakorlas", items);
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->status, 400);
+  EXPECT_NE(parts->body.find(bad_form), std::string::npos) << parts->body;
+  EXPECT_EQ(SubmissionCount(), 0);
+}
+
 TEST_F(BadInput, AnnouncedOversizeIsRefusedOnItsHead) {
   constexpr std::size_t k50Mb = 50u << 20;
   const std::string smuggled = "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\n\r\n";

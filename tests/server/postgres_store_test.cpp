@@ -175,7 +175,7 @@ TEST_F(PostgresStoreTest, TwoServersFillingAQuotaStopExactlyAtIt) {
               Upload(id, "d" + std::to_string(round) + id, c.message_bytes));
           if (saved) {
             ++accepted;
-          } else if (saved.error() == kStoreFullError) {
+          } else if (saved.error_kind() == ErrorKind::kFull) {
             ++refused;
           } else {
             ++failed;

@@ -45,7 +45,7 @@ class ReadyAnswerLoopTest : public testing::Test {
     content_ = std::make_unique<ContentSource>(
         CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path()),
         "http://127.0.0.1:1");
-    ASSERT_FALSE(content_->Load().has_value());
+    ASSERT_TRUE(content_->Load().ok());
     options_.keep_alive.requests = 3;
     options_.keep_alive.idle = 300ms;
     answers_ = std::make_unique<ReadyAnswers>(*content_, options_.keep_alive);

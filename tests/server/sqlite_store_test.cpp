@@ -68,7 +68,7 @@ TEST(SqliteStore, AnOlderDatabaseGetsTheByteCountOfWhatItHolds) {
     five.page = "test";
     five.kind = "test";
     five.name = "12345";
-    EXPECT_EQ((*store)->Save(five).error(), kStoreFullError);
+    EXPECT_EQ((*store)->Save(five).error_kind(), ErrorKind::kFull);
     five.name = "1234";
     EXPECT_TRUE((*store)->Save(five));
     EXPECT_EQ((*store)->StoredBytes(), 29);

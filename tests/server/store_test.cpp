@@ -376,7 +376,7 @@ TEST_P(StoreTest, ASaveBeyondTheQuotaIsRefusedAndLeavesNothing) {
 
   const Expected<std::int64_t> refused = store_->Save(Record(second));
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), kStoreFullError);
+  EXPECT_EQ(refused.error_kind(), ErrorKind::kFull);
   EXPECT_EQ(store_->SubmissionCount(), 1);
   EXPECT_EQ(store_->StoredBytes(), first_bytes);
   EXPECT_FALSE(store_->Marker("VB2025"));
@@ -397,7 +397,7 @@ TEST_P(StoreTest, ASaveBeyondTheQuotaIsRefusedAndLeavesNothing) {
   tiny.name = "x";
   const Expected<std::int64_t> full = store_->Save(tiny);
   ASSERT_FALSE(full);
-  EXPECT_EQ(full.error(), kStoreFullError);
+  EXPECT_EQ(full.error_kind(), ErrorKind::kFull);
   EXPECT_EQ(store_->SubmissionCount(), 2);
 
   // Without a quota there is no limit.

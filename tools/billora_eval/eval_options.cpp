@@ -23,15 +23,14 @@ bool ParseNumber(std::string_view text, double& value) {
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-EvalOptionsResult Fail(std::string message) {
-  EvalOptionsResult result;
-  result.error = std::move(message);
-  return result;
+Expected<EvalOptions> Fail(std::string message) {
+  return Expected<EvalOptions>::Failure(ErrorKind::kInvalid,
+                                        std::move(message));
 }
 
 }  // namespace
 
-EvalOptionsResult ParseEvalOptions(const std::vector<std::string>& args) {
+Expected<EvalOptions> ParseEvalOptions(const std::vector<std::string>& args) {
   EvalOptions options;
   std::vector<std::string> files;
   bool options_ended = false;
@@ -117,20 +116,14 @@ EvalOptionsResult ParseEvalOptions(const std::vector<std::string>& args) {
     }
   }
 
-  if (options.help) {
-    EvalOptionsResult result;
-    result.options = std::move(options);
-    return result;
-  }
+  if (options.help) return options;
   if (files.size() != 2) {
     return Fail("expected two files, WORK and ETALON, got " +
                 std::to_string(files.size()));
   }
   options.work_path = files[0];
   options.etalon_path = files[1];
-  EvalOptionsResult result;
-  result.options = std::move(options);
-  return result;
+  return options;
 }
 
 std::string EvalUsage() {

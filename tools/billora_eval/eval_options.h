@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/expected.h"
+
 namespace billora {
 
 enum class EvalFormat { kText, kJson, kRtf };
@@ -26,14 +28,10 @@ struct EvalOptions {
   std::string etalon_path;
 };
 
-struct EvalOptionsResult {
-  std::optional<EvalOptions> options;
-  std::string error;  // one line, when options is empty
-};
-
 // Arguments without the program name. Options may come anywhere before
-// "--"; a value is given as the next argument or after "=".
-EvalOptionsResult ParseEvalOptions(const std::vector<std::string>& args);
+// "--"; a value is given as the next argument or after "=". An error is one
+// line.
+Expected<EvalOptions> ParseEvalOptions(const std::vector<std::string>& args);
 
 // The usage text, several lines, ending with a line break.
 std::string EvalUsage();

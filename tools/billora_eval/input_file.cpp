@@ -23,16 +23,16 @@ std::string Printable(const std::string& path) {
   return out;
 }
 
-InputText Fail(const std::string& what, const std::string& path,
-               const std::string& reason) {
-  InputText result;
-  result.error = what + " file " + Printable(path) + ": " + reason;
-  return result;
+Error Fail(const std::string& what, const std::string& path,
+           const std::string& reason) {
+  return {ErrorKind::kGeneral,
+          what + " file " + Printable(path) + ": " + reason};
 }
 
 }  // namespace
 
-InputText ReadInputText(const std::string& path, const std::string& what) {
+Expected<std::string> ReadInputText(const std::string& path,
+                                    const std::string& what) {
   std::error_code status_error;
   const auto status = std::filesystem::status(path, status_error);
   if (!std::filesystem::exists(status)) return Fail(what, path, "not found");
@@ -63,34 +63,29 @@ InputText ReadInputText(const std::string& path, const std::string& what) {
   if (bytes.find('\0') != std::string::npos) {
     return Fail(what, path, "is binary (contains NUL bytes)");
   }
-  InputText result;
   if (bytes.starts_with("{\\rtf")) {
     // A work document saved by the program or a word processor.
-    RtfTextResult rtf = ReadRtfText(bytes);
-    if (!rtf.ok) return Fail(what, path, "unreadable RTF: " + rtf.error);
-    result.text = NormalizeLineEnds(rtf.text);
-    return result;
+    const Expected<std::string> rtf = ReadRtfText(bytes);
+    if (!rtf) return Fail(what, path, "unreadable RTF: " + rtf.error());
+    return NormalizeLineEnds(*rtf);
   }
-  result.text = NormalizeLineEnds(DecodeTextFile(bytes));
-  return result;
+  return NormalizeLineEnds(DecodeTextFile(bytes));
 }
 
-InputText ReadConvertedRtf(const std::string& rtf_path,
-                           const std::string& what,
-                           const std::string& source_path) {
+Expected<std::string> ReadConvertedRtf(const std::string& rtf_path,
+                                       const std::string& what,
+                                       const std::string& source_path) {
   std::ifstream in(rtf_path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   if (!in.eof() && in.fail()) {
     return Fail(what, source_path, "the converted copy cannot be read");
   }
-  const RtfTextResult rtf = ReadRtfText(bytes);
-  if (!rtf.ok) {
+  const Expected<std::string> rtf = ReadRtfText(bytes);
+  if (!rtf) {
     return Fail(what, source_path,
-                "the converted copy is unreadable: " + rtf.error);
+                "the converted copy is unreadable: " + rtf.error());
   }
-  InputText result;
-  result.text = NormalizeLineEnds(rtf.text);
-  return result;
+  return NormalizeLineEnds(*rtf);
 }
 
 }  // namespace billora

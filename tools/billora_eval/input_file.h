@@ -2,8 +2,9 @@
 // Reading a work or an etalon from disk into the program's text form.
 
 #include <cstddef>
-#include <optional>
 #include <string>
+
+#include "engine/base/expected.h"
 
 namespace billora {
 
@@ -11,21 +12,17 @@ namespace billora {
 // not a typed text.
 inline constexpr std::size_t kMaxInputBytes = 1024 * 1024;
 
-struct InputText {
-  std::optional<std::string> text;  // CP1250 with CR LF line ends
-  std::string error;                // one line, when text is empty
-};
-
 // Reads `path` (an RTF document, or plain text in UTF-8 or CP1250 with any
-// line ends). `what` names the file in
-// errors ("work", "etalon"). Missing, unreadable, empty, binary (NUL bytes)
-// and oversized files are errors.
-InputText ReadInputText(const std::string& path, const std::string& what);
+// line ends) into CP1250 with CR LF line ends. `what` names the file in
+// errors ("work", "etalon"), which are one line. Missing, unreadable, empty,
+// binary (NUL bytes) and oversized files are errors.
+Expected<std::string> ReadInputText(const std::string& path,
+                                    const std::string& what);
 
 // The text of the RTF copy a conversion wrote at `rtf_path` for the file
 // `source_path`; errors name the source.
-InputText ReadConvertedRtf(const std::string& rtf_path,
-                           const std::string& what,
-                           const std::string& source_path);
+Expected<std::string> ReadConvertedRtf(const std::string& rtf_path,
+                                       const std::string& what,
+                                       const std::string& source_path);
 
 }  // namespace billora

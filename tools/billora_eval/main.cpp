@@ -111,7 +111,7 @@ int Bench(const WorkInput& work, const std::string& etalon,
     const auto start = std::chrono::steady_clock::now();
     const billora::Evaluation evaluation = Evaluate(work, etalon, options);
     const auto stop = std::chrono::steady_clock::now();
-    if (!evaluation.ok) return Fail(evaluation.error);
+    if (!evaluation.evaluated) return Fail(evaluation.evaluated.error());
     samples.push_back(
         std::chrono::duration<double, std::micro>(stop - start).count());
   }
@@ -125,11 +125,10 @@ int Bench(const WorkInput& work, const std::string& etalon,
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const billora::EvalOptionsResult parsed = billora::ParseEvalOptions(args);
-  if (!parsed.options) {
-    return Fail(parsed.error + " (see billora-eval --help)");
-  }
-  const billora::EvalOptions& options = *parsed.options;
+  const billora::Expected<billora::EvalOptions> parsed =
+      billora::ParseEvalOptions(args);
+  if (!parsed) return Fail(parsed.error() + " (see billora-eval --help)");
+  const billora::EvalOptions& options = *parsed;
   if (options.help) {
     std::fputs(billora::EvalUsage().c_str(), stdout);
     return 0;
@@ -145,21 +144,23 @@ int main(int argc, char** argv) {
   WorkInput work;
   std::optional<billora::ConvertedWorkInput> converted_work;
   if (office_work) {
-    billora::OfficeWork read = office.ReadWork(options.work_path);
-    if (!read.input) return Fail(read.error);
-    converted_work = std::move(read.input);
+    billora::Expected<billora::ConvertedWorkInput> read =
+        office.ReadWork(options.work_path);
+    if (!read) return Fail(read.error());
+    converted_work = std::move(*read);
   } else {
-    billora::InputText read = billora::ReadInputText(options.work_path, "work");
-    if (!read.text) return Fail(read.error);
-    work.text = std::move(*read.text);
+    billora::Expected<std::string> read =
+        billora::ReadInputText(options.work_path, "work");
+    if (!read) return Fail(read.error());
+    work.text = std::move(*read);
   }
-  const billora::InputText etalon =
+  const billora::Expected<std::string> etalon =
       office_etalon ? office.ReadEtalon(options.etalon_path)
                     : billora::ReadInputText(options.etalon_path, "etalon");
-  if (!etalon.text) return Fail(etalon.error);
+  if (!etalon) return Fail(etalon.error());
 
   const billora::StoredEvaluationOptions evaluation_options =
-      EvaluationOptions(options, *etalon.text, office_etalon);
+      EvaluationOptions(options, *etalon, office_etalon);
   if (converted_work) {
     // The word processor's lines are the work's lines; the editor they are
     // fitted to is as wide as the work is typed.
@@ -168,12 +169,12 @@ int main(int argc, char** argv) {
     work.text = billora::JoinCrLf(work.analysis->lines);
   }
   if (options.bench_runs > 0) {
-    return Bench(work, *etalon.text, evaluation_options, options.bench_runs);
+    return Bench(work, *etalon, evaluation_options, options.bench_runs);
   }
 
   const billora::Evaluation evaluation =
-      Evaluate(work, *etalon.text, evaluation_options);
-  if (!evaluation.ok) return Fail(evaluation.error);
+      Evaluate(work, *etalon, evaluation_options);
+  if (!evaluation.evaluated) return Fail(evaluation.evaluated.error());
 
   // An unusable work gets no document, as at the desktop; JSON still
   // carries its figures.

@@ -43,39 +43,39 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string FailureReason(const OfficeError& error, int timeout_seconds) {
+std::string FailureReason(const Error& error, int timeout_seconds) {
   std::string reason;
   switch (error.kind) {
-    case OfficeFailure::kMissing:
+    case ErrorKind::kNotFound:
       reason = "LibreOffice is not installed (soffice and python3 with uno "
                "are needed)";
       break;
-    case OfficeFailure::kNotStarted:
+    case ErrorKind::kNotStarted:
       reason = "LibreOffice did not start";
       break;
-    case OfficeFailure::kTimedOut:
+    case ErrorKind::kTimedOut:
       reason = timeout_seconds > 0
                    ? "LibreOffice did not finish in " +
                          std::to_string(timeout_seconds) + " s"
                    : "LibreOffice did not finish in time";
       break;
-    case OfficeFailure::kCrashed:
+    case ErrorKind::kCrashed:
       reason = "LibreOffice stopped unexpectedly";
       break;
-    case OfficeFailure::kUnreadable:
+    case ErrorKind::kCannotRead:
       reason = "cannot be opened as a document (damaged or not a document)";
       break;
-    case OfficeFailure::kPasswordProtected:
+    case ErrorKind::kPasswordProtected:
       reason = "is password-protected";
       break;
-    case OfficeFailure::kCannotWrite:
+    case ErrorKind::kCannotWrite:
       reason = "the converted copy cannot be written";
       break;
-    case OfficeFailure::kNone:
+    default:
       reason = "cannot be converted";
       break;
   }
-  if (!error.detail.empty()) reason += " (" + Printable(error.detail) + ")";
+  if (!error.message.empty()) reason += " (" + Printable(error.message) + ")";
   return reason;
 }
 
@@ -127,9 +127,8 @@ bool IsWordProcessorDocument(const std::string& path) {
 }
 
 struct OfficeDocuments::Conversion {
-  std::optional<WordProcessorConversion> result;
+  WordProcessorConversion result;
   fs::path folder;
-  std::string error;
 };
 
 OfficeDocuments::OfficeDocuments(int timeout_seconds)
@@ -143,13 +142,13 @@ OfficeDocuments::~OfficeDocuments() {
   }
 }
 
-OfficeDocuments::Conversion OfficeDocuments::Convert(
+Expected<OfficeDocuments::Conversion> OfficeDocuments::Convert(
     const std::string& path, const std::string& what,
     const std::string& folder_name) {
   Conversion conversion;
   auto fail = [&](const std::string& reason) {
-    conversion.error = what + " file " + Printable(path) + ": " + reason;
-    return conversion;
+    return Expected<Conversion>::Failure(what + " file " + Printable(path) +
+                                         ": " + reason);
   };
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
@@ -162,7 +161,7 @@ OfficeDocuments::Conversion OfficeDocuments::Convert(
       settings.job_timeout_ms / kMillisecondsPerSecond;
   if (!worker_) {
     if (!OfficeWorker::Installed(settings)) {
-      return fail(FailureReason({OfficeFailure::kMissing, ""}, 0));
+      return fail(FailureReason({ErrorKind::kNotFound, ""}, 0));
     }
     worker_ = std::make_unique<OfficeWorker>(settings);
   }
@@ -188,46 +187,37 @@ OfficeDocuments::Conversion OfficeDocuments::Convert(
   }
   WordProcessorConversion result = ConvertWithWordProcessor(
       *worker_, source, conversion.folder.string() + "/");
-  if (!result.ok) return fail(FailureReason(result.error, timeout_seconds));
+  if (!result.converted) {
+    return fail(FailureReason(result.converted.failure(), timeout_seconds));
+  }
   conversion.result = std::move(result);
   return conversion;
 }
 
-InputText OfficeDocuments::ReadEtalon(const std::string& path) {
-  Conversion conversion = Convert(path, "etalon", "etalon");
-  if (!conversion.result) {
-    InputText text;
-    text.error = conversion.error;
-    return text;
-  }
-  return ReadConvertedRtf((conversion.folder / "tmp.rtf").string(), "etalon",
+Expected<std::string> OfficeDocuments::ReadEtalon(const std::string& path) {
+  const Expected<Conversion> conversion = Convert(path, "etalon", "etalon");
+  if (!conversion) return conversion.failure();
+  return ReadConvertedRtf((conversion->folder / "tmp.rtf").string(), "etalon",
                           path);
 }
 
-OfficeWork OfficeDocuments::ReadWork(const std::string& path) {
-  OfficeWork work;
-  Conversion conversion = Convert(path, "work", "work");
-  if (!conversion.result) {
-    work.error = conversion.error;
-    return work;
-  }
-  WordProcessorConversion& result = *conversion.result;
+Expected<ConvertedWorkInput> OfficeDocuments::ReadWork(
+    const std::string& path) {
+  Expected<Conversion> conversion = Convert(path, "work", "work");
+  if (!conversion) return conversion.failure();
+  WordProcessorConversion& result = conversion->result;
   ConvertedWorkInput input;
   input.courier_route = result.newer && result.courier_document;
   // The Courier route loads the twin whose page header is ordinary text.
-  InputText text = ReadConvertedRtf(
-      (conversion.folder / (input.courier_route ? "tmp2.rtf" : "tmp.rtf"))
+  Expected<std::string> text = ReadConvertedRtf(
+      (conversion->folder / (input.courier_route ? "tmp2.rtf" : "tmp.rtf"))
           .string(),
       "work", path);
-  if (!text.text) {
-    work.error = text.error;
-    return work;
-  }
-  input.editor_text = std::move(*text.text);
+  if (!text) return text.failure();
+  input.editor_text = std::move(*text);
   input.header_lines = std::move(result.header_lines);
   input.layout_lines = std::move(result.layout_lines);
-  work.input = std::move(input);
-  return work;
+  return input;
 }
 
 }  // namespace billora

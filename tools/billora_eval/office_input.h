@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "tools/billora_eval/input_file.h"
+#include "engine/base/expected.h"
 #include "engine/records/word_processor_work.h"
+#include "tools/billora_eval/input_file.h"
 
 namespace billora {
 
@@ -19,11 +19,6 @@ class OfficeWorker;
 // word-processor extension (.doc .docx .odt .sxw .wpd, any case). An RTF
 // file is not one, whatever its name: it is read directly.
 bool IsWordProcessorDocument(const std::string& path);
-
-struct OfficeWork {
-  std::optional<ConvertedWorkInput> input;
-  std::string error;  // one line, when input is empty
-};
 
 // One LibreOffice for the run, started at the first document. Each document
 // is converted in a folder of its own under a temporary folder that goes
@@ -37,15 +32,16 @@ class OfficeDocuments {
   OfficeDocuments(const OfficeDocuments&) = delete;
   OfficeDocuments& operator=(const OfficeDocuments&) = delete;
 
-  // The converted document's text, as an RTF etalon is read.
-  InputText ReadEtalon(const std::string& path);
+  // The converted document's text, as an RTF etalon is read. Errors are one
+  // line.
+  Expected<std::string> ReadEtalon(const std::string& path);
   // What the work's line table is rebuilt from (AnalyseConvertedWork).
-  OfficeWork ReadWork(const std::string& path);
+  Expected<ConvertedWorkInput> ReadWork(const std::string& path);
 
  private:
   struct Conversion;
-  Conversion Convert(const std::string& path, const std::string& what,
-                     const std::string& folder_name);
+  Expected<Conversion> Convert(const std::string& path, const std::string& what,
+                               const std::string& folder_name);
 
   int timeout_seconds_ = 0;
   std::filesystem::path temp_root_;

@@ -41,12 +41,15 @@ int Fail(const std::string& message) {
 // Writes `text` to `file` through a temporary file in the same folder, so
 // the file is either the old one or the new one whole. `mode` for a new
 // temporary (0600 for secrets).
-std::string WriteAtomically(const fs::path& file, const std::string& text,
-                            mode_t mode) {
+Expected<void> WriteAtomically(const fs::path& file, const std::string& text,
+                               mode_t mode) {
   const fs::path temporary = file.string() + ".new";
   ::unlink(temporary.c_str());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
-  if (fd < 0) return temporary.string() + ": cannot be written";
+  if (fd < 0) {
+    return Error{ErrorKind::kCannotWrite,
+                 temporary.string() + ": cannot be written"};
+  }
   ::fchmod(fd, mode);
   std::size_t written = 0;
   while (written < text.size()) {
@@ -55,17 +58,19 @@ std::string WriteAtomically(const fs::path& file, const std::string& text,
     if (n <= 0) break;
     written += static_cast<std::size_t>(n);
   }
-  const bool ok = written == text.size() && ::fsync(fd) == 0;
+  const bool complete = written == text.size() && ::fsync(fd) == 0;
   ::close(fd);
-  if (!ok) {
+  if (!complete) {
     ::unlink(temporary.c_str());
-    return temporary.string() + ": cannot be written";
+    return Error{ErrorKind::kCannotWrite,
+                 temporary.string() + ": cannot be written"};
   }
   std::error_code error;
   fs::rename(temporary, file, error);
   if (error) {
     ::unlink(temporary.c_str());
-    return file.string() + ": " + error.message();
+    return Error{ErrorKind::kCannotWrite,
+                 file.string() + ": " + error.message()};
   }
   return {};
 }
@@ -129,9 +134,11 @@ int SealMembers(const fs::path& folder) {
   const std::size_t kept = ids.size() - *derived;
   const std::size_t dropped = stored.keys.size() - kept;
   const MemberKeyFile written{stored.limits, keyring.keys()};
-  const std::string error =
-      WriteAtomically(key_file, FormatMemberKeyFile(written), 0600);
-  if (!error.empty()) return Fail(error);
+  if (const Expected<void> saved =
+          WriteAtomically(key_file, FormatMemberKeyFile(written), 0600);
+      !saved) {
+    return Fail(saved.error());
+  }
   std::fprintf(stderr,
                "billora-pack: %s: %zu keys derived, %zu kept, %zu dropped "
                "(keep the file on the server only)\n",
@@ -206,8 +213,11 @@ int AddMemberCommand(const std::vector<std::string>& given) {
   text += line + "\n";
   // The member list holds every member's ID, the sign-in credential: it
   // keeps the protection the organiser gave it, and a new one is private.
-  const std::string error = WriteAtomically(file, text, ModeToKeep(file, 0600));
-  if (!error.empty()) return Fail(error);
+  if (const Expected<void> saved =
+          WriteAtomically(file, text, ModeToKeep(file, 0600));
+      !saved) {
+    return Fail(saved.error());
+  }
   std::cout << Cp1250ToUtf8(id) << '\n';
   std::cout.flush();
   return SealMembers(folder);

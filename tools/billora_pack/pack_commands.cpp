@@ -77,11 +77,11 @@ bool ReadPassword(std::string& password) {
 
 // Writes `line` in place of the line of that ID (or at the end), keeping
 // every other line; the file is replaced whole, never left half-written.
-std::string ReplaceIdLine(const std::filesystem::path& file,
-                          const std::string& id, const std::string& line) {
+Expected<void> ReplaceIdLine(const std::filesystem::path& file,
+                             const std::string& id, const std::string& line) {
   std::string old_text;
   if (std::filesystem::exists(file) && !ReadFile(file.string(), old_text)) {
-    return file.string() + ": cannot be read";
+    return Error{ErrorKind::kCannotRead, file.string() + ": cannot be read"};
   }
   std::string text;
   bool replaced = false;
@@ -104,11 +104,17 @@ std::string ReplaceIdLine(const std::filesystem::path& file,
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out.flush()) return temporary.string() + ": cannot be written";
+    if (!out.flush()) {
+      return Error{ErrorKind::kCannotWrite,
+                   temporary.string() + ": cannot be written"};
+    }
   }
   std::error_code error;
   std::filesystem::rename(temporary, file, error);
-  if (error) return file.string() + ": " + error.message();
+  if (error) {
+    return Error{ErrorKind::kCannotWrite,
+                 file.string() + ": " + error.message()};
+  }
   return {};
 }
 
@@ -212,9 +218,9 @@ int AddContestantCommand(const std::vector<std::string>& args) {
   for (const auto& [file, value] :
        {std::pair{"contestants.txt", verifier},
         std::pair{"contestant-keys.txt", HexBytes(key)}}) {
-    const std::string error =
+    const Expected<void> replaced =
         ReplaceIdLine(folder / file, shown_id, shown_id + " " + value);
-    if (!error.empty()) return Fail(error);
+    if (!replaced) return Fail(replaced.error());
   }
   std::fprintf(stderr,
                "billora-pack: %s written to contestants.txt (published) and "

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   const std::string path = folder + kSetupFileName;
   ConfigFileText file = ReadConfigLines(path);
   if (!file.readable && IsExistingFile(path)) {
-    std::fprintf(stderr, "billora-station: %s\n", file.error.c_str());
+    std::fprintf(stderr, "billora-station: %s\n",
+                 file.readable.error().c_str());
     return 1;
   }
   StationSetup setup = ParseStationSetup(file.lines);
@@ -97,10 +98,10 @@ int main(int argc, char** argv) {
     }
   }
   const std::string content = JoinCrLf(WithStationSetup(file.lines, setup)) + "\r\n";
-  const WriteResult written = ReplaceFileDurably(NativePath(path), content);
+  const Expected<void> written = ReplaceFileDurably(NativePath(path), content);
   if (!written.ok()) {
     std::fprintf(stderr, "billora-station: %s (run it as the administrator)\n",
-                 written.error.c_str());
+                 written.error().c_str());
     return 1;
   }
   std::printf("%s: classroom start %s, teacher password %s\n", Cp1250ToUtf8(path).c_str(),

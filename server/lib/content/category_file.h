@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "server/lib/content/content_text.h"
-#include "engine/online/expected.h"
 
 namespace billora {
 

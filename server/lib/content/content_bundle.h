@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "server/lib/content/content.h"
-#include "engine/online/expected.h"
 
 namespace billora {
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/base/expected.h"
 #include "server/lib/content/content.h"
-#include "engine/online/expected.h"
 
 namespace billora {
 

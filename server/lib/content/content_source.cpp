@@ -14,13 +14,13 @@ namespace fs = std::filesystem;
 ContentSource::ContentSource(fs::path folder, std::string public_base)
     : folder_(std::move(folder)), public_base_(std::move(public_base)) {}
 
-std::optional<std::string> ContentSource::Load() {
+Expected<void> ContentSource::Load() {
   return Rebuild(Fingerprint());
 }
 
-std::optional<std::string> ContentSource::ReloadIfChanged() {
+Expected<void> ContentSource::ReloadIfChanged() {
   std::string fingerprint = Fingerprint();
-  if (fingerprint == fingerprint_) return std::nullopt;
+  if (fingerprint == fingerprint_) return {};
   return Rebuild(std::move(fingerprint));
 }
 
@@ -46,12 +46,12 @@ std::string ContentSource::Fingerprint() const {
   return fingerprint;
 }
 
-std::optional<std::string> ContentSource::Rebuild(std::string fingerprint) {
+Expected<void> ContentSource::Rebuild(std::string fingerprint) {
   fingerprint_ = std::move(fingerprint);
   Expected<Content> content = LoadContent(folder_, public_base_);
-  if (!content) return content.error();
+  if (!content) return content.failure();
   Expected<ContentBundle> bundle = BuildBundle(*content, keyring_);
-  if (!bundle) return bundle.error();
+  if (!bundle) return bundle.failure();
   // Each notice once while it holds, not at every reload.
   for (const std::string& notice : bundle->notices) {
     if (std::find(shown_notices_.begin(), shown_notices_.end(), notice) ==
@@ -70,7 +70,7 @@ std::optional<std::string> ContentSource::Rebuild(std::string fingerprint) {
   auto built = std::make_shared<const ContentBundle>(std::move(*bundle));
   std::lock_guard lock(mutex_);
   current_ = std::move(built);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace billora

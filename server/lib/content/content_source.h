@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "server/lib/content/content_bundle.h"
 #include "server/lib/content/member_keyring.h"
 
@@ -19,19 +19,19 @@ class ContentSource {
  public:
   ContentSource(std::filesystem::path folder, std::string public_base);
 
-  // Loads the folder; the reason when it cannot be served.
-  std::optional<std::string> Load();
+  // Loads the folder; an error when it cannot be served.
+  Expected<void> Load();
 
   // Reloads when a file of the folder was added, removed or changed since
-  // the last load. Gives the reason when the new content was refused. Load
-  // and reload run on one thread at a time.
-  std::optional<std::string> ReloadIfChanged();
+  // the last load. An error: the new content was refused. Load and reload
+  // run on one thread at a time.
+  Expected<void> ReloadIfChanged();
 
   std::shared_ptr<const ContentBundle> Current() const;
 
  private:
   std::string Fingerprint() const;
-  std::optional<std::string> Rebuild(std::string fingerprint);
+  Expected<void> Rebuild(std::string fingerprint);
 
   const std::filesystem::path folder_;
   const std::string public_base_;

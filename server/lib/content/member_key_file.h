@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "server/lib/content/content_text.h"
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 #include "engine/online/member_sealing.h"
+#include "server/lib/content/content_text.h"
 
 namespace billora {
 

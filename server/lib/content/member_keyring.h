@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "server/lib/content/member_key_file.h"
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 #include "engine/online/member_sealing.h"
+#include "server/lib/content/member_key_file.h"
 
 namespace billora {
 

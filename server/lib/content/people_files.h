@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "server/lib/content/content.h"
 #include "server/lib/content/content_text.h"
-#include "engine/online/expected.h"
 
 namespace billora {
 

@@ -118,8 +118,8 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
           : "http://" + cfg.host + ":" + std::to_string(server->port_);
   server->content_ =
       std::make_unique<ContentSource>(cfg.content_folder, server->public_base_);
-  if (const auto error = server->content_->Load()) {
-    return Result::Failure("content: " + *error);
+  if (const Expected<void> loaded = server->content_->Load(); !loaded) {
+    return Result::Failure("content: " + loaded.error());
   }
   Expected<std::unique_ptr<Store>> store = Store::Open(cfg.database_path, StoreOptions{cfg.quota_bytes});
   if (!store) return Result::Failure("database: " + store.error());
@@ -304,11 +304,12 @@ void BilloraServer::WatchContent() {
   while (!watcher_wake_.wait_for(lock, config_.content_check_interval,
                                  [this] { return stopping_; })) {
     lock.unlock();
-    if (const auto error = content_->ReloadIfChanged()) {
+    if (const Expected<void> reloaded = content_->ReloadIfChanged();
+        !reloaded) {
       std::fprintf(stderr,
                    "billora-server: content not reloaded, the previous "
                    "content stays in service: %s\n",
-                   error->c_str());
+                   reloaded.error().c_str());
     }
     // A new content's answers are built here rather than by a download.
     ready_answers_->Current();

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/expected.h"
 #include "server/lib/http/client_address.h"
 #include "server/lib/http/server_config.h"
-#include "engine/online/expected.h"
 
 namespace httplib {
 class ThreadPool;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/expected.h"
 #include "server/lib/http/server_config.h"
-#include "engine/online/expected.h"
 
 namespace billora {
 

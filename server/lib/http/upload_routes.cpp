@@ -34,61 +34,59 @@ void Refuse(httplib::Response& res, int status, std::string_view reason) {
   res.set_content(UploadRefusedPage(reason), kHtmlType);
 }
 
-struct BodyReading {
-  bool ok = false;
-  bool too_large = false;
-  FormFields fields;
-  std::string error;
-};
+// Why a body gives no form: kTooLarge over the limit, kInvalid for a form
+// that breaks its encoding, kCannotRead for a body that stopped coming.
+Error UnreadBody(bool too_large) {
+  if (too_large) return {ErrorKind::kTooLarge, "the body is over its limit"};
+  return {ErrorKind::kCannotRead, "the body ended early"};
+}
 
-BodyReading ReadMultipart(const httplib::ContentReader& reader,
-                          std::size_t limit) {
-  BodyReading reading;
+Expected<FormFields> ReadMultipart(const httplib::ContentReader& reader,
+                                   std::size_t limit) {
+  FormFields fields;
+  bool too_large = false;
   std::size_t total = 0;
   std::size_t parts = 0;
   std::string* target = nullptr;
-  reading.ok = reader(
+  const bool read = reader(
       [&](const httplib::MultipartFormData& part) {
         if (++parts > kMaxFormParts) return false;
-        const auto [it, inserted] = reading.fields.emplace(part.name, "");
+        const auto [it, inserted] = fields.emplace(part.name, "");
         target = inserted ? &it->second : nullptr;
         return true;
       },
       [&](const char* data, std::size_t size) {
         total += size;
         if (total > limit) {
-          reading.too_large = true;
+          too_large = true;
           return false;
         }
         if (target) target->append(data, size);
         return true;
       });
-  if (!reading.ok && parts > kMaxFormParts)
-    reading.error = "too many form parts";
-  return reading;
+  if (read) return fields;
+  if (!too_large && parts > kMaxFormParts) {
+    return Error{ErrorKind::kInvalid, "too many form parts"};
+  }
+  return UnreadBody(too_large);
 }
 
-BodyReading ReadUrlEncoded(const httplib::ContentReader& reader,
-                           std::size_t limit) {
-  BodyReading reading;
+Expected<FormFields> ReadUrlEncoded(const httplib::ContentReader& reader,
+                                    std::size_t limit) {
+  bool too_large = false;
   std::string body;
-  reading.ok = reader([&](const char* data, std::size_t size) {
+  const bool read = reader([&](const char* data, std::size_t size) {
     if (body.size() + size > limit) {
-      reading.too_large = true;
+      too_large = true;
       return false;
     }
     body.append(data, size);
     return true;
   });
-  if (!reading.ok) return reading;
+  if (!read) return UnreadBody(too_large);
   Expected<FormFields> fields = ParseUrlEncoded(body);
-  if (!fields) {
-    reading.ok = false;
-    reading.error = fields.error();
-    return reading;
-  }
-  reading.fields = std::move(*fields);
-  return reading;
+  if (!fields) return Error{ErrorKind::kInvalid, fields.error()};
+  return fields;
 }
 
 void RefuseBusy(httplib::Response& res, int retry_after_seconds) {
@@ -122,24 +120,24 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
       return;
     }
   }
-  BodyReading reading;
-  if (req.is_multipart_form_data()) {
-    reading = ReadMultipart(reader, context.max_body_bytes);
-  } else if (req.get_header_value("Content-Type")
-                 .starts_with("application/x-www-form-urlencoded")) {
-    reading = ReadUrlEncoded(reader, context.max_body_bytes);
-  } else {
+  const bool multipart = req.is_multipart_form_data();
+  if (!multipart && !req.get_header_value("Content-Type")
+                         .starts_with("application/x-www-form-urlencoded")) {
     Refuse(res, 415, "Ismeretlen űrlapkódolás.");
     return;
   }
-  if (!reading.ok) {
-    if (reading.too_large || res.status == 413) {
+  const Expected<FormFields> fields =
+      multipart ? ReadMultipart(reader, context.max_body_bytes)
+                : ReadUrlEncoded(reader, context.max_body_bytes);
+  if (!fields) {
+    if (fields.error_kind() == ErrorKind::kTooLarge || res.status == 413) {
       Refuse(res, 413, "A feltöltés túl nagy.");
     } else if (RequestDeadlinePassed()) {
       Refuse(res, 408, "A feltöltés túl lassan érkezett.");
     } else {
       Refuse(res, 400,
-             reading.error.empty() ? "Hiányos feltöltés." : "Hibás űrlap.");
+             fields.error_kind() == ErrorKind::kInvalid ? "Hibás űrlap."
+                                                        : "Hiányos feltöltés.");
     }
     return;
   }
@@ -149,7 +147,7 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
     RefuseBusy(res, kBusyRetrySeconds);
     return;
   }
-  Expected<Submission> submission = CheckSubmission(page, reading.fields);
+  Expected<Submission> submission = CheckSubmission(page, *fields);
   if (!submission) {
     Refuse(res, 400, "Hibás űrlap: " + submission.error());
     return;
@@ -172,7 +170,7 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
   if (!saved) {
     std::fprintf(stderr, "billora-server: storing an upload failed: %s\n",
                  saved.error().c_str());
-    if (saved.error() == kStoreFullError) {
+    if (saved.error_kind() == ErrorKind::kFull) {
       Refuse(res, 507,
              "A szerver tárhelye megtelt, a feltöltés nem rögzíthető.");
     } else {

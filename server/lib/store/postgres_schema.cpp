@@ -166,11 +166,12 @@ COMMIT;
 
 }  // namespace
 
-bool CreatePostgresSchema(PostgresConnection& connection, PgError& error) {
-  if (connection.Execute(kSchema, error)) return true;
+Expected<void> CreatePostgresSchema(PostgresConnection& connection) {
+  PgError error;
+  if (connection.Execute(kSchema, error)) return {};
   PgError ignored;
   connection.Execute("ROLLBACK", ignored);
-  return false;
+  return Expected<void>::Failure(error.message);
 }
 
 }  // namespace billora

@@ -176,9 +176,8 @@ Expected<std::unique_ptr<Store>> PostgresStore::Open(
     return Result::Failure(MaskedAddress(location) + ": " +
                            MaskedMessage(first.error(), location));
   }
-  PgError error;
-  if (!CreatePostgresSchema(**first, error)) {
-    return Result::Failure(MaskedAddress(location) + ": " + error.message);
+  if (const Expected<void> schema = CreatePostgresSchema(**first); !schema) {
+    return Result::Failure(MaskedAddress(location) + ": " + schema.error());
   }
   return std::unique_ptr<Store>(
       new PostgresStore(location, std::move(*first), options));
@@ -214,7 +213,7 @@ Expected<std::int64_t> PostgresStore::Save(const SubmissionRecord& submission) {
       return Result::Failure(masked_location_ + ": the save answered no id");
     }
     if (error.sqlstate == kQuotaFullSqlState) {
-      return Result::Failure(std::string(kStoreFullError));
+      return Result::Failure(ErrorKind::kFull, std::string(kStoreFullError));
     }
     if (error.sqlstate == kNearQuotaSqlState && !exact) {
       exact = true;

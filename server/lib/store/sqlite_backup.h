@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 
 namespace billora {
 

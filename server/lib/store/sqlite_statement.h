@@ -18,7 +18,8 @@ class SqliteStatement {
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-  bool ok() const { return statement_ != nullptr; }
+  // The SQL was accepted.
+  bool prepared() const { return statement_ != nullptr; }
 
   // Parameters are numbered from 1.
   void Bind(int index, std::string_view text);

@@ -244,7 +244,8 @@ Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
     if (!stored) return fail();
     if (*stored + bytes > options_.quota_bytes) {
       Exec(writer_, "ROLLBACK");
-      return Expected<std::int64_t>::Failure(std::string(kStoreFullError));
+      return Expected<std::int64_t>::Failure(ErrorKind::kFull,
+                                             std::string(kStoreFullError));
     }
   }
   SqliteStatement insert(writer_, R"sql(

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 
 namespace billora {
 
@@ -54,13 +54,13 @@ struct ResultRow {
   std::string uploaded_at;
 };
 
-// What Save answers when the stored submissions have reached the quota:
-// nothing of the submission was kept.
+// The message of the kFull error Save answers when the stored submissions
+// have reached the quota: nothing of the submission was kept.
 inline constexpr std::string_view kStoreFullError = "the store's quota is full";
 
 struct StoreOptions {
   // Bytes of stored submissions (email, name and message) beyond which a
-  // save is refused with kStoreFullError; 0: no limit.
+  // save is refused with a kFull error; 0: no limit.
   std::int64_t quota_bytes = 0;
 };
 

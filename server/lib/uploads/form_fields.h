@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 
 namespace billora {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/online/expected.h"
+#include "engine/base/expected.h"
 #include "server/lib/uploads/form_fields.h"
 
 namespace billora {

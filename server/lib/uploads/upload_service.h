@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/expected.h"
 #include "server/lib/content/content_bundle.h"
-#include "engine/online/expected.h"
 #include "server/lib/store/store.h"
 #include "server/lib/uploads/submission.h"
 

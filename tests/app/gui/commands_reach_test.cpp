@@ -209,7 +209,8 @@ void ExpectSavedThroughTheDialog(CommandWindow& window) {
   const std::string saved = window.Path("mentett.rtf");
   QVERIFY(window.Showed(QStringLiteral("QFileDialog")));
   QVERIFY(HasWorkMarker(saved));
-  QCOMPARE(ReadRtfText(ReadBytes(saved)).text, Cp("Mentendő levél"));
+  QCOMPARE(ReadRtfText(ReadBytes(saved)).value_or(std::string()),
+           Cp("Mentendő levél"));
   QVERIFY(!window.editor()->document()->isModified());
   QCOMPARE(window.form().state().document_path, saved);
 }

@@ -124,11 +124,11 @@ class EvaluationCommandTest : public QObject {
     const std::string backup = station.layout().user_work_folder + "KA_1.rtf";
     QVERIFY(HasWorkMarker(std::filesystem::path(Utf8(backup))));
     // The work file holds the work with its header, not the evaluation.
-    const RtfTextResult saved = ReadRtfText(ReadBytes(work_file));
-    QVERIFY(saved.ok);
-    QVERIFY(saved.text.starts_with("Kiss Anna   9.A "));
-    QVERIFY(saved.text.find(Cp("Leütésszám:")) == std::string::npos);
-    QVERIFY(ReadRtfText(ReadBytes(backup)).text == saved.text);
+    const Expected<std::string> saved = ReadRtfText(ReadBytes(work_file));
+    QVERIFY(saved.ok());
+    QVERIFY(saved->starts_with("Kiss Anna   9.A "));
+    QVERIFY(saved->find(Cp("Leütésszám:")) == std::string::npos);
+    QVERIFY(ReadRtfText(ReadBytes(backup)).value_or(std::string()) == *saved);
     // EditorD keeps the work as it was compared.
     QVERIFY(station.form().EditorD()->toPlainText().contains(
         QStringLiteral("gyakorl,")));
@@ -136,8 +136,9 @@ class EvaluationCommandTest : public QObject {
     const std::string daily = ReadBytes(station.layout().daily_file);
     QVERIFY(HasWorkMarkerBytes(daily));
     QCOMPARE(ReadBytes(station.layout().shared_daily_file), daily);
-    QVERIFY(ReadRtfText(daily).text.find(Cp("  Leütésszám:")) !=
-            std::string::npos);
+    QVERIFY(
+        ReadRtfText(daily).value_or(std::string()).find(Cp("  Leütésszám:")) !=
+        std::string::npos);
     QCOMPARE(station.command().daily_start(), 0);
     QCOMPARE(station.command().daily_end(),
              station.editor()->document()->characterCount() - 2);
@@ -368,7 +369,8 @@ class EvaluationCommandTest : public QObject {
                                            work_file + "\r\n"}));
     QCOMPARE(station.prompter().shown()[0].kind, MessageKind::kError);
     QCOMPARE(station.prompter().shown()[1].kind, MessageKind::kInformation);
-    QCOMPARE(ReadRtfText(ReadBytes(work_file)).text, FromQString(typed));
+    QCOMPARE(ReadRtfText(ReadBytes(work_file)).value_or(std::string()),
+             FromQString(typed));
     QCOMPARE(station.warning_sounds(), 2);
     QCOMPARE(closed, 1);
     QVERIFY(station.editor()->toPlainText().isEmpty());
@@ -469,7 +471,8 @@ class EvaluationCommandTest : public QObject {
     QVERIFY(Exists(station.layout().user_work_folder + FromQString(second)));
     QCOMPARE(station.command().daily_start(), first_end + 2);
     const std::string daily =
-        ReadRtfText(ReadBytes(station.layout().daily_file)).text;
+        ReadRtfText(ReadBytes(station.layout().daily_file))
+            .value_or(std::string());
     QVERIFY(daily.find(Cp("  Hibaszám:        1")) != std::string::npos);
     QVERIFY(daily.find(Cp("  Hibaszám:        0")) != std::string::npos);
   }

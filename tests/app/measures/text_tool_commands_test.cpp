@@ -103,10 +103,9 @@ class ToolStation : public ChoiceStation {
 // An RTF file the tool wrote, read back; an empty document when it is not
 // there or not readable.
 StyledDocument ReadBack(const std::string& path) {
-  const ReadResult read = ReadWholeFile(NativePath(path));
-  if (!read.bytes) return {};
-  const RtfReadResult rtf = ReadRtf(*read.bytes);
-  return rtf.ok ? rtf.document : StyledDocument{};
+  const Expected<std::string> read = ReadWholeFile(NativePath(path));
+  if (!read) return {};
+  return ReadRtf(*read).value_or(StyledDocument{});
 }
 
 std::vector<std::string> ParagraphTexts(const StyledDocument& document) {

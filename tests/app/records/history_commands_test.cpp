@@ -111,7 +111,7 @@ class HistoryStation {
   void WriteProgressFile(const std::string& path,
                          const std::vector<std::string>& records) {
     for (const std::string& record : records) {
-      QVERIFY(AppendSeriesRecord(NativePath(path), {}, record).ok());
+      QVERIFY(AppendSeriesRecord(NativePath(path), {}, record).written.ok());
     }
   }
 

@@ -131,8 +131,8 @@ QPushButton* Exit(TFsorForm& dialog) { return dialog.BitBtn2(); }
 QPushButton* MaiMunka(TFsorForm& dialog) { return dialog.BitBtn3(); }
 
 std::string Bytes(const std::string& path) {
-  ReadResult read = ReadWholeFile(path);
-  return read.bytes ? *read.bytes : std::string();
+  Expected<std::string> read = ReadWholeFile(path);
+  return read ? *read : std::string();
 }
 
 }  // namespace
@@ -207,9 +207,10 @@ class TaskSeriesTest : public QObject {
     // Kilépés: the last evaluation stays on screen.
     QCOMPARE(station.form().PanelText(2), std::string(kEvaluationViewMode));
 
-    const ProgressFileResult working = ReadProgressFile(station.WorkingFile());
-    QVERIFY(working.file.has_value());
-    const std::vector<SeriesRecord>& records = working.file->records;
+    const Expected<ProgressFile> working =
+        ReadProgressFile(station.WorkingFile());
+    QVERIFY(working.has_value());
+    const std::vector<SeriesRecord>& records = working->records;
     QCOMPARE(records.size(), std::size_t{4});
     const std::vector<std::string> labels = {"1.1", "1.2", "1.2", "1.3"};
     const std::vector<bool> passed = {true, false, true, true};
@@ -226,11 +227,11 @@ class TaskSeriesTest : public QObject {
     }
     QCOMPARE(records[0].required, 17);
     QCOMPARE(records[0].errors, 0);
-    QVERIFY(working.file->texts[0].starts_with("1.1_17/18-0=(36)1213KA.RTF="));
-    QVERIFY(working.file->texts[0].ends_with(
+    QVERIFY(working->texts[0].starts_with("1.1_17/18-0=(36)1213KA.RTF="));
+    QVERIFY(working->texts[0].ends_with(
         ".RTF=" + std::to_string(records[0].start) + "*" +
         std::to_string(records[0].end) + "*N"));
-    QVERIFY(working.file->texts[1].starts_with("-1.2_27/28-3="));
+    QVERIFY(working->texts[1].starts_with("-1.2_27/28-3="));
     QCOMPARE(Bytes(station.SharedFile()), Bytes(station.WorkingFile()));
     // Each record leaves the kept copy younger, yet the same: no question.
     const std::vector<std::string> all = station.Shown();
@@ -318,9 +319,9 @@ class TaskSeriesTest : public QObject {
     const std::string now = Bytes(station.WorkingFile());
     QVERIFY(now.starts_with(old_bytes + "\r\n"));
     QCOMPARE(Bytes(station.SharedFile()), now);
-    const ProgressFileResult read = ReadProgressFile(station.WorkingFile());
-    QCOMPARE(read.file->records.back().label, std::string("1.2"));
-    QVERIFY(read.file->records.back().passed);
+    const Expected<ProgressFile> read = ReadProgressFile(station.WorkingFile());
+    QCOMPARE(read->records.back().label, std::string("1.2"));
+    QVERIFY(read->records.back().passed);
     QCOMPARE(station.dialogs_seen[1].ticked,
              (std::vector<bool>{false, false, true}));
   }
@@ -356,10 +357,11 @@ class TaskSeriesTest : public QObject {
     QCOMPARE(
         std::count(shown.begin(), shown.end(), SeriesSaveFailedMessage(folder)),
         2);
-    const ProgressFileResult working = ReadProgressFile(station.WorkingFile());
-    QVERIFY(working.file.has_value());
-    QCOMPARE(working.file->records.size(), std::size_t{1});
-    QVERIFY(working.file->records[0].passed);
+    const Expected<ProgressFile> working =
+        ReadProgressFile(station.WorkingFile());
+    QVERIFY(working.has_value());
+    QCOMPARE(working->records.size(), std::size_t{1});
+    QVERIFY(working->records[0].passed);
     QCOMPARE(station.dialogs_seen[1].ticked,
              (std::vector<bool>{false, true, true}));
   }

@@ -203,9 +203,9 @@ class WordProcessorWorkRouteTest : public QObject {
         WriteRtf(DocumentFromText(text, CharFormat{"Liberation Serif", 24})));
     std::filesystem::create_directories(station.Root() + "DOLGOZAT");
     const std::string work = station.Root() + "DOLGOZAT/KA_1.docx";
-    const std::string made =
+    const Expected<void> made =
         station.form().word_processor().session().Export(source, {{work}});
-    QVERIFY2(made.empty(), ToQString(made).toUtf8().constData());
+    QVERIFY2(made.ok(), ToQString(made.error()).toUtf8().constData());
     const std::optional<Figures> figures = Evaluate(
         station, station.WriteEtalon("etalon.txt", etalon_text), work);
     QVERIFY(station.choices().work().has_value());

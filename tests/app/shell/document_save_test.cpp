@@ -20,7 +20,7 @@ namespace {
 
 // The text of a saved file, as the program reads it back.
 std::string SavedText(const std::string& path) {
-  return ReadRtfText(ReadBytes(path)).text;
+  return ReadRtfText(ReadBytes(path)).value_or(std::string());
 }
 
 }  // namespace

@@ -29,10 +29,11 @@ class OfficeSessionTest : public QObject {
       QVERIFY(!second.UsesKeptProfile());
 
       std::ofstream(root + "level.txt") << "Masodik program\n";
-      QCOMPARE(second.Export(root + "level.txt", {{root + "level.pdf"}}),
-               std::string());
+      QCOMPARE(
+          second.Export(root + "level.txt", {{root + "level.pdf"}}).error(),
+          std::string());
       QVERIFY(std::filesystem::exists(root + "level.pdf"));
-      QCOMPARE(first.Export(root + "level.txt", {{root + "elso.pdf"}}),
+      QCOMPARE(first.Export(root + "level.txt", {{root + "elso.pdf"}}).error(),
                std::string());
       QVERIFY(std::filesystem::exists(profile + "/user"));
     }

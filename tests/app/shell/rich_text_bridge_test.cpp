@@ -37,10 +37,10 @@ class RichTextBridgeTest : public QObject {
     QVERIFY(back == doc);
 
     // Saved and loaded again through RTF.
-    RtfReadResult reread = ReadRtf(WriteRtf(back));
-    QVERIFY(reread.ok);
+    const Expected<StyledDocument> reread = ReadRtf(WriteRtf(back));
+    QVERIFY(reread.ok());
     QTextDocument reloaded;
-    LoadStyledDocument(reread.document, reloaded);
+    LoadStyledDocument(*reread, reloaded);
     QVERIFY(ToStyledDocument(reloaded) == doc);
   }
 };

@@ -111,7 +111,7 @@ class StatusCountersTest : public QObject {
     int hidden = 0;
     form.typing().hooks().hide_etalon_window = [&hidden] { ++hidden; };
     const Evaluation ev = ShowEvaluation(form);
-    QVERIFY(ev.ok);
+    QVERIFY(ev.evaluated.ok());
     form.typing().SetEvaluationTables(&ev.tables);
     const int row = ev.first_row + 1;  // 1-based line of the misspelt row
     const int column = static_cast<int>(ev.tables.rows[row].find("precet"));
@@ -144,7 +144,7 @@ class StatusCountersTest : public QObject {
         "Delutan a szavakat ismetlem egy kis fuzetbul.",
     };
     const Evaluation ev = ShowEvaluation(form, work, 110);
-    QVERIFY(ev.ok);
+    QVERIFY(ev.evaluated.ok());
     QVERIFY(ev.tables.rows[ev.first_row].find('#') != std::string::npos);
     form.typing().SetEvaluationTables(&ev.tables);
     const int row = ev.first_row + 1;

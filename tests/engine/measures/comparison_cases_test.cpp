@@ -46,7 +46,7 @@ TEST_P(ComparisonCase, GetsTheExaminersFigures) {
   const Evaluation ev = EvaluateStoredWork(
       ReadFixture(std::string("cases/") + c.work + ".work.txt"),
       ReadFixture(std::string("cases/") + c.etalon + ".etalon.txt"), options);
-  ASSERT_TRUE(ev.ok) << ev.error;
+  ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
   EXPECT_EQ(ev.score.keystrokes, c.keystrokes) << RowsUtf8(ev);
   EXPECT_EQ(ev.tables.total_errors, c.errors) << RowsUtf8(ev);
   int extra_rows = 0;
@@ -133,7 +133,7 @@ TEST(WorkWithoutHeader, GetsTheFiguresOfTheSameWorkWithAHeader) {
               etalon, options);
           const Evaluation without =
               EvaluateStoredWork(work + "\r\n", etalon, options);
-          ASSERT_TRUE(with.ok && without.ok);
+          ASSERT_TRUE(with.evaluated.ok() && without.evaluated.ok());
           const std::string where =
               std::string(fixture) + ", width " + std::to_string(width) +
               (work == typo ? ", with a typo" : "") +

@@ -23,7 +23,7 @@ Evaluation Evaluate(const std::string& work, int width = kTypingWidth) {
   StoredEvaluationOptions options;
   options.width = width;
   Evaluation ev = EvaluateStoredWork(work, kEtalon, options);
-  EXPECT_TRUE(ev.ok) << ev.error;
+  EXPECT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
   return ev;
 }
 

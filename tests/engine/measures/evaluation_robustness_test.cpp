@@ -118,11 +118,12 @@ StoredEvaluationOptions OptionsFor(Mode mode, int width) {
   if (t.total_errors < 0) return fail() << "total_errors " << t.total_errors;
   if (ev.score.keystrokes < 0)
     return fail() << "keystrokes " << ev.score.keystrokes;
-  if (ev.ok && (ev.first_row < 1 || ev.first_row > ev.last_row ||
-                ev.last_row > kMaxLines)) {
+  if (ev.evaluated.ok() && (ev.first_row < 1 || ev.first_row > ev.last_row ||
+                            ev.last_row > kMaxLines)) {
     return fail() << "rows " << ev.first_row << ".." << ev.last_row;
   }
-  if (!ev.ok && ev.error.empty()) return fail() << "failed without a message";
+  if (!ev.evaluated.ok() && ev.evaluated.error().empty())
+    return fail() << "failed without a message";
   return ::testing::AssertionSuccess();
 }
 
@@ -130,7 +131,7 @@ StoredEvaluationOptions OptionsFor(Mode mode, int width) {
 // total of the summary: the two are computed apart, row by row and line by
 // line, and have to meet whatever the mode.
 ::testing::AssertionResult CountsAgree(const Evaluation& ev) {
-  if (!ev.ok) return ::testing::AssertionSuccess();
+  if (!ev.evaluated.ok()) return ::testing::AssertionSuccess();
   const EvaluationTables& t = ev.tables;
   int last_counted = 0;
   for (int r = ev.first_row; r <= ev.last_row; ++r) {
@@ -167,7 +168,7 @@ TEST(CapacityCheck, RejectsEveryBrokenLimit) {
   const Evaluation honest =
       EvaluateStoredWork(std::string(kHeader) + "\r\n\r\nalma korte\r\n",
                          "Cim\r\n\r\nalma korte\r\n", options);
-  ASSERT_TRUE(honest.ok);
+  ASSERT_TRUE(honest.evaluated.ok());
   ASSERT_TRUE(WithinCapacities(honest));
   const std::vector<std::pair<const char*, std::function<void(Evaluation&)>>>
       breaks = {
@@ -194,7 +195,8 @@ TEST(CapacityCheck, RejectsEveryBrokenLimit) {
           {"errors", [](Evaluation& ev) { ev.tables.total_errors = -1; }},
           {"keystrokes", [](Evaluation& ev) { ev.score.keystrokes = -1; }},
           {"row order", [](Evaluation& ev) { ev.first_row = ev.last_row + 1; }},
-          {"silent failure", [](Evaluation& ev) { ev.ok = false; }},
+          {"silent failure",
+           [](Evaluation& ev) { ev.evaluated = Expected<void>::Failure(""); }},
       };
   for (const auto& [name, breaking] : breaks) {
     Evaluation broken = honest;

@@ -2,11 +2,8 @@
 // line by line (copied with Enter) and one flowing text (a line-keeping copy).
 
 #include "engine/measures/evaluation.h"
-#include "engine/records/etalon_analysis.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/engine/measures/comparison_fixtures.h"
 
 #include <fstream>
 #include <sstream>
@@ -14,8 +11,12 @@
 #include <vector>
 
 #include "engine/measures/keystrokes.h"
+#include "engine/measures/work_lines.h"
+#include "engine/records/etalon_analysis.h"
 #include "engine/text/cp1250.h"
+#include "engine/text/display_lines.h"
 #include "engine/text/lines.h"
+#include "tests/engine/measures/comparison_fixtures.h"
 
 namespace billora {
 namespace {
@@ -44,7 +45,7 @@ Evaluation Evaluate(const std::vector<std::string>& work_lines,
   options.width = width;
   Evaluation ev = EvaluateStoredWork(WorkText(work_lines),
                                      ReadFixture(etalon_fixture), options);
-  EXPECT_TRUE(ev.ok) << ev.error;
+  EXPECT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
   return ev;
 }
 
@@ -177,14 +178,14 @@ TEST_F(EnterUseWork, EllipsisTypedForThreeDotsIsNoError) {
   work[4] = Replace(work[4], "tagolva...", "tagolva\x85");
   StoredEvaluationOptions options;
   Evaluation ev = EvaluateStoredWork(WorkText(work), etalon_text, options);
-  ASSERT_TRUE(ev.ok);
+  ASSERT_TRUE(ev.evaluated.ok());
   EXPECT_EQ(ev.tables.total_errors, 0);
 
   // The other way round the etalon is not adjusted.
   Evaluation reverse = EvaluateStoredWork(WorkText(etalon),
                                           Replace(etalon_text, "tagolva...", "tagolva\x85"),
                                           options);
-  ASSERT_TRUE(reverse.ok);
+  ASSERT_TRUE(reverse.evaluated.ok());
   EXPECT_EQ(reverse.tables.total_errors, 1);
 }
 
@@ -314,7 +315,7 @@ TEST(StoppedCopy, CountsEveryFinishedWordAndNoHalfWord) {
         options.enter_use = mode.enter_use;
         const Evaluation ev = EvaluateStoredWork(
             std::string(kHeader) + "\r\n\r\n" + typed.substr(0, stop), etalon, options);
-        ASSERT_TRUE(ev.ok) << ev.error;
+        ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
         const std::string where =
             mode.fixture + std::string(", width ") + std::to_string(width) +
             ", stop after \"" +
@@ -332,14 +333,41 @@ TEST(StoppedCopy, CountsEveryFinishedWordAndNoHalfWord) {
 TEST(Evaluation, EmptyWorkIsAnError) {
   StoredEvaluationOptions options;
   Evaluation ev = EvaluateStoredWork("", "*Valami sz\xF6veg\r\n", options);
-  EXPECT_FALSE(ev.ok);
-  EXPECT_FALSE(ev.error.empty());
+  EXPECT_FALSE(ev.evaluated.ok());
+  EXPECT_FALSE(ev.evaluated.error().empty());
+}
+
+// The one failure a caller tells apart: a No to the question whether a work
+// typed with Enter at every line end may be compared with a flowing etalon.
+TEST(Evaluation, ANoToTheEnterUseQuestionIsACancel) {
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : FixtureTextLines("etalon_flowing.txt")) {
+    for (std::string line : DisplayLineTexts(paragraph, 60)) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+    }
+  }
+  StoredEvaluationOptions options;
+  std::vector<std::string> asked;
+  options.ask = [&asked](std::string_view question) {
+    asked.emplace_back(question);
+    return false;
+  };
+  const std::string etalon = ReadFixture("etalon_flowing.txt");
+  const Evaluation ev = EvaluateStoredWork(WorkText(lines), etalon, options);
+  EXPECT_EQ(asked, std::vector<std::string>{kEnterUseMismatchQuestion});
+  EXPECT_FALSE(ev.evaluated.ok());
+  EXPECT_EQ(ev.evaluated.error_kind(), ErrorKind::kCancelled);
+
+  const Evaluation empty = EvaluateStoredWork("", etalon, options);
+  EXPECT_FALSE(empty.evaluated.ok());
+  EXPECT_NE(empty.evaluated.error_kind(), ErrorKind::kCancelled);
 }
 
 TEST(Evaluation, WorkWithoutKeystrokesHasNoRateAndNoGrade) {
   StoredEvaluationOptions options;
   Evaluation ev = EvaluateStoredWork("   \r\n\r\n", "*Valami sz\xF6veg\r\n", options);
-  ASSERT_TRUE(ev.ok) << ev.error;
+  ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
   EXPECT_EQ(ev.score.keystrokes, 0);
   EXPECT_FALSE(ev.score.error_rate.has_value());
   EXPECT_FALSE(ev.score.graded);
@@ -369,7 +397,7 @@ TEST(FreshWork, TypedWorkWithItsTitleHeaderIsComparedFromItsText) {
   input.scoring.work_duration_days = 5.0 / 1440;
   input.scoring.correction_count = 2;
   Evaluation ev = EvaluateFreshWork(input);
-  ASSERT_TRUE(ev.ok) << ev.error;
+  ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
   EXPECT_TRUE(ev.tables.enter_use);
   EXPECT_EQ(ev.tables.rows[ev.tables.work_text_start].substr(2, 10),
             lines[0].substr(0, 10));
@@ -414,7 +442,7 @@ TEST_P(FreshEnterUseCopy, LinesPassingTheWidthAreComparedWhole) {
     input.etalon_stream = etalon.stream;
     input.etalon_uses_enter = etalon.uses_enter;
     Evaluation ev = EvaluateFreshWork(input);
-    ASSERT_TRUE(ev.ok) << ev.error;
+    ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
     EXPECT_TRUE(ev.tables.enter_use) << width;
     EXPECT_EQ(ev.score.keystrokes, c.keystrokes) << width;
     EXPECT_EQ(ev.tables.total_errors, c.errors) << width;

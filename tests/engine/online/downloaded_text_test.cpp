@@ -149,7 +149,7 @@ TEST(DownloadedText, EverySampleTextTypedFlowingHasNoErrors) {
       const DownloadedText text = AnalyseDownloadedText(sample.payload, width);
       ASSERT_FALSE(text.etalon.stream.empty());
       const Evaluation ev = EvaluateTyped(text, sample.typed, width);
-      ASSERT_TRUE(ev.ok) << ev.error;
+      ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
       EXPECT_FALSE(ev.tables.enter_use);
       EXPECT_EQ(ev.tables.total_errors, 0);
       EXPECT_EQ(ev.score.keystrokes, CountEvaluationKeystrokes(sample.typed));
@@ -158,7 +158,7 @@ TEST(DownloadedText, EverySampleTextTypedFlowingHasNoErrors) {
       const std::string faulty =
           WithTypo(WithTypo(sample.typed, 10), sample.typed.size() * 4 / 5);
       const Evaluation typos = EvaluateTyped(text, faulty, width);
-      ASSERT_TRUE(typos.ok) << typos.error;
+      ASSERT_TRUE(typos.evaluated.ok()) << typos.evaluated.error();
       EXPECT_EQ(typos.tables.total_errors, 2);
       EXPECT_EQ(typos.score.keystrokes, CountEvaluationKeystrokes(faulty));
     }

@@ -160,7 +160,7 @@ class RealServerUploadTest : public ResultUploadTest {
 TEST_F(RealServerUploadTest, APracticeWorkReachesTheBoard) {
   fs::create_directories(folder_ / "server");
   StartServer();
-  ASSERT_TRUE(evaluation_.ok) << evaluation_.error;
+  ASSERT_TRUE(evaluation_.evaluated.ok()) << evaluation_.evaluated.error();
   const ScoreResult& score = evaluation_.score;
 
   const ResultUploadOutcome outcome = Run();

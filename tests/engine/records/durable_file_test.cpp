@@ -21,7 +21,7 @@ class DurableFileTest : public ::testing::Test {
   void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  std::string Read(const fs::path& path) { return *ReadWholeFile(path).bytes; }
+  std::string Read(const fs::path& path) { return *ReadWholeFile(path); }
   std::vector<std::string> FolderEntries() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DurableFileTest, AppendIntoMissingFolderFailsReadably) {
-  const WriteResult result = AppendLineDurably(dir_ / "nope" / "a.FSR", "x");
+  const Expected<void> result = AppendLineDurably(dir_ / "nope" / "a.FSR", "x");
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.error.find("nope"), std::string::npos) << result.error;
+  EXPECT_NE(result.error().find("nope"), std::string::npos) << result.error();
 }
 
 TEST_F(DurableFileTest, ReplaceLeavesOnlyTheNewContentAndNoTemporaryFile) {
@@ -107,16 +107,16 @@ TEST_F(DurableFileTest, CopyReplacesTheTarget) {
 
 TEST_F(DurableFileTest, CopyOfAMissingFileFailsAndKeepsTheTarget) {
   Write(dir_ / "to", "kept");
-  const WriteResult result = CopyFileDurably(dir_ / "missing", dir_ / "to");
+  const Expected<void> result = CopyFileDurably(dir_ / "missing", dir_ / "to");
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.error.find("not found"), std::string::npos);
+  EXPECT_EQ(result.error_kind(), ErrorKind::kNotFound) << result.error();
   EXPECT_EQ(Read(dir_ / "to"), "kept");
 }
 
 TEST_F(DurableFileTest, ReadingAFolderOrAMissingFileIsAnError) {
-  EXPECT_FALSE(ReadWholeFile(dir_).bytes);
-  EXPECT_NE(ReadWholeFile(dir_).error.find("folder"), std::string::npos);
-  EXPECT_FALSE(ReadWholeFile(dir_ / "missing").bytes);
+  EXPECT_FALSE(ReadWholeFile(dir_));
+  EXPECT_NE(ReadWholeFile(dir_).error().find("folder"), std::string::npos);
+  EXPECT_FALSE(ReadWholeFile(dir_ / "missing"));
 }
 
 struct LinesCase {

@@ -42,30 +42,30 @@ TEST_F(EvaluationFilesTest, SavedDocumentIsMarkedAndReadsBack) {
   EXPECT_TRUE(HasWorkMarker(file));
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  RtfReadResult read = ReadRtf(bytes);
-  ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_EQ(PlainText(read.document), PlainText(doc));
-  EXPECT_EQ(read.document.paragraphs[0].runs[0].format.color, kBlue);
+  Expected<StyledDocument> read = ReadRtf(bytes);
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(PlainText(*read), PlainText(doc));
+  EXPECT_EQ(read->paragraphs[0].runs[0].format.color, kBlue);
 }
 
 TEST_F(EvaluationFilesTest, DailyFileCollectsEvaluationsWithTheirPositions) {
   const fs::path daily = dir_ / "1212KA.RTF";
   const fs::path shared = dir_ / "shared" / "1212KA.RTF";
   DailyAppend first = AppendToDailyFile(Document({"egy", "ketto"}), daily, shared, "x");
-  ASSERT_TRUE(first.saved.ok()) << first.saved.error;
+  ASSERT_TRUE(first.saved.ok()) << first.saved.error();
   EXPECT_EQ(first.daily_start, 0);
   EXPECT_EQ(first.daily_end, 8);  // "egy" + break + "ketto", last position
   DailyAppend second = AppendToDailyFile(Document({"harom"}), daily, shared, "x");
   EXPECT_EQ(second.daily_start, 10);
   EXPECT_EQ(second.daily_end, 14);
-  EXPECT_TRUE(second.shared_copy_ok);
+  EXPECT_TRUE(second.shared_copy.ok());
   EXPECT_TRUE(HasWorkMarker(daily));
-  ReadResult copy = ReadWholeFile(shared);
-  ASSERT_TRUE(copy.bytes.has_value());
-  RtfTextResult text = ReadRtfText(*copy.bytes);
-  ASSERT_TRUE(text.ok);
-  EXPECT_EQ(text.text, "egy\r\nketto\r\nharom");
-  EXPECT_EQ(text.text.substr(second.daily_start + 2, 5), "harom");  // two CR LF
+  Expected<std::string> copy = ReadWholeFile(shared);
+  ASSERT_TRUE(copy.has_value());
+  Expected<std::string> text = ReadRtfText(*copy);
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(*text, "egy\r\nketto\r\nharom");
+  EXPECT_EQ(text->substr(second.daily_start + 2, 5), "harom");  // two CR LF
 }
 
 TEST_F(EvaluationFilesTest, FailedSharedCopyWarnsWithTheStudentFolder) {
@@ -74,9 +74,10 @@ TEST_F(EvaluationFilesTest, FailedSharedCopyWarnsWithTheStudentFolder) {
   DailyAppend result = AppendToDailyFile(Document({"egy"}), dir_ / "d.RTF",
                                          blocker / "d.RTF", "DOLGOZAT/9_A_oszt/KovaPete");
   EXPECT_TRUE(result.saved.ok());
-  EXPECT_FALSE(result.shared_copy_ok);
-  EXPECT_EQ(Cp1250ToUtf8(result.warning),
-            "\r\nEredménytelen mentés az alábbi mappába:\r\n\r\nDOLGOZAT/9_A_oszt/KovaPete");
+  EXPECT_FALSE(result.shared_copy.ok());
+  EXPECT_EQ(Cp1250ToUtf8(result.shared_copy.error()),
+            "\r\nEredménytelen mentés az alábbi "
+            "mappába:\r\n\r\nDOLGOZAT/9_A_oszt/KovaPete");
 }
 
 TEST_F(EvaluationFilesTest, DamagedDailyFileIsKeptAside) {
@@ -92,10 +93,9 @@ TEST_F(EvaluationFilesTest, DamagedDailyFileIsKeptAside) {
 }
 
 std::string DayText(const fs::path& file) {
-  ReadResult read = ReadWholeFile(file);
-  if (!read.bytes) return "<" + read.error + ">";
-  RtfTextResult text = ReadRtfText(*read.bytes);
-  return text.ok ? text.text : "<not rtf>";
+  Expected<std::string> read = ReadWholeFile(file);
+  if (!read) return "<" + read.error() + ">";
+  return ReadRtfText(*read).value_or("<not rtf>");
 }
 
 TEST_F(EvaluationFilesTest, ASecondStationOfTheDayKeepsTheSharedEntries) {
@@ -107,7 +107,7 @@ TEST_F(EvaluationFilesTest, ASecondStationOfTheDayKeepsTheSharedEntries) {
   ASSERT_TRUE(AppendToDailyFile(Document({"reggel"}), morning, shared, "x").saved.ok());
   const fs::path daily = dir_ / "afternoon" / "1212KA.RTF";
   DailyAppend second = AppendToDailyFile(Document({"delutan"}), daily, shared, "x");
-  ASSERT_TRUE(second.saved.ok()) << second.saved.error;
+  ASSERT_TRUE(second.saved.ok()) << second.saved.error();
   EXPECT_EQ(second.daily_start, 7);
   EXPECT_EQ(DayText(daily), "reggel\r\ndelutan");
   EXPECT_EQ(DayText(shared), "reggel\r\ndelutan");

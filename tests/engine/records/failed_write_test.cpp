@@ -66,7 +66,7 @@ TEST_F(FailedWrite, TheWorkDocumentStaysAsItWas) {
   const fs::path file = dir_ / "munka.rtf";
   ASSERT_TRUE(SaveMarkedDocument(Document("Az elso valtozat."), file).ok());
   const std::string before = Bytes(file);
-  const WriteResult failed = WithFileSizeCap(before.size() + 8, [&] {
+  const Expected<void> failed = WithFileSizeCap(before.size() + 8, [&] {
     return SaveMarkedDocument(Document(std::string(4000, 'x')), file);
   });
   EXPECT_FALSE(failed.ok());
@@ -95,7 +95,7 @@ TEST_F(FailedWrite, TheRegisterStaysAsItWasAndTheNextLineFollowsTheLastWhole) {
   const std::string before = Bytes(file);
   const RegisterEntry second{"Nagy Peter", std::string(200, 'm'), "-", "1000",
                              "1", "900"};
-  const RegisterExportResult failed = WithFileSizeCap(
+  const Expected<RegisterExport> failed = WithFileSizeCap(
       before.size() + 8,
       [&] { return ExportRegisterEntry(file, second, first, 9, 6); });
   EXPECT_FALSE(failed.ok());
@@ -110,13 +110,13 @@ TEST_F(FailedWrite, TheProgressFileStaysAsItWas) {
   const fs::path shared = dir_ / "shared" / "Fsor1.FSR";
   ASSERT_TRUE(AppendSeriesRecord(working, shared,
                                  "1.1_60/58-1=(55)1213KA.RTF=120*980*N")
-                  .ok());
+                  .written.ok());
   const std::string before = Bytes(working);
   const SeriesAppendResult failed = WithFileSizeCap(before.size() + 8, [&] {
     return AppendSeriesRecord(working, shared,
                               "1.2_60/59-0=(57)1213KA.RTF=981*1500*N");
   });
-  EXPECT_FALSE(failed.ok());
+  EXPECT_FALSE(failed.written.ok());
   EXPECT_EQ(Bytes(working), before);
   EXPECT_EQ(Bytes(shared), before);
 }

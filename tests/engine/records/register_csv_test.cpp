@@ -119,9 +119,9 @@ TEST_F(RegisterCsvFileTest, ExportedResultsComeBackAsRows) {
       Utf8ToCp1250("Őry Ödön"), "Iskola", "2008", "800", "1", "700"};
   ASSERT_TRUE(ExportRegisterEntry(register_, odon, anna, 9, 6).ok());
 
-  const RegisterCsvResult result = WriteRegisterCsv(register_, csv_);
-  ASSERT_TRUE(result.ok()) << result.error;
-  EXPECT_FALSE(result.empty);
+  const Expected<WrittenRegisterCsv> result = WriteRegisterCsv(register_, csv_);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_FALSE(result->empty);
   EXPECT_EQ(Read(csv_), std::string(kBom) + kHeaderRow +
                             "Kiss Anna,-,-,1200,3,900\r\n"
                             "\xC5\x90ry \xC3\x96"
@@ -130,14 +130,14 @@ TEST_F(RegisterCsvFileTest, ExportedResultsComeBackAsRows) {
 
 TEST_F(RegisterCsvFileTest, AnEmptyRegisterIsSaidToBeEmpty) {
   ASSERT_TRUE(EnsureRegisterFile(register_).ok());
-  const RegisterCsvResult result = WriteRegisterCsv(register_, csv_);
+  const Expected<WrittenRegisterCsv> result = WriteRegisterCsv(register_, csv_);
   ASSERT_TRUE(result.ok());
-  EXPECT_TRUE(result.empty);
+  EXPECT_TRUE(result->empty);
   EXPECT_EQ(Read(csv_), std::string(kBom) + kHeaderRow);
 }
 
 TEST_F(RegisterCsvFileTest, AMissingRegisterWritesNothing) {
-  const RegisterCsvResult result = WriteRegisterCsv(register_, csv_);
+  const Expected<WrittenRegisterCsv> result = WriteRegisterCsv(register_, csv_);
   EXPECT_FALSE(result.ok());
   EXPECT_FALSE(fs::exists(csv_));
 }
@@ -162,12 +162,12 @@ TEST_F(RegisterCsvFileTest, AWriteCutShortKeepsTheOldCsv) {
   rlimit capped = saved;
   capped.rlim_cur = 40;
   setrlimit(RLIMIT_FSIZE, &capped);
-  const RegisterCsvResult result = WriteRegisterCsv(register_, csv_);
+  const Expected<WrittenRegisterCsv> result = WriteRegisterCsv(register_, csv_);
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_FALSE(result.ok());
-  EXPECT_FALSE(result.error.empty());
+  EXPECT_FALSE(result.error().empty());
   EXPECT_EQ(Read(csv_), "old");
 }
 

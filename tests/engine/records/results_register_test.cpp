@@ -182,21 +182,21 @@ TEST_F(ResultsRegisterFileTest, StartingCreatesTheFolderAndAnEmptyRegister) {
 
 TEST_F(ResultsRegisterFileTest, StartingOnAFolderOfThatNameFails) {
   fs::create_directories(path_);
-  const WriteResult result = EnsureRegisterFile(path_);
+  const Expected<void> result = EnsureRegisterFile(path_);
   EXPECT_FALSE(result.ok());
-  EXPECT_FALSE(result.error.empty());
+  EXPECT_FALSE(result.error().empty());
 }
 
 TEST_F(ResultsRegisterFileTest, ExportsAppendLinesAndTakeSnapshots) {
   ASSERT_TRUE(EnsureRegisterFile(path_).ok());
-  RegisterExportResult first =
+  Expected<RegisterExport> first =
       ExportRegisterEntry(path_, Entry("Kiss"), std::nullopt, 9, 5);
-  ASSERT_TRUE(first.ok()) << first.error;
-  EXPECT_FALSE(first.replaced);
-  RegisterExportResult second =
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_FALSE(first->replaced);
+  Expected<RegisterExport> second =
       ExportRegisterEntry(path_, Entry("Nagy"), Entry("Kiss"), 9, 7);
   ASSERT_TRUE(second.ok());
-  EXPECT_TRUE(second.snapshot_error.empty()) << second.snapshot_error;
+  EXPECT_TRUE(second->snapshot.ok()) << second->snapshot.error();
 
   const std::string both =
       "Kiss\tIskola\t2008\t1200\t3\t900\r\n"
@@ -213,13 +213,13 @@ TEST_F(ResultsRegisterFileTest, SameNameTwiceLeavesOneLine) {
       ExportRegisterEntry(path_, Entry("Nagy"), std::nullopt, 9, 0).ok());
   ASSERT_TRUE(
       ExportRegisterEntry(path_, Entry("Kiss"), Entry("Nagy"), 9, 1).ok());
-  const RegisterExportResult again = ExportRegisterEntry(
+  const Expected<RegisterExport> again = ExportRegisterEntry(
       path_, Entry("Kiss", "1300", "2"), Entry("Kiss"), 9, 2);
   ASSERT_TRUE(again.ok());
-  EXPECT_TRUE(again.replaced);
-  const RegisterLines lines = ReadRegisterLines(path_);
-  ASSERT_TRUE(lines.lines);
-  EXPECT_EQ(*lines.lines,
+  EXPECT_TRUE(again->replaced);
+  const Expected<std::vector<std::string>> lines = ReadRegisterLines(path_);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines,
             (std::vector<std::string>{"Nagy\tIskola\t2008\t1200\t3\t900",
                                       "Kiss\tIskola\t2008\t1300\t2\t900"}));
 }
@@ -232,11 +232,11 @@ TEST_F(ResultsRegisterFileTest, ReplacingNeverDropsALineOfAnotherName) {
     std::ofstream(path_, std::ios::binary)
         << "Kiss\tIskola\t2008\t1200\t3\t900\r\nToth\t-\t-\t1\t0\t1\r\n";
   }
-  const RegisterExportResult result =
+  const Expected<RegisterExport> result =
       ExportRegisterEntry(path_, Entry("Kiss", "1300"), Entry("Kiss"), 9, 3);
   ASSERT_TRUE(result.ok());
-  EXPECT_FALSE(result.replaced);
-  EXPECT_EQ(ReadRegisterLines(path_).lines->size(), 3u);
+  EXPECT_FALSE(result->replaced);
+  EXPECT_EQ(ReadRegisterLines(path_)->size(), 3u);
 }
 
 // An export cut short by a crash leaves a line without its end; the next
@@ -246,7 +246,7 @@ TEST_F(ResultsRegisterFileTest, AfterACrashTheNextExportStartsANewLine) {
   { std::ofstream(path_, std::ios::binary) << "Kiss\tIsk"; }
   ASSERT_TRUE(
       ExportRegisterEntry(path_, Entry("Nagy"), std::nullopt, 10, 0).ok());
-  EXPECT_EQ(*ReadRegisterLines(path_).lines,
+  EXPECT_EQ(*ReadRegisterLines(path_),
             (std::vector<std::string>{"Kiss\tIsk",
                                       "Nagy\tIskola\t2008\t1200\t3\t900"}));
 }
@@ -257,20 +257,20 @@ TEST_F(ResultsRegisterFileTest, ClearingEmptiesTheRegister) {
       ExportRegisterEntry(path_, Entry("Kiss"), std::nullopt, 9, 0).ok());
   ASSERT_TRUE(ClearRegisterFile(path_).ok());
   EXPECT_EQ(fs::file_size(path_), 0u);
-  EXPECT_TRUE(ReadRegisterLines(path_).lines->empty());
+  EXPECT_TRUE(ReadRegisterLines(path_)->empty());
 }
 
 TEST_F(ResultsRegisterFileTest, ExportWithoutTheFolderFailsReadably) {
-  const RegisterExportResult result =
+  const Expected<RegisterExport> result =
       ExportRegisterEntry(path_, Entry("Kiss"), std::nullopt, 9, 0);
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.error.find("EXPORT"), std::string::npos) << result.error;
+  EXPECT_NE(result.error().find("EXPORT"), std::string::npos) << result.error();
 }
 
 TEST_F(ResultsRegisterFileTest, AMissingRegisterCannotBeRead) {
-  const RegisterLines lines = ReadRegisterLines(path_);
-  EXPECT_FALSE(lines.lines);
-  EXPECT_NE(lines.error.find("not found"), std::string::npos) << lines.error;
+  const Expected<std::vector<std::string>> lines = ReadRegisterLines(path_);
+  EXPECT_FALSE(lines);
+  EXPECT_EQ(lines.error_kind(), ErrorKind::kNotFound) << lines.error();
 }
 
 }  // namespace

@@ -240,34 +240,34 @@ TEST_F(ProgressFileTest, RecordsComeBackFromTheFileInOrder) {
   const std::string second =
       SeriesRecordText(failed, context, {"1206KL.RTF", 981, 1500});
 
-  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, first).ok());
-  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, second).ok());
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, first).written.ok());
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, second).written.ok());
 
   // The file holds the records encoded, one per line.
   EXPECT_EQ(Read(working_),
             EncodeWorkCode(first) + "\r\n" + EncodeWorkCode(second) + "\r\n");
   EXPECT_EQ(Read(shared_), Read(working_));
 
-  const ProgressFileResult read = ReadProgressFile(working_);
-  ASSERT_TRUE(read.file) << read.error;
-  EXPECT_EQ(read.file->texts, (std::vector<std::string>{first, second}));
-  ASSERT_EQ(read.file->records.size(), 2u);
-  ExpectSame(read.file->records[0],
+  const Expected<ProgressFile> read = ReadProgressFile(working_);
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->texts, (std::vector<std::string>{first, second}));
+  ASSERT_EQ(read->records.size(), 2u);
+  ExpectSame(read->records[0],
              Record(true, "AB1", 60, 58, 1, 55, "12.05.", "1205KL.RTF", 120,
                     980, false),
              "first");
-  ExpectSame(read.file->records[1],
+  ExpectSame(read->records[1],
              Record(false, "AB1", 60, 40, 3, 55, "12.06.", "1206KL.RTF", 981,
                     1500, false),
              "second");
-  EXPECT_EQ(read.file->series_number, 99);  // "AB1" has no number
+  EXPECT_EQ(read->series_number, 99);  // "AB1" has no number
 }
 
 TEST_F(ProgressFileTest, ShortLinesAreSkippedAndUnreadableLinesAreEmpty) {
   Write(working_, EncodeWorkCode("1.3_120/118-2=0315KJ.RTF=10*20*N") +
                       "\r\nxy\r\n\r\n" + EncodeWorkCode("kein Datensatz") +
                       "\r\n");
-  const ProgressFile file = ReadProgressFile(working_).file.value();
+  const ProgressFile file = ReadProgressFile(working_).value();
   ASSERT_EQ(file.records.size(), 2u);
   EXPECT_FALSE(file.records[0].empty);
   EXPECT_TRUE(file.records[1].empty);
@@ -280,12 +280,12 @@ TEST_F(ProgressFileTest, ALastRecordWithoutItsLineEndIsRead) {
   const std::string first = "1.1_60/58-1=(55)1205KL.RTF=120*980*N";
   const std::string second = "1.2_60/59-0=(57)1205KL.RTF=981*1500*N";
   Write(working_, EncodeWorkCode(first) + "\r\n" + EncodeWorkCode(second));
-  ProgressFile file = ReadProgressFile(working_).file.value();
+  ProgressFile file = ReadProgressFile(working_).value();
   ASSERT_EQ(file.texts, (std::vector<std::string>{first, second}));
 
   const std::string third = "1.3_60/60-0=(58)1205KL.RTF=1501*2000*N";
-  ASSERT_TRUE(AppendSeriesRecord(working_, "", third).ok());
-  file = ReadProgressFile(working_).file.value();
+  ASSERT_TRUE(AppendSeriesRecord(working_, "", third).written.ok());
+  file = ReadProgressFile(working_).value();
   EXPECT_EQ(file.texts, (std::vector<std::string>{first, second, third}));
 }
 
@@ -294,7 +294,7 @@ TEST_F(ProgressFileTest, ALastRecordWithoutItsLineEndIsRead) {
 // complete into a record.
 TEST_F(ProgressFileTest, AnAppendCutShortLeavesTheFileAsItWas) {
   const std::string first = "1.1_60/58-1=(55)1205KL.RTF=120*980*N";
-  ASSERT_TRUE(AppendSeriesRecord(working_, "", first).ok());
+  ASSERT_TRUE(AppendSeriesRecord(working_, "", first).written.ok());
   const std::string before = Read(working_);
 
   struct sigaction ignore {}, previous {};
@@ -310,11 +310,11 @@ TEST_F(ProgressFileTest, AnAppendCutShortLeavesTheFileAsItWas) {
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &previous, nullptr);
 
-  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.written.ok());
   EXPECT_EQ(Read(working_), before);
   const std::string next = "1.3_60/60-0=(58)1205KL.RTF=1501*2000*N";
-  ASSERT_TRUE(AppendSeriesRecord(working_, "", next).ok());
-  EXPECT_EQ(ReadProgressFile(working_).file->texts,
+  ASSERT_TRUE(AppendSeriesRecord(working_, "", next).written.ok());
+  EXPECT_EQ(ReadProgressFile(working_)->texts,
             (std::vector<std::string>{first, next}));
 }
 
@@ -333,17 +333,17 @@ TEST_F(ProgressFileTest, RecordsOnlyTheKeptCopyHoldsAreMergedIn) {
   const std::string b = "1.2_60/59-0=(57)1206KL.RTF=10*500*N";
   const std::string c = "1.3_60/60-0=(58)1207KL.RTF=10*600*N";
   const std::string d = "1.4_60/60-0=(58)1207KL.RTF=601*900*N";
-  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, a).ok());
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, a).written.ok());
   // Another station adds b to the kept copy.
   const fs::path other = dir_ / "other.FSR";
   Write(other, Read(shared_));
-  ASSERT_TRUE(AppendSeriesRecord(other, shared_, b).ok());
+  ASSERT_TRUE(AppendSeriesRecord(other, shared_, b).written.ok());
   // This station's copy still holds only a; it adds c, then d.
-  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, c).ok());
-  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, d).ok());
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, c).written.ok());
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, d).written.ok());
   const std::vector<std::string> all = {a, b, c, d};
-  EXPECT_EQ(ReadProgressFile(shared_).file->texts, all);
-  EXPECT_EQ(ReadProgressFile(working_).file->texts, all);
+  EXPECT_EQ(ReadProgressFile(shared_)->texts, all);
+  EXPECT_EQ(ReadProgressFile(working_)->texts, all);
 }
 
 TEST_F(ProgressFileTest, AMissingWorkingCopyIsRestoredFromTheKeptCopyFirst) {
@@ -351,9 +351,9 @@ TEST_F(ProgressFileTest, AMissingWorkingCopyIsRestoredFromTheKeptCopyFirst) {
   Write(shared_, EncodeWorkCode(earlier) + "\r\n");
   const std::string now = "1.2_60/60-0=(60)1205KL.RTF=1*600*N";
   const SeriesAppendResult result = AppendSeriesRecord(working_, shared_, now);
-  ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_TRUE(result.written.ok()) << result.written.error();
   EXPECT_TRUE(result.restored_from_shared);
-  EXPECT_EQ(ReadProgressFile(working_).file->texts,
+  EXPECT_EQ(ReadProgressFile(working_)->texts,
             (std::vector<std::string>{earlier, now}));
   EXPECT_EQ(Read(shared_), Read(working_));
 }
@@ -367,7 +367,7 @@ TEST_F(ProgressFileTest, KeptCopyIsLeftAloneWhenItCannotBeRestored) {
   const SeriesAppendResult result =
       AppendSeriesRecord(dir_ / "missing" / "Fsor1.FSR", shared_,
                          "1.2_60/60-0=(60)1205KL.RTF=1*600*N");
-  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.written.ok());
   EXPECT_EQ(Read(shared_), kept);
 }
 
@@ -375,10 +375,10 @@ TEST_F(ProgressFileTest, AFailedKeptCopyIsReportedAndTheRecordKept) {
   const std::string record = "1.2_60/60-0=(60)1205KL.RTF=1*600*N";
   const SeriesAppendResult result =
       AppendSeriesRecord(working_, dir_ / "gone" / "Fsor1.FSR", record);
-  ASSERT_TRUE(result.ok());
-  EXPECT_TRUE(result.shared_copy_failed);
-  EXPECT_FALSE(result.shared_copy_error.empty());
-  EXPECT_EQ(ReadProgressFile(working_).file->texts,
+  ASSERT_TRUE(result.written.ok());
+  EXPECT_FALSE(result.shared_copy.ok());
+  EXPECT_FALSE(result.shared_copy.error().empty());
+  EXPECT_EQ(ReadProgressFile(working_)->texts,
             std::vector<std::string>{record});
 }
 
@@ -386,21 +386,21 @@ TEST_F(ProgressFileTest, ARecordTooLongToEncodeWholeIsRefused) {
   const std::string record =
       "12.3_120/118-2=(95)0315ABCDEFGHIJ.RTF=1234567*1234568*N";
   ASSERT_LE(record.size(), kSeriesRecordMaxLength);
-  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, record).ok());
+  ASSERT_TRUE(AppendSeriesRecord(working_, shared_, record).written.ok());
   const SeriesAppendResult result =
       AppendSeriesRecord(working_, shared_, "-" + record + "XXXXX");
-  EXPECT_FALSE(result.ok());
-  EXPECT_EQ(ReadProgressFile(working_).file->texts,
+  EXPECT_FALSE(result.written.ok());
+  EXPECT_EQ(ReadProgressFile(working_)->texts,
             std::vector<std::string>{record});
 }
 
 TEST_F(ProgressFileTest, AFileThatCannotBeReadIsAnError) {
-  const ProgressFileResult missing = ReadProgressFile(working_);
-  EXPECT_FALSE(missing.file);
-  EXPECT_NE(missing.error.find("not found"), std::string::npos);
-  const ProgressFileResult folder = ReadProgressFile(dir_ / "work");
-  EXPECT_FALSE(folder.file);
-  EXPECT_NE(folder.error.find("folder"), std::string::npos);
+  const Expected<ProgressFile> missing = ReadProgressFile(working_);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.error_kind(), ErrorKind::kNotFound) << missing.error();
+  const Expected<ProgressFile> folder = ReadProgressFile(dir_ / "work");
+  EXPECT_FALSE(folder);
+  EXPECT_NE(folder.error().find("folder"), std::string::npos);
 }
 
 }  // namespace

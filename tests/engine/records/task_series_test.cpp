@@ -158,7 +158,7 @@ TEST(TaskSeries, ExerciseEtalonEvaluatesAnExactCopy) {
     input.scoring.required_keystrokes = targets.required_keystrokes;
     input.scoring.allowed_errors = targets.allowed_errors;
     const Evaluation evaluation = EvaluateFreshWork(input);
-    ASSERT_TRUE(evaluation.ok) << evaluation.error;
+    ASSERT_TRUE(evaluation.evaluated.ok()) << evaluation.evaluated.error();
     EXPECT_EQ(evaluation.score.exercise_passed, c.passed) << c.typed;
     EXPECT_EQ(evaluation.score.task_result.substr(0, 7), "1.2_45/") << c.typed;
     EXPECT_NE(

@@ -23,8 +23,8 @@ using Status = ChildProcess::ReadStatus;
 
 TEST(ChildProcessTest, LinesGoBothWays) {
   ChildProcess child;
-  std::string error;
-  ASSERT_TRUE(child.Start({"cat"}, {}, error)) << error;
+  const Expected<void> started = child.Start({"cat"}, {});
+  ASSERT_TRUE(started.ok()) << started.error();
   ASSERT_TRUE(child.WriteLine("els\xC5\x91 sor"));
   ASSERT_TRUE(child.WriteLine("second\tline"));
   std::string line;
@@ -40,8 +40,8 @@ TEST(ChildProcessTest, LinesGoBothWays) {
 
 TEST(ChildProcessTest, ASilentChildRunsIntoTheDeadline) {
   ChildProcess child;
-  std::string error;
-  ASSERT_TRUE(child.Start({"sleep", "30"}, {}, error)) << error;
+  const Expected<void> started = child.Start({"sleep", "30"}, {});
+  ASSERT_TRUE(started.ok()) << started.error();
   auto start = std::chrono::steady_clock::now();
   std::string line;
   EXPECT_EQ(child.ReadLine(200, line), Status::kTimedOut);
@@ -51,8 +51,9 @@ TEST(ChildProcessTest, ASilentChildRunsIntoTheDeadline) {
 
 TEST(ChildProcessTest, ExitStatusAndWholeOutputAreKept) {
   ChildProcess child;
-  std::string error;
-  ASSERT_TRUE(child.Start({"sh", "-c", "printf 'a\\nb\\nno end'; exit 3"}, {}, error)) << error;
+  const Expected<void> started =
+      child.Start({"sh", "-c", "printf 'a\\nb\\nno end'; exit 3"}, {});
+  ASSERT_TRUE(started.ok()) << started.error();
   std::string out;
   EXPECT_EQ(child.ReadAll(5000, out), Status::kEnded);
   EXPECT_EQ(out, "a\nb\nno end");
@@ -63,10 +64,10 @@ TEST(ChildProcessTest, ExitStatusAndWholeOutputAreKept) {
 TEST(ChildProcessTest, ExtraEnvironmentIsSeenAndReplacesTheCallers) {
   setenv("BILLORA_CHILD_TEST", "caller", 1);
   ChildProcess child;
-  std::string error;
-  ASSERT_TRUE(child.Start({"sh", "-c", "echo \"$BILLORA_CHILD_TEST $HOME\""},
-                          {"BILLORA_CHILD_TEST=child"}, error))
-      << error;
+  const Expected<void> started =
+      child.Start({"sh", "-c", "echo \"$BILLORA_CHILD_TEST $HOME\""},
+                  {"BILLORA_CHILD_TEST=child"});
+  ASSERT_TRUE(started.ok()) << started.error();
   std::string line;
   ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
   EXPECT_EQ(line, std::string("child ") + (getenv("HOME") ? getenv("HOME") : ""));
@@ -75,10 +76,10 @@ TEST(ChildProcessTest, ExtraEnvironmentIsSeenAndReplacesTheCallers) {
 TEST(ChildProcessTest, AnEnvironmentEntryWithoutValueIsSkipped) {
   setenv("BILLORA_CHILD_TEST", "caller", 1);
   ChildProcess child;
-  std::string error;
-  ASSERT_TRUE(child.Start({"sh", "-c", "echo \"$BILLORA_CHILD_TEST|$HOME|$BROKEN\""},
-                          {"BROKEN", "BILLORA_CHILD_TEST=child"}, error))
-      << error;
+  const Expected<void> started =
+      child.Start({"sh", "-c", "echo \"$BILLORA_CHILD_TEST|$HOME|$BROKEN\""},
+                  {"BROKEN", "BILLORA_CHILD_TEST=child"});
+  ASSERT_TRUE(started.ok()) << started.error();
   std::string line;
   ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
   EXPECT_EQ(line, std::string("child|") + std::getenv("HOME") + "|");
@@ -96,11 +97,11 @@ TEST(ChildProcessTest, TheChildStartsWithNoBlockedOrIgnoredSignals) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &old_int);
   ChildProcess child;
-  std::string error;
-  const bool started = child.Start({"grep", "-E", "^Sig(Blk|Ign)", "/proc/self/status"}, {}, error);
+  const Expected<void> started =
+      child.Start({"grep", "-E", "^Sig(Blk|Ign)", "/proc/self/status"}, {});
   sigaction(SIGINT, &old_int, nullptr);
   pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-  ASSERT_TRUE(started) << error;
+  ASSERT_TRUE(started.ok()) << started.error();
   std::string out;
   ASSERT_EQ(child.ReadAll(5000, out), Status::kEnded);
   EXPECT_EQ(out, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
@@ -121,8 +122,9 @@ int InheritedNullDevices() {
 
 TEST(ChildProcessTest, OnlyTheErrorOutputIsAddedOnTheNullDevice) {
   ChildProcess child;
-  std::string error;
-  ASSERT_TRUE(child.Start({"sh", "-c", "ls -l /proc/$$/fd | grep -c /dev/null"}, {}, error)) << error;
+  const Expected<void> started =
+      child.Start({"sh", "-c", "ls -l /proc/$$/fd | grep -c /dev/null"}, {});
+  ASSERT_TRUE(started.ok()) << started.error();
   std::string line;
   ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
   EXPECT_EQ(line, std::to_string(1 + InheritedNullDevices()));
@@ -130,16 +132,16 @@ TEST(ChildProcessTest, OnlyTheErrorOutputIsAddedOnTheNullDevice) {
 
 TEST(ChildProcessTest, AProgramThatCannotRunIsReported) {
   ChildProcess child;
-  std::string error;
-  EXPECT_FALSE(child.Start({"/nonexistent/program"}, {}, error));
-  EXPECT_NE(error.find("/nonexistent/program"), std::string::npos);
+  const Expected<void> started = child.Start({"/nonexistent/program"}, {});
+  EXPECT_FALSE(started.ok());
+  EXPECT_NE(started.error().find("/nonexistent/program"), std::string::npos);
   EXPECT_FALSE(child.running());
 }
 
 TEST(ChildProcessTest, WritingToAChildThatIsGoneFailsWithoutKillingTheCaller) {
   ChildProcess child;
-  std::string error;
-  ASSERT_TRUE(child.Start({"true"}, {}, error)) << error;
+  const Expected<void> started = child.Start({"true"}, {});
+  ASSERT_TRUE(started.ok()) << started.error();
   std::string out;
   child.ReadAll(5000, out);
   // Its stdin is closed now; without care the write would raise SIGPIPE.
@@ -150,10 +152,10 @@ TEST(ChildProcessTest, WritingToAChildThatIsGoneFailsWithoutKillingTheCaller) {
 
 TEST(ChildProcessTest, KillEndsTheWholeGroupAndIgnoresSigterm) {
   ChildProcess child;
-  std::string error;
   // A child that ignores SIGTERM, with a grandchild of its own.
-  ASSERT_TRUE(child.Start({"sh", "-c", "trap '' TERM; sleep 600 & echo up; wait"}, {}, error))
-      << error;
+  const Expected<void> started =
+      child.Start({"sh", "-c", "trap '' TERM; sleep 600 & echo up; wait"}, {});
+  ASSERT_TRUE(started.ok()) << started.error();
   std::string line;
   ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
   const int group = child.pid();
@@ -166,8 +168,9 @@ TEST(ChildProcessTest, KillEndsTheWholeGroupAndIgnoresSigterm) {
 
 TEST(ChildProcessTest, KillEndsWhatAChildThatAlreadyExitedLeftBehind) {
   ChildProcess child;
-  std::string error;
-  ASSERT_TRUE(child.Start({"sh", "-c", "sleep 600 >/dev/null & echo $!"}, {}, error)) << error;
+  const Expected<void> started =
+      child.Start({"sh", "-c", "sleep 600 >/dev/null & echo $!"}, {});
+  ASSERT_TRUE(started.ok()) << started.error();
   std::string line;
   ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
   const int group = child.pid();

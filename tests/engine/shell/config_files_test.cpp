@@ -112,20 +112,20 @@ TEST(ReadConfigLines, MissingOrUnreadableFileIsReported) {
   test::ScratchFolder scratch;
   const ConfigFileText missing = ReadConfigLines(scratch.Text() + "none.dat");
   EXPECT_FALSE(missing.readable);
-  EXPECT_NE(missing.error.find("none.dat"), std::string::npos);
+  EXPECT_NE(missing.readable.error().find("none.dat"), std::string::npos);
 
   fs::create_directory(scratch.path() / "dir.dat");
   const ConfigFileText folder = ReadConfigLines(scratch.Text() + "dir.dat");
   EXPECT_FALSE(folder.readable);
   EXPECT_TRUE(folder.lines.empty());
-  EXPECT_NE(folder.error.find("dir.dat"), std::string::npos);
+  EXPECT_NE(folder.readable.error().find("dir.dat"), std::string::npos);
 }
 
 TEST(ReadSetupFile, MissingFileGivesDefaultsWithoutError) {
   test::ScratchFolder scratch;
   const SetupFileResult result = ReadSetupFile(scratch.Text() + "BQSETUP.DAT");
   EXPECT_EQ(result.settings, SetupSettings{});
-  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.read.error(), "");
 }
 
 TEST(ReadSetupFile, ReadsAWindowsStyleFile) {
@@ -135,7 +135,7 @@ TEST(ReadSetupFile, ReadsAWindowsStyleFile) {
                                    "\r\negyeb\r\n");
   const SetupFileResult result = ReadSetupFile(scratch.Text() + "BQSETUP.DAT");
   EXPECT_EQ(result.settings, (SetupSettings{4, true}));
-  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.read.error(), "");
 }
 
 TEST(ParseStudentLines, TakesFourLinesAndLeavesMissingOnesOut) {

@@ -68,11 +68,12 @@ TEST(OfficeWorkerTest, ConvertsDocumentsToRtfWithTheirText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
     const std::string rtf = folder.Text() + c.document + ".rtf";
-    OfficeResult result = worker.Convert(OfficeFixture(c.document), {{rtf, std::nullopt}});
-    ASSERT_TRUE(result.ok()) << result.error.detail;
-    RtfTextResult text = ReadRtfText(ReadBytes(rtf));
-    ASSERT_TRUE(text.ok) << text.error;
-    EXPECT_EQ(TrimTrailingLineEnds(text.text), SourceText(c.text));
+    Expected<DocumentFacts> result =
+        worker.Convert(OfficeFixture(c.document), {{rtf, std::nullopt}});
+    ASSERT_TRUE(result.ok()) << result.error();
+    Expected<std::string> text = ReadRtfText(ReadBytes(rtf));
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(TrimTrailingLineEnds(*text), SourceText(c.text));
   }
 }
 
@@ -97,11 +98,12 @@ TEST(OfficeWorkerTest, PlainTextsKeepTheirAccentsInEitherCharacterSet) {
     const std::string source = folder.Text() + c.name;
     std::ofstream(source, std::ios::binary) << c.bytes;
     const std::string rtf = source + ".rtf";
-    OfficeResult result = worker.Convert(source, {{rtf, std::nullopt}});
-    ASSERT_TRUE(result.ok()) << result.error.detail;
-    RtfTextResult text = ReadRtfText(ReadBytes(rtf));
-    ASSERT_TRUE(text.ok) << text.error;
-    EXPECT_EQ(TrimTrailingLineEnds(text.text), cp1250);
+    Expected<DocumentFacts> result =
+        worker.Convert(source, {{rtf, std::nullopt}});
+    ASSERT_TRUE(result.ok()) << result.error();
+    Expected<std::string> text = ReadRtfText(ReadBytes(rtf));
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(TrimTrailingLineEnds(*text), cp1250);
   }
 }
 
@@ -120,8 +122,10 @@ TEST(OfficeWorkerTest, RtfAfterAByteOrderMarkOrBlankLinesIsReadAsRtf) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     folder.Write("work.rtf", std::string(c.prefix) + "{\\rtf1\\ansi Hello world.\\par}");
-    OfficeResult result = worker.Convert(folder.Text() + "work.rtf", {{folder.Text() + "out.txt", std::nullopt}});
-    ASSERT_TRUE(result.ok()) << result.error.detail;
+    Expected<DocumentFacts> result =
+        worker.Convert(folder.Text() + "work.rtf",
+                       {{folder.Text() + "out.txt", std::nullopt}});
+    ASSERT_TRUE(result.ok()) << result.error();
     std::string text = ReadBytes(folder.Text() + "out.txt");
     EXPECT_NE(text.find("Hello world."), std::string::npos) << text;
     EXPECT_EQ(text.find("rtf1"), std::string::npos) << text;
@@ -144,9 +148,10 @@ TEST(OfficeWorkerTest, ReportsMarginsFontAndPageHeader) {
   OfficeWorker worker;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
-    OfficeResult result = worker.Convert(OfficeFixture(c.document), {});
-    ASSERT_TRUE(result.ok()) << result.error.detail;
-    const DocumentFacts& facts = *result.facts;
+    Expected<DocumentFacts> result =
+        worker.Convert(OfficeFixture(c.document), {});
+    ASSERT_TRUE(result.ok()) << result.error();
+    const DocumentFacts& facts = *result;
     EXPECT_EQ(facts.version.rfind("7.", 0), 0u) << facts.version;
     EXPECT_NEAR(facts.left_margin_pt, kTwoCmInPoints, 0.1);
     EXPECT_NEAR(facts.right_margin_pt, kTwoCmInPoints, 0.1);
@@ -162,11 +167,13 @@ TEST(OfficeWorkerTest, ExportsEveryFormatAndAppliesThePageSetup) {
   const std::string txt = folder.Text() + "plain.txt";
   const std::string pdf = folder.Text() + "plain.pdf";
   const std::string docx = folder.Text() + "plain.docx";
-  OfficeResult result = worker.Convert(
-      OfficeFixture("plain.docx"),
-      {{txt, std::nullopt}, {pdf, std::nullopt}, {docx, std::nullopt},
-       {odt, OfficePageSetup{1.5, 1.0, 2.5, 2.5}}});
-  ASSERT_TRUE(result.ok()) << result.error.detail;
+  Expected<DocumentFacts> result =
+      worker.Convert(OfficeFixture("plain.docx"),
+                     {{txt, std::nullopt},
+                      {pdf, std::nullopt},
+                      {docx, std::nullopt},
+                      {odt, OfficePageSetup{1.5, 1.0, 2.5, 2.5}}});
+  ASSERT_TRUE(result.ok()) << result.error();
   // The text export has one UTF-8 line per paragraph.
   std::string text = ReadBytes(txt);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -176,10 +183,10 @@ TEST(OfficeWorkerTest, ExportsEveryFormatAndAppliesThePageSetup) {
   EXPECT_EQ(ReadBytes(pdf).rfind("%PDF", 0), 0u);
   EXPECT_EQ(ReadBytes(docx).rfind("PK", 0), 0u);
   // The margins set for the export are the ones the exported file has.
-  OfficeResult wide = worker.Convert(odt, {});
-  ASSERT_TRUE(wide.ok()) << wide.error.detail;
-  EXPECT_NEAR(wide.facts->left_margin_pt, 1.5 * 72 / 2.54, 0.1);
-  EXPECT_NEAR(wide.facts->right_margin_pt, 1.0 * 72 / 2.54, 0.1);
+  Expected<DocumentFacts> wide = worker.Convert(odt, {});
+  ASSERT_TRUE(wide.ok()) << wide.error();
+  EXPECT_NEAR(wide->left_margin_pt, 1.5 * 72 / 2.54, 0.1);
+  EXPECT_NEAR(wide->right_margin_pt, 1.0 * 72 / 2.54, 0.1);
 }
 
 TEST(OfficeWorkerTest, PathsWithAccentsSpacesAndTabsWork) {
@@ -189,11 +196,13 @@ TEST(OfficeWorkerTest, PathsWithAccentsSpacesAndTabsWork) {
   const std::string source = dir + "dolgozat 1.docx";
   std::filesystem::copy_file(OfficeFixture("plain.docx"), source);
   OfficeWorker worker;
-  OfficeResult result = worker.Convert(source, {{dir + "\xC3\xA1t\xC3\xADrva #1.rtf", std::nullopt}});
-  ASSERT_TRUE(result.ok()) << result.error.detail;
-  RtfTextResult text = ReadRtfText(ReadBytes(dir + "\xC3\xA1t\xC3\xADrva #1.rtf"));
-  ASSERT_TRUE(text.ok) << text.error;
-  EXPECT_EQ(TrimTrailingLineEnds(text.text), SourceText("plain.txt"));
+  Expected<DocumentFacts> result = worker.Convert(
+      source, {{dir + "\xC3\xA1t\xC3\xADrva #1.rtf", std::nullopt}});
+  ASSERT_TRUE(result.ok()) << result.error();
+  Expected<std::string> text =
+      ReadRtfText(ReadBytes(dir + "\xC3\xA1t\xC3\xADrva #1.rtf"));
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(TrimTrailingLineEnds(*text), SourceText("plain.txt"));
 }
 
 // Names written in a one-byte character set (here CP1250 "\xE1") are no
@@ -207,11 +216,12 @@ TEST(OfficeWorkerTest, NamesThatAreNotUtf8Work) {
   const std::string rtf = dir + "\xE1t\xEDrva.rtf";
   const std::string txt = dir + "\xE1t\xEDrva.txt";
   OfficeWorker worker;
-  OfficeResult result = worker.Convert(source, {{rtf, std::nullopt}, {txt, std::nullopt}});
-  ASSERT_TRUE(result.ok()) << result.error.detail;
-  RtfTextResult text = ReadRtfText(ReadBytes(rtf));
-  ASSERT_TRUE(text.ok) << text.error;
-  EXPECT_EQ(TrimTrailingLineEnds(text.text), SourceText("plain.txt"));
+  Expected<DocumentFacts> result =
+      worker.Convert(source, {{rtf, std::nullopt}, {txt, std::nullopt}});
+  ASSERT_TRUE(result.ok()) << result.error();
+  Expected<std::string> text = ReadRtfText(ReadBytes(rtf));
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(TrimTrailingLineEnds(*text), SourceText("plain.txt"));
   EXPECT_NE(ReadBytes(txt).find(ReadBytes(OfficeFixture("plain.txt"))), std::string::npos);
   // Nothing else was left in the folder.
   int files = 0;
@@ -222,12 +232,12 @@ TEST(OfficeWorkerTest, NamesThatAreNotUtf8Work) {
 TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
   struct Case {
     const char* document;
-    OfficeFailure kind;
+    ErrorKind kind;
   };
-  const Case cases[] = {{"locked.odt", OfficeFailure::kPasswordProtected},
-                        {"locked.doc", OfficeFailure::kPasswordProtected},
-                        {"broken.docx", OfficeFailure::kUnreadable},
-                        {"no-such-document.docx", OfficeFailure::kUnreadable}};
+  const Case cases[] = {{"locked.odt", ErrorKind::kPasswordProtected},
+                        {"locked.doc", ErrorKind::kPasswordProtected},
+                        {"broken.docx", ErrorKind::kCannotRead},
+                        {"no-such-document.docx", ErrorKind::kCannotRead}};
   ScratchFolder folder;
   OfficeWorker worker;
   for (const Case& c : cases) {
@@ -236,11 +246,12 @@ TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
     const std::string before = ReadBytes(source);
     struct stat before_stat{};
     stat(source.c_str(), &before_stat);
-    OfficeResult result = worker.Convert(source, {{folder.Text() + "out.rtf", std::nullopt}});
+    Expected<DocumentFacts> result =
+        worker.Convert(source, {{folder.Text() + "out.rtf", std::nullopt}});
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error.kind, c.kind) << result.error.detail;
-    EXPECT_FALSE(result.error.detail.empty());
-    EXPECT_EQ(result.error.detail.find('\n'), std::string::npos);
+    EXPECT_EQ(result.error_kind(), c.kind) << result.error();
+    EXPECT_FALSE(result.error().empty());
+    EXPECT_EQ(result.error().find('\n'), std::string::npos);
     EXPECT_FALSE(folder.Exists("out.rtf"));
     EXPECT_EQ(ReadBytes(source), before);
     struct stat after_stat{};
@@ -263,8 +274,10 @@ TEST(OfficeWorkerTest, AnEncryptedWordDocumentIsPasswordProtected) {
   ScratchFolder folder;
   folder.Write("locked.docx", compound);
   OfficeWorker worker;
-  OfficeResult result = worker.Convert(folder.Text() + "locked.docx", {});
-  EXPECT_EQ(result.error.kind, OfficeFailure::kPasswordProtected) << result.error.detail;
+  Expected<DocumentFacts> result =
+      worker.Convert(folder.Text() + "locked.docx", {});
+  EXPECT_EQ(result.error_kind(), ErrorKind::kPasswordProtected)
+      << result.error();
 }
 
 TEST(OfficeWorkerTest, APictureIsNoTextDocument) {
@@ -278,9 +291,9 @@ TEST(OfficeWorkerTest, APictureIsNoTextDocument) {
   ScratchFolder folder;
   folder.Write("dot.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
   OfficeWorker worker;
-  OfficeResult result =
-      worker.Convert(folder.Text() + "dot.png", {{folder.Text() + "dot.rtf", std::nullopt}});
-  EXPECT_EQ(result.error.kind, OfficeFailure::kUnreadable) << result.error.detail;
+  Expected<DocumentFacts> result = worker.Convert(
+      folder.Text() + "dot.png", {{folder.Text() + "dot.rtf", std::nullopt}});
+  EXPECT_EQ(result.error_kind(), ErrorKind::kCannotRead) << result.error();
   EXPECT_FALSE(folder.Exists("dot.rtf"));
 }
 
@@ -304,10 +317,11 @@ TEST(OfficeWorkerTest, ConvertingLeavesAGoodSourceUntouched) {
 TEST(OfficeWorkerTest, AnUnwritableExportIsReported) {
   ScratchFolder folder;
   OfficeWorker worker;
-  OfficeResult result = worker.Convert(
-      OfficeFixture("plain.docx"), {{folder.BlockedFolder() + "out.rtf", std::nullopt}});
+  Expected<DocumentFacts> result =
+      worker.Convert(OfficeFixture("plain.docx"),
+                     {{folder.BlockedFolder() + "out.rtf", std::nullopt}});
   EXPECT_FALSE(result.ok());
-  EXPECT_EQ(result.error.kind, OfficeFailure::kCannotWrite) << result.error.detail;
+  EXPECT_EQ(result.error_kind(), ErrorKind::kCannotWrite) << result.error();
 }
 
 TEST(OfficeWorkerTest, AMissingLibreOfficeIsReportedAtOnce) {
@@ -316,9 +330,10 @@ TEST(OfficeWorkerTest, AMissingLibreOfficeIsReportedAtOnce) {
   EXPECT_FALSE(OfficeWorker::Installed(settings));
   OfficeWorker worker(settings);
   auto start = std::chrono::steady_clock::now();
-  OfficeResult result = worker.Convert(OfficeFixture("plain.docx"), {});
+  Expected<DocumentFacts> result =
+      worker.Convert(OfficeFixture("plain.docx"), {});
   EXPECT_FALSE(result.ok());
-  EXPECT_EQ(result.error.kind, OfficeFailure::kMissing);
+  EXPECT_EQ(result.error_kind(), ErrorKind::kNotFound);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_TRUE(worker.OwnProcessIds().empty());
 }
@@ -360,11 +375,12 @@ TEST(OfficeWorkerTest, AHangingLibreOfficeIsGivenUpAndLeavesNoProcess) {
   std::vector<int> own = worker.OwnProcessIds();
   ASSERT_FALSE(own.empty());
   const int group = own.front();
-  OfficeResult result = worker.Convert(OfficeFixture("plain.docx"), {});
+  Expected<DocumentFacts> result =
+      worker.Convert(OfficeFixture("plain.docx"), {});
   EXPECT_FALSE(result.ok());
-  EXPECT_TRUE(result.error.kind == OfficeFailure::kNotStarted ||
-              result.error.kind == OfficeFailure::kTimedOut)
-      << static_cast<int>(result.error.kind) << " " << result.error.detail;
+  EXPECT_TRUE(result.error_kind() == ErrorKind::kNotStarted ||
+              result.error_kind() == ErrorKind::kTimedOut)
+      << static_cast<int>(result.error_kind()) << " " << result.error();
   EXPECT_TRUE(GroupMembers(group).empty());
   EXPECT_TRUE(worker.OwnProcessIds().empty());
 }
@@ -379,8 +395,9 @@ TEST(OfficeWorkerTest, AStartThatEndsAtOnceFailsWithoutWaitingForTheTimeLimit) {
   settings.start_timeout_ms = 120000;
   OfficeWorker worker(settings);
   auto start = std::chrono::steady_clock::now();
-  OfficeResult result = worker.Convert(OfficeFixture("plain.docx"), {});
-  EXPECT_EQ(result.error.kind, OfficeFailure::kNotStarted) << result.error.detail;
+  Expected<DocumentFacts> result =
+      worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_EQ(result.error_kind(), ErrorKind::kNotStarted) << result.error();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
@@ -395,12 +412,14 @@ TEST(OfficeWorkerTest, AJobThatHangsIsCutOffAndTheNextOneRunsOnAFreshInstance) {
   ASSERT_NE(office, 0);
   // A stopped LibreOffice never answers: the job runs into its time limit.
   ASSERT_EQ(kill(office, SIGSTOP), 0);
-  OfficeResult hung = worker.Convert(OfficeFixture("plain.docx"), {});
+  Expected<DocumentFacts> hung =
+      worker.Convert(OfficeFixture("plain.docx"), {});
   EXPECT_FALSE(hung.ok());
-  EXPECT_EQ(hung.error.kind, OfficeFailure::kTimedOut) << hung.error.detail;
+  EXPECT_EQ(hung.error_kind(), ErrorKind::kTimedOut) << hung.error();
   EXPECT_TRUE(GroupMembers(group).empty());
-  OfficeResult again = worker.Convert(OfficeFixture("plain.docx"), {});
-  EXPECT_TRUE(again.ok()) << again.error.detail;
+  Expected<DocumentFacts> again =
+      worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_TRUE(again.ok()) << again.error();
 }
 
 TEST(OfficeWorkerTest, TwoConversionsShareOneInstance) {
@@ -422,8 +441,9 @@ TEST(OfficeWorkerTest, AKilledLibreOfficeIsStartedAgain) {
   ASSERT_NE(office, 0);
   ASSERT_EQ(kill(office, SIGKILL), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  OfficeResult again = worker.Convert(OfficeFixture("plain.docx"), {});
-  ASSERT_TRUE(again.ok()) << again.error.detail;
+  Expected<DocumentFacts> again =
+      worker.Convert(OfficeFixture("plain.docx"), {});
+  ASSERT_TRUE(again.ok()) << again.error();
   int restarted = OfficeProcessIn(worker.OwnProcessIds());
   EXPECT_NE(restarted, 0);
   EXPECT_NE(restarted, office);
@@ -435,8 +455,9 @@ TEST(OfficeWorkerTest, AWorkerKilledWhileIdleIsReplacedForTheNextJob) {
   const int group = worker.OwnProcessIds().front();
   ASSERT_EQ(kill(-group, SIGKILL), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  OfficeResult again = worker.Convert(OfficeFixture("plain.docx"), {});
-  EXPECT_TRUE(again.ok()) << again.error.detail;
+  Expected<DocumentFacts> again =
+      worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_TRUE(again.ok()) << again.error();
   EXPECT_TRUE(GroupMembers(group).empty());
   EXPECT_NE(worker.OwnProcessIds().front(), group);
 }
@@ -447,12 +468,12 @@ TEST(OfficeWorkerTest, AWorkerThatMisbehavesInAJobIsEnded) {
   struct Case {
     const char* name;
     const char* job;  // shell commands run after the request was read
-    OfficeFailure kind;
+    ErrorKind kind;
   };
   const Case cases[] = {
-      {"dies", "exit 1", OfficeFailure::kCrashed},
-      {"answers garbage", "echo nonsense; sleep 600", OfficeFailure::kCrashed},
-      {"answers nothing", "sleep 600", OfficeFailure::kTimedOut},
+      {"dies", "exit 1", ErrorKind::kCrashed},
+      {"answers garbage", "echo nonsense; sleep 600", ErrorKind::kCrashed},
+      {"answers nothing", "sleep 600", ErrorKind::kTimedOut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -466,9 +487,10 @@ TEST(OfficeWorkerTest, AWorkerThatMisbehavesInAJobIsEnded) {
     OfficeWorker worker(settings);
     worker.Warm();
     const int group = worker.OwnProcessIds().front();
-    OfficeResult result = worker.Convert(OfficeFixture("plain.docx"), {});
+    Expected<DocumentFacts> result =
+        worker.Convert(OfficeFixture("plain.docx"), {});
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error.kind, c.kind) << result.error.detail;
+    EXPECT_EQ(result.error_kind(), c.kind) << result.error();
     EXPECT_TRUE(GroupMembers(group).empty());
   }
 }

@@ -28,16 +28,17 @@ TEST(PageSetupOfficeTest, TheWordProcessorKeepsTheMargins) {
   OfficeWorker worker;
   const WordProcessorConversion c = ConvertWithWordProcessor(
       worker, folder.Text() + "page.rtf", folder.Text());
-  ASSERT_TRUE(c.ok) << c.error.detail;
+  ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   EXPECT_EQ(c.margins_sum_points, 85);  // 3 cm = 85.05 points
 
-  const RtfReadResult saved = ReadRtf(ReadBytes(folder.Text() + "tmp.rtf"));
-  ASSERT_TRUE(saved.ok) << saved.error;
-  ASSERT_TRUE(saved.document.page);
-  EXPECT_NEAR(saved.document.page->left, 1134, 1);
-  EXPECT_NEAR(saved.document.page->right, 567, 1);
-  EXPECT_NEAR(saved.document.page->top, 851, 1);
-  EXPECT_NEAR(saved.document.page->bottom, 1418, 1);
+  const Expected<StyledDocument> saved =
+      ReadRtf(ReadBytes(folder.Text() + "tmp.rtf"));
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  ASSERT_TRUE(saved->page);
+  EXPECT_NEAR(saved->page->left, 1134, 1);
+  EXPECT_NEAR(saved->page->right, 567, 1);
+  EXPECT_NEAR(saved->page->top, 851, 1);
+  EXPECT_NEAR(saved->page->bottom, 1418, 1);
 }
 
 }  // namespace

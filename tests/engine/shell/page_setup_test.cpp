@@ -29,10 +29,10 @@ TEST(PageSetupRtf, WrittenAndReadBack) {
   EXPECT_NE(rtf.find("\\paperw11906\\paperh16838\\margl1134\\margr567"
                      "\\margt851\\margb1418"),
             std::string::npos);
-  const RtfReadResult read = ReadRtf(rtf);
-  ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_EQ(read.document.page, document.page);
-  EXPECT_EQ(PlainText(read.document), PlainText(document));
+  const Expected<StyledDocument> read = ReadRtf(rtf);
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->page, document.page);
+  EXPECT_EQ(PlainText(*read), PlainText(document));
 }
 
 TEST(PageSetupRtf, DocumentsWithoutItStayAsTheyWere) {
@@ -40,23 +40,23 @@ TEST(PageSetupRtf, DocumentsWithoutItStayAsTheyWere) {
   const std::string rtf = WriteRtf(document);
   EXPECT_EQ(rtf.find("\\marg"), std::string::npos);
   EXPECT_EQ(rtf.find("\\paperw"), std::string::npos);
-  EXPECT_FALSE(ReadRtf(rtf).document.page);
+  EXPECT_FALSE(ReadRtf(rtf)->page);
 }
 
 TEST(PageSetupRtf, MissingMarginsKeepTheirDefault) {
-  const RtfReadResult read =
+  const Expected<StyledDocument> read =
       ReadRtf("{\\rtf1\\ansi\\margl900\\margb700 alma\\par}");
-  ASSERT_TRUE(read.ok);
-  ASSERT_TRUE(read.document.page);
-  EXPECT_EQ(*read.document.page, (PageSetup{900, 1418, 1418, 700}));
-  EXPECT_EQ(PlainText(read.document).substr(0, 4), "alma");
+  ASSERT_TRUE(read.ok());
+  ASSERT_TRUE(read->page);
+  EXPECT_EQ(*read->page, (PageSetup{900, 1418, 1418, 700}));
+  EXPECT_EQ(PlainText(*read).substr(0, 4), "alma");
 }
 
 TEST(PageSetupRtf, MarginsInsideTheHeaderAreNotThePage) {
-  const RtfReadResult read =
+  const Expected<StyledDocument> read =
       ReadRtf("{\\rtf1\\ansi{\\header \\margl5 fej\\par}alma\\par}");
-  ASSERT_TRUE(read.ok);
-  EXPECT_FALSE(read.document.page);
+  ASSERT_TRUE(read.ok());
+  EXPECT_FALSE(read->page);
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ std::string ReadFixture(const std::string& name) {
 }
 
 StyledDocument ReadOk(std::string_view rtf) {
-  RtfReadResult result = ReadRtf(rtf);
-  EXPECT_TRUE(result.ok) << result.error;
-  EXPECT_TRUE(result.error.empty());
-  return std::move(result.document);
+  Expected<StyledDocument> result = ReadRtf(rtf);
+  EXPECT_TRUE(result.ok()) << result.error();
+  EXPECT_TRUE(result.error().empty());
+  return result.value_or(StyledDocument{});
 }
 
 // UTF-8 text of a small document around `body`.
@@ -186,9 +186,9 @@ TEST(RtfReader, LibreOfficeKeepsTheEvaluationDocument) {
   read.page.reset();
   EXPECT_EQ(read, EvaluationLikeDocument());
 
-  const RtfTextResult text = ReadRtfText(rtf);
-  ASSERT_TRUE(text.ok) << text.error;
-  EXPECT_EQ(Cp1250ToUtf8(text.text),
+  const Expected<std::string> text = ReadRtfText(rtf);
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(Cp1250ToUtf8(*text),
             "Kiss Péter   9.A                    2024.03.15 10:20:00\r\n"
             "\r\n"
             "1>Árvízt*rő tükörfúrógép     22\r\n"
@@ -479,11 +479,11 @@ TEST(RtfReader, WhatIsNotRtfIsAnError) {
                                 "{{\\rtf1 a}}",
                                 std::string("\0{\\rtf1}", 8)};
   for (const std::string& input : inputs) {
-    const RtfReadResult result = ReadRtf(input);
-    EXPECT_FALSE(result.ok) << input;
-    EXPECT_NE(result.error.find("not an RTF document"), std::string::npos)
+    const Expected<StyledDocument> result = ReadRtf(input);
+    EXPECT_FALSE(result.ok()) << input;
+    EXPECT_NE(result.error().find("not an RTF document"), std::string::npos)
         << input;
-    EXPECT_EQ(result.document, StyledDocument{}) << input;
+    EXPECT_EQ(result.value_or(StyledDocument{}), StyledDocument{}) << input;
   }
 }
 
@@ -510,24 +510,27 @@ TEST(RtfReader, DamagedFilesGiveWhatTheyHold) {
       {"huge fallback count", "{\\rtf1\\uc2147483647\\u337 abc}d}", "ő"},
   };
   for (const Case& c : cases) {
-    const RtfReadResult result = ReadRtf(c.rtf);
-    EXPECT_TRUE(result.ok) << c.what << ": " << result.error;
-    EXPECT_EQ(Cp1250ToUtf8(PlainText(result.document)), c.text) << c.what;
+    const Expected<StyledDocument> result = ReadRtf(c.rtf);
+    EXPECT_TRUE(result.ok()) << c.what << ": " << result.error();
+    EXPECT_EQ(Cp1250ToUtf8(PlainText(result.value_or(StyledDocument{}))),
+              c.text)
+        << c.what;
   }
 }
 
 TEST(RtfReader, DeepNestingIsRefusedWithoutExhaustingTheStack) {
   const std::string deep =
       "{\\rtf1 " + std::string(100000, '{') + "x" + std::string(100000, '}');
-  const RtfReadResult refused = ReadRtf(deep);
-  EXPECT_FALSE(refused.ok);
-  EXPECT_NE(refused.error.find("nested"), std::string::npos) << refused.error;
+  const Expected<StyledDocument> refused = ReadRtf(deep);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("nested"), std::string::npos)
+      << refused.error();
 
   const int allowed = kMaxRtfGroupDepth - 1;  // below the document's own group
   const std::string deepest = "{\\rtf1 " + std::string(allowed, '{') + "x" +
                               std::string(allowed, '}') + "}";
   EXPECT_EQ(PlainText(ReadOk(deepest)), "x");
-  EXPECT_FALSE(ReadRtf("{\\rtf1 " + std::string(allowed + 1, '{')).ok);
+  EXPECT_FALSE(ReadRtf("{\\rtf1 " + std::string(allowed + 1, '{')).ok());
 }
 
 TEST(RtfReader, GiantControlWordsAndParametersAreSteppedOver) {
@@ -571,9 +574,10 @@ TEST(RtfReader, RandomBytesAfterTheSignatureNeverBreakTheReader) {
       input += next() % 2 ? alphabet[next() % alphabet.size()]
                           : static_cast<char>(next());
     }
-    const RtfReadResult result = ReadRtf(input);
-    EXPECT_TRUE(result.ok || !result.error.empty());
-    for (const Paragraph& paragraph : result.document.paragraphs) {
+    const Expected<StyledDocument> result = ReadRtf(input);
+    EXPECT_TRUE(result.ok() || !result.error().empty());
+    if (!result) continue;
+    for (const Paragraph& paragraph : result->paragraphs) {
       for (const TextRun& run : paragraph.runs) {
         EXPECT_EQ(run.text.find_first_of("\r\n"), std::string::npos) << input;
       }
@@ -582,10 +586,10 @@ TEST(RtfReader, RandomBytesAfterTheSignatureNeverBreakTheReader) {
 }
 
 TEST(RtfReaderText, GivesTheErrorOfTheReader) {
-  const RtfTextResult result = ReadRtfText("plain text");
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.error.empty());
-  EXPECT_TRUE(result.text.empty());
+  const Expected<std::string> result = ReadRtfText("plain text");
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.error().empty());
+  EXPECT_TRUE(result.value_or(std::string()).empty());
 }
 
 }  // namespace

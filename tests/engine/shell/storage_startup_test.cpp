@@ -203,7 +203,7 @@ TEST(SelectStartupFolders, DerivesEveryPathFromTheChosenFolders) {
   EXPECT_EQ(startup.identity.monogram, "ab_cd_ef");
   EXPECT_EQ(startup.identity.student_class, "Noname");
   EXPECT_EQ(startup.setup, SetupSettings{});
-  EXPECT_EQ(startup.setup_error, "");
+  EXPECT_EQ(startup.setup_file.error(), "");
 }
 
 // The setup file holds the classroom start and the teacher password's hash:
@@ -242,19 +242,21 @@ TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
   RecordedDialogs recorded;
   StartupStorage startup =
       SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
-  EXPECT_EQ(startup.setup.short_task_repeats, 5) << startup.setup_error;
+  EXPECT_EQ(startup.setup.short_task_repeats, 5) << startup.setup_file.error();
 
   ASSERT_EQ(::chown((scratch.path() / "etc/BQSETUP.DAT").c_str(), student, 0), 0);
   startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup, SetupSettings{});
-  EXPECT_NE(startup.setup_error.find("belongs to this user"), std::string::npos);
+  EXPECT_NE(startup.setup_file.error().find("belongs to this user"),
+            std::string::npos);
 
   // Back to the administrator, but in a folder everyone may write.
   ASSERT_EQ(::chown((scratch.path() / "etc/BQSETUP.DAT").c_str(), 0, 0), 0);
   fs::permissions(scratch.path() / "etc", fs::perms::all);
   startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup, SetupSettings{});
-  EXPECT_NE(startup.setup_error.find("written by everyone"), std::string::npos);
+  EXPECT_NE(startup.setup_file.error().find("written by everyone"),
+            std::string::npos);
 
   // A user the system cannot tell the groups of is not trusted either.
   fs::permissions(scratch.path() / "etc", fs::perms::owner_all | fs::perms::group_read |
@@ -263,7 +265,8 @@ TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
   environment.station_config_user = 4242;  // in no user database
   startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup, SetupSettings{});
-  EXPECT_NE(startup.setup_error.find("cannot be told"), std::string::npos);
+  EXPECT_NE(startup.setup_file.error().find("cannot be told"),
+            std::string::npos);
 }
 
 TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {
@@ -297,7 +300,7 @@ TEST(SelectStartupFolders, UnreadableSetupFileKeepsDefaultsAndSaysWhy) {
   const StartupStorage startup =
       SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup, SetupSettings{});
-  EXPECT_NE(startup.setup_error.find("BQSETUP.DAT"), std::string::npos);
+  EXPECT_NE(startup.setup_file.error().find("BQSETUP.DAT"), std::string::npos);
   EXPECT_TRUE(recorded.shown.empty());
 }
 

@@ -36,7 +36,7 @@ TEST(WordProcessorConversionTest, PlainDocumentGivesRtfTwinFactsAndRenderedLines
   OfficeWorker worker;
   WordProcessorConversion c =
       ConvertWithWordProcessor(worker, OfficeFixture("plain.docx"), folder.Text());
-  ASSERT_TRUE(c.ok) << c.error.detail;
+  ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   EXPECT_EQ(c.version_name.rfind("7.", 0), 0u) << c.version_name;
   EXPECT_TRUE(c.newer);
   EXPECT_EQ(c.margins_sum_points, 113);  // 2 cm + 2 cm
@@ -59,18 +59,20 @@ TEST(WordProcessorConversionTest, PageHeaderIsFoundRemovedFromTheTwinAndLaidOutL
   OfficeWorker worker;
   WordProcessorConversion c =
       ConvertWithWordProcessor(worker, OfficeFixture("header.docx"), folder.Text());
-  ASSERT_TRUE(c.ok) << c.error.detail;
+  ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   const std::vector<std::string> header = {"Nagy P\xE9ter 10.B", "2026.12.13."};
   EXPECT_EQ(c.header_lines, header);
   EXPECT_TRUE(c.header_found);
   EXPECT_FALSE(c.courier_document);
 
-  RtfReadResult converted = ReadRtf(ReadBytes(folder.Text() + "tmp.rtf"));
-  ASSERT_TRUE(converted.ok) << converted.error;
-  EXPECT_EQ(converted.document.page_header, header);
-  RtfReadResult twin = ReadRtf(ReadBytes(folder.Text() + "tmp2.rtf"));
-  ASSERT_TRUE(twin.ok) << twin.error;
-  EXPECT_TRUE(twin.document.page_header.empty());
+  Expected<StyledDocument> converted =
+      ReadRtf(ReadBytes(folder.Text() + "tmp.rtf"));
+  ASSERT_TRUE(converted.ok()) << converted.error();
+  EXPECT_EQ(converted->page_header, header);
+  Expected<StyledDocument> twin =
+      ReadRtf(ReadBytes(folder.Text() + "tmp2.rtf"));
+  ASSERT_TRUE(twin.ok()) << twin.error();
+  EXPECT_TRUE(twin->page_header.empty());
 
   // The long second paragraph takes more than one rendered line; joined
   // again they give the paragraph back.
@@ -98,7 +100,7 @@ TEST(WordProcessorConversionTest, EveryPageLosesItsHeaderAndTheHeaderComesOnceAt
   OfficeWorker worker;
   WordProcessorConversion c =
       ConvertWithWordProcessor(worker, OfficeFixture("long.docx"), folder.Text());
-  ASSERT_TRUE(c.ok) << c.error.detail;
+  ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   std::vector<std::string> expected = SourceLines("long.txt");
   expected.push_back("Kiss Anna 9.A");
   expected.push_back("2026.12.13.");
@@ -131,7 +133,7 @@ TEST(WordProcessorConversionTest, HeadersAndFootersStayOutOfTheBodyLines) {
                                  "\\page Harmadik a m\\'e1sodik lapon.\\par Negyedik sor.\\par}");
     WordProcessorConversion conversion =
         ConvertWithWordProcessor(worker, folder.Text() + "work.rtf", folder.Text());
-    ASSERT_TRUE(conversion.ok) << conversion.error.detail;
+    ASSERT_TRUE(conversion.converted.ok()) << conversion.converted.error();
     std::vector<std::string> expected = paragraphs;
     expected.insert(expected.end(), conversion.header_lines.begin(), conversion.header_lines.end());
     EXPECT_EQ(conversion.layout_lines, expected);
@@ -153,7 +155,7 @@ TEST(WordProcessorConversionTest, JustifiedLinesKeepSingleSpaces) {
   OfficeWorker worker;
   WordProcessorConversion c =
       ConvertWithWordProcessor(worker, OfficeFixture("justified.docx"), folder.Text());
-  ASSERT_TRUE(c.ok) << c.error.detail;
+  ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   // The widened gaps of a justified line are one space each, as typed.
   const std::vector<std::string> source = SourceLines("header.txt");
   ASSERT_GT(c.layout_lines.size(), source.size());
@@ -170,7 +172,7 @@ TEST(WordProcessorConversionTest, CourierDocumentSkipsTheRenderedLines) {
   OfficeWorker worker;
   WordProcessorConversion c =
       ConvertWithWordProcessor(worker, OfficeFixture("courier.odt"), folder.Text());
-  ASSERT_TRUE(c.ok) << c.error.detail;
+  ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   EXPECT_TRUE(c.courier_document);
   EXPECT_EQ(c.header_lines, (std::vector<std::string>{"Kiss Anna 9.A", "2026.12.13."}));
   EXPECT_TRUE(c.header_found);
@@ -182,10 +184,10 @@ TEST(WordProcessorConversionTest, CourierDocumentSkipsTheRenderedLines) {
 TEST(WordProcessorConversionTest, FailuresLeaveNoConvertedFiles) {
   struct Case {
     const char* document;
-    OfficeFailure kind;
+    ErrorKind kind;
   };
-  const Case cases[] = {{"locked.odt", OfficeFailure::kPasswordProtected},
-                        {"broken.docx", OfficeFailure::kUnreadable}};
+  const Case cases[] = {{"locked.odt", ErrorKind::kPasswordProtected},
+                        {"broken.docx", ErrorKind::kCannotRead}};
   ScratchFolder folder;
   // Files of an earlier conversion are not taken for this one's.
   folder.Write("tmp.rtf", "{\\rtf1 old}");
@@ -195,8 +197,9 @@ TEST(WordProcessorConversionTest, FailuresLeaveNoConvertedFiles) {
     SCOPED_TRACE(c.document);
     WordProcessorConversion conversion =
         ConvertWithWordProcessor(worker, OfficeFixture(c.document), folder.Text());
-    EXPECT_FALSE(conversion.ok);
-    EXPECT_EQ(conversion.error.kind, c.kind) << conversion.error.detail;
+    EXPECT_FALSE(conversion.converted.ok());
+    EXPECT_EQ(conversion.converted.error_kind(), c.kind)
+        << conversion.converted.error();
     EXPECT_FALSE(folder.Exists("tmp.rtf"));
     EXPECT_FALSE(folder.Exists("tmp2.rtf"));
     EXPECT_FALSE(folder.Exists("tmp.txt"));
@@ -218,8 +221,9 @@ TEST(WordProcessorConversionTest, AMissingPdftotextIsAMissingProgram) {
     c = ConvertWithWordProcessor(worker, OfficeFixture("plain.docx"), folder.Text());
   }
   setenv("PATH", saved_path.c_str(), 1);
-  EXPECT_FALSE(c.ok);
-  EXPECT_EQ(c.error.kind, OfficeFailure::kMissing) << c.error.detail;
+  EXPECT_FALSE(c.converted.ok());
+  EXPECT_EQ(c.converted.error_kind(), ErrorKind::kNotFound)
+      << c.converted.error();
   EXPECT_FALSE(folder.Exists("tmp.txt"));
 }
 
@@ -242,7 +246,7 @@ TEST(WordProcessorConversionTest, ASourceNamedLikeTheConversionsOwnFilesIsReadFi
     folder.Write(c.name, c.content);
     WordProcessorConversion conversion =
         ConvertWithWordProcessor(worker, folder.Text() + c.name, folder.Text());
-    ASSERT_TRUE(conversion.ok) << conversion.error.detail;
+    ASSERT_TRUE(conversion.converted.ok()) << conversion.converted.error();
     EXPECT_EQ(conversion.layout_lines,
               (std::vector<std::string>{"Els\xF5 sor.", "M\xE1sodik sor."}));
   }
@@ -288,18 +292,23 @@ TEST(CleanConvertedRtfTest, AnUnreadableFileGivesFalseAndNoTwin) {
 
 TEST(OfficeFailureMessageTest, NamesTheReasonInHungarian) {
   struct Case {
-    OfficeFailure kind;
+    ErrorKind kind;
     std::string reason;
   };
   const Case cases[] = {
-      {OfficeFailure::kMissing, "A LibreOffice nincs telep\xEDtve."},
-      {OfficeFailure::kNotStarted, "A LibreOffice nem indult el."},
-      {OfficeFailure::kTimedOut,
-       "A LibreOffice nem v\xE1laszolt id\xF5" "ben, a feldolgoz\xE1st le\xE1ll\xEDtottuk."},
-      {OfficeFailure::kCrashed, "A LibreOffice v\xE1ratlanul le\xE1llt."},
-      {OfficeFailure::kUnreadable, "A f\xE1jl s\xE9r\xFClt, vagy nem sz\xF6vegdokumentum."},
-      {OfficeFailure::kPasswordProtected, "A dokumentum jelsz\xF3val v\xE9" "dett."},
-      {OfficeFailure::kCannotWrite, "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3."},
+      {ErrorKind::kNotFound, "A LibreOffice nincs telep\xEDtve."},
+      {ErrorKind::kNotStarted, "A LibreOffice nem indult el."},
+      {ErrorKind::kTimedOut,
+       "A LibreOffice nem v\xE1laszolt id\xF5"
+       "ben, a feldolgoz\xE1st le\xE1ll\xEDtottuk."},
+      {ErrorKind::kCrashed, "A LibreOffice v\xE1ratlanul le\xE1llt."},
+      {ErrorKind::kCannotRead,
+       "A f\xE1jl s\xE9r\xFClt, vagy nem sz\xF6vegdokumentum."},
+      {ErrorKind::kPasswordProtected,
+       "A dokumentum jelsz\xF3val v\xE9"
+       "dett."},
+      {ErrorKind::kCannotWrite,
+       "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OfficeFailureMessage({c.kind, "detail"}), "Word RTF \r\n" + c.reason);

@@ -37,7 +37,7 @@ Document Evaluate(const std::vector<std::string>& work, int width = kTypingWidth
   options.width = width;
   Document doc;
   doc.ev = EvaluateStoredWork(work_text, etalon, options);
-  EXPECT_TRUE(doc.ev.ok) << doc.ev.error;
+  EXPECT_TRUE(doc.ev.evaluated.ok()) << doc.ev.evaluated.error();
   for (int r = 1; r <= doc.ev.tables.row_count; ++r) doc.lines.push_back(doc.ev.tables.rows[r]);
   for (const std::string& row : doc.ev.score.summary_rows) doc.lines.push_back(row);
   return doc;
