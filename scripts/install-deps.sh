@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev
   libbenchmark-dev
   pkg-config
+  # Every source is checked against .clang-format.
+  clang-format
   curl libcurl4-openssl-dev zlib1g-dev libgumbo-dev libsodium-dev libcpp-httplib-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n fonts-liberation
   qt6-charts-dev libqt6opengl6-dev

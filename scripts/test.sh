@@ -4,6 +4,7 @@
 # the tools and the server (where outside input is parsed) in build-asan/.
 # The window tests (label "gui") run in the first build only, each on a
 # virtual X display of its own started by xvfb-run.
+# Every source must match .clang-format and build without a compiler warning.
 # Exits non-zero when any step fails.
 set -uo pipefail
 
@@ -15,6 +16,14 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 declare -a summary=()
 failed=0
+
+echo "=== format"
+if "$root/scripts/check-format.sh"; then
+  summary+=("format: every source laid out")
+else
+  summary+=("format: UNFORMATTED FILES")
+  failed=1
+fi
 
 # stage NAME BUILD_DIR CMAKE_ARGS...
 stage() {
@@ -36,11 +45,11 @@ stage() {
   fi
 }
 
-stage "release" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+stage "release" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBILLORA_WERROR=ON
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   stage "sanitizers" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBILLORA_SANITIZE=ON -DBILLORA_BUILD_BENCH=OFF -DBILLORA_BUILD_APP=OFF
+    -DBILLORA_SANITIZE=ON -DBILLORA_WERROR=ON -DBILLORA_BUILD_BENCH=OFF -DBILLORA_BUILD_APP=OFF
 
 echo
 echo "=== Summary"
