@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/measures/evaluation.h"
-#include "engine/measures/evaluation_document.h"
 #include "app/measures/evaluation_view.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
-#include "engine/text/lines.h"
 #include "app/typing/typing_controller.h"
+#include "engine/measures/evaluation.h"
+#include "engine/measures/evaluation_document.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {

@@ -6,11 +6,11 @@
 //   office_conversion_bench --benchmark_repetitions=3
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/shell/office_worker.h"
@@ -20,16 +20,21 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Fixture() {
-  if (const char* data = std::getenv("BILLORA_TEST_DATA")) return std::string(data) + "/office/plain.docx";
-  return (fs::path(__FILE__).parent_path().parent_path() / "tests/data/office/plain.docx").string();
+  if (const char* data = std::getenv("BILLORA_TEST_DATA"))
+    return std::string(data) + "/office/plain.docx";
+  return (fs::path(__FILE__).parent_path().parent_path() /
+          "tests/data/office/plain.docx")
+      .string();
 }
 
 std::vector<billora::ExportRequest> Exports(const fs::path& folder) {
-  return {{(folder / "tmp.rtf").string(), std::nullopt}, {(folder / "tmp.pdf").string(), std::nullopt}};
+  return {{(folder / "tmp.rtf").string(), std::nullopt},
+          {(folder / "tmp.pdf").string(), std::nullopt}};
 }
 
 fs::path Scratch() {
-  fs::path folder = fs::temp_directory_path() / ("billora-office-bench-" + std::to_string(getpid()));
+  fs::path folder = fs::temp_directory_path() /
+                    ("billora-office-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
   return folder;
 }
@@ -48,7 +53,10 @@ void BM_FirstConversion(benchmark::State& state) {
   }
   fs::remove_all(folder);
 }
-BENCHMARK(BM_FirstConversion)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FirstConversion)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 void BM_WarmConversion(benchmark::State& state) {
   const fs::path folder = Scratch();
@@ -65,7 +73,10 @@ void BM_WarmConversion(benchmark::State& state) {
   }
   fs::remove_all(folder);
 }
-BENCHMARK(BM_WarmConversion)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_WarmConversion)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -14,15 +14,15 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/text/lines.h"
 #include "app/shell/about_box.h"
-#include "engine/shell/config_files.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "app/window/startup.h"
-#include "engine/shell/station_setup.h"
 #include "app/shell/users_form.h"
+#include "app/window/startup.h"
+#include "engine/shell/config_files.h"
+#include "engine/shell/station_setup.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {
@@ -34,8 +34,10 @@ void ClassroomStartToReady(benchmark::State& state) {
     const std::string root = FromQString(dir.path()) + "/";
     std::filesystem::create_directories(root + "program");
     std::filesystem::create_directories(root + "tmp");
-    const std::string setup = JoinCrLf(WithStationSetup({}, StationSetup{true, ""})) + "\r\n";
-    std::ofstream(root + "program/" + kSetupFileName, std::ios::binary) << setup;
+    const std::string setup =
+        JoinCrLf(WithStationSetup({}, StationSetup{true, ""})) + "\r\n";
+    std::ofstream(root + "program/" + kSetupFileName, std::ios::binary)
+        << setup;
     std::ofstream(root + "program/Nevsor.txt", std::ios::binary)
         << "-9.A-\r\nKiss Anna, KA\r\nNagy Peter, NP\r\n";
     StartupOptions options;
@@ -46,7 +48,9 @@ void ClassroomStartToReady(benchmark::State& state) {
     options.today = StorageDate{12, 13, "2026. 12. 13."};
     options.platform.keyboard_layout = [] { return QStringLiteral("hu"); };
     options.platform.language_name = [] { return QStringLiteral("magyar"); };
-    options.platform.date_time_text = [] { return QStringLiteral("2026. 12. 13. 3:00:00"); };
+    options.platform.date_time_text = [] {
+      return QStringLiteral("2026. 12. 13. 3:00:00");
+    };
     options.run_consent = [](TAboutBox& box) {
       box.CheckBox1()->setChecked(true);
       box.CheckBox2()->setChecked(true);
@@ -75,7 +79,10 @@ void ClassroomStartToReady(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(ClassroomStartToReady)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)
+BENCHMARK(ClassroomStartToReady)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -27,8 +27,9 @@ namespace {
 constexpr int kTextLength = 30000;
 constexpr int kKeystrokes = 500;  // per run: the text stays near its length
 
-const std::vector<std::string> kWords = {"alma", "korte", "szilva", "meggy", "dio",
-                                         "barack", "eper", "malna", "ribizli", "szolo"};
+const std::vector<std::string> kWords = {"alma",    "korte",  "szilva", "meggy",
+                                         "dio",     "barack", "eper",   "malna",
+                                         "ribizli", "szolo"};
 
 // A work as typed so far: words of the etalon, an Enter every `line` characters
 // (0: one paragraph, a line-keeping copy without Enter).
@@ -81,7 +82,8 @@ void TypeOnto(benchmark::State& state, int line, int length = kTextLength) {
     SendKey(editor, keys[next]);
     next = (next + 1) % keys.size();
   }
-  if (!prompter.shown().empty()) state.SkipWithError("the snapshot guard restored the text");
+  if (!prompter.shown().empty())
+    state.SkipWithError("the snapshot guard restored the text");
   state.counters["characters"] = editor->toPlainText().size();
 }
 
@@ -102,10 +104,16 @@ void TypeOntoBareEditor(benchmark::State& state, int line) {
   }
 }
 
-void BM_KeystrokeLinesWithEnter(benchmark::State& state) { TypeOnto(state, 60); }
+void BM_KeystrokeLinesWithEnter(benchmark::State& state) {
+  TypeOnto(state, 60);
+}
 void BM_KeystrokeOneParagraph(benchmark::State& state) { TypeOnto(state, 0); }
-void BM_BareEditorLinesWithEnter(benchmark::State& state) { TypeOntoBareEditor(state, 60); }
-void BM_BareEditorOneParagraph(benchmark::State& state) { TypeOntoBareEditor(state, 0); }
+void BM_BareEditorLinesWithEnter(benchmark::State& state) {
+  TypeOntoBareEditor(state, 60);
+}
+void BM_BareEditorOneParagraph(benchmark::State& state) {
+  TypeOntoBareEditor(state, 0);
+}
 // A line-keeping copy is typed as one paragraph; Qt lays a paragraph out
 // whole on every change, so its length sets the cost: typical lengths.
 void BM_KeystrokeOneParagraphOfLength(benchmark::State& state) {
@@ -150,7 +158,8 @@ BENCHMARK(BM_BareEditorOneParagraph)
 }  // namespace billora
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string longer(bytes);
   longer += "GET / HTTP/1.1\r\n\r\n";
   const billora::QuickRequest again = billora::ReadQuickRequest(longer);
-  Check(again.kind == request.kind && again.head_length == request.head_length &&
+  Check(again.kind == request.kind &&
+        again.head_length == request.head_length &&
         again.close == request.close && again.path == request.path);
   return 0;
 }

@@ -4,9 +4,9 @@
 #include <QTextEdit>
 
 #include "app/measures/evaluation_environment.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/rich_text_bridge.h"
+#include "app/shell/window_context.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {

@@ -13,30 +13,30 @@
 #include "app/measures/daily_record.h"
 #include "app/measures/date_time_text.h"
 #include "app/measures/evaluation_correction.h"
-#include "engine/measures/evaluation_document.h"
-#include "engine/measures/evaluation_messages.h"
-#include "engine/measures/evaluation_rules.h"
 #include "app/measures/evaluation_view.h"
 #include "app/measures/marked_save.h"
 #include "app/measures/work_finishing.h"
-#include "engine/measures/work_lines.h"
-#include "engine/records/work_analysis.h"
-#include "engine/records/etalon_choice.h"
-#include "engine/records/durable_file.h"
-#include "engine/records/typing_width.h"
-#include "engine/records/work_code.h"
-#include "engine/records/work_marker.h"
-#include "app/shell/document_commands.h"
-#include "engine/shell/document_rules.h"
 #include "app/shell/busy_cursor.h"
-#include "app/shell/window_context.h"
+#include "app/shell/document_commands.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
+#include "app/typing/typing_controller.h"
+#include "engine/measures/evaluation_document.h"
+#include "engine/measures/evaluation_messages.h"
+#include "engine/measures/evaluation_rules.h"
+#include "engine/measures/work_lines.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/records/typing_width.h"
+#include "engine/records/work_analysis.h"
+#include "engine/records/work_code.h"
+#include "engine/records/work_marker.h"
+#include "engine/shell/document_rules.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
-#include "app/typing/typing_controller.h"
 
 namespace billora {
 namespace {
@@ -62,7 +62,8 @@ std::string StoredWorkText(const std::string& path) {
 
 }  // namespace
 
-EvaluationCommand::EvaluationCommand(WindowContext& form, TypingController& typing)
+EvaluationCommand::EvaluationCommand(WindowContext& form,
+                                     TypingController& typing)
     : form_(form), typing_(typing) {
   hooks_.exit_program = [] { QCoreApplication::quit(); };
   environment_.computer_name = FromQString(QSysInfo::machineHostName());
@@ -256,8 +257,8 @@ ScoringContext EvaluationCommand::FreshScoring(
 Evaluation EvaluationCommand::EvaluateStored(bool& cancelled) {
   const ProgramState& state = form_.state();
   StoredEvaluationOptions options;
-  options.width = StoredWorkTypingWidth(
-      state.etalon ? &*state.etalon : nullptr, state.page_margins);
+  options.width = StoredWorkTypingWidth(state.etalon ? &*state.etalon : nullptr,
+                                        state.page_margins);
   options.correction_device = true;
   options.short_task_repeats = environment_.short_task_repeats;
   options.etalon_plain_text = IsPlainTextEtalon(state.last_etalon_path);

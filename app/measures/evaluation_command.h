@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_environment.h"
+#include "engine/measures/evaluation.h"
 #include "engine/shell/styled_document.h"
 
 namespace billora {

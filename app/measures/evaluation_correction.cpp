@@ -1,7 +1,7 @@
 #include "app/measures/evaluation_correction.h"
 
-#include <QMainWindow>
 #include <QContextMenuEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,9 +12,9 @@
 #include "app/measures/evaluation_command.h"
 #include "app/measures/evaluation_view.h"
 #include "app/measures/hiba_form.h"
-#include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
+#include "engine/shell/document_rules.h"
 
 namespace billora {
 namespace {

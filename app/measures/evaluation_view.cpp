@@ -7,8 +7,8 @@
 
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"
-#include "engine/text/lines.h"
 #include "app/shell/typing_layout.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 
@@ -32,7 +32,8 @@ bool KeepEvaluationRowsWhole(QTextEdit& editor) {
   // "  Hibaezrelék: ", the summary row every evaluation has.
   static const QString kRateRow = QString::fromUtf8("  Hibaezrel\u00e9k: ");
   const QTextDocument& document = *editor.document();
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = document.begin(); block.isValid();
+       block = block.next()) {
     if (block.text().startsWith(kRateRow)) {
       ApplyNoWrap(&editor);
       return true;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/records/evaluation_files.h"
 #include "app/shell/rich_text_bridge.h"
+#include "engine/records/evaluation_files.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {

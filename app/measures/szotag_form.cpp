@@ -27,7 +27,8 @@ TSzotagForm::TSzotagForm(const SyllableOptions& options, QWidget* parent)
   setWindowTitle(ToQString("Sz\xF3tagsz\xE1mol\xE1s be\xE1ll\xEDt\xE1sa"));
 
   auto* wrap_box = new QGroupBox(this);
-  yes_r_btn_ = new QRadioButton(ToQString("Sz\xF6veg \xE1tt\xF6rdel\xE9se"), wrap_box);
+  yes_r_btn_ =
+      new QRadioButton(ToQString("Sz\xF6veg \xE1tt\xF6rdel\xE9se"), wrap_box);
   yes_r_btn_->setObjectName(QStringLiteral("YesRBtn"));
   no_r_btn_ = new QRadioButton(ToQString("Nincs t\xF6rdel\xE9s"), wrap_box);
   no_r_btn_->setObjectName(QStringLiteral("NoRBtn"));
@@ -60,7 +61,8 @@ TSzotagForm::TSzotagForm(const SyllableOptions& options, QWidget* parent)
   wrap_layout->addLayout(per_line);
   wrap_layout->addWidget(no_r_btn_);
 
-  check_box1_ = new QCheckBox(ToQString("sz\xF3tagsz\xE1m g\xF6ngy\xF6l\xE9se"), this);
+  check_box1_ =
+      new QCheckBox(ToQString("sz\xF3tagsz\xE1m g\xF6ngy\xF6l\xE9se"), this);
   check_box1_->setObjectName(QStringLiteral("CheckBox1"));
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);

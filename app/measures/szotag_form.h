@@ -20,7 +20,8 @@ class TSzotagForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSzotagForm(const SyllableOptions& options, QWidget* parent = nullptr);
+  explicit TSzotagForm(const SyllableOptions& options,
+                       QWidget* parent = nullptr);
 
   const SyllableOptions& options() const { return options_; }
 

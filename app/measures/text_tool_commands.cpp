@@ -1,29 +1,29 @@
 #include "app/measures/text_tool_commands.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QDialog>
+#include <QMainWindow>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "app/measures/szotag_form.h"
+#include "app/records/choice_commands.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/editor_text.h"
+#include "app/shell/prompter.h"
+#include "app/shell/rich_text_bridge.h"
+#include "app/shell/window_context.h"
+#include "app/shell/word_processor_bridge.h"
+#include "app/typing/typing_controller.h"
 #include "engine/measures/char_statistics.h"
 #include "engine/measures/keystroke_annotation.h"
 #include "engine/measures/syllables.h"
-#include "app/measures/szotag_form.h"
-#include "app/records/choice_commands.h"
 #include "engine/records/durable_file.h"
-#include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
-#include "app/shell/prompter.h"
-#include "app/shell/rich_text_bridge.h"
 #include "engine/shell/rtf_writer.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/shell/styled_document.h"
-#include "app/shell/word_processor_bridge.h"
-#include "app/shell/editor_text.h"
-#include "app/typing/typing_controller.h"
 
 namespace billora {
 namespace {
@@ -50,7 +50,8 @@ TextToolCommands::TextToolCommands(WindowContext& form, ChoiceCommands& choices)
 }
 
 bool TextToolCommands::ChooseDocument() {
-  if (hooks_.count_word_instances && hooks_.count_word_instances() > 0) return false;
+  if (hooks_.count_word_instances && hooks_.count_word_instances() > 0)
+    return false;
   ChoiceCommands& choices = choices_;
   choices.SetFilePickMode(true);
   choices.DolgBetoltClick();
@@ -107,7 +108,8 @@ void TextToolCommands::StatClick() {
   program_font.half_points = startup.editor_font_size * 2;
   QTextCursor cursor(editor->document());
   cursor.movePosition(QTextCursor::End);
-  InsertStyledDocument(DocumentFromText(CharacterStatisticsReport(input), program_font), cursor);
+  InsertStyledDocument(
+      DocumentFromText(CharacterStatisticsReport(input), program_font), cursor);
 
   form_.SetPanelText(2, kStatisticsMode);
   editor->document()->setModified(false);
@@ -122,28 +124,32 @@ void TextToolCommands::SzotagClick() {
   const SyllableOptions options = dialog.options();
   state.syllable_options = options;
 
-  const SyllableAnnotation annotation = AnnotateSyllables(LoadedLines(), options);
+  const SyllableAnnotation annotation =
+      AnnotateSyllables(LoadedLines(), options);
   if (const std::optional<std::string> warning =
           SyllableLongLineWarning(annotation.longest_line)) {
     // Only OK goes on; No, or closing the box, stops.
-    const Answer answer =
-        form_.prompter().Ask(MessageKind::kWarning, MessageButtons::kNoOk, *warning);
+    const Answer answer = form_.prompter().Ask(MessageKind::kWarning,
+                                               MessageButtons::kNoOk, *warning);
     if (answer != Answer::kOk) return;
   }
 
   std::string rewrapped;
   if (options.rewrap) {
-    rewrapped = WriteToTemp(SyllableRewrapDocument(annotation, state.startup.editor_font_size,
-                                                   TopMarginCm(), BottomMarginCm()),
-                            kSyllableRewrapFile);
+    rewrapped = WriteToTemp(
+        SyllableRewrapDocument(annotation, state.startup.editor_font_size,
+                               TopMarginCm(), BottomMarginCm()),
+        kSyllableRewrapFile);
     if (rewrapped.empty()) return;
   }
-  const std::string counted = WriteToTemp(
-      SyllableCountDocument(annotation, options, TopMarginCm(), BottomMarginCm()),
-      kSyllableCountFile);
+  const std::string counted =
+      WriteToTemp(SyllableCountDocument(annotation, options, TopMarginCm(),
+                                        BottomMarginCm()),
+                  kSyllableCountFile);
   if (counted.empty()) return;
   ShowWrittenDocument(counted);
-  if (!rewrapped.empty()) form_.prompter().Inform(kRewrapWrittenText + rewrapped);
+  if (!rewrapped.empty())
+    form_.prompter().Inform(kRewrapWrittenText + rewrapped);
 }
 
 void TextToolCommands::LtsClick() {
@@ -155,11 +161,13 @@ void TextToolCommands::LtsClick() {
     return;
   }
   const std::string path = WriteToTemp(
-      KeystrokeAnnotationDocument(annotation, TopMarginCm(), BottomMarginCm()), kKeystrokeFile);
+      KeystrokeAnnotationDocument(annotation, TopMarginCm(), BottomMarginCm()),
+      kKeystrokeFile);
   if (!path.empty()) ShowWrittenDocument(path);
 }
 
-std::string TextToolCommands::WriteToTemp(const StyledDocument& document, const char* name) {
+std::string TextToolCommands::WriteToTemp(const StyledDocument& document,
+                                          const char* name) {
   const std::string path = form_.state().startup.layout.temp_folder + name;
   if (!ReplaceFileDurably(NativePath(path), WriteRtf(document)).ok()) {
     form_.prompter().Error(kCannotWriteText + path);
@@ -178,7 +186,9 @@ void TextToolCommands::ShowWrittenDocument(const std::string& path) {
   state.office_document_path = path;
 }
 
-double TextToolCommands::TopMarginCm() const { return form_.state().page_margins.top_cm; }
+double TextToolCommands::TopMarginCm() const {
+  return form_.state().page_margins.top_cm;
+}
 
 double TextToolCommands::BottomMarginCm() const {
   return form_.state().page_margins.bottom_cm;

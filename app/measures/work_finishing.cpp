@@ -6,20 +6,21 @@
 
 #include "app/measures/date_time_text.h"
 #include "app/measures/evaluation_environment.h"
-#include "engine/measures/evaluation_messages.h"
-#include "engine/measures/evaluation_rules.h"
 #include "app/measures/marked_save.h"
-#include "engine/records/evaluation_files.h"
-#include "engine/records/work_names.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"
+#include "app/shell/window_context.h"
+#include "engine/measures/evaluation_messages.h"
+#include "engine/measures/evaluation_rules.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/records/work_names.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
 
-WorkFinisher::WorkFinisher(WindowContext& form, EvaluationEnvironment& environment,
+WorkFinisher::WorkFinisher(WindowContext& form,
+                           EvaluationEnvironment& environment,
                            const EvaluationHooks& hooks)
     : form_(form), environment_(environment), hooks_(hooks) {}
 

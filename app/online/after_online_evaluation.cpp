@@ -2,9 +2,9 @@
 // practice upload question, the upload of the work package, and the
 // clean-up of what the online writing left.
 
-#include <QMainWindow>
-#include <QDesktopServices>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QMainWindow>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -14,20 +14,20 @@
 #include <fstream>
 
 #include "app/measures/date_time_text.h"
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_command.h"
 #include "app/measures/evaluation_view.h"
 #include "app/online/online_commands.h"
-#include "engine/online/online_evaluation_end.h"
-#include "engine/online/result_upload.h"
 #include "app/online/sh_form.h"
-#include "engine/records/evaluation_files.h"
 #include "app/shell/document_commands.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "engine/shell/storage_paths.h"
+#include "app/shell/window_context.h"
 #include "app/typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
+#include "engine/online/online_evaluation_end.h"
+#include "engine/online/result_upload.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {
@@ -63,9 +63,9 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
   const StorageLayout& layout = state.startup.layout;
 
   const std::string work_text_file = layout.work_text_file;
-  const bool work_text_written = WriteWorkTextFile(
-      work_text_file, environment.header_form,
-      DocumentText(*form_.EditorD()->document()));
+  const bool work_text_written =
+      WriteWorkTextFile(work_text_file, environment.header_form,
+                        DocumentText(*form_.EditorD()->document()));
 
   bool upload_wanted = state.competition_mode;
   if (!state.competition_mode && AsksPracticeUpload(state.student_name)) {
@@ -101,8 +101,8 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
     input.work_file = NativePath(layout.work_file);
     input.data_root = NativePath(layout.data_root);
     input.temp_folder = NativePath(layout.temp_folder);
-    input.download_stamp = copy_text.time_digits +
-                           std::to_string(copy_text.download_milliseconds);
+    input.download_stamp =
+        copy_text.time_digits + std::to_string(copy_text.download_milliseconds);
     input.download_time_text = copy_text.download_time_text;
     input.finish_time_text = DateTimeText(state.work_end_time.isValid()
                                               ? state.work_end_time
@@ -136,9 +136,10 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
       QDesktopServices::openUrl(
           QUrl::fromLocalFile(QString::fromStdString(folder.string())));
     };
-    const ResultUploadOutcome outcome = RunResultUpload(
-        online.uploads(), online.upload_state(), input, hooks);
-    if (outcome.competition_enabled) online.copy_text().competition_enabled = true;
+    const ResultUploadOutcome outcome =
+        RunResultUpload(online.uploads(), online.upload_state(), input, hooks);
+    if (outcome.competition_enabled)
+      online.copy_text().competition_enabled = true;
     if (online.upload_state().upload_confirmed) {
       form_.SetPanelText(3, kWholeWorkUploadedText);
       form_.prompter().Inform(

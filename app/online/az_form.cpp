@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "engine/online/contestant_sign_in_texts.h"
 #include "app/online/dialog_placement.h"
 #include "app/shell/qt_text.h"
+#include "engine/online/contestant_sign_in_texts.h"
 
 namespace billora {
 namespace {

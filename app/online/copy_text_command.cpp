@@ -1,27 +1,28 @@
 // The copy-text download: LClick from the category list to the running
 // stopwatch.
 
-#include <QMainWindow>
 #include <QAction>
 #include <QCheckBox>
+#include <QMainWindow>
 
-#include "engine/online/copy_text_fetch.h"
-#include "engine/online/copy_text_header.h"
-#include "engine/online/copy_text_texts.h"
 #include "app/online/fejlec_form.h"
 #include "app/online/online_commands.h"
 #include "app/shell/document_commands.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/writing_aids.h"
+#include "engine/online/copy_text_fetch.h"
+#include "engine/online/copy_text_header.h"
+#include "engine/online/copy_text_texts.h"
 
 namespace billora {
 namespace {
 
 void SetChecked(WindowContext& form, const char* name, bool checked) {
-  if (auto* box = form.widget().findChild<QCheckBox*>(QString::fromLatin1(name))) {
+  if (auto* box =
+          form.widget().findChild<QCheckBox*>(QString::fromLatin1(name))) {
     box->setChecked(checked);
   }
 }
@@ -35,7 +36,8 @@ bool IsChecked(WindowContext& form, const char* name) {
 // usable again, so that the student can try once more.
 class DownloadGuard {
  public:
-  DownloadGuard(WindowContext& form, bool& running) : form_(form), running_(running) {
+  DownloadGuard(WindowContext& form, bool& running)
+      : form_(form), running_(running) {
     running_ = true;
   }
   ~DownloadGuard() {
@@ -124,8 +126,8 @@ void OnlineCommands::LClick() {
   copy_text.test_upload_done = data.test_upload_done;
   copy_text.language = data.language;
   state.competition_mode = data.competition_mode;
-  copy_text.sender_address = state.competition_mode ? kCompetitionSenderEmail
-                                                    : kPracticeSenderEmail;
+  copy_text.sender_address =
+      state.competition_mode ? kCompetitionSenderEmail : kPracticeSenderEmail;
   state.student_name = StudentNameFromField(data.name);
 
   CopyTextHeaderInput header;

@@ -1,10 +1,10 @@
 // The copy-text download from the connection on: the text fetched and made
 // the etalon, the countdown, and the writing started against the clock.
 
-#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QMainWindow>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -12,24 +12,24 @@
 
 #include "app/measures/date_time_text.h"
 #include "app/measures/evaluation_command.h"
-#include "engine/online/copy_text_fetch.h"
-#include "engine/online/copy_text_header.h"
-#include "engine/online/copy_text_texts.h"
 #include "app/online/countdown_form.h"
-#include "engine/online/downloaded_text.h"
 #include "app/online/online_commands.h"
 #include "app/online/practice_chooser.h"
-#include "engine/records/typing_width.h"
-#include "app/shell/document_commands.h"
 #include "app/shell/busy_cursor.h"
-#include "app/shell/window_context.h"
+#include "app/shell/document_commands.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/typing_layout.h"
+#include "app/shell/window_context.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/typing_controller.h"
-#include "app/shell/typing_layout.h"
 #include "app/typing/writing_aids.h"
+#include "engine/online/copy_text_fetch.h"
+#include "engine/online/copy_text_header.h"
+#include "engine/online/copy_text_texts.h"
+#include "engine/online/downloaded_text.h"
+#include "engine/records/typing_width.h"
 
 namespace billora {
 namespace {
@@ -40,8 +40,7 @@ constexpr int kBeforeCountdownMs = 200;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string()
-                                    : path.substr(0, slash + 1);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -60,7 +59,8 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
     tabla->setChecked(true);
   }
   const bool connected = channel.ConnectInternet(online.dial());
-  form_.SetPanelText(3, connected ? kEtalonDownloadText : kConnectionFailedText);
+  form_.SetPanelText(3,
+                     connected ? kEtalonDownloadText : kConnectionFailedText);
 
   std::string address;
   copy_text.practice_title.clear();
@@ -116,16 +116,16 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
   TCForm countdown(state.competition_mode, &form_.widget(), countdown_step_ms);
   countdown.exec();
   // A competition work is evaluated when its writer stops for 30 seconds.
-  if (state.competition_mode) form_.documents().environment().idle_end_mode = true;
+  if (state.competition_mode)
+    form_.documents().environment().idle_end_mode = true;
   StartWriting();
   return true;
 }
 
 // The downloaded text becomes the etalon, as a chosen etalon file would:
 // the etalon structures, EditorE, the spelling check's words, the title.
-bool OnlineCommands::TakeDownloadedText(
-    const std::vector<std::string>& payload,
-    std::vector<std::string> header_lines) {
+bool OnlineCommands::TakeDownloadedText(const std::vector<std::string>& payload,
+                                        std::vector<std::string> header_lines) {
   ProgramState& state = form_.state();
   OnlineSession& online = *session_;
   CopyTextState& copy_text = online.copy_text();
@@ -174,9 +174,9 @@ bool OnlineCommands::TakeDownloadedText(
   form_.documents().ShowModified(false);
   editor->setFocus();
 
-  copy_text.work_code = DownloadWorkCode(
-      copy_text.time_digits, copy_text.download_milliseconds,
-      state.competition_mode, online.upload_state().upload_id);
+  copy_text.work_code =
+      DownloadWorkCode(copy_text.time_digits, copy_text.download_milliseconds,
+                       state.competition_mode, online.upload_state().upload_id);
   if (!state.competition_mode) {
     online.upload_state().upload_id = PracticeUploadId(copy_text.work_code);
   }

@@ -356,7 +356,8 @@ void TFejlecForm::KeepCompetitionInTenMinutes() {
 bool TFejlecForm::ConfirmCompetition() {
   const std::string label =
       edit2_->currentIndex() >= 0 &&
-              edit2_->currentIndex() < static_cast<int>(input_.categories.size())
+              edit2_->currentIndex() <
+                  static_cast<int>(input_.categories.size())
           ? input_.categories[edit2_->currentIndex()].label
           : std::string();
   return prompter_.Confirm(

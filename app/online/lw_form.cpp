@@ -20,10 +20,10 @@
 #include <QVBoxLayout>
 
 #include "app/measures/date_time_text.h"
-#include "engine/online/manual_upload.h"
-#include "engine/online/manual_upload_texts.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "engine/online/manual_upload.h"
+#include "engine/online/manual_upload_texts.h"
 
 namespace billora {
 namespace {

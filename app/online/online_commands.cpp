@@ -9,7 +9,8 @@
 
 namespace billora {
 
-OnlineCommands::OnlineCommands(WindowContext& form, TypingController& typing, EvaluationCommand& evaluation, WritingAids& aids)
+OnlineCommands::OnlineCommands(WindowContext& form, TypingController& typing,
+                               EvaluationCommand& evaluation, WritingAids& aids)
     : form_(form),
       typing_(typing),
       evaluation_(evaluation),

@@ -24,7 +24,8 @@ class OnlineCommands : public QObject {
   Q_OBJECT
 
  public:
-  OnlineCommands(WindowContext& form, TypingController& typing, EvaluationCommand& evaluation, WritingAids& aids);
+  OnlineCommands(WindowContext& form, TypingController& typing,
+                 EvaluationCommand& evaluation, WritingAids& aids);
   ~OnlineCommands() override;
 
   OnlineSession& session() { return *session_; }

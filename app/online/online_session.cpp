@@ -7,10 +7,10 @@
 
 #include "app/measures/date_time_text.h"
 #include "app/measures/evaluation_view.h"
-#include "engine/online/address_scrambling.h"
 #include "app/shell/document_hooks.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
+#include "app/shell/window_context.h"
+#include "engine/online/address_scrambling.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
@@ -28,8 +28,8 @@ StoredEndpoints ConfiguredEndpoints() {
 
 OnlineSession::OnlineSession(WindowContext& form)
     : form_(form), endpoints_(ConfiguredEndpoints()) {
-  waiter_ = std::make_unique<Waiter>([](int ms) { PauseWithEvents(ms); },
-                                     &session_);
+  waiter_ =
+      std::make_unique<Waiter>([](int ms) { PauseWithEvents(ms); }, &session_);
   channel_ = std::make_unique<DownloadChannel>(session_, *waiter_, Ui());
   browser_ = std::make_unique<FormBrowser>(session_);
   dial_ = std::make_unique<PermanentConnection>();
@@ -62,10 +62,9 @@ UploadChannel& OnlineSession::uploads() {
     return DocumentText(*form_.Editor()->document());
   };
   hooks.now_text = [] { return DateTimeText(QDateTime::currentDateTime()); };
-  uploads_ = std::make_unique<UploadChannel>(*channel_, *browser_, *dial_,
-                                             online_.settings,
-                                             std::move(environment),
-                                             std::move(hooks));
+  uploads_ = std::make_unique<UploadChannel>(
+      *channel_, *browser_, *dial_, online_.settings, std::move(environment),
+      std::move(hooks));
   return *uploads_;
 }
 

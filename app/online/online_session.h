@@ -38,9 +38,9 @@ struct SignInState {
 // What one copy-text download leaves for the writing, the evaluation and
 // the next download.
 struct CopyTextState {
-  CategoryTable categories;  // CategoryTable
-  int category_index = 0;    // CategoryIndex
-  int class_index = 0;       // ClassIndex
+  CategoryTable categories;                          // CategoryTable
+  int category_index = 0;                            // CategoryIndex
+  int class_index = 0;                               // ClassIndex
   TextLanguage language = TextLanguage::kHungarian;  // TextLanguage
   int writing_minutes = kDefaultWritingMinutes;      // WritingTimeLimit
   std::string contestant_name;                       // ContestantName
@@ -52,7 +52,7 @@ struct CopyTextState {
   std::string download_time_text;                    // of DownloadTime
   std::string time_digits;  // of DownloadTime, as the work code has them
   int download_milliseconds = 0;
-  std::string practice_title;  // PracticeTextTitle
+  std::string practice_title;        // PracticeTextTitle
   bool test_upload_done = false;     // TestUploadDone
   bool competition_enabled = false;  // CompetitionEnabled
 };

@@ -1,17 +1,17 @@
 // The member sign-in of the online start.
 
-#include <QMainWindow>
 #include <QDateTime>
+#include <QMainWindow>
 
-#include "engine/online/address_scrambling.h"
 #include "app/online/az_form.h"
 #include "app/online/online_commands.h"
-#include "engine/online/online_start_texts.h"
 #include "app/online/pers_form.h"
-#include "engine/online/sign_in_name.h"
 #include "app/shell/document_hooks.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
+#include "app/shell/window_context.h"
+#include "engine/online/address_scrambling.h"
+#include "engine/online/online_start_texts.h"
+#include "engine/online/sign_in_name.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
@@ -23,8 +23,9 @@ void OnlineCommands::SignIn() {
   TPersForm::SignInResult result = TPersForm::SignInResult::kCancelled;
   MemberSignIn member;
   if (!online.online().directory.member_list.empty()) {
-    TPersForm form(online.online().directory,
-                   [](int ms) { PauseWithEvents(ms); }, &form_.widget());
+    TPersForm form(
+        online.online().directory, [](int ms) { PauseWithEvents(ms); },
+        &form_.widget());
     form.exec();
     result = form.Result();
     member = form.SignIn();
@@ -65,9 +66,10 @@ bool OnlineCommands::SignInContestant() {
   environment.personal_folder = NativePath(layout.personal_folder);
   environment.data_root = NativePath(layout.data_root);
   // The writing's title reads "VERSENY - " and the name.
-  TAzForm sign_in(online.channel(), online.upload_state(), environment,
-                  [&online] { online.copy_text().practice_title.clear(); },
-                  &form_.widget());
+  TAzForm sign_in(
+      online.channel(), online.upload_state(), environment,
+      [&online] { online.copy_text().practice_title.clear(); },
+      &form_.widget());
   return sign_in.exec() == QDialog::Accepted && sign_in.SignedIn();
 }
 

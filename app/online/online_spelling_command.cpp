@@ -4,12 +4,12 @@
 #include <QTextEdit>
 
 #include "app/online/online_commands.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
-#include "engine/typing/online_spelling.h"
+#include "app/shell/window_context.h"
 #include "app/typing/sound_player.h"
 #include "app/typing/typing_controller.h"
 #include "app/typing/writing_aids.h"
+#include "engine/typing/online_spelling.h"
 
 namespace billora {
 

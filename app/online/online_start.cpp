@@ -1,13 +1,13 @@
 // The online start: the last stage of start-up at an online station.
 
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QTimer>
 
-#include "engine/online/down_check.h"
 #include "app/online/online_commands.h"
-#include "engine/online/online_start_texts.h"
 #include "app/shell/window_context.h"
+#include "engine/online/down_check.h"
+#include "engine/online/online_start_texts.h"
 
 namespace billora {
 namespace {

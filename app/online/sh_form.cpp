@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "app/online/dialog_placement.h"
-#include "engine/online/result_upload.h"
 #include "app/shell/document_hooks.h"
 #include "app/shell/qt_text.h"
+#include "engine/online/result_upload.h"
 
 namespace billora {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/online/upload_commands.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QDateTime>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QTextEdit>
 #include <filesystem>
 #include <system_error>
@@ -11,16 +11,16 @@
 #include "app/measures/date_time_text.h"
 #include "app/online/b_form.h"
 #include "app/online/lw_form.h"
+#include "app/online/online_session.h"
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
 #include "engine/online/manual_upload.h"
 #include "engine/online/manual_upload_texts.h"
 #include "engine/online/online_evaluation_end.h"
-#include "app/online/online_session.h"
 #include "engine/online/upload_proof.h"
-#include "app/shell/busy_cursor.h"
-#include "app/shell/document_commands.h"
-#include "app/shell/window_context.h"
-#include "app/shell/prompter.h"
-#include "app/shell/qt_text.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
@@ -56,8 +56,9 @@ UploadCommands::UploadCommands(WindowContext& form, OnlineSession& session)
   password_box = [this](const QString& caption,
                         const QString& prompt) -> std::optional<QString> {
     bool accepted = false;
-    const QString answer = QInputDialog::getText(
-        &form_.widget(), caption, prompt, QLineEdit::Password, QString(), &accepted);
+    const QString answer =
+        QInputDialog::getText(&form_.widget(), caption, prompt,
+                              QLineEdit::Password, QString(), &accepted);
     if (!accepted) return std::nullopt;
     return answer;
   };

@@ -9,20 +9,20 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/shell/rich_text_edits.h"
-#include "engine/records/etalon_choice.h"
+#include "app/measures/evaluation_command.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/document_hooks.h"
 #include "app/shell/document_reachable.h"
-#include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
-#include "app/typing/writing_aids.h"
-#include "app/measures/evaluation_command.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "engine/shell/storage_paths.h"
-#include "app/typing/typing_controller.h"
+#include "app/shell/rich_text_edits.h"
 #include "app/shell/typing_layout.h"
+#include "app/shell/window_context.h"
+#include "app/typing/typing_controller.h"
+#include "app/typing/writing_aids.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {
@@ -35,7 +35,8 @@ constexpr int kViewFontPoints = 11;
 
 }  // namespace
 
-ChoiceCommands::ChoiceCommands(WindowContext& form, EvaluationCommand& evaluation, WritingAids& aids)
+ChoiceCommands::ChoiceCommands(WindowContext& form,
+                               EvaluationCommand& evaluation, WritingAids& aids)
     : form_(form), evaluation_(evaluation), aids_(aids) {
   hooks_.pick_duration = [](QMenu& menu) { menu.exec(kDurationMenuPlace); };
   hooks_.beep = [] { QApplication::beep(); };
@@ -99,9 +100,9 @@ void ChoiceCommands::ShowParked(const std::string& mode) {
   editor->setFocus();
 }
 
-std::optional<std::string> ChoiceCommands::AskChoicePath(const char* title,
-                                                          const std::string& last_path,
-                                                          const std::string& folder) {
+std::optional<std::string> ChoiceCommands::AskChoicePath(
+    const char* title, const std::string& last_path,
+    const std::string& folder) {
   OpenDialogRequest request;
   request.title = title;
   request.folder = last_path.empty() ? folder : FolderOf(last_path);

@@ -59,7 +59,8 @@ class ChoiceCommands : public QObject {
   Q_OBJECT
 
  public:
-  ChoiceCommands(WindowContext& form, EvaluationCommand& evaluation, WritingAids& aids);
+  ChoiceCommands(WindowContext& form, EvaluationCommand& evaluation,
+                 WritingAids& aids);
   ~ChoiceCommands() override;
 
   ChoiceHooks& hooks() { return hooks_; }
@@ -102,7 +103,8 @@ class ChoiceCommands : public QObject {
   std::optional<std::string> AskWorkPath();
   // The file dialog of a choice, starting in the last chosen file's folder
   // or else in `folder`.
-  std::optional<std::string> AskChoicePath(const char* title, const std::string& last_path,
+  std::optional<std::string> AskChoicePath(const char* title,
+                                           const std::string& last_path,
                                            const std::string& folder);
   void LoadWorkDirectly(const std::string& path);
 

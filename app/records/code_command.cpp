@@ -5,10 +5,10 @@
 #include <QTextEdit>
 #include <filesystem>
 
-#include "engine/records/work_code_decoding.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
+#include "engine/records/work_code_decoding.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {

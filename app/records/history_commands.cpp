@@ -1,8 +1,8 @@
 #include "app/records/history_commands.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,27 +10,27 @@
 #include <map>
 #include <memory>
 
-#include "app/shell/rich_text_edits.h"
-#include "engine/records/daily_summary.h"
-#include "engine/records/daily_summary_series.h"
-#include "engine/records/history_files.h"
 #include "app/records/history_view.h"
 #include "app/records/progress_chart.h"
 #include "app/records/sel_file_form.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/document_hooks.h"
+#include "app/shell/document_reachable.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/rich_text_bridge.h"
+#include "app/shell/rich_text_edits.h"
+#include "app/shell/typing_layout.h"
+#include "app/shell/window_context.h"
+#include "app/typing/typing_controller.h"
+#include "engine/records/daily_summary.h"
+#include "engine/records/daily_summary_series.h"
+#include "engine/records/history_files.h"
 #include "engine/records/series_record.h"
 #include "engine/records/student_progress.h"
 #include "engine/records/work_entry.h"
 #include "engine/records/work_marker.h"
-#include "app/shell/document_commands.h"
-#include "app/shell/document_hooks.h"
-#include "app/shell/document_reachable.h"
-#include "app/shell/window_context.h"
-#include "app/shell/prompter.h"
-#include "app/shell/qt_text.h"
-#include "app/shell/rich_text_bridge.h"
 #include "engine/shell/storage_paths.h"
-#include "app/typing/typing_controller.h"
-#include "app/shell/typing_layout.h"
 
 namespace billora {
 namespace {
@@ -92,7 +92,8 @@ HistoryCommands::HistoryCommands(WindowContext& form) : form_(form) {
   if (QAction* today = form.ActionNamed(QStringLiteral("MaiMunka"))) {
     connect(today, &QAction::changed, this, &HistoryCommands::RefreshMenu);
   }
-  if (auto* menu = form.widget().findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
+  if (auto* menu =
+          form.widget().findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
     connect(menu, &QMenu::aboutToShow, this, &HistoryCommands::RefreshMenu);
   }
 }
@@ -111,7 +112,8 @@ void HistoryCommands::RefreshMenu() {
   form_.EnableAction("OldItem", lists);
   form_.EnableAction("FSRItem", lists);
   const QAction* today = form_.ActionNamed(QStringLiteral("MaiMunka"));
-  if (auto* menu = form_.widget().findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
+  if (auto* menu =
+          form_.widget().findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
     menu->setEnabled(lists || (today != nullptr && today->isEnabled()));
   }
   refreshing_ = false;

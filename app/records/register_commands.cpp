@@ -1,8 +1,8 @@
 #include "app/records/register_commands.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -13,17 +13,17 @@
 #include "app/measures/evaluation_command.h"
 #include "app/records/choice_commands.h"
 #include "app/records/eredm_form.h"
-#include "engine/records/register_csv.h"
-#include "engine/records/register_messages.h"
 #include "app/shell/document_commands.h"
-#include "engine/shell/document_rules.h"
-#include "engine/shell/document_title.h"
-#include "app/shell/window_context.h"
 #include "app/shell/popup_menus.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "engine/shell/storage_paths.h"
+#include "app/shell/window_context.h"
 #include "app/typing/typing_controller.h"
+#include "engine/records/register_csv.h"
+#include "engine/records/register_messages.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/document_title.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {
@@ -36,7 +36,8 @@ bool HasContent(const std::filesystem::path& path) {
 
 }  // namespace
 
-RegisterCommands::RegisterCommands(WindowContext& form, EvaluationCommand& evaluation)
+RegisterCommands::RegisterCommands(WindowContext& form,
+                                   EvaluationCommand& evaluation)
     : form_(form), evaluation_(evaluation) {
   hooks_.beep = [] { QApplication::beep(); };
   hooks_.edit_entry = [&form](const RegisterEntry& prefill,

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/records/history_files.h"
 #include "app/shell/qt_text.h"
+#include "engine/records/history_files.h"
 
 namespace billora {
 namespace {

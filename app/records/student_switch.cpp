@@ -1,27 +1,27 @@
 #include "app/records/student_switch.h"
 
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTextEdit>
 
 #include "app/measures/evaluation_command.h"
 #include "app/records/history_commands.h"
-#include "engine/records/student_choice.h"
-#include "engine/records/work_marker.h"
-#include "engine/records/work_names.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/document_hooks.h"
 #include "app/shell/document_reachable.h"
-#include "app/shell/window_context.h"
 #include "app/shell/nevsor_form.h"
 #include "app/shell/popup_menus.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"
+#include "app/shell/tanulo_form.h"
+#include "app/shell/window_context.h"
+#include "engine/records/student_choice.h"
+#include "engine/records/work_marker.h"
+#include "engine/records/work_names.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/shell/storage_switch.h"
-#include "app/shell/tanulo_form.h"
 
 namespace billora {
 namespace {
@@ -42,7 +42,8 @@ ShellDialogs DialogsOf(Prompter& prompter) {
 
 }  // namespace
 
-StudentSwitch::StudentSwitch(WindowContext& form, EvaluationCommand& evaluation, HistoryCommands& history)
+StudentSwitch::StudentSwitch(WindowContext& form, EvaluationCommand& evaluation,
+                             HistoryCommands& history)
     : form_(form), evaluation_(evaluation), history_(history) {
   setObjectName(QStringLiteral("StudentSwitch"));
   hooks_.run_roster = [](TNevsorForm& roster) { return roster.exec(); };

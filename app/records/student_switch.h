@@ -44,7 +44,8 @@ class StudentSwitch : public QObject {
   Q_OBJECT
 
  public:
-  StudentSwitch(WindowContext& form, EvaluationCommand& evaluation, HistoryCommands& history);
+  StudentSwitch(WindowContext& form, EvaluationCommand& evaluation,
+                HistoryCommands& history);
 
   StudentSwitchHooks& hooks() { return hooks_; }
   // The class's students as the quick switch menu keeps them.

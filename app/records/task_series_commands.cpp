@@ -1,32 +1,32 @@
 #include "app/records/task_series_commands.h"
 
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <filesystem>
 
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_command.h"
-#include "engine/measures/evaluation_rules.h"
 #include "app/records/choice_commands.h"
-#include "app/shell/rich_text_edits.h"
-#include "engine/records/durable_file.h"
-#include "engine/records/etalon_choice.h"
 #include "app/records/fsor_form.h"
-#include "engine/records/series_record.h"
-#include "engine/records/task_series.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/document_hooks.h"
-#include "app/shell/window_context.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "engine/shell/storage_paths.h"
+#include "app/shell/rich_text_edits.h"
+#include "app/shell/window_context.h"
 #include "app/typing/etalon_window_control.h"
-#include "engine/typing/known_words.h"
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
+#include "engine/measures/evaluation_rules.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/records/series_record.h"
+#include "engine/records/task_series.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/typing/known_words.h"
 
 namespace billora {
 namespace {
@@ -42,7 +42,9 @@ bool SameBytes(const std::string& one, const std::string& other) {
 
 }  // namespace
 
-TaskSeriesCommands::TaskSeriesCommands(WindowContext& form, EvaluationCommand& evaluation, WritingAids& aids)
+TaskSeriesCommands::TaskSeriesCommands(WindowContext& form,
+                                       EvaluationCommand& evaluation,
+                                       WritingAids& aids)
     : form_(form), evaluation_(evaluation), aids_(aids) {
   setObjectName(QStringLiteral("TaskSeriesCommands"));
   hooks_.pause = [](int ms) { PauseWithEvents(ms); };
@@ -112,9 +114,9 @@ int TaskSeriesCommands::ShowDialog() {
   QAction* mai_munka = form_.ActionNamed(QStringLiteral("MaiMunka"));
   TFsorForm dialog(ExerciseStatuses(labels_, texts),
                    SeriesCaption(form_.state().last_etalon_path),
-                   mai_munka != nullptr && mai_munka->isEnabled(), &form_.widget());
-  const int result =
-      hooks_.run_dialog(dialog);
+                   mai_munka != nullptr && mai_munka->isEnabled(),
+                   &form_.widget());
+  const int result = hooks_.run_dialog(dialog);
   chosen_label_ = result == QDialog::Accepted ? dialog.chosen_label() : "";
   return result;
 }
@@ -190,8 +192,7 @@ bool TaskSeriesCommands::RecordExercise(const Evaluation& evaluation) {
   context.correction_device = shown == nullptr || shown->correction_device;
   context.fresh_work = shown != nullptr && !shown->stored_work;
   DailyEntry entry;
-  entry.file_name =
-      FileNameOf(evaluation_.environment().layout.daily_file);
+  entry.file_name = FileNameOf(evaluation_.environment().layout.daily_file);
   entry.start = evaluation_.daily_start();
   entry.end = evaluation_.daily_end();
 

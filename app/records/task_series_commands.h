@@ -38,7 +38,8 @@ class TaskSeriesCommands : public QObject {
   Q_OBJECT
 
  public:
-  TaskSeriesCommands(WindowContext& form, EvaluationCommand& evaluation, WritingAids& aids);
+  TaskSeriesCommands(WindowContext& form, EvaluationCommand& evaluation,
+                     WritingAids& aids);
 
   TaskSeriesHooks& hooks() { return hooks_; }
 

@@ -8,20 +8,20 @@
 #include <system_error>
 
 #include "app/records/choice_commands.h"
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/editor_text.h"
+#include "app/shell/rich_text_bridge.h"
+#include "app/shell/typing_layout.h"
+#include "app/shell/window_context.h"
+#include "app/shell/word_processor_bridge.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/typing_width.h"
 #include "engine/records/word_processor_work.h"
 #include "engine/records/work_choice.h"
-#include "app/shell/busy_cursor.h"
-#include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
-#include "app/shell/rich_text_bridge.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/storage_paths.h"
-#include "app/shell/word_processor_bridge.h"
-#include "app/shell/editor_text.h"
-#include "app/shell/typing_layout.h"
 #include "engine/text/lines.h"
 
 namespace billora {
@@ -54,8 +54,8 @@ void ShowDisplay(QTextEdit* editor, const std::string& display_text,
   format.font = environment.editor_font_name;
   format.half_points = environment.editor_font_size * 2;
   StyledDocument document = DocumentFromText(display_text, format);
-  for (int i = 0; i < header_lines &&
-                  i < static_cast<int>(document.paragraphs.size());
+  for (int i = 0;
+       i < header_lines && i < static_cast<int>(document.paragraphs.size());
        ++i) {
     for (TextRun& run : document.paragraphs[i].runs) {
       run.format.half_points = kHeaderHalfPoints;
@@ -76,9 +76,8 @@ int HeaderLinesOnTop(const ConvertedWorkInput& input,
   for (const std::string& header : input.header_lines) {
     if (header.empty()) break;
     const std::size_t end = text.find("\r\n", start);
-    std::string line = text.substr(start, end == std::string::npos
-                                              ? std::string::npos
-                                              : end - start);
+    std::string line = text.substr(
+        start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\xB6') line.pop_back();
     if (line != header.substr(0, kHeaderCut)) break;
     ++count;
@@ -90,7 +89,8 @@ int HeaderLinesOnTop(const ConvertedWorkInput& input,
 
 }  // namespace
 
-void LoadWorkThroughWordProcessor(WindowContext& form, WordProcessorBridge& bridge,
+void LoadWorkThroughWordProcessor(WindowContext& form,
+                                  WordProcessorBridge& bridge,
                                   ChoiceCommands& choices,
                                   const std::string& path) {
   std::error_code error;

@@ -12,7 +12,8 @@ class ChoiceCommands;
 class WindowContext;
 class WordProcessorBridge;
 
-void LoadWorkThroughWordProcessor(WindowContext& form, WordProcessorBridge& bridge,
+void LoadWorkThroughWordProcessor(WindowContext& form,
+                                  WordProcessorBridge& bridge,
                                   ChoiceCommands& choices,
                                   const std::string& path);
 

@@ -1,27 +1,27 @@
 // The work choice: DolgBetoltClick, which loads a stored work for the
 // evaluation and shows it with its Enter presses, and DolgMegnezClick.
 
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/shell/typing_layout.h"
-#include "app/records/choice_commands.h"
-#include "app/shell/rich_text_edits.h"
-#include "engine/records/work_choice.h"
-#include "engine/records/typing_width.h"
-#include "engine/records/work_marker.h"
-#include "app/shell/document_commands.h"
-#include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
-#include "app/typing/writing_aids.h"
 #include "app/measures/evaluation_command.h"
-#include "app/shell/prompter.h"
-#include "engine/shell/storage_paths.h"
+#include "app/records/choice_commands.h"
+#include "app/shell/document_commands.h"
 #include "app/shell/editor_text.h"
+#include "app/shell/prompter.h"
+#include "app/shell/rich_text_edits.h"
+#include "app/shell/typing_layout.h"
+#include "app/shell/window_context.h"
 #include "app/typing/typing_controller.h"
+#include "app/typing/writing_aids.h"
+#include "engine/records/typing_width.h"
+#include "engine/records/work_choice.h"
+#include "engine/records/work_marker.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {
@@ -41,7 +41,8 @@ void ChoiceCommands::DolgBetoltClick() {
   if (hooks_.export_result && hooks_.export_result()) return;
 
   ApplyTypingWidth(editor, StoredWorkWidth(state));
-  form_.widget().setWindowState(form_.widget().windowState() | Qt::WindowMaximized);
+  form_.widget().setWindowState(form_.widget().windowState() |
+                                Qt::WindowMaximized);
   if (!documents.AskSaveChanges()) return;
 
   const std::optional<std::string> path = AskWorkPath();
@@ -60,7 +61,8 @@ void ChoiceCommands::DolgBetoltClick() {
   }
   if (ChooseWorkRoute(rtf, file_pick_mode_) == WorkRoute::kDirect) {
     LoadWorkDirectly(*path);
-  } else if (state.startup.word_present && hooks_.load_work_through_word_processor) {
+  } else if (state.startup.word_present &&
+             hooks_.load_work_through_word_processor) {
     hooks_.load_work_through_word_processor(*path);
   } else {
     Beep();
@@ -70,8 +72,9 @@ void ChoiceCommands::DolgBetoltClick() {
 
 std::optional<std::string> ChoiceCommands::AskWorkPath() {
   const ProgramState& state = form_.state();
-  return AskChoicePath(file_pick_mode_ ? kFilePickDialogTitle : kWorkDialogTitle,
-                       state.last_work_path, state.startup.layout.work_dialog_folder);
+  return AskChoicePath(
+      file_pick_mode_ ? kFilePickDialogTitle : kWorkDialogTitle,
+      state.last_work_path, state.startup.layout.work_dialog_folder);
 }
 
 // The work read for the comparison and shown read-only, a "¶" wherever the

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/shell/server_pages.h"
 #include "app/shell/program_state.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/server_pages.h"
 #include "engine/shell/startup_rules.h"
 
 namespace billora {
@@ -24,15 +24,18 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 constexpr char kMakerSiteName[] = "billora.hu";
 
 QLabel* Link(const char* page, QWidget* parent) {
-  auto* link = new QLabel(QStringLiteral("<a href=\"x\">%1</a>").arg(Utf8("Megnéz")), parent);
-  QObject::connect(link, &QLabel::linkActivated, parent, [page] { OpenServerPage(page); });
+  auto* link = new QLabel(
+      QStringLiteral("<a href=\"x\">%1</a>").arg(Utf8("Megnéz")), parent);
+  QObject::connect(link, &QLabel::linkActivated, parent,
+                   [page] { OpenServerPage(page); });
   return link;
 }
 
 std::vector<std::string> TextFileNames(const std::string& folder) {
   std::vector<std::string> names;
   const QDir dir(ToQString(folder));
-  for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+  for (const QString& name :
+       dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
     names.push_back(FromQString(name));
   }
   return names;
@@ -42,7 +45,9 @@ std::vector<std::string> TextFileNames(const std::string& folder) {
 
 TAboutBox::TAboutBox(ProgramState& state, Prompter& prompter,
                      std::function<QString()> date_time_text, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter),
+    : QDialog(parent),
+      state_(state),
+      prompter_(prompter),
       date_time_text_(std::move(date_time_text)) {
   setObjectName(QStringLiteral("TAboutBox"));
   setWindowTitle(Utf8("Névjegy"));
@@ -76,10 +81,12 @@ TAboutBox::TAboutBox(ProgramState& state, Prompter& prompter,
     row->addWidget(Link(page, this));
     layout->addLayout(row);
   };
-  check_box1_ = new QCheckBox(Utf8("Elfogadom a PELIKOR adatkezelési szabályzatát"), this);
+  check_box1_ = new QCheckBox(
+      Utf8("Elfogadom a PELIKOR adatkezelési szabályzatát"), this);
   check_box1_->setObjectName(QStringLiteral("CheckBox1"));
-  check_box2_ = new QCheckBox(
-      Utf8("Elfogadom a ") + Utf8(kMakerSiteName) + Utf8(" adatkezelési nyilatkozatát"), this);
+  check_box2_ = new QCheckBox(Utf8("Elfogadom a ") + Utf8(kMakerSiteName) +
+                                  Utf8(" adatkezelési nyilatkozatát"),
+                              this);
   check_box2_->setObjectName(QStringLiteral("CheckBox2"));
   consent_row(check_box1_, kAssociationDocumentsPage);
   consent_row(check_box2_, kPrivacyPage);

@@ -1,17 +1,17 @@
 #include "app/shell/closing.h"
 
-#include <QMainWindow>
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <filesystem>
 #include <system_error>
 
 #include "app/shell/clock_watch.h"
-#include "engine/shell/closing_rules.h"
 #include "app/shell/document_commands.h"
-#include "engine/shell/document_rules.h"
 #include "app/shell/window_context.h"
+#include "engine/shell/closing_rules.h"
+#include "engine/shell/document_rules.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
@@ -21,7 +21,8 @@ constexpr int kClosingPauseMs = 200;
 
 }  // namespace
 
-Closing::Closing(WindowContext& form, DocumentCommands& commands, QObject* parent)
+Closing::Closing(WindowContext& form, DocumentCommands& commands,
+                 QObject* parent)
     : QObject(parent), form_(form), commands_(commands) {
   form.widget().installEventFilter(this);
 }

@@ -1,30 +1,30 @@
 #include "app/shell/document_commands.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 
-#include "engine/measures/status_texts.h"
-#include "engine/records/typing_width.h"
 #include "app/shell/clock_watch.h"
 #include "app/shell/closing.h"
-#include "engine/shell/document_rules.h"
-#include "engine/shell/document_title.h"
-#include "app/shell/formatting_controls.h"
 #include "app/shell/editor_font.h"
-#include "app/shell/window_context.h"
+#include "app/shell/editor_text.h"
+#include "app/shell/formatting_controls.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "app/shell/window_sizing.h"
-#include "engine/text/display_lines.h"
-#include "app/shell/editor_text.h"
 #include "app/shell/typing_layout.h"
+#include "app/shell/window_context.h"
+#include "app/shell/window_sizing.h"
+#include "engine/measures/status_texts.h"
+#include "engine/records/typing_width.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/document_title.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 namespace {
@@ -41,8 +41,7 @@ std::vector<std::string> DroppedFiles(const QMimeData* data) {
 
 }  // namespace
 
-DocumentCommands::DocumentCommands(WindowContext& form)
-    : form_(form) {
+DocumentCommands::DocumentCommands(WindowContext& form) : form_(form) {
   hooks_.pause = PauseWithEvents;
   hooks_.quit_application = [] { QCoreApplication::quit(); };
   own_dialogs_ = std::make_unique<FileDialogs>(&form.widget());
@@ -162,15 +161,14 @@ void DocumentCommands::ResetTypingState() {
 }
 
 void DocumentCommands::SetTypingWrap() {
-  ApplyTypingWidth(form_.Editor(),
-                   TypingWidthFor(form_.state().page_margins));
+  ApplyTypingWidth(form_.Editor(), TypingWidthFor(form_.state().page_margins));
 }
 
 void DocumentCommands::ResetEditor() {
   QTextEdit* editor = form_.Editor();
   editor->clear();
-  editor->document()->setDefaultFont(
-      EditorFont(ToQString(environment_.editor_font_name), environment_.editor_font_size));
+  editor->document()->setDefaultFont(EditorFont(
+      ToQString(environment_.editor_font_name), environment_.editor_font_size));
 
   QTextBlockFormat paragraph;
   paragraph.setTextIndent(0);

@@ -8,21 +8,21 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/records/durable_file.h"
-#include "engine/records/typing_width.h"
-#include "engine/records/work_marker.h"
 #include "app/shell/document_commands.h"
-#include "engine/shell/document_keystrokes.h"
 #include "app/shell/document_reachable.h"
-#include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
+#include "app/shell/editor_edits.h"
+#include "app/shell/editor_text.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"
+#include "app/shell/window_context.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/typing_width.h"
+#include "engine/records/work_marker.h"
+#include "engine/shell/document_keystrokes.h"
+#include "engine/shell/document_rules.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/storage_paths.h"
-#include "app/shell/editor_edits.h"
-#include "app/shell/editor_text.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
 
@@ -69,7 +69,8 @@ bool DocumentCommands::LoadFile(const std::string& path) {
   format.font = environment_.editor_font_name;
   format.half_points = environment_.editor_font_size * 2;
   // A text file in UTF-8 is read as such; anything else is CP1250.
-  const std::string text = NormalizeLineEnds(IsRtfBytes(bytes) ? bytes : DecodeTextFile(bytes));
+  const std::string text =
+      NormalizeLineEnds(IsRtfBytes(bytes) ? bytes : DecodeTextFile(bytes));
   LoadStyledDocument(DocumentFromText(text, format), document);
   return true;
 }

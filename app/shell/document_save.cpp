@@ -5,18 +5,18 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "engine/records/durable_file.h"
-#include "engine/records/evaluation_files.h"
 #include "app/shell/document_commands.h"
-#include "engine/shell/document_rules.h"
-#include "engine/shell/document_title.h"
-#include "app/shell/window_context.h"
+#include "app/shell/editor_edits.h"
+#include "app/shell/editor_text.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/rich_text_bridge.h"
+#include "app/shell/window_context.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/document_title.h"
 #include "engine/shell/storage_paths.h"
-#include "app/shell/editor_edits.h"
-#include "app/shell/editor_text.h"
 #include "engine/typing/integrity_check.h"
 
 namespace billora {

@@ -76,7 +76,8 @@ void FormatStretches(QTextEdit* editor, const std::vector<Stretch>& stretches) {
   if (editing) cursor.endEditBlock();
 }
 
-void FormatStretch(QTextEdit* editor, int from, int to, const QColor& color, bool italic) {
+void FormatStretch(QTextEdit* editor, int from, int to, const QColor& color,
+                   bool italic) {
   FormatStretches(editor, {Stretch{from, to, color, italic}});
 }
 

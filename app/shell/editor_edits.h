@@ -27,7 +27,8 @@ struct Stretch {
 // that already looks so is left alone: every change of a long paragraph's
 // format costs the editor a new layout of it.
 void FormatStretches(QTextEdit* editor, const std::vector<Stretch>& stretches);
-void FormatStretch(QTextEdit* editor, int from, int to, const QColor& color, bool italic);
+void FormatStretch(QTextEdit* editor, int from, int to, const QColor& color,
+                   bool italic);
 
 // The caret to the end of the text.
 void CaretToEnd(QTextEdit* editor);

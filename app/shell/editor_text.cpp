@@ -46,7 +46,8 @@ void EditorText::ContentsChanged(int position, int /*removed*/, int added) {
   const int old_count = static_cast<int>(paragraphs_.size());
   const int count = document->blockCount();
   const int last_position = document->characterCount() - 1;
-  const QTextBlock first_block = document->findBlock(std::clamp(position, 0, last_position));
+  const QTextBlock first_block =
+      document->findBlock(std::clamp(position, 0, last_position));
   const QTextBlock last_block =
       document->findBlock(std::clamp(position + added, 0, last_position));
   const int first = first_block.blockNumber();
@@ -60,12 +61,14 @@ void EditorText::ContentsChanged(int position, int /*removed*/, int added) {
   }
   std::vector<Paragraph> fresh;
   fresh.reserve(last - first + 1);
-  for (QTextBlock block = first_block; block.isValid() && block.blockNumber() <= last;
-       block = block.next()) {
+  for (QTextBlock block = first_block;
+       block.isValid() && block.blockNumber() <= last; block = block.next()) {
     fresh.push_back(Convert(block));
   }
-  paragraphs_.erase(paragraphs_.begin() + first, paragraphs_.begin() + old_last + 1);
-  paragraphs_.insert(paragraphs_.begin() + first, std::make_move_iterator(fresh.begin()),
+  paragraphs_.erase(paragraphs_.begin() + first,
+                    paragraphs_.begin() + old_last + 1);
+  paragraphs_.insert(paragraphs_.begin() + first,
+                     std::make_move_iterator(fresh.begin()),
                      std::make_move_iterator(fresh.end()));
 }
 
@@ -75,9 +78,11 @@ void EditorText::Refresh() {
   if (document != document_) {
     // A new document (or the first look): follow its changes from now on.
     QObject::disconnect(change_connection_);
-    change_connection_ = QObject::connect(
-        document, &QTextDocument::contentsChange,
-        [this](int position, int removed, int added) { ContentsChanged(position, removed, added); });
+    change_connection_ =
+        QObject::connect(document, &QTextDocument::contentsChange,
+                         [this](int position, int removed, int added) {
+                           ContentsChanged(position, removed, added);
+                         });
     document_ = document;
     all_stale_ = true;
   }
@@ -87,13 +92,15 @@ void EditorText::Refresh() {
     for (Paragraph& paragraph : paragraphs_) Wrap(paragraph);
     joined_stale_ = true;
   }
-  if (!all_stale_ && static_cast<int>(paragraphs_.size()) != document->blockCount()) {
+  if (!all_stale_ &&
+      static_cast<int>(paragraphs_.size()) != document->blockCount()) {
     all_stale_ = true;
   }
   if (all_stale_) {
     paragraphs_.clear();
     paragraphs_.reserve(document->blockCount());
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document->begin(); block.isValid();
+         block = block.next()) {
       paragraphs_.push_back(Convert(block));
     }
     all_stale_ = false;
@@ -112,7 +119,8 @@ void EditorText::Refresh() {
     std::size_t offset = text_.size();
     for (std::size_t i = 0; i < paragraph.lines.size(); ++i) {
       const DisplayLine& line = paragraph.lines[i];
-      const bool ends = line.ends_paragraph || (i + 1 == paragraph.lines.size() && !last_paragraph);
+      const bool ends = line.ends_paragraph ||
+                        (i + 1 == paragraph.lines.size() && !last_paragraph);
       lines_.push_back({offset, line.text.size(), ends});
       line_positions_.push_back(position);
       offset += line.text.size() + (ends ? 2 : 0);
@@ -144,7 +152,8 @@ std::vector<std::string> EditorText::LineTexts() {
   Refresh();
   std::vector<std::string> texts;
   texts.reserve(lines_.size());
-  for (const LineSpan& line : lines_) texts.push_back(text_.substr(line.start, line.length));
+  for (const LineSpan& line : lines_)
+    texts.push_back(text_.substr(line.start, line.length));
   return texts;
 }
 
@@ -154,14 +163,16 @@ int EditorText::PositionOf(std::size_t offset) {
   const CaretPlace place = PlaceOfOffset(lines_, offset);
   const LineSpan& line = lines_[place.line];
   // An offset on the LF of a CR LF lies past the paragraph break.
-  const bool past_break = line.ends_paragraph && offset >= line.start + line.length + 2;
+  const bool past_break =
+      line.ends_paragraph && offset >= line.start + line.length + 2;
   return line_positions_[place.line] + place.column + (past_break ? 1 : 0);
 }
 
 std::size_t EditorText::OffsetOf(int position) {
   Refresh();
   if (lines_.empty() || position <= 0) return 0;
-  auto after = std::upper_bound(line_positions_.begin(), line_positions_.end(), position);
+  auto after = std::upper_bound(line_positions_.begin(), line_positions_.end(),
+                                position);
   const std::size_t index = (after - line_positions_.begin()) - 1;
   const LineSpan& line = lines_[index];
   const std::size_t column =

@@ -1,11 +1,11 @@
 #include "app/shell/formatting_controls.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFont>
 #include <QFontInfo>
+#include <QMainWindow>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,8 +14,8 @@
 #include <cmath>
 
 #include "app/shell/document_hooks.h"
-#include "engine/shell/document_rules.h"
 #include "app/shell/window_context.h"
+#include "engine/shell/document_rules.h"
 
 namespace billora {
 namespace {
@@ -209,7 +209,8 @@ void FormattingControls::SelectionChange() {
     // A family that is not installed is drawn in the face the system
     // gives for it (Liberation Mono for Courier New): the box names that.
     int index = font_name_->findText(family);
-    if (index < 0) index = font_name_->findText(QFontInfo(QFont(family)).family());
+    if (index < 0)
+      index = font_name_->findText(QFontInfo(QFont(family)).family());
     if (index >= 0) font_name_->setCurrentIndex(index);
   }
   const int tag = TagOfAlignment(cursor.blockFormat().alignment());
@@ -218,7 +219,8 @@ void FormattingControls::SelectionChange() {
   refreshing_ = false;
   // The evaluation gives up the etalon choice, but its etalon stays known.
   const ProgramState& state = form_.state();
-  if (hooks_.show_etalon_at_selection && (state.etalon_chosen || state.etalon) &&
+  if (hooks_.show_etalon_at_selection &&
+      (state.etalon_chosen || state.etalon) &&
       cursor.selectionEnd() - cursor.selectionStart() > kEtalonSelectionMin &&
       form_.PanelText(2) == kEvaluationViewMode) {
     hooks_.show_etalon_at_selection();

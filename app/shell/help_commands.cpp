@@ -1,25 +1,25 @@
 #include "app/shell/help_commands.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QDateTime>
 #include <QLocale>
+#include <QMainWindow>
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "engine/records/typing_width.h"
 #include "app/shell/about_box.h"
 #include "app/shell/document_commands.h"
-#include "engine/shell/document_title.h"
-#include "app/shell/window_context.h"
+#include "app/shell/editor_edits.h"
 #include "app/shell/margo_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "engine/shell/storage_paths.h"
-#include "app/shell/web_form.h"
-#include "app/shell/editor_edits.h"
-#include "app/shell/typing_layout.h"
 #include "app/shell/startup_platform.h"
+#include "app/shell/typing_layout.h"
+#include "app/shell/web_form.h"
+#include "app/shell/window_context.h"
+#include "engine/records/typing_width.h"
+#include "engine/shell/document_title.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 
@@ -100,7 +100,8 @@ void HelpCommands::IsmertetClick() {
 }
 
 void HelpCommands::AboutClick() {
-  TAboutBox box(form_.state(), form_.prompter(), date_time_text, &form_.widget());
+  TAboutBox box(form_.state(), form_.prompter(), date_time_text,
+                &form_.widget());
   if (exec_about) {
     exec_about(box);
   } else {

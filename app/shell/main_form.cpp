@@ -11,15 +11,15 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-#include "app/shell/server_pages.h"
-#include "engine/shell/document_rules.h"
 #include "app/shell/editor_font.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/server_pages.h"
 #include "app/shell/toolbar_icons.h"
-#include "engine/records/typing_width.h"
-#include "engine/text/display_lines.h"
 #include "app/shell/typing_layout.h"
+#include "engine/records/typing_width.h"
+#include "engine/shell/document_rules.h"
+#include "engine/text/display_lines.h"
 
 namespace billora {
 namespace {
@@ -87,7 +87,8 @@ void TMainForm::BuildStatusBar() {
   panels_[1]->setAlignment(Qt::AlignCenter);
 }
 
-QAction* TMainForm::AddAction(QMenu* menu, const char* name, const char* caption_utf8,
+QAction* TMainForm::AddAction(QMenu* menu, const char* name,
+                              const char* caption_utf8,
                               const QKeySequence& shortcut) {
   auto* action = new QAction(Utf8(caption_utf8), this);
   action->setObjectName(QString::fromLatin1(name));
@@ -101,12 +102,16 @@ void TMainForm::BuildMenus() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu(Utf8("&Fájl"));
   AddAction(file, "FileNew", "&Új", QKeySequence(QStringLiteral("Ctrl+N")));
-  AddAction(file, "FileOpen", "Meg&nyit...", QKeySequence(QStringLiteral("Ctrl+O")));
+  AddAction(file, "FileOpen", "Meg&nyit...",
+            QKeySequence(QStringLiteral("Ctrl+O")));
   AddAction(file, "FileSave", "&Ment", QKeySequence(QStringLiteral("Ctrl+S")));
   AddAction(file, "FileSaveAs", "Ment máskén&t...");
-  AddAction(file, "FilePrint", "&Nyomtatás", QKeySequence(QStringLiteral("Ctrl+P")));
-  AddAction(file, "Leutmenu", "Leütésszám", QKeySequence(QStringLiteral("Ctrl+L")));
-  AddAction(file, "FileExit", "&Kilépés", QKeySequence(QStringLiteral("Alt+F4")));
+  AddAction(file, "FilePrint", "&Nyomtatás",
+            QKeySequence(QStringLiteral("Ctrl+P")));
+  AddAction(file, "Leutmenu", "Leütésszám",
+            QKeySequence(QStringLiteral("Ctrl+L")));
+  AddAction(file, "FileExit", "&Kilépés",
+            QKeySequence(QStringLiteral("Alt+F4")));
 
   QMenu* settings = bar->addMenu(Utf8("&Beállítások"));
   AddAction(settings, "HangMenuitem", "&Hangok");
@@ -121,13 +126,16 @@ void TMainForm::BuildMenus() {
   mutat->setChecked(true);
 
   QMenu* work = bar->addMenu(Utf8("&Dolgozat"));
-  AddAction(work, "BetoltMenuItem", "&Kijelöl", QKeySequence(QStringLiteral("Ctrl+K")))
+  AddAction(work, "BetoltMenuItem", "&Kijelöl",
+            QKeySequence(QStringLiteral("Ctrl+K")))
       ->setEnabled(false);
   AddAction(work, "DMegnezItem", "&Megnéz")->setEnabled(false);
-  AddAction(work, "JavtsMenuItem", "&Javítás", QKeySequence(QStringLiteral("Ctrl+J")));
+  AddAction(work, "JavtsMenuItem", "&Javítás",
+            QKeySequence(QStringLiteral("Ctrl+J")));
 
   QMenu* etalon = bar->addMenu(Utf8("&Etalon"));
-  AddAction(etalon, "KijelMenuItem", "&Kijelöl", QKeySequence(QStringLiteral("Ctrl+E")))
+  AddAction(etalon, "KijelMenuItem", "&Kijelöl",
+            QKeySequence(QStringLiteral("Ctrl+E")))
       ->setEnabled(false);
   AddAction(etalon, "EtlMegnzItem", "&Megnéz");
   AddAction(etalon, "EDLL", "&Letöltés az internetről")->setEnabled(false);
@@ -135,10 +143,13 @@ void TMainForm::BuildMenus() {
   QMenu* history = bar->addMenu(Utf8("Előzménye&k"));
   history->setObjectName(QStringLiteral("HistoryMenu"));
   history->setEnabled(false);
-  AddAction(history, "MaiMunka", "Mai munka", QKeySequence(QStringLiteral("Ctrl+M")))
+  AddAction(history, "MaiMunka", "Mai munka",
+            QKeySequence(QStringLiteral("Ctrl+M")))
       ->setEnabled(false);
-  AddAction(history, "OldItem", "&Korábbi..", QKeySequence(QStringLiteral("Ctrl+B")));
-  AddAction(history, "FSRItem", "Feladatsorok..", QKeySequence(QStringLiteral("Ctrl+F")));
+  AddAction(history, "OldItem", "&Korábbi..",
+            QKeySequence(QStringLiteral("Ctrl+B")));
+  AddAction(history, "FSRItem", "Feladatsorok..",
+            QKeySequence(QStringLiteral("Ctrl+F")));
 
   QMenu* tools = bar->addMenu(Utf8("Es&zközök"));
   AddAction(tools, "SpellingItem", "Helyesírás ellenőrzése",
@@ -151,10 +162,13 @@ void TMainForm::BuildMenus() {
   AddAction(tools, "SzotagItem", "Kiegészités &szótagszámmal");
   AddAction(tools, "StatItem", "Statisztika");
   AddAction(tools, "EredmItem", "&Eredményjegyzék");
-  AddAction(tools, "EredmCsvItem", "Eredményjegyzék mentése táblázatként (&CSV)");
+  AddAction(tools, "EredmCsvItem",
+            "Eredményjegyzék mentése táblázatként (&CSV)");
   AddAction(tools, "NevsorItem", "&Osztályok, névsorok");
-  AddAction(tools, "TanuloSelect", "&Tanuló kiválasztása", QKeySequence(QStringLiteral("Ctrl+T")));
-  AddAction(tools, "CodeItem", "&Dekódolás", QKeySequence(QStringLiteral("Ctrl+D")));
+  AddAction(tools, "TanuloSelect", "&Tanuló kiválasztása",
+            QKeySequence(QStringLiteral("Ctrl+T")));
+  AddAction(tools, "CodeItem", "&Dekódolás",
+            QKeySequence(QStringLiteral("Ctrl+D")));
   AddAction(tools, "GyakItem", "Gyakorlások eredményjegyzéke");
   AddAction(tools, "VersenyItem", "Verseny eredményjegyzék");
   AddAction(tools, "ErrorItem", "Feltöltési hibák listája");
@@ -169,28 +183,36 @@ void TMainForm::BuildMenus() {
 void TMainForm::BuildToolBar() {
   tool_bar_ = addToolBar(QStringLiteral("StandardToolBar"));
   tool_bar_->setObjectName(QStringLiteral("StandardToolBar"));
-  auto button = [this](const char* name, const char* caption, const char* action_name,
-                       QStyle::StandardPixmap icon) {
-    QAction* action = action_name ? ActionNamed(QString::fromLatin1(action_name)) : nullptr;
+  auto button = [this](const char* name, const char* caption,
+                       const char* action_name, QStyle::StandardPixmap icon) {
+    QAction* action =
+        action_name ? ActionNamed(QString::fromLatin1(action_name)) : nullptr;
     if (action == nullptr) {
       action = new QAction(Utf8(caption), this);
       actions_[QString::fromLatin1(name)] = action;
     }
-    QAction* copy = tool_bar_->addAction(style()->standardIcon(icon), Utf8(caption));
+    QAction* copy =
+        tool_bar_->addAction(style()->standardIcon(icon), Utf8(caption));
     copy->setObjectName(QString::fromLatin1(name));
     connect(copy, &QAction::triggered, action, &QAction::trigger);
-    connect(action, &QAction::changed, copy, [copy, action] { copy->setEnabled(action->isEnabled()); });
+    connect(action, &QAction::changed, copy,
+            [copy, action] { copy->setEnabled(action->isEnabled()); });
     copy->setEnabled(action->isEnabled());
     return copy;
   };
   button("ToolButton1", "Új", "FileNew", QStyle::SP_FileIcon);
   button("OpenButton", "Megnyit", "FileOpen", QStyle::SP_DialogOpenButton);
   button("SaveButton", "Ment", "FileSave", QStyle::SP_DialogSaveButton);
-  button("PrintButton", "Nyomtatás", "FilePrint", QStyle::SP_FileDialogDetailedView);
-  button("HangBtn", "Hang", nullptr, QStyle::SP_MediaVolume)->setCheckable(true);
-  button("ToolButton6", "Leütésszám", "Leutmenu", QStyle::SP_FileDialogInfoView);
-  button("ToolButton7", "Javítás", "JavtsMenuItem", QStyle::SP_DialogApplyButton);
-  button("ToolButton5", "Javítóbillentyűk", "SetJavBillItem", QStyle::SP_BrowserReload);
+  button("PrintButton", "Nyomtatás", "FilePrint",
+         QStyle::SP_FileDialogDetailedView);
+  button("HangBtn", "Hang", nullptr, QStyle::SP_MediaVolume)
+      ->setCheckable(true);
+  button("ToolButton6", "Leütésszám", "Leutmenu",
+         QStyle::SP_FileDialogInfoView);
+  button("ToolButton7", "Javítás", "JavtsMenuItem",
+         QStyle::SP_DialogApplyButton);
+  button("ToolButton5", "Javítóbillentyűk", "SetJavBillItem",
+         QStyle::SP_BrowserReload);
   font_name_ = new QComboBox(this);
   font_name_->setObjectName(QStringLiteral("FontName"));
   font_name_->addItems(QFontDatabase::families());
@@ -206,7 +228,8 @@ void TMainForm::BuildToolBar() {
     action->setCheckable(true);
     actions_[action->objectName()] = action;
   }
-  for (const char* name : {"LeftAlign", "CenterAlign", "RightAlign", "BulletsButton"}) {
+  for (const char* name :
+       {"LeftAlign", "CenterAlign", "RightAlign", "BulletsButton"}) {
     QAction* action = tool_bar_->addAction(QString::fromLatin1(name).left(1));
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "engine/shell/margin_rules.h"
 #include "app/shell/qt_text.h"
+#include "engine/shell/margin_rules.h"
 
 namespace billora {
 namespace {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 #include "engine/records/class_list.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/roster_edit.h"
-#include "app/shell/prompter.h"
-#include "app/shell/qt_text.h"
 #include "engine/shell/storage_folders.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/lines.h"

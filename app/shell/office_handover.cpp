@@ -4,8 +4,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "engine/records/durable_file.h"
 #include "app/shell/rich_text_bridge.h"
+#include "engine/records/durable_file.h"
 #include "engine/shell/rtf_writer.h"
 #include "engine/shell/storage_paths.h"
 

@@ -13,7 +13,8 @@ namespace billora {
 class WindowContext;
 
 // A view named by status panel 2 (CP1250).
-bool IsViewOneOf(const std::string& view, std::initializer_list<const char*> names);
+bool IsViewOneOf(const std::string& view,
+                 std::initializer_list<const char*> names);
 
 // Every "¶" out of the editor's text, formats and the modified flag kept.
 void RemovePilcrows(QTextEdit* editor);

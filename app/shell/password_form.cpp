@@ -1,9 +1,9 @@
 #include "app/shell/password_form.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace billora {
@@ -18,8 +18,10 @@ TPasswordForm::TPasswordForm(QWidget* parent) : QDialog(parent) {
   edit_->setEchoMode(QLineEdit::Password);
   edit_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   layout->addWidget(edit_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Mégse"));
+  auto* buttons = new QDialogButtonBox(
+      QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Cancel)
+      ->setText(QString::fromUtf8("Mégse"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

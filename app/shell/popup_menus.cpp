@@ -1,13 +1,13 @@
 #include "app/shell/popup_menus.h"
 
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextEdit>
 
-#include "engine/shell/document_rules.h"
 #include "app/shell/window_context.h"
+#include "engine/shell/document_rules.h"
 
 namespace billora {
 namespace {
@@ -17,10 +17,12 @@ bool ShowsASummary(const std::string& mode) {
   return mode == "Napi munka" || mode == "FELADATSOR" || mode == "Mai munka";
 }
 
-QAction* Relay(QMenu* menu, const char* name, const char* caption, QAction* target) {
+QAction* Relay(QMenu* menu, const char* name, const char* caption,
+               QAction* target) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
   item->setObjectName(QString::fromLatin1(name));
-  if (target != nullptr) QObject::connect(item, &QAction::triggered, target, &QAction::trigger);
+  if (target != nullptr)
+    QObject::connect(item, &QAction::triggered, target, &QAction::trigger);
   return item;
 }
 
@@ -29,8 +31,10 @@ QAction* Relay(QMenu* menu, const char* name, const char* caption, QAction* targ
 PopupMenus::PopupMenus(WindowContext& form) : form_(form) {
   popup_menu1_ = new QMenu(&form.widget());
   popup_menu1_->setObjectName(QStringLiteral("PopupMenu1"));
-  Relay(popup_menu1_, "PopUp2", "Dolgozat", form.ActionNamed(QStringLiteral("BetoltMenuItem")));
-  Relay(popup_menu1_, "Popup1", "Javítás", form.ActionNamed(QStringLiteral("JavtsMenuItem")));
+  Relay(popup_menu1_, "PopUp2", "Dolgozat",
+        form.ActionNamed(QStringLiteral("BetoltMenuItem")));
+  Relay(popup_menu1_, "Popup1", "Javítás",
+        form.ActionNamed(QStringLiteral("JavtsMenuItem")));
   popup_menu3_ = new QMenu(&form.widget());
   popup_menu3_->setObjectName(QStringLiteral("PopupMenu3"));
   Relay(popup_menu3_, "Osztalyvaltas", "&Osztályváltás",
@@ -42,11 +46,13 @@ PopupMenus::~PopupMenus() = default;
 
 QMenu* PopupMenus::MenuFor() const {
   const ProgramState& state = form_.state();
-  if (state.teacher_mode && ShowsASummary(form_.PanelText(2))) return popup_menu3_;
+  if (state.teacher_mode && ShowsASummary(form_.PanelText(2)))
+    return popup_menu3_;
   if (state.etalon_chosen && form_.Editor()->isReadOnly()) return popup_menu1_;
   // The evaluation uses the etalon up; while the register records, its
   // result must still be exportable from the evaluation view.
-  if (state.register_recording.recording && form_.PanelText(2) == kEvaluationViewMode) {
+  if (state.register_recording.recording &&
+      form_.PanelText(2) == kEvaluationViewMode) {
     return popup_menu1_;
   }
   return nullptr;
@@ -57,7 +63,8 @@ bool PopupMenus::eventFilter(QObject* watched, QEvent* event) {
     swallow_context_menu_ = false;
     return true;
   }
-  if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+  if (event->type() != QEvent::MouseButtonPress)
+    return QObject::eventFilter(watched, event);
   auto* press = static_cast<QMouseEvent*>(event);
   if (press->button() != Qt::RightButton) return false;
   QMenu* menu = MenuFor();

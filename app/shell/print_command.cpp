@@ -6,28 +6,30 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/office_handover.h"
+#include "app/shell/office_session.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/startup_platform.h"
+#include "app/shell/window_context.h"
+#include "app/shell/word_processor_bridge.h"
 #include "engine/records/etalon_choice.h"
 #include "engine/records/register_messages.h"
 #include "engine/records/work_choice.h"
-#include "app/shell/busy_cursor.h"
-#include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
-#include "app/shell/office_session.h"
-#include "app/shell/office_handover.h"
-#include "app/shell/prompter.h"
-#include "app/shell/qt_text.h"
 #include "engine/shell/storage_paths.h"
-#include "app/shell/word_processor_bridge.h"
-#include "app/shell/startup_platform.h"
 
 namespace billora {
 namespace {
 
 constexpr char kPrintQuestion[] =
-    "\r\nNyomtat\xE1s az alap\xE9rtelmezett nyomtat\xF3val: \r\n\r\n            ";
+    "\r\nNyomtat\xE1s az alap\xE9rtelmezett nyomtat\xF3val: \r\n\r\n           "
+    " ";
 constexpr char kNoPrinterText[] =
-    "\r\nNincs nyomtat\xF3 be\xE1ll\xEDtva.\r\n\r\nA nyomtatand\xF3 PDF:\r\n\r\n";
+    "\r\nNincs nyomtat\xF3 be\xE1ll\xEDtva.\r\n\r\nA nyomtatand\xF3 "
+    "PDF:\r\n\r\n";
 constexpr char kCannotWriteText[] = "\r\nNem \xEDrhat\xF3:\r\n\r\n";
 constexpr char kPdfName[] = "tmp.pdf";
 constexpr char kTextCopyName[] = "tmp.txt";
@@ -53,7 +55,8 @@ bool PrintWithCups(const std::string& pdf) {
   const QString answer =
       ToolOutput(QStringLiteral("lpstat"), {QStringLiteral("-d")});
   if (!answer.contains(QStringLiteral("default destination:"))) return false;
-  return QProcess::execute(QStringLiteral("lp"), {QString::fromStdString(pdf)}) == 0;
+  return QProcess::execute(QStringLiteral("lp"),
+                           {QString::fromStdString(pdf)}) == 0;
 }
 
 PrintCommand::PrintCommand(WindowContext& form, OfficeSession& office)
@@ -127,8 +130,7 @@ void PrintCommand::FilePrint() {
   }
   editor->moveCursor(QTextCursor::Start);
   if (!made) {
-    form_.prompter().Error(
-        failure_text_);
+    form_.prompter().Error(failure_text_);
   } else if (!sent) {
     form_.prompter().Inform(kNoPrinterText + pdf);
   }

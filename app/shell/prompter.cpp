@@ -69,7 +69,7 @@ Answer DialogPrompter::Ask(MessageKind kind, MessageButtons buttons,
 }
 
 bool DialogPrompter::ConfirmTitled(const std::string& title,
-                                  const std::string& text) {
+                                   const std::string& text) {
   QMessageBox box(QMessageBox::Question, ToQString(title), MessageText(text),
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.setDefaultButton(QMessageBox::No);

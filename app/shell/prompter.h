@@ -32,10 +32,12 @@ class Prompter {
     Ask(MessageKind::kError, MessageButtons::kOk, text);
   }
   bool Confirm(const std::string& text) {
-    return Ask(MessageKind::kConfirmation, MessageButtons::kYesNo, text) == Answer::kYes;
+    return Ask(MessageKind::kConfirmation, MessageButtons::kYesNo, text) ==
+           Answer::kYes;
   }
   // A Yes/No question under a title of its own, No the default button.
-  virtual bool ConfirmTitled(const std::string& title, const std::string& text) {
+  virtual bool ConfirmTitled(const std::string& title,
+                             const std::string& text) {
     (void)title;
     return Confirm(text);
   }
@@ -45,8 +47,10 @@ class Prompter {
 class DialogPrompter : public Prompter {
  public:
   explicit DialogPrompter(QWidget* parent) : parent_(parent) {}
-  Answer Ask(MessageKind kind, MessageButtons buttons, const std::string& text) override;
-  bool ConfirmTitled(const std::string& title, const std::string& text) override;
+  Answer Ask(MessageKind kind, MessageButtons buttons,
+             const std::string& text) override;
+  bool ConfirmTitled(const std::string& title,
+                     const std::string& text) override;
 
  private:
   QWidget* parent_;
@@ -62,9 +66,13 @@ class ScriptedPrompter : public Prompter {
   };
 
   void Queue(Answer answer) { answers_.push_back(answer); }
-  Answer Ask(MessageKind kind, MessageButtons buttons, const std::string& text) override;
+  Answer Ask(MessageKind kind, MessageButtons buttons,
+             const std::string& text) override;
   const std::vector<Shown>& shown() const { return shown_; }
-  void Clear() { shown_.clear(); answers_.clear(); }
+  void Clear() {
+    shown_.clear();
+    answers_.clear();
+  }
 
  private:
   std::deque<Answer> answers_;

@@ -7,11 +7,11 @@
 #include <QTextFragment>
 #include <cmath>
 
-#include "engine/records/durable_file.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/symbol_font_text.h"
+#include "engine/records/durable_file.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/storage_paths.h"
-#include "app/shell/symbol_font_text.h"
 
 namespace billora {
 namespace {
@@ -34,9 +34,11 @@ CharFormat FromQt(const QTextCharFormat& q) {
   CharFormat f;
   const QStringList families = q.fontFamilies().toStringList();
   if (!families.isEmpty()) f.font = FromQString(families.front());
-  if (q.fontPointSize() > 0) f.half_points = static_cast<int>(std::lround(q.fontPointSize() * 2));
+  if (q.fontPointSize() > 0)
+    f.half_points = static_cast<int>(std::lround(q.fontPointSize() * 2));
   const QColor color = q.foreground().color();
-  f.color = {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+  f.color = {static_cast<std::uint8_t>(color.red()),
+             static_cast<std::uint8_t>(color.green()),
              static_cast<std::uint8_t>(color.blue())};
   f.bold = q.fontWeight() >= QFont::Bold;
   f.italic = q.fontItalic();
@@ -68,9 +70,12 @@ QTextBlockFormat ToQt(const ParagraphFormat& p) {
 
 ParagraphFormat FromQt(const QTextBlockFormat& q) {
   ParagraphFormat p;
-  p.left_indent = static_cast<int>(std::lround(q.leftMargin() * kTwipsPerPixel));
-  p.right_indent = static_cast<int>(std::lround(q.rightMargin() * kTwipsPerPixel));
-  p.first_indent = static_cast<int>(std::lround(q.textIndent() * kTwipsPerPixel));
+  p.left_indent =
+      static_cast<int>(std::lround(q.leftMargin() * kTwipsPerPixel));
+  p.right_indent =
+      static_cast<int>(std::lround(q.rightMargin() * kTwipsPerPixel));
+  p.first_indent =
+      static_cast<int>(std::lround(q.textIndent() * kTwipsPerPixel));
   const Qt::Alignment a = q.alignment();
   if (a & Qt::AlignHCenter) {
     p.alignment = Alignment::kCenter;
@@ -85,7 +90,8 @@ ParagraphFormat FromQt(const QTextBlockFormat& q) {
 // A Symbol-font run shows the signs its bytes stand for, whether or not
 // the machine has that font.
 QString ScreenText(const TextRun& run) {
-  return run.format.font == kSymbolFont ? SymbolFontText(run.text) : ToQString(run.text);
+  return run.format.font == kSymbolFont ? SymbolFontText(run.text)
+                                        : ToQString(run.text);
 }
 
 }  // namespace
@@ -96,7 +102,8 @@ void InsertStyledDocument(const StyledDocument& document, QTextCursor& cursor) {
     const Paragraph& paragraph = document.paragraphs[i];
     if (i > 0) {
       QTextCharFormat end_format;
-      if (!paragraph.runs.empty()) end_format = ToQt(paragraph.runs.front().format);
+      if (!paragraph.runs.empty())
+        end_format = ToQt(paragraph.runs.front().format);
       cursor.insertBlock(ToQt(paragraph.format), end_format);
     } else {
       cursor.setBlockFormat(ToQt(paragraph.format));
@@ -116,7 +123,8 @@ void LoadStyledDocument(const StyledDocument& document, QTextDocument& target) {
 
 StyledDocument ToStyledDocument(const QTextDocument& source) {
   StyledDocument document;
-  for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = source.begin(); block.isValid();
+       block = block.next()) {
     Paragraph paragraph;
     paragraph.format = FromQt(block.blockFormat());
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -126,13 +134,15 @@ StyledDocument ToStyledDocument(const QTextDocument& source) {
       TextRun run{format.font == kSymbolFont ? SymbolFontBytes(fragment.text())
                                              : FromQString(fragment.text()),
                   format};
-      if (!paragraph.runs.empty() && paragraph.runs.back().format == run.format) {
+      if (!paragraph.runs.empty() &&
+          paragraph.runs.back().format == run.format) {
         paragraph.runs.back().text += run.text;
       } else {
         paragraph.runs.push_back(std::move(run));
       }
     }
-    if (paragraph.runs.empty()) paragraph.runs.push_back({"", FromQt(block.charFormat())});
+    if (paragraph.runs.empty())
+      paragraph.runs.push_back({"", FromQt(block.charFormat())});
     document.paragraphs.push_back(std::move(paragraph));
   }
   return document;

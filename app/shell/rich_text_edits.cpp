@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/shell/editor_text.h"
 #include "app/shell/qt_text.h"
 #include "engine/text/lines.h"
-#include "app/shell/editor_text.h"
 
 namespace billora {
 namespace {

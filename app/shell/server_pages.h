@@ -15,7 +15,8 @@ QUrl ServerPageUrl(const char* page);
 
 inline constexpr char kPracticeResultsPage[] = "eredmenyek/gyakorlas";
 inline constexpr char kCompetitionResultsPage[] = "eredmenyek/verseny";
-inline constexpr char kAssociationDocumentsPage[] = "adatkezeles/egyesulet.html";
+inline constexpr char kAssociationDocumentsPage[] =
+    "adatkezeles/egyesulet.html";
 inline constexpr char kPrivacyPage[] = "adatkezeles/billora.html";
 
 // Opens the page in the system's browser; false when none could be started.

@@ -1,7 +1,5 @@
 #include "app/shell/startup_platform.h"
 
-#include "app/shell/office_session.h"
-
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
@@ -14,6 +12,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+
+#include "app/shell/office_session.h"
 
 namespace billora {
 
@@ -32,7 +32,8 @@ QString ToolOutput(const QString& program, const QStringList& arguments) {
     process.waitForFinished(kToolTimeoutMs);
     return {};
   }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return {};
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
@@ -50,7 +51,8 @@ QScreen* Screen() { return QGuiApplication::primaryScreen(); }
 // "layout:     us,hu" from setxkbmap; the first layout of the group is the
 // active one on a freshly started session.
 QString XkbLayoutFromSetxkbmap() {
-  const QString query = ToolOutput(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+  const QString query =
+      ToolOutput(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
   static const QRegularExpression line(QStringLiteral("^layout:\\s*([^,\\s]+)"),
                                        QRegularExpression::MultilineOption);
   const QRegularExpressionMatch match = line.match(query);
@@ -62,9 +64,11 @@ QString XkbLayoutFromSystemSettings() {
   if (!variable.isEmpty()) return variable.section(QLatin1Char(','), 0, 0);
   QFile file(QStringLiteral("/etc/default/keyboard"));
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-  static const QRegularExpression line(QStringLiteral("^XKBLAYOUT=\"?([^,\"\\s]+)"),
-                                       QRegularExpression::MultilineOption);
-  const QRegularExpressionMatch match = line.match(QString::fromUtf8(file.readAll()));
+  static const QRegularExpression line(
+      QStringLiteral("^XKBLAYOUT=\"?([^,\"\\s]+)"),
+      QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch match =
+      line.match(QString::fromUtf8(file.readAll()));
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
@@ -72,32 +76,39 @@ QString XkbLayoutFromSystemSettings() {
 
 StartupPlatform RealStartupPlatform() {
   StartupPlatform platform;
-  platform.work_area = [] { return Screen() ? Screen()->availableGeometry() : QRect(0, 0, 1024, 768); };
-  platform.screen_dpi = [] { return Screen() ? qRound(Screen()->logicalDotsPerInchY()) : 96; };
+  platform.work_area = [] {
+    return Screen() ? Screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  };
+  platform.screen_dpi = [] {
+    return Screen() ? qRound(Screen()->logicalDotsPerInchY()) : 96;
+  };
   platform.colour_depth = [] { return Screen() ? Screen()->depth() : 32; };
   platform.font_families = [] { return QFontDatabase::families(); };
   platform.resolved_font_family = [](const QString& family) {
     return QFontInfo(QFont(family)).family();
   };
-  platform.word_processor_present = [] {
-    return OfficeSession::Installed();
-  };
+  platform.word_processor_present = [] { return OfficeSession::Installed(); };
   platform.count_office_processes = CountForeignOfficeProcesses;
   platform.os_name = [] { return QSysInfo::prettyProductName(); };
   platform.default_printer = [] {
     // "system default destination: NAME" (CUPS); nothing without CUPS.
-    const QString answer = ToolOutput(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    const QString answer =
+        ToolOutput(QStringLiteral("lpstat"), {QStringLiteral("-d")});
     const int colon = answer.indexOf(QLatin1Char(':'));
     return colon < 0 ? QString() : answer.mid(colon + 1).trimmed();
   };
-  platform.language_name = [] { return QLocale::system().nativeLanguageName(); };
+  platform.language_name = [] {
+    return QLocale::system().nativeLanguageName();
+  };
   platform.keyboard_layout = [] {
     const QString layout = XkbLayoutFromSetxkbmap();
     return layout.isEmpty() ? XkbLayoutFromSystemSettings() : layout;
   };
   platform.switch_to_hungarian = [] {
-    if (QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty()) return false;
-    return QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("hu")}) == 0;
+    if (QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty())
+      return false;
+    return QProcess::execute(QStringLiteral("setxkbmap"),
+                             {QStringLiteral("hu")}) == 0;
   };
   platform.date_time_text = SystemDateTimeText;
   return platform;

@@ -13,9 +13,9 @@
 namespace billora {
 
 struct StartupPlatform {
-  std::function<QRect()> work_area;       // the desktop without the panels
-  std::function<int()> screen_dpi;        // vertical logical DPI
-  std::function<int()> colour_depth;      // bits per pixel
+  std::function<QRect()> work_area;   // the desktop without the panels
+  std::function<int()> screen_dpi;    // vertical logical DPI
+  std::function<int()> colour_depth;  // bits per pixel
   std::function<QStringList()> font_families;
   // The face the system actually draws for a family name (fontconfig may
   // give a metric-compatible face for a font that is not installed).

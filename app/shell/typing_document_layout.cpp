@@ -25,8 +25,9 @@ constexpr qreal kWide = 1e7;
 constexpr qreal kNarrow = 0.5;
 
 bool IsBlank(QStringView piece) {
-  return std::all_of(piece.begin(), piece.end(),
-                     [](QChar ch) { return ch == QLatin1Char(' ') || ch == QChar::Nbsp; });
+  return std::all_of(piece.begin(), piece.end(), [](QChar ch) {
+    return ch == QLatin1Char(' ') || ch == QChar::Nbsp;
+  });
 }
 
 // The characters of one piece of a paragraph as the engine's wrap rule sees
@@ -36,7 +37,8 @@ std::string WrapMask(QStringView piece) {
   std::string mask(static_cast<std::size_t>(piece.size()), 'x');
   for (qsizetype i = 0; i < piece.size(); ++i) {
     const QChar ch = piece[i];
-    if (ch == QLatin1Char(' ') || ch == QChar::Nbsp) mask[static_cast<std::size_t>(i)] = ' ';
+    if (ch == QLatin1Char(' ') || ch == QChar::Nbsp)
+      mask[static_cast<std::size_t>(i)] = ' ';
   }
   return mask;
 }
@@ -88,7 +90,8 @@ QString ListMarker(const QTextBlock& block) {
 int FillLine(QTextLine& line, int columns, bool exact) {
   int asked = columns;
   line.setNumColumns(asked);
-  for (int retry = 0; exact && retry < 4 && line.textLength() != columns; ++retry) {
+  for (int retry = 0; exact && retry < 4 && line.textLength() != columns;
+       ++retry) {
     const int next = asked + columns - line.textLength();
     if (next < 0) break;
     asked = next;
@@ -104,7 +107,9 @@ QString LayoutText(const QTextBlock& block) {
   const QTextLayout* layout = block.layout();
   const QString preedit = layout->preeditAreaText();
   if (!preedit.isEmpty()) {
-    text.insert(std::clamp<qsizetype>(layout->preeditAreaPosition(), 0, text.size()), preedit);
+    text.insert(
+        std::clamp<qsizetype>(layout->preeditAreaPosition(), 0, text.size()),
+        preedit);
   }
   return text;
 }
@@ -135,19 +140,23 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
   const QTextBlockFormat format = block.blockFormat();
   const qreal margin = doc->documentMargin();
   const QTextList* list = block.textList();
-  const int indent_steps = format.indent() + (list != nullptr ? list->format().indent() : 0);
-  const qreal left = margin + format.leftMargin() + indent_steps * doc->indentWidth();
-  const qreal available =
-      std::max<qreal>(0, doc->pageSize().width() - left - margin - format.rightMargin());
+  const int indent_steps =
+      format.indent() + (list != nullptr ? list->format().indent() : 0);
+  const qreal left =
+      margin + format.leftMargin() + indent_steps * doc->indentWidth();
+  const qreal available = std::max<qreal>(
+      0, doc->pageSize().width() - left - margin - format.rightMargin());
 
   QTextOption option = doc->defaultTextOption();
   // Every character may end a line: the line lengths below decide alone.
   option.setWrapMode(QTextOption::WrapAnywhere);
   option.setTextDirection(block.textDirection());
-  option.setAlignment(QStyle::visualAlignment(block.textDirection(), format.alignment()));
+  option.setAlignment(
+      QStyle::visualAlignment(block.textDirection(), format.alignment()));
   layout->setTextOption(option);
   const bool aligned =
-      (option.alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) != 0;
+      (option.alignment() &
+       (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) != 0;
 
   const QString text = LayoutText(block);
   const std::vector<int> lengths = LineLengths(text, width_);
@@ -173,10 +182,12 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
     } else if (foreseen && placed + columns >= text.size()) {
       // The rest of the paragraph: no count needed, nothing to break.
       line.setLineWidth(kWide);
-      if (aligned && line.naturalTextWidth() < available) line.setLineWidth(available);
+      if (aligned && line.naturalTextWidth() < available)
+        line.setLineWidth(available);
     } else {
       const int asked = FillLine(line, columns, foreseen);
-      if (aligned && line.naturalTextWidth() < available) line.setNumColumns(asked, available);
+      if (aligned && line.naturalTextWidth() < available)
+        line.setNumColumns(asked, available);
     }
     const qreal indent = i == 0 ? format.textIndent() : 0;
     line.setPosition(QPointF(indent, y));
@@ -184,7 +195,8 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
     const int reached = line.textStart() + line.textLength();
     if (!foreseen && reached <= placed) break;
     placed = reached;
-    content_width_ = std::max(content_width_, left + indent + line.naturalTextWidth() + margin);
+    content_width_ = std::max(content_width_,
+                              left + indent + line.naturalTextWidth() + margin);
   }
   layout->endLayout();
   layout->setPosition(QPointF(left, top + format.topMargin()));
@@ -194,29 +206,37 @@ qreal TypingDocumentLayout::LayoutBlock(const QTextBlock& block, qreal top) {
 qreal TypingDocumentLayout::BlockBottom(const QTextBlock& block) const {
   const QTextLayout* layout = block.layout();
   qreal height = 0;
-  for (int i = 0; i < layout->lineCount(); ++i) height += layout->lineAt(i).height();
+  for (int i = 0; i < layout->lineCount(); ++i)
+    height += layout->lineAt(i).height();
   return layout->position().y() + height + block.blockFormat().bottomMargin();
 }
 
-void TypingDocumentLayout::documentChanged(int from, int /*removed*/, int added) {
+void TypingDocumentLayout::documentChanged(int from, int /*removed*/,
+                                           int added) {
   QTextDocument* doc = document();
   const int last_position = std::max(doc->characterCount() - 1, 0);
   QTextBlock block = doc->findBlock(std::clamp(from, 0, last_position));
-  const QTextBlock last = doc->findBlock(std::clamp(from + added, 0, last_position));
+  const QTextBlock last =
+      doc->findBlock(std::clamp(from + added, 0, last_position));
   if (!block.isValid()) return;
   const QTextBlock previous = block.previous();
-  qreal top = previous.isValid() ? BlockBottom(previous) : doc->documentMargin();
+  qreal top =
+      previous.isValid() ? BlockBottom(previous) : doc->documentMargin();
   const qreal changed_top = top;
-  const int last_number = last.isValid() ? last.blockNumber() : block.blockNumber();
-  for (; block.isValid() && block.blockNumber() <= last_number; block = block.next()) {
+  const int last_number =
+      last.isValid() ? last.blockNumber() : block.blockNumber();
+  for (; block.isValid() && block.blockNumber() <= last_number;
+       block = block.next()) {
     top = LayoutBlock(block, top);
   }
   // The paragraphs below move along as they are.
   if (block.isValid()) {
-    const qreal shift = top + block.blockFormat().topMargin() - block.layout()->position().y();
+    const qreal shift =
+        top + block.blockFormat().topMargin() - block.layout()->position().y();
     for (; block.isValid(); block = block.next()) {
       QTextLayout* layout = block.layout();
-      if (shift != 0) layout->setPosition(layout->position() + QPointF(0, shift));
+      if (shift != 0)
+        layout->setPosition(layout->position() + QPointF(0, shift));
       top = BlockBottom(block);
     }
   }
@@ -227,7 +247,8 @@ void TypingDocumentLayout::documentChanged(int from, int /*removed*/, int added)
 }
 
 QSizeF TypingDocumentLayout::documentSize() const {
-  return QSizeF(std::max(document()->pageSize().width(), content_width_), height_);
+  return QSizeF(std::max(document()->pageSize().width(), content_width_),
+                height_);
 }
 
 QRectF TypingDocumentLayout::frameBoundingRect(QTextFrame* /*frame*/) const {
@@ -245,7 +266,8 @@ QRectF TypingDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
   return QRectF(position, QSizeF(width, BlockBottom(block) - position.y()));
 }
 
-int TypingDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
+int TypingDocumentLayout::hitTest(const QPointF& point,
+                                  Qt::HitTestAccuracy accuracy) const {
   const QTextDocument* doc = document();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const QTextLayout* layout = block.layout();
@@ -257,16 +279,19 @@ int TypingDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accu
       const QTextLine line = layout->lineAt(i);
       const bool last_line = i + 1 == layout->lineCount();
       if (local.y() >= line.y() + line.height() && !last_line) continue;
-      if (accuracy == Qt::ExactHit && !line.naturalTextRect().contains(local)) return -1;
+      if (accuracy == Qt::ExactHit && !line.naturalTextRect().contains(local))
+        return -1;
       return block.position() + line.xToCursor(local.x());
     }
   }
   return accuracy == Qt::ExactHit ? -1 : std::max(doc->characterCount() - 1, 0);
 }
 
-void TypingDocumentLayout::draw(QPainter* painter, const PaintContext& context) {
+void TypingDocumentLayout::draw(QPainter* painter,
+                                const PaintContext& context) {
   const QTextDocument* doc = document();
-  const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, kFar, kFar);
+  const QRectF clip =
+      context.clip.isValid() ? context.clip : QRectF(0, 0, kFar, kFar);
   painter->save();
   painter->setPen(context.palette.color(QPalette::Text));
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -277,8 +302,9 @@ void TypingDocumentLayout::draw(QPainter* painter, const PaintContext& context) 
     if (bounds.top() > clip.bottom()) break;
     const QBrush background = block.blockFormat().background();
     if (background.style() != Qt::NoBrush) {
-      painter->fillRect(QRectF(0, bounds.top(), documentSize().width(), bounds.height()),
-                        background);
+      painter->fillRect(
+          QRectF(0, bounds.top(), documentSize().width(), bounds.height()),
+          background);
     }
     const int start = block.position();
     const int end = start + block.length();
@@ -286,7 +312,9 @@ void TypingDocumentLayout::draw(QPainter* painter, const PaintContext& context) 
     for (const Selection& selection : context.selections) {
       const int from = std::max(selection.cursor.selectionStart(), start);
       const int to = std::min(selection.cursor.selectionEnd(), end);
-      if (from >= to && !selection.format.boolProperty(QTextFormat::FullWidthSelection)) continue;
+      if (from >= to &&
+          !selection.format.boolProperty(QTextFormat::FullWidthSelection))
+        continue;
       QTextLayout::FormatRange range;
       range.start = from - start;
       range.length = to - from;
@@ -305,9 +333,10 @@ void TypingDocumentLayout::draw(QPainter* painter, const PaintContext& context) 
       const QString marker = ListMarker(block);
       const QFontMetricsF metrics(block.charFormat().font());
       const QTextLine first = layout->lineAt(0);
-      const QPointF at = layout->position() + QPointF(-metrics.horizontalAdvance(marker) -
-                                                          metrics.averageCharWidth(),
-                                                      first.y() + first.ascent());
+      const QPointF at =
+          layout->position() + QPointF(-metrics.horizontalAdvance(marker) -
+                                           metrics.averageCharWidth(),
+                                       first.y() + first.ascent());
       painter->save();
       painter->setFont(block.charFormat().font());
       painter->drawText(at, marker);
@@ -315,7 +344,8 @@ void TypingDocumentLayout::draw(QPainter* painter, const PaintContext& context) 
     }
     layout->draw(painter, QPointF(0, 0), selections, clip);
     const int caret = context.cursorPosition;
-    if (caret >= start && caret < end) layout->drawCursor(painter, QPointF(0, 0), caret - start, 1);
+    if (caret >= start && caret < end)
+      layout->drawCursor(painter, QPointF(0, 0), caret - start, 1);
   }
   painter->restore();
 }

@@ -29,7 +29,8 @@ class TypingDocumentLayout : public QAbstractTextDocumentLayout {
   int width() const { return width_; }
 
   void draw(QPainter* painter, const PaintContext& context) override;
-  int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+  int hitTest(const QPointF& point,
+              Qt::HitTestAccuracy accuracy) const override;
   int pageCount() const override { return 1; }
   QSizeF documentSize() const override;
   QRectF frameBoundingRect(QTextFrame* frame) const override;

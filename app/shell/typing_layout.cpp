@@ -10,7 +10,8 @@ namespace {
 
 TypingDocumentLayout* LayoutOf(QTextEdit* editor) {
   QTextDocument* document = editor->document();
-  if (auto* layout = qobject_cast<TypingDocumentLayout*>(document->documentLayout())) {
+  if (auto* layout =
+          qobject_cast<TypingDocumentLayout*>(document->documentLayout())) {
     return layout;
   }
   // The document owns its layout; the editor follows the exchange.
@@ -24,7 +25,8 @@ TypingDocumentLayout* LayoutOf(QTextEdit* editor) {
 void ApplyTypingWidth(QTextEdit* editor, int width) {
   TypingDocumentLayout* layout = LayoutOf(editor);
   // Every new document asks again: a long one is not laid out anew for it.
-  if (layout->width() == width && editor->lineWrapMode() == QTextEdit::FixedColumnWidth &&
+  if (layout->width() == width &&
+      editor->lineWrapMode() == QTextEdit::FixedColumnWidth &&
       editor->lineWrapColumnOrWidth() == width) {
     return;
   }
@@ -37,7 +39,8 @@ void ApplyTypingWidth(QTextEdit* editor, int width) {
 
 void ApplyNoWrap(QTextEdit* editor) {
   TypingDocumentLayout* layout = LayoutOf(editor);
-  if (layout->width() == 0 && editor->lineWrapMode() == QTextEdit::NoWrap) return;
+  if (layout->width() == 0 && editor->lineWrapMode() == QTextEdit::NoWrap)
+    return;
   editor->setLineWrapMode(QTextEdit::NoWrap);
   layout->SetWidth(0);
 }

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 #include "engine/records/class_list.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/work_names.h"
 #include "engine/shell/config_files.h"
-#include "app/shell/prompter.h"
-#include "app/shell/qt_text.h"
 #include "engine/shell/storage_folders.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/lines.h"
@@ -37,9 +37,12 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 
 }  // namespace
 
-TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout, bool long_names,
-                       QWidget* parent)
-    : QDialog(parent), prompter_(prompter), layout_(layout), long_names_(long_names) {
+TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout,
+                       bool long_names, QWidget* parent)
+    : QDialog(parent),
+      prompter_(prompter),
+      layout_(layout),
+      long_names_(long_names) {
   setObjectName(QStringLiteral("TUsersForm"));
   setWindowTitle(Utf8("Bejelentkezés, azonosítás"));
   classes_ = EditableBox("OsztCBox", this);
@@ -72,11 +75,16 @@ TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout, bool lon
 
   connect(ok_, &QPushButton::clicked, this, &TUsersForm::OkClick);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(teacher_, &QPushButton::clicked, this, [this] { done(kTeacherResult); });
-  connect(classes_, &QComboBox::currentIndexChanged, this, &TUsersForm::ClassChosen);
-  connect(users_, &QComboBox::currentIndexChanged, this, &TUsersForm::StudentChosen);
-  connect(classes_, &QComboBox::currentTextChanged, this, &TUsersForm::UpdateTitle);
-  connect(users_, &QComboBox::currentTextChanged, this, &TUsersForm::UpdateTitle);
+  connect(teacher_, &QPushButton::clicked, this,
+          [this] { done(kTeacherResult); });
+  connect(classes_, &QComboBox::currentIndexChanged, this,
+          &TUsersForm::ClassChosen);
+  connect(users_, &QComboBox::currentIndexChanged, this,
+          &TUsersForm::StudentChosen);
+  connect(classes_, &QComboBox::currentTextChanged, this,
+          &TUsersForm::UpdateTitle);
+  connect(users_, &QComboBox::currentTextChanged, this,
+          &TUsersForm::UpdateTitle);
   FillClasses();
 }
 
@@ -88,8 +96,9 @@ void TUsersForm::FillClasses() {
   listed_classes_ = ClassNames(lines_);
   QStringList shown;
   for (const std::string& name : listed_classes_) shown << ToQString(name);
-  std::sort(shown.begin(), shown.end(),
-            [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  std::sort(shown.begin(), shown.end(), [](const QString& a, const QString& b) {
+    return a.localeAwareCompare(b) < 0;
+  });
   shown.removeDuplicates();
   classes_->addItems(shown);
   if (!shown.isEmpty()) classes_->setCurrentIndex(0);
@@ -119,11 +128,13 @@ void TUsersForm::StudentChosen(int index) {
 }
 
 void TUsersForm::UpdateTitle() {
-  title_->setText(users_->currentText() + QStringLiteral("   ") + classes_->currentText());
+  title_->setText(users_->currentText() + QStringLiteral("   ") +
+                  classes_->currentText());
 }
 
 void TUsersForm::OkClick() {
-  const auto monogram = AcceptedMonogram(FromQString(monograms_->currentText()));
+  const auto monogram =
+      AcceptedMonogram(FromQString(monograms_->currentText()));
   if (!monogram) {
     prompter_.Warn("\r\nA monogram 2 vagy 3 karakterb\xF5l \xE1lljon");
     monograms_->setFocus();
@@ -155,14 +166,17 @@ void TUsersForm::OkClick() {
 bool TUsersForm::WriteClassList(bool class_listed) {
   if (!class_list_can_extend_) {
     prompter_.Error(
-        "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem b\xF5v\xEDthet\xF5:\r\n\r\n" +
+        "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem "
+        "b\xF5v\xEDthet\xF5:\r\n\r\n" +
         layout_.class_list_file);
     return false;
   }
   const std::vector<std::string> lines =
       WithNewStudent(file_lines_, identity_.student_class, class_listed,
                      identity_.student_name, identity_.monogram);
-  return ReplaceFileDurably(NativePath(layout_.class_list_file), JoinCrLf(lines) + "\r\n").ok();
+  return ReplaceFileDurably(NativePath(layout_.class_list_file),
+                            JoinCrLf(lines) + "\r\n")
+      .ok();
 }
 
 }  // namespace billora

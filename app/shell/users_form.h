@@ -53,7 +53,7 @@ class TUsersForm : public QDialog {
   bool long_names_ = false;
   std::vector<std::string> file_lines_;  // the class list as it is on disk
   bool class_list_can_extend_ = true;
-  std::vector<std::string> lines_;       // the lines that count
+  std::vector<std::string> lines_;  // the lines that count
   std::vector<std::string> listed_classes_;
   std::vector<std::string> listed_names_;
   StudentIdentity identity_;

@@ -1,8 +1,8 @@
 #include "app/shell/window_sizing.h"
 
-#include <QMainWindow>
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -19,8 +19,8 @@ constexpr int kTextSideMargin = 2;
 
 }  // namespace
 
-WindowSizing::WindowSizing(WindowContext& form, DocumentEnvironment& environment,
-                           QObject* parent)
+WindowSizing::WindowSizing(WindowContext& form,
+                           DocumentEnvironment& environment, QObject* parent)
     : QObject(parent), form_(form), environment_(environment) {
   // The rules, not the widgets' minimum sizes, decide how small the window
   // may get: the strip of a shrunk window is lower than its menus and bars.
@@ -66,7 +66,8 @@ void WindowSizing::FormResize() {
   context.teacher_mode = state.teacher_mode;
   context.work_in_progress =
       state.current_keystrokes > 0 && state.snapshot_valid;
-  if (auto target = ResizedWindow({form_.widget().width(), form_.widget().height()}, context)) {
+  if (auto target = ResizedWindow(
+          {form_.widget().width(), form_.widget().height()}, context)) {
     form_.widget().resize(target->width, target->height);
   }
   for (QToolBar* bar : form_.widget().findChildren<QToolBar*>()) bar->update();

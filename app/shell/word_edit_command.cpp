@@ -10,20 +10,20 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include "app/shell/busy_cursor.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/office_handover.h"
+#include "app/shell/office_session.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
+#include "app/shell/word_processor_bridge.h"
 #include "engine/records/etalon_choice.h"
 #include "engine/records/register_messages.h"
 #include "engine/records/work_choice.h"
 #include "engine/records/work_marker.h"
-#include "app/shell/busy_cursor.h"
-#include "app/shell/document_commands.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
-#include "app/shell/office_session.h"
-#include "app/shell/office_handover.h"
-#include "app/shell/prompter.h"
-#include "app/shell/qt_text.h"
 #include "engine/shell/storage_paths.h"
-#include "app/shell/word_processor_bridge.h"
 
 namespace billora {
 namespace {
@@ -146,11 +146,11 @@ void WordEditCommand::StartWriter(const std::string& file, bool source) {
   file_size_ = file.empty() ? -1 : info.size();
 
   QDir().mkpath(profile_folder);
-  QStringList arguments = {
-      QStringLiteral("--writer"), QStringLiteral("--nologo"),
-      QStringLiteral("--norestore"),
-      QStringLiteral("-env:UserInstallation=") +
-          QUrl::fromLocalFile(profile_folder).toString()};
+  QStringList arguments = {QStringLiteral("--writer"),
+                           QStringLiteral("--nologo"),
+                           QStringLiteral("--norestore"),
+                           QStringLiteral("-env:UserInstallation=") +
+                               QUrl::fromLocalFile(profile_folder).toString()};
   if (!file.empty()) arguments << NativeQ(file);
   writer_ = new QProcess(this);
   writer_->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -173,9 +173,9 @@ void WordEditCommand::WriterFinished() {
     if (changed) {
       QTextEdit* editor = form_.Editor();
       if (file_is_source_) {
-        form_.documents().OpenDocument(
-            file_, OpensDirectly(file_) ? OpenRoute::kAsItIs
-                                        : OpenRoute::kWordProcessor);
+        form_.documents().OpenDocument(file_, OpensDirectly(file_)
+                                                  ? OpenRoute::kAsItIs
+                                                  : OpenRoute::kWordProcessor);
       } else {
         const bool read_only = editor->isReadOnly();
         editor->clear();

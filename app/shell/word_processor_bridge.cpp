@@ -7,13 +7,13 @@
 #include "app/shell/busy_cursor.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/document_dialogs.h"
-#include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
 #include "app/shell/print_command.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "engine/shell/storage_paths.h"
+#include "app/shell/window_context.h"
 #include "app/shell/word_edit_command.h"
+#include "engine/shell/document_rules.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 
@@ -47,7 +47,8 @@ std::string InstancesText(int count) {
 // "tmp.rtf" in TempFolder: the folder with its final separator.
 std::string FolderOfTarget(const std::string& target) {
   const std::size_t slash = target.find_last_of('/');
-  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  return slash == std::string::npos ? std::string()
+                                    : target.substr(0, slash + 1);
 }
 
 }  // namespace

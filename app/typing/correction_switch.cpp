@@ -1,7 +1,7 @@
 #include "app/typing/correction_switch.h"
 
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QStyle>
 
 #include "app/shell/window_context.h"
@@ -10,7 +10,9 @@ namespace billora {
 namespace {
 
 // "Módosítva " in CP1250, with its trailing space.
-constexpr char kModifiedMark[] = "M\xF3" "dos\xEDtva ";
+constexpr char kModifiedMark[] =
+    "M\xF3"
+    "dos\xEDtva ";
 // Hints as "short|long": the tool tip, then the status tip.
 constexpr char kKeysOnHint[] =
     "Javítóbillentyűk aktívak| Javítóbillentyűk ki- és bekapcsolása";
@@ -61,8 +63,8 @@ void CorrectionSwitch::ShowCorrectionKeys() {
   QAction* button = SwitchButton(form_);
   if (button == nullptr) return;
   // Images 25 and 26 of the original toolbar: keys on, keys off.
-  button->setIcon(form_.widget().style()->standardIcon(on ? QStyle::SP_DialogYesButton
-                                                  : QStyle::SP_DialogNoButton));
+  button->setIcon(form_.widget().style()->standardIcon(
+      on ? QStyle::SP_DialogYesButton : QStyle::SP_DialogNoButton));
   const QString hint = QString::fromUtf8(on ? kKeysOnHint : kKeysOffHint);
   button->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
   button->setStatusTip(hint.section(QLatin1Char('|'), 1));

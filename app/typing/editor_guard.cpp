@@ -12,7 +12,8 @@
 
 namespace billora {
 
-EditorGuard::EditorGuard(WindowContext& form, CorrectionSwitch& correction_switch)
+EditorGuard::EditorGuard(WindowContext& form,
+                         CorrectionSwitch& correction_switch)
     : form_(form), correction_switch_(correction_switch) {}
 
 bool EditorGuard::Teacher() const { return form_.state().teacher_mode; }
@@ -20,7 +21,8 @@ bool EditorGuard::Teacher() const { return form_.state().teacher_mode; }
 void EditorGuard::RichEditChange() {
   QTextDocument* document = form_.Editor()->document();
   correction_switch_.ShowModified(document->isModified());
-  if (!Teacher() && (document->isUndoAvailable() || document->isRedoAvailable())) {
+  if (!Teacher() &&
+      (document->isUndoAvailable() || document->isRedoAvailable())) {
     document->clearUndoRedoStacks();
   }
 }
@@ -48,12 +50,14 @@ bool EditorGuard::FilterViewportEvent(QEvent* event) {
 }
 
 std::unique_ptr<QMenu> EditorGuard::ContextMenu(const QPoint& position) {
-  std::unique_ptr<QMenu> menu(form_.Editor()->createStandardContextMenu(position));
+  std::unique_ptr<QMenu> menu(
+      form_.Editor()->createStandardContextMenu(position));
   if (!Teacher()) {
     // Copy and Select All stay: they change nothing.
     static const QStringList kChanging = {
-        QStringLiteral("edit-undo"),  QStringLiteral("edit-redo"),  QStringLiteral("edit-cut"),
-        QStringLiteral("edit-paste"), QStringLiteral("edit-delete")};
+        QStringLiteral("edit-undo"), QStringLiteral("edit-redo"),
+        QStringLiteral("edit-cut"), QStringLiteral("edit-paste"),
+        QStringLiteral("edit-delete")};
     for (QAction* action : menu->actions()) {
       if (kChanging.contains(action->objectName())) {
         menu->removeAction(action);
@@ -62,14 +66,16 @@ std::unique_ptr<QMenu> EditorGuard::ContextMenu(const QPoint& position) {
     // No two separators left side by side or at the ends.
     QAction* previous = nullptr;
     for (QAction* action : menu->actions()) {
-      const bool redundant = action->isSeparator() && (previous == nullptr || previous->isSeparator());
+      const bool redundant = action->isSeparator() &&
+                             (previous == nullptr || previous->isSeparator());
       if (redundant) {
         menu->removeAction(action);
       } else {
         previous = action;
       }
     }
-    if (previous != nullptr && previous->isSeparator()) menu->removeAction(previous);
+    if (previous != nullptr && previous->isSeparator())
+      menu->removeAction(previous);
   }
   return menu;
 }

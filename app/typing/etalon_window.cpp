@@ -17,7 +17,8 @@ TTablaForm::TTablaForm(QWidget* parent, QTextEdit* editor)
     // A tool window that never takes the keyboard: without a window manager
     // the keys go to the window under the mouse, and they belong to the
     // editor all the same.
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus),
       editor_(editor) {
   setObjectName(QStringLiteral("TablaForm"));
   setFocusPolicy(Qt::NoFocus);

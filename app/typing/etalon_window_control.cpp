@@ -1,20 +1,20 @@
 #include "app/typing/etalon_window_control.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 
 #include "app/shell/document_commands.h"
-#include "engine/shell/document_rules.h"
-#include "app/shell/window_context.h"
-#include "app/shell/qt_text.h"
 #include "app/shell/editor_text.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
 #include "app/typing/etalon_window.h"
+#include "engine/shell/document_rules.h"
 
 namespace billora {
 namespace {
@@ -47,7 +47,8 @@ int WorkAreaHeight(const ProgramState& state) {
 EtalonWindowControl::EtalonWindowControl(WindowContext& form,
                                          EditorText& editor_text)
     : form_(form), editor_text_(editor_text) {
-  auto_mozgat_ = form.widget().findChild<QCheckBox*>(QStringLiteral("AutoMozgat"));
+  auto_mozgat_ =
+      form.widget().findChild<QCheckBox*>(QStringLiteral("AutoMozgat"));
   if (auto_mozgat_ != nullptr) {
     connect(auto_mozgat_, &QCheckBox::clicked, this,
             &EtalonWindowControl::AutoMozgatClick);
@@ -73,10 +74,12 @@ void EtalonWindowControl::Create() {
   const bool moving = auto_mozgat_ == nullptr || auto_mozgat_->isChecked();
   // WorkAreaHeight is the work area's bottom edge on the screen; the tops
   // here count from the work area's top.
-  const int desk_top = form_.widget().screen() ? form_.widget().screen()->availableGeometry().top() : 0;
+  const int desk_top = form_.widget().screen()
+                           ? form_.widget().screen()->availableGeometry().top()
+                           : 0;
   const int top = moving ? kCreatedTop
-                         : WorkAreaHeight(form_.state()) - desk_top - window_->height() -
-                               kBottomGap;
+                         : WorkAreaHeight(form_.state()) - desk_top -
+                               window_->height() - kBottomGap;
   home_top_ = top;
   wanted_top_ = top;
   Place();
@@ -89,7 +92,8 @@ void EtalonWindowControl::Create() {
     if (window_->isVisible()) Place();
   };
   connect(editor, &QTextEdit::cursorPositionChanged, this, place_shown);
-  connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, place_shown);
+  connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          place_shown);
 }
 
 // The tops of the moving rule count from the top of the desktop's work area,
@@ -115,7 +119,8 @@ void EtalonWindowControl::Place() {
   top = std::max(area.top(), std::min(top, area.bottom() + 1 - height));
 
   const QRect caret_in_view = editor->cursorRect();
-  const int caret_top = editor->viewport()->mapToGlobal(caret_in_view.topLeft()).y() - kCaretGap;
+  const int caret_top =
+      editor->viewport()->mapToGlobal(caret_in_view.topLeft()).y() - kCaretGap;
   const int caret_bottom = caret_top + caret_in_view.height() + 2 * kCaretGap;
   const bool covers = top < caret_bottom && caret_top < top + height;
   if (covers) {
@@ -133,7 +138,8 @@ void EtalonWindowControl::Place() {
       top = caret_top - height;
     }
   }
-  if (window_->height() != height - frame) window_->resize(window_->width(), height - frame);
+  if (window_->height() != height - frame)
+    window_->resize(window_->width(), height - frame);
   if (window_->pos() != QPoint(left, top)) window_->move(left, top);
 }
 
@@ -164,7 +170,8 @@ void EtalonWindowControl::ShowTabla(bool evaluation_view) {
   wanted_top_ = home_top_;
   if (state.kept_lines > 0) {
     const int top = home_top_ + state.kept_lines * kKeptLineShift;
-    if (top + window_->height() <= form_.widget().frameGeometry().height() - kKeptLineMargin) {
+    if (top + window_->height() <=
+        form_.widget().frameGeometry().height() - kKeptLineMargin) {
       wanted_top_ = top;
     }
   }

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/shell/qt_text.h"
-#include "engine/typing/key_sound_choice.h"
 #include "app/typing/sound_player.h"
+#include "engine/typing/key_sound_choice.h"
 
 namespace billora {
 

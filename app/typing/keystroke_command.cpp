@@ -5,14 +5,14 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "app/shell/editor_edits.h"
+#include "app/shell/editor_text.h"
+#include "app/shell/prompter.h"
+#include "app/shell/window_context.h"
+#include "app/typing/correction_switch.h"
 #include "engine/measures/header_end.h"
 #include "engine/measures/keystrokes.h"
 #include "engine/measures/status_texts.h"
-#include "app/shell/window_context.h"
-#include "app/shell/prompter.h"
-#include "app/typing/correction_switch.h"
-#include "app/shell/editor_edits.h"
-#include "app/shell/editor_text.h"
 #include "engine/typing/integrity_check.h"
 #include "engine/typing/typing_rules.h"
 
@@ -32,8 +32,9 @@ bool KeystrokeCommand::RestoreSnapshotIfChanged() {
   ProgramState& state = form_.state();
   QTextEdit* editor = form_.Editor();
   const std::string& text = text_.Text();
-  if (state.text_snapshot.empty() || !state.snapshot_valid || state.read_only_view ||
-      !editor->document()->isModified() || text.empty() || text.size() > kCheckedTextLimit) {
+  if (state.text_snapshot.empty() || !state.snapshot_valid ||
+      state.read_only_view || !editor->document()->isModified() ||
+      text.empty() || text.size() > kCheckedTextLimit) {
     return false;
   }
   if (SnapshotStillHolds(text, state.text_snapshot)) return false;
@@ -44,7 +45,8 @@ bool KeystrokeCommand::RestoreSnapshotIfChanged() {
 
 void KeystrokeCommand::ColourHeader(std::size_t header_end) {
   QTextEdit* editor = form_.Editor();
-  FormatStretch(editor, 0, text_.PositionOf(header_end), QColor(Qt::blue), true);
+  FormatStretch(editor, 0, text_.PositionOf(header_end), QColor(Qt::blue),
+                true);
   CaretToEndPlain(editor);
 }
 
@@ -61,8 +63,9 @@ void KeystrokeCommand::Leutesszam() {
   const std::size_t header_end = FindHeaderEnd(text_.LineTexts(), text);
   const int total = CountKeystrokes(text, header_end, text.size());
   const QTextCursor cursor = editor->textCursor();
-  const int selected = CountKeystrokes(text, text_.OffsetOf(cursor.selectionStart()),
-                                       text_.OffsetOf(cursor.selectionEnd()));
+  const int selected =
+      CountKeystrokes(text, text_.OffsetOf(cursor.selectionStart()),
+                      text_.OffsetOf(cursor.selectionEnd()));
   const int shown = SelectedKeystrokesShown(selected, total);
   form_.state().current_keystrokes = total;
   form_.SetPanelText(3, KeystrokeCountStatus(total, shown));

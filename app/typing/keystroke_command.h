@@ -13,7 +13,8 @@ class WindowContext;
 
 class KeystrokeCommand {
  public:
-  KeystrokeCommand(WindowContext& form, EditorText& text, CorrectionSwitch& correction_switch);
+  KeystrokeCommand(WindowContext& form, EditorText& text,
+                   CorrectionSwitch& correction_switch);
 
   void Leutesszam();
 

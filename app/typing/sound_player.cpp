@@ -1,10 +1,10 @@
 #include "app/typing/sound_player.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMainWindow>
 #include <QSoundEffect>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -12,14 +12,14 @@
 #include <QUrl>
 
 #include "app/shell/action_hint.h"
-#include "engine/shell/file_name_case.h"
-#include "app/shell/window_context.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
 #include "app/typing/hang_form.h"
 #include "app/typing/hang_test_form.h"
+#include "app/typing/rhythm_form.h"
+#include "engine/shell/file_name_case.h"
 #include "engine/typing/key_sound.h"
 #include "engine/typing/rhythm.h"
-#include "app/typing/rhythm_form.h"
 
 namespace billora {
 namespace {
@@ -68,8 +68,8 @@ std::unique_ptr<SoundOutput> MakeQtSoundOutput() {
 SoundPlayer::SoundPlayer(WindowContext& form, QTimer& timer1)
     : form_(form), timer1_(timer1), output_(MakeQtSoundOutput()) {
   // The toolbar's toggle: the copy on the bar is the checkable one.
-  if (auto* bar =
-          form.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+  if (auto* bar = form.widget().findChild<QToolBar*>(
+          QStringLiteral("StandardToolBar"))) {
     hang_btn_ = bar->findChild<QAction*>(QStringLiteral("HangBtn"));
   }
   if (hang_btn_ != nullptr) {

@@ -1,16 +1,16 @@
 #include "app/typing/spelling_view.h"
 
-#include <QMainWindow>
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "app/shell/window_context.h"
 #include "app/shell/editor_edits.h"
 #include "app/shell/editor_text.h"
+#include "app/shell/window_context.h"
 #include "engine/typing/live_spelling.h"
 #include "engine/typing/online_spelling.h"
 
@@ -22,16 +22,18 @@ const QColor kKnownColor(Qt::black);
 
 }  // namespace
 
-SpellingView::SpellingView(WindowContext& form, EditorText& text, const TypingHooks& hooks)
+SpellingView::SpellingView(WindowContext& form, EditorText& text,
+                           const TypingHooks& hooks)
     : form_(form),
       text_(text),
       hooks_(hooks),
-      check_box_(form.widget().findChild<QCheckBox*>(QStringLiteral("HibazasJelzese"))) {}
+      check_box_(form.widget().findChild<QCheckBox*>(
+          QStringLiteral("HibazasJelzese"))) {}
 
 bool SpellingView::Active() const {
   const ProgramState& state = form_.state();
-  return check_box_ != nullptr && check_box_->isChecked() && state.timing_running &&
-         state.etalon_chosen;
+  return check_box_ != nullptr && check_box_->isChecked() &&
+         state.timing_running && state.etalon_chosen;
 }
 
 void SpellingView::ReloadWords() {
@@ -51,9 +53,11 @@ void SpellingView::MarkUnknown(std::size_t begin, std::size_t end) {
   QTextEdit* editor = text_.editor();
   const CaretPlace place = PlaceOfOffset(text_.Lines(), end - 1);
   const LineSpan& line = text_.Lines()[place.line];
-  const int column = static_cast<int>(begin > line.start ? begin - line.start : 0);
+  const int column =
+      static_cast<int>(begin > line.start ? begin - line.start : 0);
   marks_.Set(place.line, column, place.column - column + 1, true);
-  FormatStretch(editor, text_.PositionOf(begin), text_.PositionOf(end), kUnknownColor, true);
+  FormatStretch(editor, text_.PositionOf(begin), text_.PositionOf(end),
+                kUnknownColor, true);
 }
 
 void SpellingView::CheckFinishedWord() {
@@ -68,14 +72,15 @@ void SpellingView::CheckFinishedWord() {
   const FinishedWord word = FindFinishedWord(text);
   recheck_ = word.recheck;
   if (word.has_previous_part) {
-    const std::string_view part =
-        std::string_view(text).substr(word.previous_begin, word.previous_end - word.previous_begin);
+    const std::string_view part = std::string_view(text).substr(
+        word.previous_begin, word.previous_end - word.previous_begin);
     if (!part.empty() && !IsKnownWord(part)) {
       RunHook(hooks_.flash_etalon_window);
       MarkUnknown(word.previous_begin, word.previous_end);
     }
   }
-  const std::string_view current = std::string_view(text).substr(word.begin, word.end - word.begin);
+  const std::string_view current =
+      std::string_view(text).substr(word.begin, word.end - word.begin);
   QTextEdit* editor = text_.editor();
   if (current.empty()) {
     CaretToEndPlain(editor);
@@ -110,21 +115,26 @@ void SpellingView::RecheckLineSpelling(int line, int column) {
     const std::size_t begin = span.start + word.column;
     if (IsKnownWord(word.text)) {
       if (recheck_ || marks_.AnyIn(line, word.column, word.length)) {
-        stretches.push_back({text_.PositionOf(begin), text_.PositionOf(begin + word.length),
-                             kKnownColor, false});
+        stretches.push_back({text_.PositionOf(begin),
+                             text_.PositionOf(begin + word.length), kKnownColor,
+                             false});
       }
     } else if (word.marked_length > 0) {
       stretches.push_back({text_.PositionOf(begin),
-                           text_.PositionOf(begin + word.marked_length), kUnknownColor, true});
+                           text_.PositionOf(begin + word.marked_length),
+                           kUnknownColor, true});
       unknown.push_back(std::move(word));
     }
   }
   // The whole line is marked afresh: a word corrected to a shorter one
   // leaves no stale columns behind.
   marks_.Set(line, 0, SpellingMarks::kColumns, false);
-  for (const LineWord& word : unknown) marks_.Set(line, word.column, word.marked_length, true);
+  for (const LineWord& word : unknown)
+    marks_.Set(line, word.column, word.marked_length, true);
   const int caret = text_.PositionOf(
-      span.start + std::min<std::size_t>(static_cast<std::size_t>(std::max(column, 0)), span.length));
+      span.start +
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(column, 0)),
+                            span.length));
   QTextEdit* editor = text_.editor();
   FormatStretches(editor, stretches);
   CaretTo(editor, caret);
@@ -139,8 +149,8 @@ int SpellingView::CheckAllWords() {
   for (const SpellingPiece& piece : result.pieces) {
     const int from = text_.PositionOf(piece.offset);
     const int to = text_.PositionOf(piece.offset + piece.length);
-    stretches.push_back({from, to, piece.known ? kKnownColor : kUnknownColor,
-                         !piece.known});
+    stretches.push_back(
+        {from, to, piece.known ? kKnownColor : kUnknownColor, !piece.known});
     if (!piece.known && piece.length > 0) {
       const CaretPlace place = PlaceOfOffset(text_.Lines(), piece.offset);
       marks_.Set(place.line, place.column, static_cast<int>(piece.length),

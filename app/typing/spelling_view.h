@@ -5,9 +5,9 @@
 
 #include <string_view>
 
+#include "app/typing/typing_hooks.h"
 #include "engine/typing/known_words.h"
 #include "engine/typing/spelling_marks.h"
-#include "app/typing/typing_hooks.h"
 
 class QCheckBox;
 

@@ -14,7 +14,8 @@ struct EvaluationTables;
 
 class StatusCounters {
  public:
-  StatusCounters(WindowContext& form, EditorText& text, const TypingHooks& hooks);
+  StatusCounters(WindowContext& form, EditorText& text,
+                 const TypingHooks& hooks);
 
   // The tables of the evaluation the editor shows; nullptr when none.
   void SetEvaluationTables(const EvaluationTables* tables) { tables_ = tables; }

@@ -1,8 +1,8 @@
 #include "app/typing/stopwatch_controller.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QTextCursor>
@@ -12,15 +12,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/shell/rich_text_edits.h"
-#include "app/shell/document_commands.h"
 #include "app/shell/action_hint.h"
-#include "app/shell/window_context.h"
-#include "app/shell/toolbar_icons.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/editor_text.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/rich_text_edits.h"
+#include "app/shell/toolbar_icons.h"
+#include "app/shell/window_context.h"
 #include "app/typing/clock_window.h"
-#include "app/shell/editor_text.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/sound_player.h"
 #include "app/typing/time_up_form.h"
@@ -68,13 +68,14 @@ StopwatchController::StopwatchController(
       clock_(clock),
       timer2_(timer2) {
   label1_ = form.widget().findChild<QLabel*>(QStringLiteral("Label1"));
-  if (auto* bar =
-          form.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+  if (auto* bar = form.widget().findChild<QToolBar*>(
+          QStringLiteral("StandardToolBar"))) {
     tool_button3_ = bar->findChild<QAction*>(QStringLiteral("ToolButton3"));
   }
   BuildPopupMenu();
   if (tool_button3_ != nullptr)
-    SetActionHint(tool_button3_, QString::fromUtf8("Stopper| Időmérés indítása"));
+    SetActionHint(tool_button3_,
+                  QString::fromUtf8("Stopper| Időmérés indítása"));
   if (QAction* stopper = form.ActionNamed(QStringLiteral("StopperMenuItem"))) {
     stopper->setObjectName(QStringLiteral("StopperMenuItem"));
     connect(stopper, &QAction::triggered, this,
@@ -110,8 +111,8 @@ void StopwatchController::BuildPopupMenu() {
   }
   Item(kDefaultItem)->setChecked(true);
   if (tool_button3_ != nullptr) {
-    if (auto* bar =
-            form_.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"))) {
+    if (auto* bar = form_.widget().findChild<QToolBar*>(
+            QStringLiteral("StandardToolBar"))) {
       if (auto* button =
               qobject_cast<QToolButton*>(bar->widgetForAction(tool_button3_))) {
         button->setMenu(popup_menu2_);
@@ -130,9 +131,10 @@ void StopwatchController::SetImage(int image) {
   image_ = image;
   if (tool_button3_ == nullptr) return;
   tool_button3_->setProperty("imageIndex", image);
-  tool_button3_->setIcon(image == kRunningImage
-                            ? ToolbarIcon("chronometer-start", "stopwatch-running.png")
-                            : ToolbarIcon("chronometer", "stopwatch.png"));
+  tool_button3_->setIcon(
+      image == kRunningImage
+          ? ToolbarIcon("chronometer-start", "stopwatch-running.png")
+          : ToolbarIcon("chronometer", "stopwatch.png"));
 }
 
 void StopwatchController::SetLabel(const std::string& text) {
@@ -228,7 +230,8 @@ void StopwatchController::StopperChangeDisable() {
 }
 
 void StopwatchController::StopperMenuItemClick() {
-  auto* bar = form_.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
+  auto* bar =
+      form_.widget().findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
   QWidget* button =
       bar && tool_button3_ ? bar->widgetForAction(tool_button3_) : nullptr;
   if (bar == nullptr || button == nullptr) {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/typing/stopwatch.h"
 #include "app/typing/typing_hooks.h"
+#include "engine/typing/stopwatch.h"
 
 class QAction;
 class QLabel;

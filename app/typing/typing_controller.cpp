@@ -1,6 +1,5 @@
 #include "app/typing/typing_controller.h"
 
-#include <QMainWindow>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -8,15 +7,16 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/shell/window_context.h"
+#include "app/shell/editor_text.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/window_context.h"
 #include "app/typing/correction_switch.h"
 #include "app/typing/editor_guard.h"
-#include "app/shell/editor_text.h"
 #include "app/typing/keystroke_command.h"
 #include "app/typing/spelling_view.h"
 #include "app/typing/status_counters.h"
@@ -34,8 +34,10 @@ TypingController::TypingController(WindowContext& form)
       guard_(std::make_unique<EditorGuard>(form, *correction_switch_)),
       spelling_(std::make_unique<SpellingView>(form, *text_, hooks_)),
       counters_(std::make_unique<StatusCounters>(form, *text_, hooks_)),
-      keystroke_command_(std::make_unique<KeystrokeCommand>(form, *text_, *correction_switch_)),
-      keys_(std::make_unique<TypingKeys>(form, *text_, *spelling_, hooks_, clock_)) {
+      keystroke_command_(std::make_unique<KeystrokeCommand>(
+          form, *text_, *correction_switch_)),
+      keys_(std::make_unique<TypingKeys>(form, *text_, *spelling_, hooks_,
+                                         clock_)) {
   QTextEdit* editor = form.Editor();
   editor->installEventFilter(this);
   editor->viewport()->installEventFilter(this);
@@ -46,10 +48,13 @@ TypingController::TypingController(WindowContext& form)
     UpdateStatusCounters();
   });
   // The mark also follows a command that clears the flag by itself.
-  connect(editor->document(), &QTextDocument::modificationChanged, this,
-          [this](bool modified) { correction_switch_->ShowModified(modified); });
-  connect(editor, &QTextEdit::cursorPositionChanged, this, &TypingController::UpdateStatusCounters);
-  connect(editor, &QTextEdit::selectionChanged, this, &TypingController::UpdateStatusCounters);
+  connect(
+      editor->document(), &QTextDocument::modificationChanged, this,
+      [this](bool modified) { correction_switch_->ShowModified(modified); });
+  connect(editor, &QTextEdit::cursorPositionChanged, this,
+          &TypingController::UpdateStatusCounters);
+  connect(editor, &QTextEdit::selectionChanged, this,
+          &TypingController::UpdateStatusCounters);
   if (QAction* item = form.ActionNamed(QStringLiteral("Leutmenu"))) {
     connect(item, &QAction::triggered, this, &TypingController::Leutesszam);
   }
@@ -57,8 +62,10 @@ TypingController::TypingController(WindowContext& form)
     connect(item, &QAction::triggered, this, &TypingController::JavBilClick);
   }
   // HibazasJelzeseClick: the box is read where needed; the typing goes on.
-  if (auto* box = form.widget().findChild<QCheckBox*>(QStringLiteral("HibazasJelzese"))) {
-    connect(box, &QAbstractButton::clicked, editor, [editor] { editor->setFocus(); });
+  if (auto* box = form.widget().findChild<QCheckBox*>(
+          QStringLiteral("HibazasJelzese"))) {
+    connect(box, &QAbstractButton::clicked, editor,
+            [editor] { editor->setFocus(); });
   }
   correction_switch_->ShowCorrectionKeys();
 }
@@ -70,12 +77,18 @@ TypingController::~TypingController() {
   }
 }
 
-void TypingController::ShowModified(bool modified) { correction_switch_->ShowModified(modified); }
-void TypingController::UpdateStatusCounters() { counters_->UpdateStatusCounters(); }
+void TypingController::ShowModified(bool modified) {
+  correction_switch_->ShowModified(modified);
+}
+void TypingController::UpdateStatusCounters() {
+  counters_->UpdateStatusCounters();
+}
 void TypingController::Leutesszam() { keystroke_command_->Leutesszam(); }
 void TypingController::JavBilClick() { correction_switch_->JavBilClick(); }
 void TypingController::EditPaste() { guard_->EditPaste(); }
-bool TypingController::IsKnownWord(std::string_view word) { return spelling_->IsKnownWord(word); }
+bool TypingController::IsKnownWord(std::string_view word) {
+  return spelling_->IsKnownWord(word);
+}
 void TypingController::RecheckLineSpelling(int line, int column) {
   spelling_->RecheckLineSpelling(line, column);
 }
@@ -110,7 +123,8 @@ bool TypingController::KeyPress(QKeyEvent* event) {
 
 bool TypingController::Locked() const {
   const ProgramState& state = form_.state();
-  return !state.teacher_mode && !state.correction_keys_on && !state.read_only_view;
+  return !state.teacher_mode && !state.correction_keys_on &&
+         !state.read_only_view;
 }
 
 void TypingController::GuardTypedText() {
@@ -124,13 +138,16 @@ void TypingController::GuardTypedText() {
 bool TypingController::InputMethod(QInputMethodEvent* event) {
   const bool locked = Locked();
   const bool plain_commit = !event->commitString().isEmpty() &&
-                            event->preeditString().isEmpty() && event->replacementLength() == 0;
+                            event->preeditString().isEmpty() &&
+                            event->replacementLength() == 0;
   if (!plain_commit && !locked) return false;
   QTextEdit* editor = form_.Editor();
   for (const QChar ch : event->commitString()) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                    QString(ch));
     QApplication::sendEvent(editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier,
+                      QString(ch));
     QApplication::sendEvent(editor, &release);
   }
   if (!plain_commit) {
@@ -162,7 +179,8 @@ bool TypingController::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == editor->viewport()) {
     if (event->type() == QEvent::ContextMenu) {
-      return ContextMenu(static_cast<QContextMenuEvent*>(event), editor->viewport());
+      return ContextMenu(static_cast<QContextMenuEvent*>(event),
+                         editor->viewport());
     }
     // Whatever a button may have changed since the last key is put back
     // before it acts.
@@ -172,9 +190,11 @@ bool TypingController::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-bool TypingController::ContextMenu(QContextMenuEvent* event, QWidget* receiver) {
+bool TypingController::ContextMenu(QContextMenuEvent* event,
+                                   QWidget* receiver) {
   if (form_.state().teacher_mode) return false;
-  const QPoint position = form_.Editor()->viewport()->mapFrom(receiver, event->pos());
+  const QPoint position =
+      form_.Editor()->viewport()->mapFrom(receiver, event->pos());
   guard_->ContextMenu(position)->exec(event->globalPos());
   GuardTypedText();
   return true;

@@ -1,19 +1,19 @@
 #include "app/typing/typing_keys.h"
 
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
-#include "engine/measures/keystrokes.h"
-#include "app/shell/window_context.h"
-#include "app/shell/prompter.h"
 #include "app/shell/editor_edits.h"
 #include "app/shell/editor_text.h"
-#include "engine/typing/integrity_check.h"
+#include "app/shell/prompter.h"
+#include "app/shell/window_context.h"
 #include "app/typing/spelling_view.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/typing/integrity_check.h"
 #include "engine/typing/typing_rules.h"
 
 namespace billora {
@@ -47,13 +47,19 @@ bool IsLockedKey(int key) {
 
 }  // namespace
 
-TypingKeys::TypingKeys(WindowContext& form, EditorText& text, SpellingView& spelling,
-                       const TypingHooks& hooks, const TypingClock& clock)
-    : form_(form), text_(text), spelling_(spelling), hooks_(hooks), clock_(clock) {}
+TypingKeys::TypingKeys(WindowContext& form, EditorText& text,
+                       SpellingView& spelling, const TypingHooks& hooks,
+                       const TypingClock& clock)
+    : form_(form),
+      text_(text),
+      spelling_(spelling),
+      hooks_(hooks),
+      clock_(clock) {}
 
 void TypingKeys::EnableEvaluation(bool enabled) {
   // ToolButton7 follows the menu item.
-  if (QAction* item = form_.ActionNamed(QStringLiteral("JavtsMenuItem"))) item->setEnabled(enabled);
+  if (QAction* item = form_.ActionNamed(QStringLiteral("JavtsMenuItem")))
+    item->setEnabled(enabled);
 }
 
 bool TypingKeys::OnKeyDown1(int key) {
@@ -64,7 +70,8 @@ bool TypingKeys::OnKeyDown1(int key) {
     EnableEvaluation(true);
   }
   if (state.correction_keys_on || state.teacher_mode) {
-    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) ++state.correction_count;
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace)
+      ++state.correction_count;
     return false;
   }
   // Right, End, Page Up and Page Down pass: they find the caret at the end.
@@ -73,7 +80,8 @@ bool TypingKeys::OnKeyDown1(int key) {
 }
 
 void TypingKeys::StopIdleTimer() {
-  if (auto* timer = form_.widget().findChild<QTimer*>(QStringLiteral("Timer2"), Qt::FindDirectChildrenOnly)) {
+  if (auto* timer = form_.widget().findChild<QTimer*>(
+          QStringLiteral("Timer2"), Qt::FindDirectChildrenOnly)) {
     timer->stop();
   }
 }
@@ -82,9 +90,11 @@ void TypingKeys::FirstKeystroke() {
   ProgramState& state = form_.state();
   spelling_.ReloadWords();
   if (state.etalon_words.size() > kSpellingWords) {
-    if (QAction* item = form_.ActionNamed(QStringLiteral("SpellingItem"))) item->setEnabled(true);
+    if (QAction* item = form_.ActionNamed(QStringLiteral("SpellingItem")))
+      item->setEnabled(true);
   }
-  if (QAction* item = form_.ActionNamed(QStringLiteral("DMegnezItem"))) item->setEnabled(false);
+  if (QAction* item = form_.ActionNamed(QStringLiteral("DMegnezItem")))
+    item->setEnabled(false);
   EnableEvaluation(false);
   if (state.task_series_mode) {
     QTextCursor cursor = form_.Editor()->textCursor();
@@ -119,7 +129,8 @@ void TypingKeys::StartTiming() {
 
 std::optional<unsigned char> TypingKeys::OnKeyPress1(unsigned char c) {
   ProgramState& state = form_.state();
-  if (c == kEsc && state.etalon_window_shown) RunHook(hooks_.hide_etalon_window);
+  if (c == kEsc && state.etalon_window_shown)
+    RunHook(hooks_.hide_etalon_window);
   if (state.read_only_view) return c;
   const bool typed = IsTypedCharacter(c);
   if (typed && OpensEtalonChoice()) return std::nullopt;
@@ -134,8 +145,10 @@ std::optional<unsigned char> TypingKeys::OnKeyPress1(unsigned char c) {
     }
     const CaretPlace caret = text_.Caret();
     const int line_count = static_cast<int>(text_.Lines().size());
-    const int after_caret = static_cast<int>(text_.Lines()[caret.line].length) - caret.column;
-    if (InsertsIntoTypedText(caret.line, line_count, after_caret)) ++state.correction_count;
+    const int after_caret =
+        static_cast<int>(text_.Lines()[caret.line].length) - caret.column;
+    if (InsertsIntoTypedText(caret.line, line_count, after_caret))
+      ++state.correction_count;
     StartTiming();
     const qint64 tick = clock_.tick_ms();
     if (state.work_start_tick < 0) state.work_start_tick = tick;
@@ -155,8 +168,8 @@ std::optional<unsigned char> TypingKeys::OnKeyPress1(unsigned char c) {
 
 void TypingKeys::CheckIntegrity() {
   ProgramState& state = form_.state();
-  switch (CheckTypedText(text_.Text(), state.text_snapshot, state.snapshot_valid,
-                         state.teacher_mode)) {
+  switch (CheckTypedText(text_.Text(), state.text_snapshot,
+                         state.snapshot_valid, state.teacher_mode)) {
     case IntegrityAction::kSkip:
       return;
     case IntegrityAction::kRestore:
@@ -180,11 +193,14 @@ void TypingKeys::OnKayUp1(int key) {
   if (state.read_only_view) return;
   if (spelling_.Active()) {
     const CaretPlace caret = text_.Caret();
-    const bool inside_line = caret.column < static_cast<int>(text_.Lines()[caret.line].length);
-    if (key == Qt::Key_End || inside_line) spelling_.RecheckLineSpelling(caret.line, caret.column);
+    const bool inside_line =
+        caret.column < static_cast<int>(text_.Lines()[caret.line].length);
+    if (key == Qt::Key_End || inside_line)
+      spelling_.RecheckLineSpelling(caret.line, caret.column);
   }
   if (state.correction_keys_on) return;
-  if (!state.teacher_mode && text_.Text().size() + 1 > kCheckedTextLimit) return;
+  if (!state.teacher_mode && text_.Text().size() + 1 > kCheckedTextLimit)
+    return;
   TakeSnapshot();
 }
 

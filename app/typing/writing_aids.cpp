@@ -10,14 +10,14 @@
 #include <algorithm>
 
 #include "app/shell/document_commands.h"
+#include "app/shell/editor_text.h"
 #include "app/shell/window_context.h"
 #include "app/typing/clock_window.h"
-#include "app/shell/editor_text.h"
 #include "app/typing/etalon_window_control.h"
-#include "engine/typing/rhythm.h"
 #include "app/typing/sound_player.h"
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/typing_controller.h"
+#include "engine/typing/rhythm.h"
 
 namespace billora {
 namespace {
@@ -39,8 +39,7 @@ WritingAids::WritingAids(WindowContext& form, TypingController& typing)
   timer2_->setObjectName(QStringLiteral("Timer2"));
   timer2_->setInterval(kIdleEndMs);
   sounds_ = std::make_unique<SoundPlayer>(form, *timer1_);
-  etalon_window_ =
-      std::make_unique<EtalonWindowControl>(form, typing.text());
+  etalon_window_ = std::make_unique<EtalonWindowControl>(form, typing.text());
   stopwatch_ = std::make_unique<StopwatchController>(
       form, typing.text(), *etalon_window_, *sounds_, clock_, *timer2_);
   connect(timer1_, &QTimer::timeout, this, &WritingAids::Timer1Timer);

@@ -42,10 +42,13 @@ void WireTyping(TMainForm& form) {
   TypingHooks& hooks = form.typing().hooks();
   WritingAids& aids = form.aids();
   hooks.play_key_sound = [&aids] {
-    if (aids.sounds().sound_mode() == kSoundOnKeys) aids.sounds().PlayKeySound();
+    if (aids.sounds().sound_mode() == kSoundOnKeys)
+      aids.sounds().PlayKeySound();
   };
   hooks.hide_etalon_window = [&aids] { aids.etalon_window().Hide(); };
-  hooks.follow_etalon = [&aids](unsigned char c) { aids.etalon_window().Follow(c); };
+  hooks.follow_etalon = [&aids](unsigned char c) {
+    aids.etalon_window().Follow(c);
+  };
   hooks.flash_etalon_window = [&aids] { aids.etalon_window().Flash(); };
   hooks.show_stopwatch_running = [&aids] { ShowMeasuring(aids); };
   // The first keystroke of a timed writing without an etalon asks for one.
@@ -61,7 +64,9 @@ void WireDocuments(TMainForm& form) {
   hooks.show_modified = [&form](bool modified) {
     form.typing().ShowModified(modified);
   };
-  hooks.clear_spelling_marks = [&form] { form.typing().spelling_marks().Clear(); };
+  hooks.clear_spelling_marks = [&form] {
+    form.typing().spelling_marks().Clear();
+  };
   hooks.keep_evaluation_rows_whole = [&form] {
     KeepEvaluationRowsWhole(*form.Editor());
   };
@@ -143,12 +148,13 @@ void WireEvaluation(TMainForm& form) {
   };
   hooks.start_download = [&online] { online.OfferNextDownload(); };
   ChoiceCommands& choices = form.choices();
-  hooks.chosen_work =
-      [&choices]() -> const std::optional<StoredWorkAnalysis>& {
+  hooks.chosen_work = [&choices]() -> const std::optional<StoredWorkAnalysis>& {
     return choices.work();
   };
   EvaluationCommand& evaluation = form.evaluation();
-  aids.stopwatch().start_evaluation = [&evaluation] { evaluation.JavitasClick(); };
+  aids.stopwatch().start_evaluation = [&evaluation] {
+    evaluation.JavitasClick();
+  };
 }
 
 void WireChoices(TMainForm& form) {
@@ -162,7 +168,8 @@ void WireChoices(TMainForm& form) {
     return results_register.ExportFirst();
   };
   ChoiceCommands& choices = form.choices();
-  hooks.load_work_through_word_processor = [&form, &choices](const std::string& path) {
+  hooks.load_work_through_word_processor = [&form,
+                                            &choices](const std::string& path) {
     LoadWorkThroughWordProcessor(form, form.word_processor(), choices, path);
   };
 }

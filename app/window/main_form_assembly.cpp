@@ -24,7 +24,8 @@
 
 namespace billora {
 
-TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(Prompter* prompter, QWidget* parent)
+    : QMainWindow(parent) {
   BuildFrame(prompter);
   typing_ = std::make_unique<TypingController>(*this);
   documents_ = std::make_unique<DocumentCommands>(*this);
@@ -32,14 +33,17 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent) : QMainWindow(parent) 
   evaluation_ = std::make_unique<EvaluationCommand>(*this, *typing_);
   aids_ = std::make_unique<WritingAids>(*this, *typing_);
   choices_ = std::make_unique<ChoiceCommands>(*this, *evaluation_, *aids_);
-  online_ = std::make_unique<OnlineCommands>(*this, *typing_, *evaluation_, *aids_);
+  online_ =
+      std::make_unique<OnlineCommands>(*this, *typing_, *evaluation_, *aids_);
   history_ = std::make_unique<HistoryCommands>(*this);
   register_ = std::make_unique<RegisterCommands>(*this, *evaluation_);
   word_processor_ = std::make_unique<WordProcessorBridge>(*this);
   keyboard_ = std::make_unique<KeyboardCommand>(*this, aids_->sounds());
   code_ = std::make_unique<CodeCommand>(*this);
-  student_switch_ = std::make_unique<StudentSwitch>(*this, *evaluation_, *history_);
-  task_series_ = std::make_unique<TaskSeriesCommands>(*this, *evaluation_, *aids_);
+  student_switch_ =
+      std::make_unique<StudentSwitch>(*this, *evaluation_, *history_);
+  task_series_ =
+      std::make_unique<TaskSeriesCommands>(*this, *evaluation_, *aids_);
   help_ = std::make_unique<HelpCommands>(*this);
   text_tools_ = std::make_unique<TextToolCommands>(*this, *choices_);
   WireFeatures(*this);

@@ -5,45 +5,44 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QSysInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "app/measures/evaluation_command.h"
-#include "engine/records/durable_file.h"
-#include "engine/records/evaluation_files.h"
 #include "app/records/history_commands.h"
-#include "engine/records/recovery_copy.h"
-#include "engine/records/work_marker.h"
-#include "engine/records/work_names.h"
 #include "app/shell/about_box.h"
 #include "app/shell/action_hint.h"
-#include "engine/shell/config_files.h"
-#include "engine/shell/document_title.h"
-#include "app/shell/editor_font.h"
 #include "app/shell/document_commands.h"
+#include "app/shell/editor_font.h"
 #include "app/shell/main_form.h"
 #include "app/shell/password_form.h"
 #include "app/shell/prompter.h"
-#include "app/shell/word_processor_bridge.h"
 #include "app/shell/qt_text.h"
-#include "app/window/recovery_keeper.h"
 #include "app/shell/rich_text_bridge.h"
-#include "engine/shell/startup_rules.h"
+#include "app/shell/users_form.h"
+#include "app/shell/word_processor_bridge.h"
+#include "app/typing/sound_player.h"
+#include "app/typing/typing_controller.h"
+#include "app/typing/writing_aids.h"
+#include "app/window/recovery_keeper.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/records/recovery_copy.h"
+#include "engine/records/work_marker.h"
+#include "engine/records/work_names.h"
+#include "engine/shell/config_files.h"
+#include "engine/shell/document_title.h"
 #include "engine/shell/password_hash.h"
+#include "engine/shell/startup_rules.h"
 #include "engine/shell/station_setup.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/shell/storage_startup.h"
 #include "engine/shell/storage_student.h"
-#include "app/shell/users_form.h"
-#include "app/typing/sound_player.h"
-#include "app/typing/typing_controller.h"
-#include "app/typing/writing_aids.h"
-
-#include <QLineEdit>
 
 namespace billora {
 namespace {
@@ -54,7 +53,8 @@ constexpr char kTeacherKeysHint[] =
     "billenty\xFBk \xE9s v\xE1g\xF3lap m\xFBk\xF6"
     "dik| Jav\xEDt\xF3"
     "billenty\xFBk ki- \xE9s bekapcsol\xE1sa";
-constexpr char kTeacherToolsOnText[] = "\r\nTan\xE1ri eszk\xF6zt\xE1r bekapcsolva";
+constexpr char kTeacherToolsOnText[] =
+    "\r\nTan\xE1ri eszk\xF6zt\xE1r bekapcsolva";
 constexpr char kLockFileName[] = "billora.lock";
 constexpr char kWrongPasswordText[] = "Hib\xE1s jelsz\xF3";
 
@@ -64,7 +64,8 @@ ShellDialogs DialogsOf(Prompter& prompter) {
     prompter.Ask(message.kind, MessageButtons::kOk, message.text);
   };
   dialogs.ask = [&prompter](const ShellMessage& message) {
-    return prompter.Ask(message.kind, MessageButtons::kYesNo, message.text) == Answer::kYes;
+    return prompter.Ask(message.kind, MessageButtons::kYesNo, message.text) ==
+           Answer::kYes;
   };
   return dialogs;
 }
@@ -86,7 +87,8 @@ StorageDate Today() {
   StorageDate date;
   date.month = today.month();
   date.day = today.day();
-  date.short_date = FromQString(QLocale::system().toString(today, QLocale::ShortFormat));
+  date.short_date =
+      FromQString(QLocale::system().toString(today, QLocale::ShortFormat));
   return date;
 }
 
@@ -97,7 +99,8 @@ StartupOptions RealStartupOptions(const std::string& executable_folder) {
   options.storage = ReadStorageEnvironment(executable_folder);
   options.today = Today();
   const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1) options.command_line_file = FromQString(arguments.at(1));
+  if (arguments.size() > 1)
+    options.command_line_file = FromQString(arguments.at(1));
   return options;
 }
 
@@ -107,8 +110,8 @@ Startup::Startup(TMainForm& form, StartupOptions options)
 Startup::~Startup() = default;
 
 void Startup::SetTeacherItems(bool enabled) {
-  for (const char* item :
-       {"WordItem", "CodeItem", "LtsItem", "SzotagItem", "StatItem", "EredmItem"}) {
+  for (const char* item : {"WordItem", "CodeItem", "LtsItem", "SzotagItem",
+                           "StatItem", "EredmItem"}) {
     form_.EnableAction(item, enabled);
   }
 }
@@ -134,15 +137,16 @@ bool Startup::FormCreate() {
   values.work_area_height = area.bottom() + 1;
   values.screen_dpi = platform.screen_dpi();
   values.colour_depth = platform.colour_depth();
-  values.editor_font_size = EditorFontSizeFor(values.work_area_width, values.screen_dpi);
+  values.editor_font_size =
+      EditorFontSizeFor(values.work_area_width, values.screen_dpi);
   // Shown maximised: the etalon window's places assume the whole work area.
   // The geometry too, for a display without a window manager to maximise it.
   form_.setGeometry(area);
   form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
 
   // Folders, paths, the anonymous identity and the setup file.
-  const StartupStorage storage =
-      SelectStartupFolders(options_.storage, options_.today, DialogsOf(prompter));
+  const StartupStorage storage = SelectStartupFolders(
+      options_.storage, options_.today, DialogsOf(prompter));
   values.layout = storage.layout;
   values.identity = storage.identity;
   values.setup = storage.setup;
@@ -152,7 +156,8 @@ bool Startup::FormCreate() {
   form_.setWindowTitle(ToQString(kAnonymousWindowTitle));
 
   // The typing font.
-  const QFont font = EditorFont(ToQString(values.editor_font_name), values.editor_font_size);
+  const QFont font =
+      EditorFont(ToQString(values.editor_font_name), values.editor_font_size);
   form_.Editor()->setFont(font);
   form_.Editor()->setCurrentFont(font);
   form_.EnableAction("DMegnezItem", false);
@@ -187,7 +192,8 @@ bool Startup::FormCreate() {
   if (!LanguageAccepted(language)) {
     Show(LanguageError(language));
   }
-  values.default_printer_name = DefaultPrinterNameFor(FromQString(platform.default_printer()));
+  values.default_printer_name =
+      DefaultPrinterNameFor(FromQString(platform.default_printer()));
   ApplyToCommands();
   return true;
 }
@@ -220,7 +226,8 @@ void Startup::CheckKeyboardLayout() {
 bool Startup::EditorFontFound() const {
   const StartupPlatform& platform = options_.platform;
   std::vector<std::string> families;
-  for (const QString& family : platform.font_families()) families.push_back(FromQString(family));
+  for (const QString& family : platform.font_families())
+    families.push_back(FromQString(family));
   const std::string& editor_font = form_.state().startup.editor_font_name;
   const std::string resolved =
       platform.resolved_font_family
@@ -230,7 +237,8 @@ bool Startup::EditorFontFound() const {
 }
 
 bool Startup::AskConsent() {
-  TAboutBox box(form_.state(), form_.prompter(), options_.platform.date_time_text, &form_);
+  TAboutBox box(form_.state(), form_.prompter(),
+                options_.platform.date_time_text, &form_);
   if (options_.run_consent) {
     options_.run_consent(box);
   } else {
@@ -246,7 +254,8 @@ void Startup::TeacherToolsOff() {
   ProgramState& state = form_.state();
   state.teacher_mode = false;
   StudentIdentity& identity = state.startup.identity;
-  if (identity.student_name == kDefaultTitleName || identity.student_name == kDefaultStudentName) {
+  if (identity.student_name == kDefaultTitleName ||
+      identity.student_name == kDefaultStudentName) {
     identity.monogram = identity.default_monogram;
   }
 }
@@ -258,14 +267,16 @@ void Startup::SwitchTeacherModeOn() {
   if (!state.correction_keys_on) form_.typing().JavBilClick();
   form_.prompter().Inform(kTeacherToolsOnText);
   state.teacher_mode = true;
-  if (QAction* button = form_.findChild<QAction*>(QStringLiteral("ToolButton5"))) {
+  if (QAction* button =
+          form_.findChild<QAction*>(QStringLiteral("ToolButton5"))) {
     SetActionHint(button, ToQString(kTeacherKeysHint));
     button->setEnabled(false);
   }
   form_.EnableAction("SetJavBillItem", false);
   form_.EnableAction("NevsorItem", true);
   form_.EnableAction("TanuloSelect", true);
-  if (QAction* button = form_.findChild<QAction*>(QStringLiteral("ToolButton8"))) {
+  if (QAction* button =
+          form_.findChild<QAction*>(QStringLiteral("ToolButton8"))) {
     button->setVisible(true);
   }
   StudentIdentity& identity = state.startup.identity;
@@ -288,8 +299,10 @@ void Startup::ChooseUser() {
   // never slips into an anonymous start unasked.
   for (;;) {
     form_.SetPanelText(3, "");
-    TUsersForm users(form_.prompter(), values.layout, values.setup.long_names_enabled, &form_);
-    const int result = options_.run_users ? options_.run_users(users) : users.exec();
+    TUsersForm users(form_.prompter(), values.layout,
+                     values.setup.long_names_enabled, &form_);
+    const int result =
+        options_.run_users ? options_.run_users(users) : users.exec();
     if (result == QDialog::Accepted) {
       values.identity.student_class = users.identity().student_class;
       values.identity.student_name = users.identity().student_name;
@@ -323,7 +336,9 @@ bool Startup::HoldSingleInstance() {
   std::string folder = options_.lock_folder;
   if (folder.empty()) folder = form_.state().startup.layout.temp_folder;
   if (folder.empty()) {
-    folder = FromQString(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)) + "/";
+    folder = FromQString(QStandardPaths::writableLocation(
+                 QStandardPaths::RuntimeLocation)) +
+             "/";
   }
   if (form_.instance_hold().Take(folder + kLockFileName)) return true;
   form_.prompter().Warn(kSecondCopyText);
@@ -335,11 +350,11 @@ bool Startup::SetUpStudent() {
   StartupValues& values = state.startup;
   StudentFolderNames names;
   names.class_folder = ClassFolderName(values.identity.student_class);
-  names.student_folder =
-      StudentFolderName(values.identity.student_name, values.setup.long_names_enabled);
-  const StudentFolderSetup setup =
-      SetUpStudentFolders(names, values.identity.monogram, options_.today,
-                          DialogsOf(form_.prompter()), values.layout, values.student);
+  names.student_folder = StudentFolderName(values.identity.student_name,
+                                           values.setup.long_names_enabled);
+  const StudentFolderSetup setup = SetUpStudentFolders(
+      names, values.identity.monogram, options_.today,
+      DialogsOf(form_.prompter()), values.layout, values.student);
   values.access_error = setup.access_error;
   return !setup.quit;
 }
@@ -353,7 +368,8 @@ void Startup::LoadTodaysResults() {
     form_.EnableAction("MaiMunka", true);
     return;
   }
-  const std::optional<std::string> daily = LoadResultsFile(layout.daily_file, results);
+  const std::optional<std::string> daily =
+      LoadResultsFile(layout.daily_file, results);
   if (!daily) return;
   form_.EnableAction("MaiMunka", true);
   if (layout.shared_daily_file.empty() ||
@@ -394,11 +410,13 @@ void Startup::ApplyToCommands() {
 void Startup::OfferRecoveredWork() {
   // Each student's copy in that student's working folder.
   const StorageLayout& layout = form_.state().startup.layout;
-  const std::string path = RecoveryFilePath(
-      layout.user_work_folder.empty() ? layout.temp_folder : layout.user_work_folder);
+  const std::string path = RecoveryFilePath(layout.user_work_folder.empty()
+                                                ? layout.temp_folder
+                                                : layout.user_work_folder);
   if (path.empty()) return;
   // Earlier builds kept the copy in the temporary folder.
-  AdoptRecoveryCopy(NativePath(RecoveryFilePath(layout.temp_folder)), NativePath(path));
+  AdoptRecoveryCopy(NativePath(RecoveryFilePath(layout.temp_folder)),
+                    NativePath(path));
   recovery_ = new RecoveryKeeper(form_, path);
   recovery_->OfferRecoveredWork();
   recovery_->Start();
@@ -415,13 +433,15 @@ void Startup::CheckWordInstances() {
 bool Startup::Continuation() {
   ProgramState& state = form_.state();
   StartupValues& values = state.startup;
-  if (QAction* button = form_.findChild<QAction*>(QStringLiteral("ToolButton8"))) {
+  if (QAction* button =
+          form_.findChild<QAction*>(QStringLiteral("ToolButton8"))) {
     button->setVisible(false);
   }
   CheckKeyboardLayout();
   form_.documents().environment().remembered_size = form_.size();
   if (values.work_area_height < 730) {
-    if (auto* follow = form_.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"))) {
+    if (auto* follow =
+            form_.findChild<QCheckBox*>(QStringLiteral("AutoMozgat"))) {
       follow->setChecked(false);
     }
   }

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/shell/shell_messages.h"
 #include "app/shell/startup_platform.h"
+#include "engine/shell/shell_messages.h"
 #include "engine/shell/storage_environment.h"
 #include "engine/shell/storage_layout.h"
 

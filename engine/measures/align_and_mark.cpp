@@ -19,7 +19,9 @@ constexpr int kTextStartWithin = 15;
 // A row's text and count before its two-character prefix.
 constexpr int kRowTextCapacity = kMarkColumns - 1 - 2;
 
-bool IsBlankLine(const std::string& line) { return line.empty() || line == " "; }
+bool IsBlankLine(const std::string& line) {
+  return line.empty() || line == " ";
+}
 
 std::string_view WithoutStar(std::string_view line) {
   if (!line.empty() && line[0] == '*') line.remove_prefix(1);
@@ -68,7 +70,8 @@ class Aligner {
       std::string& row = t_.rows[r];
       row.assign(t_.work_lines[r + work_offset]);
       t_.row_work_line[r] = r + work_offset;
-      for (int c = 1; c <= static_cast<int>(row.size()) && c < kMarkColumns; ++c) {
+      for (int c = 1; c <= static_cast<int>(row.size()) && c < kMarkColumns;
+           ++c) {
         t_.marks[r][c] = 1;
       }
       t_.line_kinds[r] = kRowPlain;
@@ -102,11 +105,13 @@ class Aligner {
     const std::string_view text_start_line =
         WithoutStar(Etalon(t_.etalon_text_start));
 
-    if (ei == etalon_last && wi < t_.work_line_count) CheckRepetition(wi, text_start_line);
+    if (ei == etalon_last && wi < t_.work_line_count)
+      CheckRepetition(wi, text_start_line);
 
     std::string_view w = Work(wi);
     std::string_view e = WithoutStar(Etalon(ei));
-    if (!w.empty() && !e.empty() && e[0] == ' ' && w[0] != ' ') e.remove_prefix(1);
+    if (!w.empty() && !e.empty() && e[0] == ' ' && w[0] != ' ')
+      e.remove_prefix(1);
 
     int rows_used = 1;
     t_.row_work_line[r] = wi;
@@ -128,7 +133,8 @@ class Aligner {
       if (restart) t_.restart_marks[ei] = 1;
       ExtraRow(r, wi, restart ? kRowPlain : kRowExtra, !restart);
       etalon_offset -= 1;
-    } else if (EtalonExists(ei + 2) && Corresponds(ei + 2, wi) && r + 1 < kMaxLines) {
+    } else if (EtalonExists(ei + 2) && Corresponds(ei + 2, wi) &&
+               r + 1 < kMaxLines) {
       MissingRow(r, kRowMissing);
       MissingRow(r + 1, kRowSecondMissing);
       t_.row_etalon_line[r + 1] = ei + 1;
@@ -153,14 +159,16 @@ class Aligner {
     return rows_used;
   }
 
-  bool ShouldCompare(std::string_view w, std::string_view e, int wi, int ei) const {
+  bool ShouldCompare(std::string_view w, std::string_view e, int wi,
+                     int ei) const {
     if (LinesCorrespond(e, w)) return true;
     if (w.size() > 8 && e.size() > 8) {
       size_t space = w.substr(0, 8).find(' ');
       size_t k = space == std::string_view::npos ? 9 : space + 1;
       if (LinesCorrespond(e.substr(std::min(k, e.size())), w)) return true;
     }
-    return EtalonExists(ei + 1) && WorkExists(wi + 1) && Corresponds(ei + 1, wi + 1);
+    return EtalonExists(ei + 1) && WorkExists(wi + 1) &&
+           Corresponds(ei + 1, wi + 1);
   }
 
   void CheckRepetition(int wi, std::string_view text_start_line) {
@@ -170,24 +178,29 @@ class Aligner {
       t_.repeat_etalon = true;
       return;
     }
-    if ((WorkExists(wi + 2) && LinesCorrespond(text_start_line, Work(wi + 2))) ||
-        (WorkExists(wi + 1) && LinesCorrespond(text_start_line, Work(wi + 1)))) {
+    if ((WorkExists(wi + 2) &&
+         LinesCorrespond(text_start_line, Work(wi + 2))) ||
+        (WorkExists(wi + 1) &&
+         LinesCorrespond(text_start_line, Work(wi + 1)))) {
       t_.repeat_etalon = true;
     }
   }
 
   void AppendEtalonCopy() {
     const int from = t_.etalon_text_start;
-    for (int k = 0; k < etalon_text_lines_ && t_.etalon_line_count < kMaxLines; ++k) {
+    for (int k = 0; k < etalon_text_lines_ && t_.etalon_line_count < kMaxLines;
+         ++k) {
       std::string copy = t_.etalon_lines[from + k];
       t_.etalon_lines[++t_.etalon_line_count] = std::move(copy);
     }
   }
 
-  void CompareRow(int r, int wi, int ei, std::string_view e, int& etalon_offset) {
+  void CompareRow(int r, int wi, int ei, std::string_view e,
+                  int& etalon_offset) {
     CharCompareResult result = CompareCharacters(t_, r, wi, ei, e);
     t_.line_kinds[r] = kRowCompared;
-    // The row ran on into further etalon lines: the next row goes on after them.
+    // The row ran on into further etalon lines: the next row goes on after
+    // them.
     etalon_offset += result.etalon_lines_consumed;
     if (t_.work_line_wrapped[wi] == kRunOn) MarkForgottenEnter(r);
     const bool next_empty = WorkExists(wi + 1) && Work(wi + 1).empty();
@@ -255,7 +268,8 @@ class Aligner {
     if (static_cast<int>(tail.size()) > room) {
       // Only the field's blanks give way: a count that lost digits would
       // show a wrong figure. The digits keep a space from the row's text.
-      const int digits = static_cast<int>(count.size() - count.find_first_not_of(' '));
+      const int digits =
+          static_cast<int>(count.size() - count.find_first_not_of(' '));
       const int apart = row.empty() || row.back() == ' ' ? 0 : 1;
       int keep = std::max(room, digits + apart);
       keep = std::min(keep, kRowTextCapacity - static_cast<int>(row.size()));
@@ -264,7 +278,8 @@ class Aligner {
     }
     row += tail;
     t_.row_has_count[r] = 1;
-    if (broke_early && width - 9 >= 1 && width - 9 <= static_cast<int>(row.size())) {
+    if (broke_early && width - 9 >= 1 &&
+        width - 9 <= static_cast<int>(row.size())) {
       row[width - 10] = '#';
     }
   }
@@ -332,7 +347,8 @@ void FindWorkTextStart(EvaluationTables& t, const WorkStartHints& hints) {
     for (int i = 1; i <= t.work_line_count && !star.empty(); ++i) {
       const std::string& line = t.work_lines[i];
       if (line.size() <= 1) continue;
-      const int diff = static_cast<int>(line.size()) - static_cast<int>(star.size());
+      const int diff =
+          static_cast<int>(line.size()) - static_cast<int>(star.size());
       if (diff < 10 && diff > -10 && LinesCorrespond(star, line)) {
         start = i;
         break;

@@ -13,9 +13,9 @@ namespace billora {
 void FindEtalonTextStart(EvaluationTables& tables, int cut_first_line = 0);
 
 struct WorkStartHints {
-  int kept_lines = 0;       // lines kept at the top of the editor before typing
-  int header_lines = -1;    // lines of a known header, -1 when unknown
-  int cut_first_line = 0;   // first work text line found by the etalon cut
+  int kept_lines = 0;      // lines kept at the top of the editor before typing
+  int header_lines = -1;   // lines of a known header, -1 when unknown
+  int cut_first_line = 0;  // first work text line found by the etalon cut
 };
 
 // Sets tables.work_text_start (needs the etalon's text start first).

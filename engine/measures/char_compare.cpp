@@ -281,7 +281,8 @@ class LineComparer {
     // etalon word as missing and compare the work word with the next one.
     const int written = w_ - w_start;
     c_ -= written + 1;  // c_ is now the last column kept
-    for (int k = c_ + 1; k < kMarkColumns && k <= c_ + written + 1; ++k) marks_[k] = 0;
+    for (int k = c_ + 1; k < kMarkColumns && k <= c_ + written + 1; ++k)
+      marks_[k] = 0;
     row_.resize(std::max(c_, 0));
     for (int k = e_start; k < e_end; ++k) {
       ++c_;
@@ -302,8 +303,10 @@ class LineComparer {
     if (w_end == 0 || e_end == 0) return false;
     int next_w_end = SpaceFrom(w, w_end + 1);
     int next_e_end = SpaceFrom(e, e_end + 1);
-    std::string_view next_w = Window(w, w_end + 1, next_w_end ? next_w_end - 1 : int(w.size()));
-    std::string_view next_e = Window(e, e_end + 1, next_e_end ? next_e_end - 1 : int(e.size()));
+    std::string_view next_w =
+        Window(w, w_end + 1, next_w_end ? next_w_end - 1 : int(w.size()));
+    std::string_view next_e =
+        Window(e, e_end + 1, next_e_end ? next_e_end - 1 : int(e.size()));
     if (FirstFive(next_w) != FirstFive(next_e)) return false;
     for (int k = w_; k < w_end; ++k) {
       if (k > w_) ++c_;
@@ -320,7 +323,8 @@ class LineComparer {
   bool LineRunOn() {
     const int ei = ei_ + consumed_;
     const int wi = wi_;
-    if (ei + 2 > t_.etalon_line_count || wi + 1 > t_.work_line_count) return false;
+    if (ei + 2 > t_.etalon_line_count || wi + 1 > t_.work_line_count)
+      return false;
     const std::string& next_work = t_.work_lines[wi + 1];
     if (LinesCorrespond(t_.etalon_lines[ei + 1], next_work)) return false;
     int lines_on;
@@ -351,7 +355,8 @@ class LineComparer {
     std::string_view e = e_line_.text();
     std::string_view w = w_line_.text();
     size_t e_space = e.rfind(' ');
-    int e_last = e_space == std::string_view::npos ? int(e.size()) : int(e_space) + 1;
+    int e_last =
+        e_space == std::string_view::npos ? int(e.size()) : int(e_space) + 1;
     int w_last = 0;
     for (int k = int(w.size()); k >= std::max(1, w_ - 4); --k) {
       if (At(w, k) == ' ') {

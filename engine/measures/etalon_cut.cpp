@@ -22,7 +22,9 @@ class StreamCutter {
       : s_(stream), n_(static_cast<int>(stream.size())) {}
 
   int size() const { return n_; }
-  std::string_view Stretch(int from, int to) const { return Window(s_, from, to); }
+  std::string_view Stretch(int from, int to) const {
+    return Window(s_, from, to);
+  }
 
   // The last characters of `line` stand in the stream ending at `cut`, or,
   // for a line ending in a space, ending at a nearby space.
@@ -134,9 +136,8 @@ class StreamCutter {
     size_t last_space = trimmed.rfind(' ');
     if (last_space == std::string_view::npos || last_space == 0) return cut;
     size_t before = trimmed.rfind(' ', last_space - 1);
-    std::string_view last_two = before == std::string_view::npos
-                                    ? trimmed
-                                    : trimmed.substr(before + 1);
+    std::string_view last_two =
+        before == std::string_view::npos ? trimmed : trimmed.substr(before + 1);
     const int len = static_cast<int>(last_two.size());
     const int limit = std::min(cut + 10, n_);
     // Search backwards so that the occurrence nearest the cut wins.
@@ -151,7 +152,8 @@ class StreamCutter {
   int FindLineStart(std::string_view line, int from) const {
     if (line.empty() || from > n_) return 0;
     for (int window : {21, 17}) {
-      std::string_view head = line.substr(0, std::min<int>(window, line.size()));
+      std::string_view head =
+          line.substr(0, std::min<int>(window, line.size()));
       size_t at = s_.find(head, from - 1);
       if (at != std::string_view::npos) return static_cast<int>(at) + 1;
     }
@@ -231,7 +233,8 @@ int CutEtalonToWork(std::string_view stream, EvaluationTables& t) {
     t.etalon_lines[i] = i + 1 == first ? "" : kUnmatchableLine;
   }
 
-  const int last_line = std::min(t.work_line_count, first + kEtalonCutMaxLines - 1);
+  const int last_line =
+      std::min(t.work_line_count, first + kEtalonCutMaxLines - 1);
   int shift = 0;  // etalon lines the work does not have, put in so far
   int pos = 0;    // last stream character used
   int j = first - 1;
@@ -292,9 +295,8 @@ int CutEtalonToWork(std::string_view stream, EvaluationTables& t) {
         int new_cut = std::min<int>(found + line.size() - 1, cutter.size());
         if (cutter.CutStands(line, t.work_lines[i + 1], 12, 8, new_cut)) {
           std::string_view skipped = cutter.Stretch(start, found - 1);
-          bool has_text = skipped.find_first_not_of(
-                              std::string_view(" \xB6", 2)) !=
-                          std::string_view::npos;
+          bool has_text = skipped.find_first_not_of(std::string_view(
+                              " \xB6", 2)) != std::string_view::npos;
           if (has_text && previous_without_text) {
             // The skipped text is what the previous line copied, with the
             // words it left out: it is that line's etalon.

@@ -53,7 +53,8 @@ void FinishEtalonLines(EvaluationTables& t) {
   bool etalon_has_ellipsis = false;
   for (int i = 1; i <= t.etalon_line_count; ++i) {
     std::string& line = t.etalon_lines[i];
-    if (t.enter_use && t.etalon_uses_enter && !line.empty() && line.back() == ' ') {
+    if (t.enter_use && t.etalon_uses_enter && !line.empty() &&
+        line.back() == ' ') {
       line.pop_back();
     }
     NormalizeTypography(line);
@@ -62,9 +63,11 @@ void FinishEtalonLines(EvaluationTables& t) {
     }
   }
   if (t.work_has_ellipsis && !etalon_has_ellipsis) {
-    for (int i = 1; i <= t.etalon_line_count; ++i) ReplaceThreeDots(t.etalon_lines[i]);
+    for (int i = 1; i <= t.etalon_line_count; ++i)
+      ReplaceThreeDots(t.etalon_lines[i]);
   }
-  while (t.etalon_line_count > 0 && t.etalon_lines[t.etalon_line_count].empty()) {
+  while (t.etalon_line_count > 0 &&
+         t.etalon_lines[t.etalon_line_count].empty()) {
     --t.etalon_line_count;
   }
 }

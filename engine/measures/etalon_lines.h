@@ -11,7 +11,8 @@ namespace billora {
 // forms for dashes and quotes, control characters dropped, a line closed at
 // each line break; a line too long for one evaluation line is wrapped as an
 // enter-use work's paragraph is.
-void SplitEtalonByLineBreaks(std::string_view etalon_text, EvaluationTables& tables);
+void SplitEtalonByLineBreaks(std::string_view etalon_text,
+                             EvaluationTables& tables);
 
 // Common finish: trailing spaces (enter-use on both sides), typed forms,
 // "..." as "…" when the work uses it and the etalon never does, trailing

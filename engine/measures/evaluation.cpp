@@ -18,7 +18,8 @@ void LoadStoredWork(const StoredWorkAnalysis& work, EvaluationTables& t) {
   const int count = std::min<int>(work.lines.size(), kMaxLines);
   for (int i = 0; i < count; ++i) {
     const std::string& line = work.lines[i];
-    t.work_lines[i + 1].assign(line, 0, std::min<size_t>(line.size(), kMaxLineLength));
+    t.work_lines[i + 1].assign(line, 0,
+                               std::min<size_t>(line.size(), kMaxLineLength));
   }
   t.work_line_count = count;
   t.longest_work_line = std::min(work.longest_line, kMaxLineLength);
@@ -61,8 +62,8 @@ Evaluation EvaluateFreshWork(const FreshWorkInput& input) {
   WorkLineOptions options;
   options.header_lines = input.header_lines;
   options.header_from_form = input.header_from_form;
-  PrepareWorkLines(DisplayLineTexts(input.editor_text, width), input.editor_text,
-                   options, t);
+  PrepareWorkLines(DisplayLineTexts(input.editor_text, width),
+                   input.editor_text, options, t);
   if (input.etalon_stream.empty() && input.etalon_editor_text.empty()) {
     ev.evaluated = Expected<void>::Failure("no etalon");
     return ev;

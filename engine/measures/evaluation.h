@@ -18,17 +18,17 @@ namespace billora {
 struct StoredWorkAnalysis;
 
 struct StoredEvaluationOptions {
-  int width = kTypingWidth;           // typing width of the display lines
+  int width = kTypingWidth;  // typing width of the display lines
   bool correction_device = true;
-  std::optional<bool> enter_use;      // overrides the work's detected enter-use
-  double minutes = 0;                 // writing time; > 0 gives keystrokes per minute
-  int short_task_repeats = 3;         // repeats of a short exercise (1..5)
-  bool etalon_plain_text = true;      // the etalon is a ".TXT" file
-  std::string work_path;              // CP1250, for the summary rows
+  std::optional<bool> enter_use;  // overrides the work's detected enter-use
+  double minutes = 0;          // writing time; > 0 gives keystrokes per minute
+  int short_task_repeats = 3;  // repeats of a short exercise (1..5)
+  bool etalon_plain_text = true;  // the etalon is a ".TXT" file
+  std::string work_path;          // CP1250, for the summary rows
   std::string etalon_path;
-  std::string work_saved_at;          // the files' dates, as the summary shows them
+  std::string work_saved_at;  // the files' dates, as the summary shows them
   std::string etalon_saved_at;
-  std::string default_folder;         // its first characters shorten long paths
+  std::string default_folder;  // its first characters shorten long paths
   // Yes/No questions of the enter-use check (CP1250 texts); unset answers Yes.
   std::function<bool(std::string_view question)> ask;
 };
@@ -40,8 +40,8 @@ struct Evaluation {
   EvaluationTables tables;
   ScoreResult score;
   int keystrokes_per_minute = 0;  // from options.minutes when given
-  int first_row = 1;    // first compared row
-  int last_row = 0;     // the closing row
+  int first_row = 1;              // first compared row
+  int last_row = 0;               // the closing row
 };
 
 // Texts are CP1250 with CR LF line ends.
@@ -70,7 +70,7 @@ struct FreshWorkInput {
   std::string_view etalon_editor_text;  // EditorE's text, start mark included
   std::string_view etalon_stream;
   bool etalon_uses_enter = false;
-  ScoringContext scoring;         // fresh_work is set by the evaluation
+  ScoringContext scoring;  // fresh_work is set by the evaluation
 };
 
 Evaluation EvaluateFreshWork(const FreshWorkInput& input);

@@ -15,14 +15,18 @@ class RowPainter {
   RowPainter(std::string_view text, const CharFormat& base)
       : text_(text), formats_(text.size(), base) {}
 
-  void Bold(int from, int to) { Each(from, to, [](CharFormat& f) { f.bold = true; }); }
+  void Bold(int from, int to) {
+    Each(from, to, [](CharFormat& f) { f.bold = true; });
+  }
   void Color(int from, int to, RgbColor color) {
     Each(from, to, [color](CharFormat& f) { f.color = color; });
   }
   void Underline(int from, int to) {
     Each(from, to, [](CharFormat& f) { f.underline = true; });
   }
-  void Italic() { Each(1, Size(), [](CharFormat& f) { f.italic = true; }); }
+  void Italic() {
+    Each(1, Size(), [](CharFormat& f) { f.italic = true; });
+  }
   void Symbol(int col) {
     if (col < 1 || col > Size()) return;
     formats_[col - 1].font = kSymbolFont;
@@ -43,14 +47,16 @@ class RowPainter {
         p.runs.push_back({std::string(1, ch), formats_[i]});
       }
     }
-    if (p.runs.empty()) p.runs.push_back({"", formats_.empty() ? CharFormat{} : formats_[0]});
+    if (p.runs.empty())
+      p.runs.push_back({"", formats_.empty() ? CharFormat{} : formats_[0]});
     return p;
   }
 
  private:
   template <typename F>
   void Each(int from, int to, F&& apply) {
-    for (int c = std::max(from, 1); c <= std::min(to, Size()); ++c) apply(formats_[c - 1]);
+    for (int c = std::max(from, 1); c <= std::min(to, Size()); ++c)
+      apply(formats_[c - 1]);
   }
 
   std::string_view text_;
@@ -70,7 +76,8 @@ std::pair<int, int> CountColumns(std::string_view row) {
 bool IsEmptyExtraRow(std::string_view row) {
   if (!row.starts_with("2>")) return false;
   auto [first, last] = CountColumns(row);
-  std::string_view middle = row.substr(kPrefixLength, first - 1 - kPrefixLength);
+  std::string_view middle =
+      row.substr(kPrefixLength, first - 1 - kPrefixLength);
   return middle.find_first_not_of(' ') == std::string_view::npos;
 }
 
@@ -80,7 +87,8 @@ void PaintHashes(std::string_view text, RowPainter& painter) {
   }
 }
 
-Paragraph PlainRow(std::string_view text, const CharFormat& format, bool summary) {
+Paragraph PlainRow(std::string_view text, const CharFormat& format,
+                   bool summary) {
   RowPainter painter(text, format);
   if (summary) {
     painter.Color(1, painter.Size(), kBlue);

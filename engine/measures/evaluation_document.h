@@ -8,7 +8,8 @@
 
 namespace billora {
 
-inline constexpr unsigned char kSymbolMarkChar = 214;  // a "*" mark in the Symbol font
+inline constexpr unsigned char kSymbolMarkChar =
+    214;  // a "*" mark in the Symbol font
 
 // Builds the document from a finished evaluation (rows with prefixes, error
 // counts, summary and per-minute rows). `font` is the program font.

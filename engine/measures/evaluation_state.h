@@ -11,20 +11,21 @@
 
 namespace billora {
 
-inline constexpr int kMaxLines = 440;         // lines and rows per evaluation
-inline constexpr int kMaxLineLength = 115;    // characters per line or row
-inline constexpr int kWorkLineReadLength = 105;  // work lines are read cut to this
-inline constexpr int kMarkColumns = 201;      // columns 0..200
+inline constexpr int kMaxLines = 440;       // lines and rows per evaluation
+inline constexpr int kMaxLineLength = 115;  // characters per line or row
+inline constexpr int kWorkLineReadLength =
+    105;                                  // work lines are read cut to this
+inline constexpr int kMarkColumns = 201;  // columns 0..200
 inline constexpr int kEtalonCutMaxLines = 430;
 
 // Row kinds.
 enum RowKind : std::uint8_t {
-  kRowPlain = 0,           // identical line, header, closing row, trailing extra
-  kRowCompared = 1,        // compared character by character
-  kRowMissing = 2,         // a missing etalon line ("* * *")
-  kRowExtra = 3,           // an extra work line
-  kRowSecondMissing = 4,   // the second of two missing etalon lines
-  kRowSecondExtra = 5,     // the second of two extra work lines
+  kRowPlain = 0,          // identical line, header, closing row, trailing extra
+  kRowCompared = 1,       // compared character by character
+  kRowMissing = 2,        // a missing etalon line ("* * *")
+  kRowExtra = 3,          // an extra work line
+  kRowSecondMissing = 4,  // the second of two missing etalon lines
+  kRowSecondExtra = 5,    // the second of two extra work lines
 };
 
 // How a line goes on into the next without an Enter.
@@ -74,11 +75,13 @@ struct EvaluationTables {
   std::array<std::uint8_t, kMaxLines + 1> line_errors{};
   std::array<std::uint8_t, kMaxLines + 1> restart_marks{};
   std::array<int, kMaxLines + 1> line_keystrokes{};
-  std::array<int, kMaxLines + 1> row_work_line{};  // work line shown on a row, 0 none
+  std::array<int, kMaxLines + 1>
+      row_work_line{};  // work line shown on a row, 0 none
   // Etalon line a row was compared with (the first one of a row that ran on
   // into the next), or the etalon line a missing row stands for; 0 none.
   std::array<int, kMaxLines + 1> row_etalon_line{};
-  std::array<std::uint8_t, kMaxLines + 1> row_has_count{};  // ends in the running count
+  std::array<std::uint8_t, kMaxLines + 1>
+      row_has_count{};  // ends in the running count
   int total_errors = 0;
   int running_keystrokes = 0;
   int unfinished_word_length = 0;
@@ -92,7 +95,9 @@ struct EvaluationTables {
     return enter_use && m >= 0 && m <= kMaxLines && !work_line_wrapped[m];
   }
 
-  int EtalonTextLines() const { return etalon_line_count - etalon_text_start + 1; }
+  int EtalonTextLines() const {
+    return etalon_line_count - etalon_text_start + 1;
+  }
 
   // Clears every table, as at the start of an evaluation.
   void Reset();

@@ -14,7 +14,8 @@ constexpr std::array<bool, 256> BuildTwoStrokeTable() {
     table[c] = true;
   }
   // Group B: AltGr.
-  for (unsigned char c : std::string_view("%&'*<=>?@[\\]^{|}~")) table[c] = true;
+  for (unsigned char c : std::string_view("%&'*<=>?@[\\]^{|}~"))
+    table[c] = true;
   for (int c : {145, 146, 176, 247}) table[c] = true;
   return table;
 }

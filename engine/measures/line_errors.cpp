@@ -53,7 +53,8 @@ class RowErrorCounter {
 
  private:
   char Char(int col) const {
-    return col >= 1 && col <= static_cast<int>(text_.size()) ? text_[col - 1] : ' ';
+    return col >= 1 && col <= static_cast<int>(text_.size()) ? text_[col - 1]
+                                                             : ' ';
   }
 
   bool IsFaulty(int first, int last) const {
@@ -79,8 +80,8 @@ class RowErrorCounter {
     // for what separated it from the word before, where that was counted.
     std::string_view word = line.substr(word_start - 1);
     word = word.substr(0, word.find(' '));
-    t_.unfinished_word_length =
-        CountEvaluationKeystrokes(word) + CountedSeparatorBefore(wi, word_start);
+    t_.unfinished_word_length = CountEvaluationKeystrokes(word) +
+                                CountedSeparatorBefore(wi, word_start);
     t_.unfinished_word_line = wi;
     return true;
   }
@@ -138,7 +139,8 @@ void CountLineErrors(EvaluationTables& t) {
         break;
       case kRowPlain:
         // A last line copied without fault may still end in a half word.
-        if (r == last_compared && t.last_word_cut_short && t.row_work_line[r] > 0) {
+        if (r == last_compared && t.last_word_cut_short &&
+            t.row_work_line[r] > 0) {
           RowErrorCounter(t, r).Count(true);
         }
         break;

@@ -27,7 +27,8 @@ void PrepareWorkLines(const std::vector<std::string>& display_lines,
                       std::string_view text, const WorkLineOptions& options,
                       EvaluationTables& tables) {
   for (auto& line : tables.work_lines) line.clear();
-  const int cr_count = static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+  const int cr_count =
+      static_cast<int>(std::count(text.begin(), text.end(), '\r'));
   int copied = 0;
   int empty_lines = 0;
   int longest = 0;

@@ -11,8 +11,8 @@
 namespace billora {
 
 struct WorkLineOptions {
-  int header_lines = -1;           // lines of a known header; -1 when unknown
-  bool header_from_form = false;   // the header came from the header form
+  int header_lines = -1;          // lines of a known header; -1 when unknown
+  bool header_from_form = false;  // the header came from the header form
   bool task_series = false;
 };
 

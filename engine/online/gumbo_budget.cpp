@@ -52,8 +52,8 @@ namespace {
 // Kept apart so that the jump back lands in a frame that holds nothing to
 // destroy.
 const GumboOutput* ParseOrGiveUp(const GumboOptions* options,
-                                 std::jmp_buf& out_of_budget,
-                                 const char* data, std::size_t size) {
+                                 std::jmp_buf& out_of_budget, const char* data,
+                                 std::size_t size) {
   if (setjmp(out_of_budget) != 0) return nullptr;
   return gumbo_parse_with_options(options, data, size);
 }

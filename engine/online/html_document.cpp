@@ -68,8 +68,7 @@ void AppendText(const GumboNode* node, std::string& out, int depth = 0) {
   if (node->type != GUMBO_NODE_ELEMENT || depth >= kMaxHtmlTreeDepth) return;
   const GumboVector& children = node->v.element.children;
   for (unsigned i = 0; i < children.length; ++i) {
-    AppendText(static_cast<const GumboNode*>(children.data[i]), out,
-               depth + 1);
+    AppendText(static_cast<const GumboNode*>(children.data[i]), out, depth + 1);
   }
 }
 
@@ -183,10 +182,8 @@ struct Walk {
   std::string base_href;
 };
 
-void Visit(const GumboNode* node, int current_form, Walk& walk,
-           int depth = 0) {
-  if ((node->type != GUMBO_NODE_ELEMENT &&
-       node->type != GUMBO_NODE_TEMPLATE) ||
+void Visit(const GumboNode* node, int current_form, Walk& walk, int depth = 0) {
+  if ((node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) ||
       depth >= kMaxHtmlTreeDepth) {
     return;
   }

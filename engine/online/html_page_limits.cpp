@@ -44,26 +44,26 @@ constexpr std::array<std::string_view, 15> kImplicitlyClosed = {
 // Elements whose content is text up to their own end tag (outside SVG and
 // MathML, where they are ordinary elements).
 constexpr std::array<std::string_view, 9> kRawText = {
-    "script", "style",    "textarea", "title",    "xmp",
-    "iframe", "noembed",  "noframes", "plaintext"};
+    "script", "style",   "textarea", "title",    "xmp",
+    "iframe", "noembed", "noframes", "plaintext"};
 
 // Elements an end tag of another element does not reach past: the parser
 // ignores "</span>" when a <div> is open inside the span.
 constexpr std::array<std::string_view, 44> kScopeBarriers = {
-    "address", "article", "aside",   "blockquote", "center",   "details",
-    "dialog",  "dir",     "div",     "dl",         "fieldset", "figcaption",
-    "figure",  "footer",  "form",    "header",     "hgroup",   "main",
-    "menu",    "nav",     "ol",      "section",    "summary",  "table",
-    "ul",      "pre",     "listing", "h1",         "h2",       "h3",
-    "h4",      "h5",      "h6",      "select",     "button",   "object",
-    "marquee", "applet",  "template", "caption",   "colgroup", "html",
+    "address", "article", "aside",    "blockquote", "center",   "details",
+    "dialog",  "dir",     "div",      "dl",         "fieldset", "figcaption",
+    "figure",  "footer",  "form",     "header",     "hgroup",   "main",
+    "menu",    "nav",     "ol",       "section",    "summary",  "table",
+    "ul",      "pre",     "listing",  "h1",         "h2",       "h3",
+    "h4",      "h5",      "h6",       "select",     "button",   "object",
+    "marquee", "applet",  "template", "caption",    "colgroup", "html",
     "body",    "head"};
 // End tags that take only their own element off the open ones, leaving the
 // elements opened inside it open (a form, and the formatting elements the
 // parser re-opens).
 constexpr std::array<std::string_view, 15> kClosesOnlyItself = {
-    "form", "a",      "b",      "big", "code", "em", "font", "i",
-    "nobr", "s",      "small",  "strike", "strong", "tt", "u"};
+    "form", "a", "b",     "big",    "code",   "em", "font", "i",
+    "nobr", "s", "small", "strike", "strong", "tt", "u"};
 
 // Past the '>' that ends the tag whose name ends at `at`, reading the
 // attributes as the tokenizer does (a quote opens a value only after '=');
@@ -115,7 +115,8 @@ std::size_t EndTagOf(std::string_view page, std::size_t from,
   for (std::size_t at = page.find("</", from); at != npos;
        at = page.find("</", at + 2)) {
     const std::size_t after = at + 2 + name.size();
-    if (after < page.size() && SameName(page.substr(at + 2, name.size()), name) &&
+    if (after < page.size() &&
+        SameName(page.substr(at + 2, name.size()), name) &&
         (IsSpace(page[after]) || page[after] == '/' || page[after] == '>')) {
       return at;
     }
@@ -188,9 +189,10 @@ std::optional<std::string> HtmlPageRefusal(std::string_view page) {
         open.erase(std::next(found).base());
         continue;
       }
-      const bool barred = std::any_of(open.rbegin(), found, [](const std::string& inner) {
-        return OneOf(inner, kScopeBarriers);
-      });
+      const bool barred =
+          std::any_of(open.rbegin(), found, [](const std::string& inner) {
+            return OneOf(inner, kScopeBarriers);
+          });
       if (barred) continue;
       for (auto it = open.rbegin(); it != std::next(found); ++it) {
         if (*it == "svg" || *it == "math") --foreign;
@@ -207,8 +209,7 @@ std::optional<std::string> HtmlPageRefusal(std::string_view page) {
     open.push_back(std::move(name));
     if (open.size() > kMaxHtmlNesting) {
       return "the page is too deeply nested (over " +
-             std::to_string(kMaxHtmlNesting) +
-             " elements inside one another)";
+             std::to_string(kMaxHtmlNesting) + " elements inside one another)";
     }
   }
   return std::nullopt;

@@ -223,8 +223,8 @@ std::string MemberBucketHex(std::uint32_t bucket, unsigned bucket_bits) {
 
 unsigned MemberBucketBits(const std::vector<std::string>& member_ids) {
   unsigned bits = 0;
-  while (bits < kMaxMemberBucketBits && (std::size_t{1} << bits) <
-                                            member_ids.size()) {
+  while (bits < kMaxMemberBucketBits &&
+         (std::size_t{1} << bits) < member_ids.size()) {
     ++bits;
   }
   for (; bits < kMaxMemberBucketBits; ++bits) {

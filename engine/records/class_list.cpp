@@ -24,7 +24,8 @@ ClassListFile ReadClassListFile(std::string_view path_text) {
   return file;
 }
 
-std::vector<std::string> ClassListLines(const std::vector<std::string>& file_lines) {
+std::vector<std::string> ClassListLines(
+    const std::vector<std::string>& file_lines) {
   std::vector<std::string> lines;
   for (const std::string& line : file_lines) {
     if (line.empty() || line == " ") continue;
@@ -37,7 +38,8 @@ std::vector<std::string> ClassListLines(const std::vector<std::string>& file_lin
 std::optional<std::string> ClassOfLine(std::string_view line) {
   if (line.empty() || line.front() != '-') return std::nullopt;
   std::string_view name = line.substr(1);
-  if (!name.empty() && (name.back() == '-' || name.back() == ' ')) name.remove_suffix(1);
+  if (!name.empty() && (name.back() == '-' || name.back() == ' '))
+    name.remove_suffix(1);
   return std::string(name);
 }
 
@@ -70,9 +72,10 @@ std::vector<ClassStudent> StudentsOfClass(const std::vector<std::string>& lines,
     return !line.empty() && line.front() == '-';
   };
   const std::string marker = "-" + std::string(class_name) + "-";
-  auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return is_class_line(line) && line.find(marker) != std::string::npos;
-  });
+  auto it =
+      std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return is_class_line(line) && line.find(marker) != std::string::npos;
+      });
   std::vector<ClassStudent> students;
   if (it == lines.end()) return students;
   for (++it; it != lines.end() && !is_class_line(*it); ++it) {
@@ -83,7 +86,8 @@ std::vector<ClassStudent> StudentsOfClass(const std::vector<std::string>& lines,
 
 std::optional<std::string> AcceptedMonogram(std::string_view typed) {
   if (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
-  for (int i = 0; i < 2 && !typed.empty() && typed.back() == ' '; ++i) typed.remove_suffix(1);
+  for (int i = 0; i < 2 && !typed.empty() && typed.back() == ' '; ++i)
+    typed.remove_suffix(1);
   if (typed.size() < 2 || typed.size() > 3) return std::nullopt;
   return std::string(typed);
 }

@@ -23,7 +23,8 @@ struct ClassStudent {
 };
 
 // The lines that count: not empty and not a single space; at most 442.
-std::vector<std::string> ClassListLines(const std::vector<std::string>& file_lines);
+std::vector<std::string> ClassListLines(
+    const std::vector<std::string>& file_lines);
 
 // The class of a class line: without its first "-" and without a final "-"
 // or space. Nullopt for a line that does not start with "-".

@@ -133,9 +133,8 @@ DayTotals SumDay(const std::vector<DailyEvaluation>& evaluations,
 SeriesNameHint SeriesNameHintOfEtalon(std::string_view etalon_path) {
   SeriesNameHint hint;
   std::string_view visible = etalon_path;
-  const bool shortened =
-      visible.size() == kPathHead + 2 + kEtalonPathTail &&
-      visible.substr(kPathHead, 2) == "..";
+  const bool shortened = visible.size() == kPathHead + 2 + kEtalonPathTail &&
+                         visible.substr(kPathHead, 2) == "..";
   // The head of a shortened path is the path's first characters, not part
   // of the name, even when it holds a separator ("/ho..").
   if (shortened) visible.remove_prefix(kPathHead + 2);

@@ -69,7 +69,6 @@ void SyncFolder(const std::filesystem::path& file) {
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
-
 }  // namespace
 
 Expected<void> AppendLineDurably(const std::filesystem::path& path,
@@ -163,7 +162,8 @@ std::vector<std::string> SplitLines(std::string_view bytes, bool keep_last) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (keep_last && start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  if (keep_last && start < bytes.size())
+    lines.emplace_back(bytes.substr(start));
   return lines;
 }
 

@@ -43,7 +43,9 @@ int DocumentLength(const StyledDocument& document) {
 }
 
 std::string SharedCopyWarning(std::string_view student_folder) {
-  return "\r\nEredm\xE9nytelen ment\xE9s az al\xE1" "bbi mapp\xE1" "ba:\r\n\r\n" +
+  return "\r\nEredm\xE9nytelen ment\xE9s az al\xE1"
+         "bbi mapp\xE1"
+         "ba:\r\n\r\n" +
          std::string(student_folder);
 }
 
@@ -143,11 +145,14 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
     result.saved = keep_aside(*copy, "kept");
     if (!result.saved) return result;
   }
-  StyledDocument daily = source != nullptr ? *source->document : StyledDocument{};
-  while (!daily.paragraphs.empty() && IsEmptyParagraph(daily.paragraphs.back())) {
+  StyledDocument daily =
+      source != nullptr ? *source->document : StyledDocument{};
+  while (!daily.paragraphs.empty() &&
+         IsEmptyParagraph(daily.paragraphs.back())) {
     daily.paragraphs.pop_back();
   }
-  result.daily_start = DocumentLength(daily) + (daily.paragraphs.empty() ? 0 : 1);
+  result.daily_start =
+      DocumentLength(daily) + (daily.paragraphs.empty() ? 0 : 1);
   daily.paragraphs.insert(daily.paragraphs.end(), evaluation.paragraphs.begin(),
                           evaluation.paragraphs.end());
   result.daily_end = DocumentLength(daily) - 1;
@@ -164,9 +169,9 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
   return result;
 }
 
-std::vector<std::string> WorkTextFileLines(const std::vector<std::string>& header_form,
-                                           const std::vector<std::string>& work_lines,
-                                           size_t text_start) {
+std::vector<std::string> WorkTextFileLines(
+    const std::vector<std::string>& header_form,
+    const std::vector<std::string>& work_lines, size_t text_start) {
   if (header_form.empty()) return work_lines;
   std::vector<std::string> lines = header_form;
   for (size_t i = text_start; i < work_lines.size(); ++i) {
@@ -180,8 +185,8 @@ std::vector<std::string> WorkTextFileLines(const std::vector<std::string>& heade
   return lines;
 }
 
-std::vector<std::string> CopyTextWorkFileLines(const std::vector<std::string>& header_form,
-                                               std::string_view work_text) {
+std::vector<std::string> CopyTextWorkFileLines(
+    const std::vector<std::string>& header_form, std::string_view work_text) {
   std::vector<std::string> header;
   for (const std::string& line : header_form) {
     if (line.find(kDownloadTimeLabel) == std::string::npos &&

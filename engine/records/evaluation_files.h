@@ -45,15 +45,15 @@ std::string SharedCopyWarning(std::string_view student_folder);
 // then the work's lines from `text_start` (0-based) on, without the lines
 // that carry the download or finish time; all work lines without a header
 // form.
-std::vector<std::string> WorkTextFileLines(const std::vector<std::string>& header_form,
-                                           const std::vector<std::string>& work_lines,
-                                           size_t text_start);
+std::vector<std::string> WorkTextFileLines(
+    const std::vector<std::string>& header_form,
+    const std::vector<std::string>& work_lines, size_t text_start);
 
 // The same from the header form as the evaluation leaves it (with the
 // download and finish time lines) and the finished work's CR LF text, which
 // begins with that header: the header's lines without the time lines, then
 // the work after them.
-std::vector<std::string> CopyTextWorkFileLines(const std::vector<std::string>& header_form,
-                                               std::string_view work_text);
+std::vector<std::string> CopyTextWorkFileLines(
+    const std::vector<std::string>& header_form, std::string_view work_text);
 
 }  // namespace billora

@@ -1,8 +1,7 @@
 #include "engine/records/progress_chart_data.h"
 
-#include <chrono>
-
 #include <charconv>
+#include <chrono>
 #include <map>
 #include <system_error>
 

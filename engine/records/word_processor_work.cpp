@@ -18,9 +18,9 @@ constexpr char kEllipsis = static_cast<char>(kEllipsisChar);
 constexpr int kTopEmptyLinesRemoved = 4;
 // The tail mark is looked for this many editor lines back from the end.
 constexpr int kTailMarkLookBack = 15;
-constexpr std::size_t kShortTailMark = 5;       // shorter: the line before helps
-constexpr std::size_t kTailMarkPrefix = 11;     // taken from the line before
-constexpr std::size_t kLongTailMark = 30;       // longer: only its end is used
+constexpr std::size_t kShortTailMark = 5;    // shorter: the line before helps
+constexpr std::size_t kTailMarkPrefix = 11;  // taken from the line before
+constexpr std::size_t kLongTailMark = 30;    // longer: only its end is used
 constexpr std::size_t kTailMarkEnd = 20;
 // Only a tail mark longer than this matches a line it is contained in when
 // page-header lines are looked for.
@@ -108,8 +108,8 @@ std::string TailMark(const std::vector<std::string>& editor_lines) {
     std::string mark = line;
     if (mark.size() < kShortTailMark && k > 0) {
       const std::string& before = editor_lines[k - 1];
-      mark = before.substr(before.size() - std::min(before.size(),
-                                                    kTailMarkPrefix)) +
+      mark = before.substr(before.size() -
+                           std::min(before.size(), kTailMarkPrefix)) +
              mark;
     } else if (mark.size() > kLongTailMark) {
       mark = mark.substr(mark.size() - kTailMarkEnd);
@@ -175,8 +175,7 @@ LayoutTable ReadLayout(const std::vector<std::string>& layout,
                        const std::string& tail_mark) {
   LayoutTable table;
   bool text_ended = false;
-  const int count =
-      std::min(static_cast<int>(layout.size()), kMaxLayoutLines);
+  const int count = std::min(static_cast<int>(layout.size()), kMaxLayoutLines);
   for (int i = 0; i < count; ++i) {
     const std::string& line = layout[i];
     if (!text_ended && line.size() > kLongLayoutLine) table.long_line = true;
@@ -196,7 +195,8 @@ void ConsumeLine(std::string_view line, const std::string& text,
     const char c = line[i];
     if (c == ' ') continue;
     // A tab is drawn as spaces, so it stands for no screen character.
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) out += text[pos++];
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+      out += text[pos++];
     if (pos >= text.size() || text[pos] == kPilcrowChar || text[pos] == '\r') {
       return;
     }
@@ -230,9 +230,8 @@ void CopyParagraphEnd(const std::string& text, std::size_t& pos,
 // The marked editor text with a line break at the end of every screen line
 // that does not end a paragraph, and "-" before it where the word processor
 // hyphenated a word by itself.
-std::string ReproduceLayout(const std::string& marked,
-                            const LayoutTable& table, std::size_t body_lines,
-                            bool long_line) {
+std::string ReproduceLayout(const std::string& marked, const LayoutTable& table,
+                            std::size_t body_lines, bool long_line) {
   std::string out;
   std::size_t pos = 0;
   for (std::size_t k = 0; k < body_lines && pos < marked.size(); ++k) {
@@ -314,7 +313,8 @@ std::size_t TakeTrailingHeader(const LayoutTable& table,
   if (count > kMaxHeaderLines) {
     std::size_t total = 0;
     for (std::size_t k = body_end; k < n; ++k) total += table.lines[k].size();
-    if (total > static_cast<std::size_t>(kMaxHeaderAverage) * count) return body_end;
+    if (total > static_cast<std::size_t>(kMaxHeaderAverage) * count)
+      return body_end;
   }
   while (header_end > body_end &&
          WithoutPilcrow(table.lines[header_end - 1]).empty()) {
@@ -337,10 +337,10 @@ void FillEntries(std::vector<std::string> lines, std::vector<bool> paragraph,
   const int n = static_cast<int>(lines.size());
   result.line_ends = paragraph_ends;
   result.display_line_count = n;
-  result.enter_use = paragraph_ends > 0 &&
-                     static_cast<int>(total) / paragraph_ends <
-                         kEnterUseAverageBelow &&
-                     n > kEnterUseMoreLinesThan;
+  result.enter_use =
+      paragraph_ends > 0 &&
+      static_cast<int>(total) / paragraph_ends < kEnterUseAverageBelow &&
+      n > kEnterUseMoreLinesThan;
   if (result.enter_use) {
     for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
       const bool among_last_two = k + 1 + 2 >= lines.size();
@@ -366,14 +366,13 @@ void FillEntries(std::vector<std::string> lines, std::vector<bool> paragraph,
 StoredWorkAnalysis AnalyseCourierWork(const ConvertedWorkInput& input,
                                       int width) {
   std::string text = RemoveTopEmptyLines(NormalizeLineEnds(input.editor_text));
-  text = RemoveTopEmptyLines(
-      PutHeaderAbove(text, input.header_lines));
+  text = RemoveTopEmptyLines(PutHeaderAbove(text, input.header_lines));
   StoredWorkAnalysis result = AnalyseStoredWork(text, width);
 
   // A header above the first empty line does not widen the work.
   std::size_t from = 0;
-  const std::size_t last =
-      std::min(result.lines.size(), static_cast<std::size_t>(kHeaderSearchLast));
+  const std::size_t last = std::min(
+      result.lines.size(), static_cast<std::size_t>(kHeaderSearchLast));
   for (std::size_t k = kHeaderSearchFirst - 1; k < last; ++k) {
     if (result.lines[k].empty()) {
       from = k;

@@ -1,17 +1,18 @@
 #include "engine/shell/child_process.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -21,7 +22,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int RemainingMs(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  deadline - Clock::now())
+                  .count();
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
@@ -80,7 +83,8 @@ Expected<void> ChildProcess::Start(const std::vector<std::string>& argv,
   }
   if (pipe2(exec_report, O_CLOEXEC) != 0) {
     const int error_number = errno;
-    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
+    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]})
+      close(fd);
     return not_started(std::strerror(error_number));
   }
   // Everything the child needs is built before fork: only async-signal-safe
@@ -111,8 +115,8 @@ Expected<void> ChildProcess::Start(const std::vector<std::string>& argv,
   pid_t pid = fork();
   if (pid < 0) {
     const int error_number = errno;
-    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], exec_report[0],
-                   exec_report[1]})
+    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1],
+                   exec_report[0], exec_report[1]})
       close(fd);
     return not_started(std::strerror(error_number));
   }
@@ -124,11 +128,12 @@ Expected<void> ChildProcess::Start(const std::vector<std::string>& argv,
     if (null_fd >= 0) dup2(null_fd, 2);
     // The caller's blocked and ignored signals would be inherited through
     // exec; the child starts with none.
-    struct sigaction default_action{};
+    struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) {
-      struct sigaction current{};
-      if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+      struct sigaction current {};
+      if (sigaction(sig, nullptr, &current) == 0 &&
+          current.sa_handler == SIG_IGN)
         sigaction(sig, &default_action, nullptr);
     }
     sigset_t none;
@@ -165,7 +170,8 @@ Expected<void> ChildProcess::Start(const std::vector<std::string>& argv,
   return {};
 }
 
-ChildProcess::ReadStatus ChildProcess::ReadLine(int timeout_ms, std::string& line) {
+ChildProcess::ReadStatus ChildProcess::ReadLine(int timeout_ms,
+                                                std::string& line) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     auto nl = buffer_.find('\n');
@@ -191,7 +197,8 @@ ChildProcess::ReadStatus ChildProcess::ReadLine(int timeout_ms, std::string& lin
   }
 }
 
-ChildProcess::ReadStatus ChildProcess::ReadAll(int timeout_ms, std::string& out) {
+ChildProcess::ReadStatus ChildProcess::ReadAll(int timeout_ms,
+                                               std::string& out) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   out = std::move(buffer_);
   buffer_.clear();
@@ -286,7 +293,8 @@ void ChildProcess::Kill() {
     // files at once.
     kill(-group_, SIGKILL);
     auto deadline = Clock::now() + std::chrono::seconds(2);
-    while (!LiveGroupMembers(group_).empty() && Clock::now() < deadline) usleep(5000);
+    while (!LiveGroupMembers(group_).empty() && Clock::now() < deadline)
+      usleep(5000);
   }
   group_ = 0;
   if (out_fd_ >= 0) close(out_fd_);

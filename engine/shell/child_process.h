@@ -54,7 +54,8 @@ class ChildProcess {
 
  private:
   pid_t pid_ = 0;
-  pid_t group_ = 0;  // stays after the child is reaped: its group may outlive it
+  pid_t group_ =
+      0;  // stays after the child is reaped: its group may outlive it
   int in_fd_ = -1;
   int out_fd_ = -1;
   std::string buffer_;

@@ -29,8 +29,7 @@ int OpenedTextKeystrokes(std::string_view text, std::size_t header_end) {
   return count;
 }
 
-std::optional<int> OpenedDocumentKeystrokes(std::string_view text,
-                                            int width) {
+std::optional<int> OpenedDocumentKeystrokes(std::string_view text, int width) {
   if (text.find(kEvaluationCountMark) != std::string_view::npos) {
     return std::nullopt;
   }

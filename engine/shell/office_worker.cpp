@@ -1,5 +1,9 @@
 #include "engine/shell/office_worker.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -7,9 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/shell/child_process.h"
 #include "engine/text/cp1250.h"
@@ -28,19 +29,21 @@ constexpr char kWorkerName[] = "billora-office-worker.py";
 constexpr int kWorkerStartSlackMs = 15000;
 
 bool IsExecutableFile(const std::string& path) {
-  struct stat st{};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
 }
 
 bool IsFile(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // A program name as execvp would find it; empty when it cannot be run.
 std::string FindProgram(const std::string& name) {
   if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
+  if (name.find('/') != std::string::npos)
+    return IsExecutableFile(name) ? name : std::string();
   const char* path = std::getenv("PATH");
   std::stringstream dirs(path ? path : "/usr/local/bin:/usr/bin:/bin");
   std::string dir;
@@ -52,12 +55,14 @@ std::string FindProgram(const std::string& name) {
 }
 
 std::string SofficeName(const OfficeSettings& settings) {
-  return settings.soffice_program.empty() ? "soffice" : settings.soffice_program;
+  return settings.soffice_program.empty() ? "soffice"
+                                          : settings.soffice_program;
 }
 
 std::string FindWorkerScript(const OfficeSettings& settings) {
   if (!settings.worker_script.empty()) return settings.worker_script;
-  if (const char* env = std::getenv("BILLORA_OFFICE_WORKER"); env && *env) return env;
+  if (const char* env = std::getenv("BILLORA_OFFICE_WORKER"); env && *env)
+    return env;
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
@@ -100,7 +105,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   size_t start = 0;
   for (;;) {
     size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    fields.push_back(line.substr(
+        start, tab == std::string::npos ? std::string::npos : tab - start));
     if (tab == std::string::npos) return fields;
     start = tab + 1;
   }
@@ -134,7 +140,8 @@ std::string ReadSmallFile(const std::string& path) {
 }
 
 std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -147,7 +154,8 @@ class AsciiNames {
     std::error_code ec;
     if (!folder_.empty()) fs::remove_all(folder_, ec);
   }
-  // The name to give the worker for the source; empty when no link could be made.
+  // The name to give the worker for the source; empty when no link could be
+  // made.
   std::string Source(const std::string& source) {
     if (IsValidUtf8(source)) return source;
     std::string name = Folder();
@@ -161,7 +169,8 @@ class AsciiNames {
     if (IsValidUtf8(path)) return path;
     std::string name = Folder();
     if (name.empty()) return path;
-    name += "/export" + std::to_string(moves_.size()) + fs::path(path).extension().string();
+    name += "/export" + std::to_string(moves_.size()) +
+            fs::path(path).extension().string();
     moves_.emplace_back(name, path);
     return name;
   }
@@ -186,7 +195,8 @@ class AsciiNames {
  private:
   std::string Folder() {
     if (folder_.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "billora-names-XXXXXX").string();
+      std::string pattern =
+          (fs::temp_directory_path() / "billora-names-XXXXXX").string();
       if (mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
     }
     return folder_;
@@ -198,7 +208,8 @@ class AsciiNames {
 
 }  // namespace
 
-OfficeWorker::OfficeWorker(OfficeSettings settings) : settings_(std::move(settings)) {}
+OfficeWorker::OfficeWorker(OfficeSettings settings)
+    : settings_(std::move(settings)) {}
 
 OfficeWorker::~OfficeWorker() {
   Stop();
@@ -210,14 +221,16 @@ OfficeWorker::~OfficeWorker() {
 
 bool OfficeWorker::Installed(const OfficeSettings& settings) {
   std::string python = FindProgram(settings.python_program);
-  if (FindProgram(SofficeName(settings)).empty() || python.empty()) return false;
+  if (FindProgram(SofficeName(settings)).empty() || python.empty())
+    return false;
   // The rendered lines of a conversion come from pdftotext.
   if (FindProgram("pdftotext").empty()) return false;
   if (!IsFile(FindWorkerScript(settings))) return false;
   ChildProcess probe;
   if (!probe.Start({python, "-c", "import uno"}, {})) return false;
   if (!probe.WaitExit(20000)) return false;
-  return WIFEXITED(probe.exit_status()) && WEXITSTATUS(probe.exit_status()) == 0;
+  return WIFEXITED(probe.exit_status()) &&
+         WEXITSTATUS(probe.exit_status()) == 0;
 }
 
 void OfficeWorker::Warm() {
@@ -229,7 +242,8 @@ void OfficeWorker::Warm() {
   std::string profile = settings_.profile_folder;
   if (profile.empty()) {
     if (own_profile_.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "billora-office-XXXXXX").string();
+      std::string pattern =
+          (fs::temp_directory_path() / "billora-office-XXXXXX").string();
       if (mkdtemp(pattern.data()) == nullptr) return;
       own_profile_ = pattern;
     }
@@ -267,8 +281,10 @@ Expected<void> OfficeWorker::EnsureReady() {
                    "the office worker could not be started"};
   }
   auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - started_).count();
-  int left = std::max<int>(0, settings_.start_timeout_ms + kWorkerStartSlackMs - static_cast<int>(waited));
+                    std::chrono::steady_clock::now() - started_)
+                    .count();
+  int left = std::max<int>(0, settings_.start_timeout_ms + kWorkerStartSlackMs -
+                                  static_cast<int>(waited));
   std::string line;
   auto status = child_->ReadLine(left, line);
   if (status == ChildProcess::ReadStatus::kTimedOut) {
@@ -280,7 +296,8 @@ Expected<void> OfficeWorker::EnsureReady() {
     return Error{ErrorKind::kNotStarted, "the office worker ended at start"};
   }
   std::vector<std::string> fields = SplitTabs(line);
-  if (fields.size() >= 2 && fields[0] == "READY" && Unhex(fields[1], version_)) {
+  if (fields.size() >= 2 && fields[0] == "READY" &&
+      Unhex(fields[1], version_)) {
     ready_ = true;
     return {};
   }
@@ -300,12 +317,14 @@ Expected<DocumentFacts> OfficeWorker::Convert(
     return Error{ErrorKind::kCannotRead,
                  "cannot reach the document under a plain name"};
   }
-  std::string request = "CONVERT\t" + Hex(worker_source) + "\t" + std::to_string(exports.size());
+  std::string request =
+      "CONVERT\t" + Hex(worker_source) + "\t" + std::to_string(exports.size());
   for (const ExportRequest& e : exports) {
     request += "\t" + Hex(names.Export(e.path)) + "\t";
     if (e.page) {
-      request += FormatCm(e.page->left_cm) + "," + FormatCm(e.page->right_cm) + "," +
-                 FormatCm(e.page->top_cm) + "," + FormatCm(e.page->bottom_cm);
+      request += FormatCm(e.page->left_cm) + "," + FormatCm(e.page->right_cm) +
+                 "," + FormatCm(e.page->top_cm) + "," +
+                 FormatCm(e.page->bottom_cm);
     } else {
       request += "-";
     }
@@ -363,7 +382,8 @@ std::vector<int> OfficeWorker::OwnProcessIds() const {
   if (!child_ || !child_->running()) return own;
   int group = child_->pid();
   own = LiveGroupMembers(group);
-  if (std::find(own.begin(), own.end(), group) == own.end()) own.insert(own.begin(), group);
+  if (std::find(own.begin(), own.end(), group) == own.end())
+    own.insert(own.begin(), group);
   return own;
 }
 
@@ -387,8 +407,8 @@ int CountOfficeProcesses(const std::vector<int>& own) {
     // An ended process not yet reaped (a zombie) runs nothing.
     std::string stat = ReadSmallFile(base + "/stat");
     size_t close = stat.rfind(')');
-    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z' ||
-        stat[close + 2] == 'X')
+    if (close == std::string::npos || close + 2 >= stat.size() ||
+        stat[close + 2] == 'Z' || stat[close + 2] == 'X')
       continue;
     std::string comm = ReadSmallFile(base + "/comm");
     std::error_code ec;

@@ -220,11 +220,20 @@ class RtfReader {
     }
     PageSetup page = page_.value_or(PageSetup{});
     switch (token.text[4]) {
-      case 'l': page.left = token.param; break;
-      case 'r': page.right = token.param; break;
-      case 't': page.top = token.param; break;
-      case 'b': page.bottom = token.param; break;
-      default: return false;
+      case 'l':
+        page.left = token.param;
+        break;
+      case 'r':
+        page.right = token.param;
+        break;
+      case 't':
+        page.top = token.param;
+        break;
+      case 'b':
+        page.bottom = token.param;
+        break;
+      default:
+        return false;
     }
     page_ = page;
     return true;

@@ -127,8 +127,7 @@ class RtfBuilder {
     const PageSetup& page = *document_.page;
     out_ += "\\paperw11906\\paperh16838\\margl" + std::to_string(page.left) +
             "\\margr" + std::to_string(page.right) + "\\margt" +
-            std::to_string(page.top) + "\\margb" +
-            std::to_string(page.bottom);
+            std::to_string(page.top) + "\\margb" + std::to_string(page.bottom);
     out_ += kLineEnd;
   }
 

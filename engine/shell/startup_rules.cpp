@@ -13,25 +13,28 @@ int EditorFontSizeFor(int work_area_width, int screen_dpi) {
 bool EditorFontAvailable(const std::vector<std::string>& families,
                          std::string_view editor_font,
                          std::string_view resolved_family) {
-  const bool installed =
-      std::any_of(families.begin(), families.end(), [&](const std::string& family) {
+  const bool installed = std::any_of(
+      families.begin(), families.end(), [&](const std::string& family) {
         return family.find(editor_font) != std::string::npos;
       });
   if (installed || resolved_family == editor_font) return true;
-  static constexpr std::pair<std::string_view, std::string_view> kSameMetrics[] = {
-      {"Courier New", "Liberation Mono"},
-      {"Courier New", "Cousine"},
-  };
-  return std::any_of(std::begin(kSameMetrics), std::end(kSameMetrics), [&](const auto& pair) {
-    return pair.first == editor_font && pair.second == resolved_family;
-  });
+  static constexpr std::pair<std::string_view, std::string_view>
+      kSameMetrics[] = {
+          {"Courier New", "Liberation Mono"},
+          {"Courier New", "Cousine"},
+      };
+  return std::any_of(
+      std::begin(kSameMetrics), std::end(kSameMetrics), [&](const auto& pair) {
+        return pair.first == editor_font && pair.second == resolved_family;
+      });
 }
 
 bool DpiAdviceNeeded(int screen_dpi) {
   return screen_dpi != 96 && screen_dpi != 120;
 }
 
-std::optional<ShellMessage> ScreenAdvice(int work_area_width, int colour_depth) {
+std::optional<ShellMessage> ScreenAdvice(int work_area_width,
+                                         int colour_depth) {
   if (work_area_width >= 800 && colour_depth >= 16) return std::nullopt;
   return ShellMessage{MessageKind::kWarning, colour_depth < 9
                                                  ? kColourDepthAdviceText
@@ -64,14 +67,22 @@ std::string XkbLayoutLanguageName(std::string_view layout) {
   const size_t variant = layout.find('(');
   if (variant != std::string_view::npos) layout = layout.substr(0, variant);
   static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-      {"hu", "Hungarian"},         {"us", "English (United States)"},
-      {"gb", "English (United Kingdom)"}, {"de", "German"},
-      {"at", "German (Austria)"},  {"fr", "French"},
-      {"it", "Italian"},           {"es", "Spanish"},
-      {"sk", "Slovak"},            {"cz", "Czech"},
-      {"ro", "Romanian"},          {"pl", "Polish"},
-      {"hr", "Croatian"},          {"si", "Slovenian"},
-      {"rs", "Serbian"},           {"ua", "Ukrainian"},
+      {"hu", "Hungarian"},
+      {"us", "English (United States)"},
+      {"gb", "English (United Kingdom)"},
+      {"de", "German"},
+      {"at", "German (Austria)"},
+      {"fr", "French"},
+      {"it", "Italian"},
+      {"es", "Spanish"},
+      {"sk", "Slovak"},
+      {"cz", "Czech"},
+      {"ro", "Romanian"},
+      {"pl", "Polish"},
+      {"hr", "Croatian"},
+      {"si", "Slovenian"},
+      {"rs", "Serbian"},
+      {"ua", "Ukrainian"},
       {"ru", "Russian"},
   };
   for (const auto& [code, name] : kNames) {
@@ -98,8 +109,8 @@ std::string DefaultPrinterNameFor(std::string_view printer_name) {
 }
 
 int CountUploadErrorLogs(const std::vector<std::string>& file_names) {
-  return static_cast<int>(
-      std::count_if(file_names.begin(), file_names.end(), [](const std::string& name) {
+  return static_cast<int>(std::count_if(
+      file_names.begin(), file_names.end(), [](const std::string& name) {
         return name.find("_Hiba-") != std::string::npos;
       }));
 }

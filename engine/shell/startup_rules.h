@@ -23,11 +23,14 @@ inline constexpr char kNoWordProcessorText[] =
     "dnek";
 inline constexpr char kDpiAdviceText[] =
     "A k\xE9perny\xF5"
-    "felbont\xE1s 96 vagy 120 DPI-re val\xF3 \xE1ll\xEDt\xE1sa javasolt!\r\nC\xE9lszer\xFB "
-    "a programb\xF3l kil\xE9pni, majd a\r\nmunkaasztalon a be\xE1ll\xEDt\xE1sokat "
+    "felbont\xE1s 96 vagy 120 DPI-re val\xF3 \xE1ll\xEDt\xE1sa "
+    "javasolt!\r\nC\xE9lszer\xFB "
+    "a programb\xF3l kil\xE9pni, majd a\r\nmunkaasztalon a "
+    "be\xE1ll\xEDt\xE1sokat "
     "elv\xE9gezni.";
 inline constexpr char kColourDepthAdviceText[] =
-    "A program javasolt felbont\xE1sa 800 x 600,\r\nJavasolt sz\xEDnm\xE9lys\xE9g: 16 bit "
+    "A program javasolt felbont\xE1sa 800 x 600,\r\nJavasolt "
+    "sz\xEDnm\xE9lys\xE9g: 16 bit "
     "(a minim\xE1lis - 8 bit)!";
 inline constexpr char kResolutionAdviceText[] =
     "A program javasolt felbont\xE1sa 800 x 600,\r\nvagy 1024 x 768!";
@@ -42,8 +45,10 @@ inline constexpr char kNoEditorFontText[] =
 inline constexpr char kNoConsentText[] =
     "Adatkezel\xE9si hozz\xE1j\xE1rul\xE1s n\xE9lk\xFCl\r\n\r\na program nem "
     "haszn\xE1lhat\xF3!";
-inline constexpr char kSecondCopyText[] = "\r\nA Billora 1 p\xE9ld\xE1nya m\xE1r fut";
-inline constexpr char kBadDateFormatText[] = "Hib\xE1s d\xE1tum \xE9s/vagy id\xF5 form\xE1tum";
+inline constexpr char kSecondCopyText[] =
+    "\r\nA Billora 1 p\xE9ld\xE1nya m\xE1r fut";
+inline constexpr char kBadDateFormatText[] =
+    "Hib\xE1s d\xE1tum \xE9s/vagy id\xF5 form\xE1tum";
 inline constexpr char kNoPrinterName[] = "Nyomtat\xF3 ?";
 inline constexpr char kHungarianLayoutName[] = "Hungarian";
 

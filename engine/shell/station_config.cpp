@@ -37,9 +37,11 @@ std::optional<std::vector<gid_t>> GroupsOf(uid_t user) {
   if (entry == nullptr) return std::nullopt;
   int count = 64;
   std::vector<gid_t> groups(static_cast<std::size_t>(count));
-  if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) {
+  if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) <
+      0) {
     groups.resize(static_cast<std::size_t>(count));
-    if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) {
+    if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) <
+        0) {
       return std::nullopt;
     }
   }

@@ -4,9 +4,10 @@
 // a system folder that only the administrator writes (billora-station run
 // as the administrator), never in a data folder a student may own.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace billora {
 

@@ -11,7 +11,8 @@ bool StartsWith(std::string_view line, std::string_view prefix) {
 
 // The setup file's first two lines as a new installation writes them.
 const std::string kDefaultSetupLines[2] = {
-    std::string(kShortTaskRepeatsLabel) + std::to_string(kDefaultShortTaskRepeats),
+    std::string(kShortTaskRepeatsLabel) +
+        std::to_string(kDefaultShortTaskRepeats),
     std::string(kLongNamesLabel) + "nem"};
 
 }  // namespace
@@ -21,11 +22,13 @@ StationSetup ParseStationSetup(const std::vector<std::string>& lines) {
   for (size_t i = 2; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (StartsWith(line, kClassroomStartLabel)) {
-      const std::string_view value = line.substr(std::string_view(kClassroomStartLabel).size());
-      setup.classroom_start = value == "igen" || value == "Igen" || value == "IGEN";
+      const std::string_view value =
+          line.substr(std::string_view(kClassroomStartLabel).size());
+      setup.classroom_start =
+          value == "igen" || value == "Igen" || value == "IGEN";
     } else if (StartsWith(line, kTeacherPasswordLabel)) {
-      setup.teacher_password_hash =
-          std::string(line.substr(std::string_view(kTeacherPasswordLabel).size()));
+      setup.teacher_password_hash = std::string(
+          line.substr(std::string_view(kTeacherPasswordLabel).size()));
     }
   }
   return setup;
@@ -33,10 +36,12 @@ StationSetup ParseStationSetup(const std::vector<std::string>& lines) {
 
 std::vector<std::string> WithStationSetup(std::vector<std::string> lines,
                                           const StationSetup& setup) {
-  for (size_t i = lines.size(); i < 2; ++i) lines.push_back(kDefaultSetupLines[i]);
-  const std::string classroom =
-      std::string(kClassroomStartLabel) + (setup.classroom_start ? "igen" : "nem");
-  const std::string password = kTeacherPasswordLabel + setup.teacher_password_hash;
+  for (size_t i = lines.size(); i < 2; ++i)
+    lines.push_back(kDefaultSetupLines[i]);
+  const std::string classroom = std::string(kClassroomStartLabel) +
+                                (setup.classroom_start ? "igen" : "nem");
+  const std::string password =
+      kTeacherPasswordLabel + setup.teacher_password_hash;
   bool classroom_done = false;
   bool password_done = false;
   for (size_t i = 2; i < lines.size(); ++i) {

@@ -49,7 +49,8 @@ struct ParagraphFormat {
   int right_indent = 0;  // twips
   int first_indent = 0;  // twips, relative to the left indent
   Alignment alignment = Alignment::kLeft;
-  friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
+  friend bool operator==(const ParagraphFormat&,
+                         const ParagraphFormat&) = default;
 };
 
 struct Paragraph {
@@ -71,7 +72,8 @@ struct StyledDocument {
   // Set for documents laid out for printing: the RTF then states the A4
   // paper (\paperw11906\paperh16838) and the four margins.
   std::optional<PageSetup> page;
-  friend bool operator==(const StyledDocument&, const StyledDocument&) = default;
+  friend bool operator==(const StyledDocument&,
+                         const StyledDocument&) = default;
 };
 
 }  // namespace billora
@@ -108,6 +110,7 @@ void AppendText(Paragraph& paragraph, std::string_view text,
 // One paragraph per line of `text` (CR LF, lone CR or lone LF), each a single
 // run in `format`; an empty line keeps `format` as one empty run. An empty
 // text is one empty paragraph, as an empty editor shows it.
-StyledDocument DocumentFromText(std::string_view text, const CharFormat& format);
+StyledDocument DocumentFromText(std::string_view text,
+                                const CharFormat& format);
 
 }  // namespace billora

@@ -1,5 +1,8 @@
 #include "engine/shell/word_processor_conversion.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include "engine/shell/child_process.h"
 #include "engine/text/cp1250.h"
@@ -79,10 +80,13 @@ size_t FindHeaderWord(const std::string& rtf) {
         ++i;
       } else if (next == '\\' || next == '{' || next == '}') {
         ++i;
-      } else if (i > 0 && !ignorable.back() && rtf.compare(i, kWord.size(), kWord) == 0) {
+      } else if (i > 0 && !ignorable.back() &&
+                 rtf.compare(i, kWord.size(), kWord) == 0) {
         size_t after = i + kWord.size();
-        bool word_ends = after >= rtf.size() ||
-                         !(std::isalnum(static_cast<unsigned char>(rtf[after])) || rtf[after] == '-');
+        bool word_ends =
+            after >= rtf.size() ||
+            !(std::isalnum(static_cast<unsigned char>(rtf[after])) ||
+              rtf[after] == '-');
         if (word_ends) return i;
       }
     }
@@ -114,10 +118,12 @@ std::vector<std::string> BodyLines(const std::string& utf8_text) {
   size_t start = 0;
   while (start < utf8_text.size()) {
     size_t ff = utf8_text.find('\f', start);
-    std::string page = utf8_text.substr(start, ff == std::string::npos ? std::string::npos : ff - start);
+    std::string page = utf8_text.substr(
+        start, ff == std::string::npos ? std::string::npos : ff - start);
     start = ff == std::string::npos ? utf8_text.size() : ff + 1;
     std::vector<std::string> lines;
-    for (const std::string& raw : SplitLines(page)) lines.push_back(TrimRight(Utf8ToCp1250(raw)));
+    for (const std::string& raw : SplitLines(page))
+      lines.push_back(TrimRight(Utf8ToCp1250(raw)));
     size_t first = 0;
     size_t last = lines.size();
     while (last > first && lines[last - 1].empty()) --last;
@@ -149,7 +155,8 @@ Expected<std::vector<std::string>> RenderedLines(
     pdftotext.Kill();
     return Error{ErrorKind::kCannotWrite, "pdftotext did not finish in time"};
   }
-  if (!WIFEXITED(pdftotext.exit_status()) || WEXITSTATUS(pdftotext.exit_status()) != 0) {
+  if (!WIFEXITED(pdftotext.exit_status()) ||
+      WEXITSTATUS(pdftotext.exit_status()) != 0) {
     return Error{ErrorKind::kCannotWrite, "pdftotext failed on " + pdf};
   }
   std::vector<std::string> lines = BodyLines(text);
@@ -163,9 +170,10 @@ Expected<std::vector<std::string>> RenderedLines(
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa{}, sb{};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  struct stat sa {
+  }, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // A private temporary folder, removed with everything in it.
@@ -173,7 +181,8 @@ class PrivateFolder {
  public:
   PrivateFolder() {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "billora-source-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "billora-source-XXXXXX")
+            .string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~PrivateFolder() {
@@ -190,8 +199,9 @@ class PrivateFolder {
 
 }  // namespace
 
-WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std::string& source,
-                                                 const std::string& temp_folder) {
+WordProcessorConversion ConvertWithWordProcessor(
+    OfficeWorker& worker, const std::string& source,
+    const std::string& temp_folder) {
   WordProcessorConversion conversion;
   if (source.empty() || temp_folder.empty()) {
     conversion.converted =
@@ -201,7 +211,8 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
   const std::string rtf = temp_folder + "tmp.rtf";
   const std::string pdf = temp_folder + "tmp.pdf";
   const std::string txt = temp_folder + "tmp.txt";
-  const std::vector<std::string> made = {rtf, temp_folder + "tmp2.rtf", pdf, txt};
+  const std::vector<std::string> made = {rtf, temp_folder + "tmp2.rtf", pdf,
+                                         txt};
   // A source that is one of the files made here is read from a copy, or
   // clearing the folder would delete it and the exports overwrite it.
   PrivateFolder aside;
@@ -209,8 +220,10 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
   for (const std::string& own : made) {
     if (!SameFile(source, own)) continue;
     std::error_code ec;
-    read_from = aside.path() + "/" + std::filesystem::path(own).filename().string();
-    if (aside.path().empty() || !std::filesystem::copy_file(source, read_from, ec)) {
+    read_from =
+        aside.path() + "/" + std::filesystem::path(own).filename().string();
+    if (aside.path().empty() ||
+        !std::filesystem::copy_file(source, read_from, ec)) {
       conversion.converted =
           Error{ErrorKind::kCannotRead, "cannot copy the document aside"};
       return conversion;
@@ -229,8 +242,8 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
   const DocumentFacts& facts = *result;
   conversion.version_name = facts.version;
   conversion.newer = true;
-  conversion.margins_sum_points =
-      static_cast<int>(std::lround(facts.left_margin_pt + facts.right_margin_pt));
+  conversion.margins_sum_points = static_cast<int>(
+      std::lround(facts.left_margin_pt + facts.right_margin_pt));
   conversion.header_lines = HeaderLines(facts.header_text);
   conversion.header_found = CleanConvertedRtf(rtf);
   conversion.courier_document = facts.courier12;
@@ -244,7 +257,8 @@ WordProcessorConversion ConvertWithWordProcessor(OfficeWorker& worker, const std
     }
     conversion.layout_lines = std::move(*layout);
     std::string bytes;
-    for (const std::string& line : conversion.layout_lines) bytes += line + "\r\n";
+    for (const std::string& line : conversion.layout_lines)
+      bytes += line + "\r\n";
     if (!WriteWholeFile(txt, bytes)) {
       conversion.converted =
           Error{ErrorKind::kCannotWrite, "cannot write " + txt};
@@ -283,7 +297,9 @@ std::string OfficeFailureMessage(const Error& error) {
       reason = "A LibreOffice nem indult el.";
       break;
     case ErrorKind::kTimedOut:
-      reason = "A LibreOffice nem v\xE1laszolt id\xF5" "ben, a feldolgoz\xE1st le\xE1ll\xEDtottuk.";
+      reason =
+          "A LibreOffice nem v\xE1laszolt id\xF5"
+          "ben, a feldolgoz\xE1st le\xE1ll\xEDtottuk.";
       break;
     case ErrorKind::kCrashed:
       reason = "A LibreOffice v\xE1ratlanul le\xE1llt.";
@@ -292,7 +308,9 @@ std::string OfficeFailureMessage(const Error& error) {
       reason = "A f\xE1jl s\xE9r\xFClt, vagy nem sz\xF6vegdokumentum.";
       break;
     case ErrorKind::kPasswordProtected:
-      reason = "A dokumentum jelsz\xF3val v\xE9" "dett.";
+      reason =
+          "A dokumentum jelsz\xF3val v\xE9"
+          "dett.";
       break;
     case ErrorKind::kCannotWrite:
       reason = "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3.";

@@ -26,8 +26,9 @@ std::vector<std::string> WrapParagraph(std::string_view paragraph, int width) {
       // Look back within this line only: a long run without spaces must
       // not make the search quadratic.
       size_t space = paragraph.substr(start, w).rfind(' ');
-      end = space == std::string_view::npos ? start + w  // a word longer than the line
-                                            : start + space + 1;
+      end = space == std::string_view::npos
+                ? start + w  // a word longer than the line
+                : start + space + 1;
     }
     lines.emplace_back(paragraph.substr(start, end - start));
     start = end;

@@ -8,7 +8,7 @@
 namespace billora {
 
 inline constexpr std::string_view kCrLf = "\r\n";
-inline constexpr unsigned char kPilcrow = 182;  // "¶" in CP1250
+inline constexpr unsigned char kPilcrow = 182;       // "¶" in CP1250
 inline constexpr unsigned char kEllipsisChar = 133;  // "…" in CP1250
 
 // Any mix of CR LF, lone LF and lone CR becomes CR LF.

@@ -17,16 +17,19 @@ std::vector<LineSpan> DisplayLineSpans(std::string_view text, int width) {
   return spans;
 }
 
-CaretPlace PlaceOfOffset(const std::vector<LineSpan>& lines, std::size_t offset) {
+CaretPlace PlaceOfOffset(const std::vector<LineSpan>& lines,
+                         std::size_t offset) {
   if (lines.empty()) return {};
   // The last line starting at or before the offset.
   auto after = std::upper_bound(lines.begin(), lines.end(), offset,
                                 [](std::size_t value, const LineSpan& span) {
                                   return value < span.start;
                                 });
-  const std::size_t index = after == lines.begin() ? 0 : (after - lines.begin()) - 1;
+  const std::size_t index =
+      after == lines.begin() ? 0 : (after - lines.begin()) - 1;
   const LineSpan& span = lines[index];
-  const std::size_t column = std::min(offset - std::min(offset, span.start), span.length);
+  const std::size_t column =
+      std::min(offset - std::min(offset, span.start), span.length);
   return {static_cast<int>(index), static_cast<int>(column)};
 }
 

@@ -26,6 +26,7 @@ struct CaretPlace {
 
 // Where the caret before `offset` stands. An offset at a soft line break
 // belongs to the next line, one inside a CR LF to the line it ends.
-CaretPlace PlaceOfOffset(const std::vector<LineSpan>& lines, std::size_t offset);
+CaretPlace PlaceOfOffset(const std::vector<LineSpan>& lines,
+                         std::size_t offset);
 
 }  // namespace billora

@@ -17,7 +17,8 @@ constexpr int kSpacesShown = 2;
 // Header lines and the summary begin with a letter; display rows with their
 // prefix, a digit or a space.
 bool IsEvaluationLine(const std::string& line) {
-  return !line.empty() && (line[0] == ' ' || (line[0] >= '0' && line[0] <= '9'));
+  return !line.empty() &&
+         (line[0] == ' ' || (line[0] >= '0' && line[0] <= '9'));
 }
 
 // From the 1-based column `from` up to and including the second space after
@@ -43,7 +44,8 @@ int EtalonLineOfRow(const EvaluationTables& t, int row) {
   // The alignment notes it row by row: walking the rows cannot see where a
   // row ran on into further etalon lines.
   const int etalon_line = t.row_etalon_line[row];
-  return etalon_line >= 1 && etalon_line <= t.etalon_line_count ? etalon_line : 0;
+  return etalon_line >= 1 && etalon_line <= t.etalon_line_count ? etalon_line
+                                                                : 0;
 }
 
 EvaluationCaretText EvaluationCaretStatus(const EvaluationTables& t,
@@ -51,9 +53,11 @@ EvaluationCaretText EvaluationCaretStatus(const EvaluationTables& t,
                                           int caret_line, int caret_column) {
   EvaluationCaretText status;
   const int first = t.work_text_start;
-  if (caret_line <= 1 || caret_line < first || caret_line > t.row_count) return status;
+  if (caret_line <= 1 || caret_line < first || caret_line > t.row_count)
+    return status;
   int other_lines = 0;  // lines before the caret that are not evaluation lines
-  for (int i = 0; i < caret_line - 1 && i < static_cast<int>(lines.size()); ++i) {
+  for (int i = 0; i < caret_line - 1 && i < static_cast<int>(lines.size());
+       ++i) {
     if (!IsEvaluationLine(lines[i])) ++other_lines;
   }
   // Numbered from the first compared row, the summary's last line is the

@@ -17,9 +17,10 @@ bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 32; }
 // back while the character there is printable, at most `steps` times.
 std::ptrdiff_t StepBack(std::string_view text, std::ptrdiff_t position,
                         std::ptrdiff_t steps) {
-  for (std::ptrdiff_t done = 0; done < steps && position >= 1 &&
-                                position <= static_cast<std::ptrdiff_t>(text.size()) &&
-                                IsPrintable(text[position - 1]);
+  for (std::ptrdiff_t done = 0;
+       done < steps && position >= 1 &&
+       position <= static_cast<std::ptrdiff_t>(text.size()) &&
+       IsPrintable(text[position - 1]);
        ++done) {
     --position;
   }
@@ -27,24 +28,28 @@ std::ptrdiff_t StepBack(std::string_view text, std::ptrdiff_t position,
 }
 
 std::string_view FirstChars(std::string_view text, std::ptrdiff_t count) {
-  return text.substr(0, static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
-                            count, 0, static_cast<std::ptrdiff_t>(text.size()))));
+  return text.substr(0,
+                     static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+                         count, 0, static_cast<std::ptrdiff_t>(text.size()))));
 }
 
 }  // namespace
 
 bool FollowsSnapshot(std::string_view text, std::string_view snapshot) {
   const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(text.size());
-  const std::ptrdiff_t snapshot_length = static_cast<std::ptrdiff_t>(snapshot.size());
+  const std::ptrdiff_t snapshot_length =
+      static_cast<std::ptrdiff_t>(snapshot.size());
   // A
   if (length >= 1 && text.substr(0, length - 1) == snapshot) return true;
   // B
-  if (length >= 2 && text[length - 2] == '\r' && text.substr(0, length - 2) == snapshot) {
+  if (length >= 2 && text[length - 2] == '\r' &&
+      text.substr(0, length - 2) == snapshot) {
     return true;
   }
   // C
   std::ptrdiff_t agree = 0;
-  while (agree < snapshot_length && agree < length && text[agree] == snapshot[agree]) {
+  while (agree < snapshot_length && agree < length &&
+         text[agree] == snapshot[agree]) {
     ++agree;
   }
   if (snapshot_length >= 1 && agree == snapshot_length - 1) return true;

@@ -20,9 +20,9 @@ namespace billora {
 bool FollowsSnapshot(std::string_view text, std::string_view snapshot);
 
 enum class IntegrityAction {
-  kSkip,      // the text is too long: no check and no new snapshot
-  kAccept,    // take a new snapshot
-  kRestore,   // "Hamis": put the snapshot back, then take a new snapshot
+  kSkip,     // the text is too long: no check and no new snapshot
+  kAccept,   // take a new snapshot
+  kRestore,  // "Hamis": put the snapshot back, then take a new snapshot
 };
 
 // The check made at every key press while the correction keys are locked.

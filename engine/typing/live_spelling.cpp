@@ -20,13 +20,15 @@ bool EndsPreviousPart(char c) {
 
 FinishedWord FindFinishedWord(std::string_view text) {
   FinishedWord word;
-  const std::size_t piece_start = text.size() > kLookBack ? text.size() - kLookBack : 0;
+  const std::size_t piece_start =
+      text.size() > kLookBack ? text.size() - kLookBack : 0;
   const std::string_view piece = text.substr(piece_start);
   word.recheck = piece.find("  ") != std::string_view::npos ||
                  piece.find('\r') != std::string_view::npos;
 
   std::size_t end = text.size();
-  for (int dropped = 0; dropped < 2 && end > piece_start && text[end - 1] == ' '; ++dropped) {
+  for (int dropped = 0;
+       dropped < 2 && end > piece_start && text[end - 1] == ' '; ++dropped) {
     --end;
   }
   std::size_t begin = piece_start;
@@ -36,8 +38,12 @@ FinishedWord FindFinishedWord(std::string_view text) {
       break;
     }
   }
-  if (begin < end && IsWordEdgePunctuation(static_cast<unsigned char>(text[begin]))) ++begin;
-  if (begin < end && IsWordEdgePunctuation(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (begin < end &&
+      IsWordEdgePunctuation(static_cast<unsigned char>(text[begin])))
+    ++begin;
+  if (begin < end &&
+      IsWordEdgePunctuation(static_cast<unsigned char>(text[end - 1])))
+    --end;
 
   std::size_t first_break = end;
   std::size_t last_break = end;
@@ -70,7 +76,9 @@ std::vector<LineWord> LineWords(std::string_view line) {
   }
   std::vector<LineWord> words;
   const std::size_t n = chars.size();
-  const auto is_space = [&chars](std::size_t i) { return chars[i].first == ' '; };
+  const auto is_space = [&chars](std::size_t i) {
+    return chars[i].first == ' ';
+  };
   if (n == 0 || (n <= 2 && is_space(0) && is_space(n - 1))) return words;
   std::size_t from = is_space(0) ? 1 : 0;
   std::size_t to = is_space(n - 1) ? n - 1 : n;
@@ -89,11 +97,13 @@ std::vector<LineWord> LineWords(std::string_view line) {
     for (std::size_t k = i; k < j; ++k) word.text += chars[k].first;
     std::size_t kept = j;
     for (int trimmed = 0; trimmed < kMaxMarkTrim && kept > i &&
-                          IsWordEdgePunctuation(static_cast<unsigned char>(chars[kept - 1].first));
+                          IsWordEdgePunctuation(static_cast<unsigned char>(
+                              chars[kept - 1].first));
          ++trimmed) {
       --kept;
     }
-    word.marked_length = kept > i ? chars[kept - 1].second - word.column + 1 : 0;
+    word.marked_length =
+        kept > i ? chars[kept - 1].second - word.column + 1 : 0;
     words.push_back(std::move(word));
     i = j;
   }

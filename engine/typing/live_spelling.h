@@ -31,11 +31,11 @@ struct FinishedWord {
 FinishedWord FindFinishedWord(std::string_view text);
 
 struct LineWord {
-  int column = 0;          // first column of the word in the line
-  int length = 0;          // columns the word covers
-  int marked_length = 0;   // columns shown as unknown: up to two trailing
-                           // punctuation marks left out
-  std::string text;        // the word without control characters
+  int column = 0;         // first column of the word in the line
+  int length = 0;         // columns the word covers
+  int marked_length = 0;  // columns shown as unknown: up to two trailing
+                          // punctuation marks left out
+  std::string text;       // the word without control characters
 };
 
 // The words of one display line, split at spaces, once one leading and one

@@ -10,15 +10,19 @@ void SpellingMarks::Set(int line, int column, int length, bool marked) {
   if (line < 0 || line >= kLines) return;
   const int first = std::max(column, 0);
   const int last = std::min(column + length, kColumns);
-  for (int c = first; c < last; ++c) cells_[line * kColumns + c] = marked ? 1 : 0;
+  for (int c = first; c < last; ++c)
+    cells_[line * kColumns + c] = marked ? 1 : 0;
 }
 
 bool SpellingMarks::At(int line, int column) const {
-  if (line < 0 || line >= kLines || column < 0 || column >= kColumns) return false;
+  if (line < 0 || line >= kLines || column < 0 || column >= kColumns)
+    return false;
   return cells_[line * kColumns + column] != 0;
 }
 
-bool SpellingMarks::AnyOnLine(int line) const { return AnyIn(line, 0, kColumns); }
+bool SpellingMarks::AnyOnLine(int line) const {
+  return AnyIn(line, 0, kColumns);
+}
 
 bool SpellingMarks::AnyIn(int line, int column, int length) const {
   if (line < 0 || line >= kLines) return false;

@@ -37,7 +37,8 @@ void PushRecentChar(RecentChars& recent, unsigned char c) {
   recent[0] = static_cast<char>(c);
 }
 
-bool InsertsIntoTypedText(int caret_line, int line_count, int chars_after_caret) {
+bool InsertsIntoTypedText(int caret_line, int line_count,
+                          int chars_after_caret) {
   return caret_line < line_count - 1 || chars_after_caret >= 2;
 }
 

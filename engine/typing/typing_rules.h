@@ -37,6 +37,7 @@ void PushRecentChar(RecentChars& recent, unsigned char c);
 // of `line_count` lines, with `chars_after_caret` characters of that line
 // after the caret, goes into text already typed: the caret is on an earlier
 // line, or two or more characters before the end of the last one.
-bool InsertsIntoTypedText(int caret_line, int line_count, int chars_after_caret);
+bool InsertsIntoTypedText(int caret_line, int line_count,
+                          int chars_after_caret);
 
 }  // namespace billora

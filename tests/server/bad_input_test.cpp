@@ -183,8 +183,13 @@ class BusyServer : public ServerFixture {
  protected:
   std::vector<std::string> ServerArgs() override {
     // One address plays every client here.
-    return {"--upload-slots", "1", "--threads", "8",
-            "--upload-slots-per-address", "1024", "--uploads-per-minute",
+    return {"--upload-slots",
+            "1",
+            "--threads",
+            "8",
+            "--upload-slots-per-address",
+            "1024",
+            "--uploads-per-minute",
             "1000000"};
   }
 };

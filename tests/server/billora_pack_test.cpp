@@ -7,16 +7,16 @@
 #include <set>
 #include <sstream>
 
-#include "server/lib/content/content_loader.h"
 #include "engine/online/address_scrambling.h"
 #include "engine/online/contestant_list.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/upload_proof.h"
+#include "engine/text/cp1250.h"
+#include "server/lib/content/content_loader.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
 #include "tests/support/whole_file.h"
-#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {
@@ -246,16 +246,15 @@ TEST_F(BilloraPack, NewMemberIdsAreRandomAndUnique) {
     ids.insert(id);
   }
   EXPECT_EQ(ids.size(), 300u);
-  const test::ProcessResult prefixed =
-      Run({"new-member-id", "--prefix", "PK"});
+  const test::ProcessResult prefixed = Run({"new-member-id", "--prefix", "PK"});
   ASSERT_EQ(prefixed.exit_code, 0);
   EXPECT_EQ(prefixed.out.rfind("PK", 0), 0u);
   EXPECT_EQ(prefixed.out.size(), 11u);
   for (const std::vector<std::string>& wrong :
-       std::vector<std::vector<std::string>>{{"new-member-id", "0"},
-                                             {"new-member-id", "x"},
-                                             {"new-member-id", "--prefix",
-                                              "ABC"}}) {
+       std::vector<std::vector<std::string>>{
+           {"new-member-id", "0"},
+           {"new-member-id", "x"},
+           {"new-member-id", "--prefix", "ABC"}}) {
     EXPECT_EQ(Run(wrong).exit_code, 2) << wrong.back();
   }
 }

@@ -55,8 +55,7 @@ TEST_F(BoardCsvCacheTest, RebuildsOnlyForNewRowsAndNotBeforeItsAge) {
   // Within its age the slow one serves what it has.
   EXPECT_EQ(slow.Get(*store_, "practice").get(), slow_first.get());
   // Each board has its own file.
-  EXPECT_EQ(fresh.Get(*store_, "competition")->find("Első"),
-            std::string::npos);
+  EXPECT_EQ(fresh.Get(*store_, "competition")->find("Első"), std::string::npos);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "server/lib/pages/board_csv.h"
 #include "server/lib/pages/board_text.h"
 #include "server/lib/pages/results_page.h"
-#include "tests/server/server_fixture.h"
 #include "server/lib/store/store.h"
+#include "tests/server/server_fixture.h"
 #include "tests/server/work_upload.h"
 
 namespace billora::test {

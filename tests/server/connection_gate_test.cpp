@@ -18,7 +18,8 @@ TEST(ConnectionGate, AnAddressHoldsItsShareAndTheServerItsCap) {
   EXPECT_EQ(gate.Admit(15, "10.0.0.9"), Admission::kServerFull);
   EXPECT_EQ(gate.Admit(15, "10.0.0.2"), Admission::kServerFull);
   // After an idle connection was shed for it.
-  EXPECT_EQ(gate.Admit(15, "10.0.0.2", /*over_cap=*/true), Admission::kAdmitted);
+  EXPECT_EQ(gate.Admit(15, "10.0.0.2", /*over_cap=*/true),
+            Admission::kAdmitted);
   EXPECT_EQ(gate.open(), 5);
 
   gate.Release(10);

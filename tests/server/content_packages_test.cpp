@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/online/member_sealing.h"
 #include "engine/online/directory_lists.h"
 #include "engine/online/endpoints.h"
+#include "engine/online/member_sealing.h"
 #include "engine/online/package_soundness.h"
+#include "engine/text/cp1250.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/whole_file.h"
-#include "engine/text/cp1250.h"
 
 namespace billora::test {
 namespace {

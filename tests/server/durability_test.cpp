@@ -24,11 +24,10 @@ TEST_F(Durability, ConfirmedUploadsSurviveAKillAndARestart) {
           .page.body_text.find(kConfirmationMarker) != std::string::npos);
   const std::string name = NameField("", competition);
   const std::string message = Message(competition, false);
-  ASSERT_TRUE(SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail,
-                               name, message,
-                               {{"proof", Proof("VC0007", name, message)}})
-                  .page.body_text.find(kConfirmationMarker) !=
-              std::string::npos);
+  ASSERT_TRUE(
+      SubmitUploadForm("/feltoltes/verseny", kCompetitionSenderEmail, name,
+                       message, {{"proof", Proof("VC0007", name, message)}})
+          .page.body_text.find(kConfirmationMarker) != std::string::npos);
 
   server_->Kill();
   ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();

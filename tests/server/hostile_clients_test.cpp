@@ -30,8 +30,7 @@ const char* const kForm = "application/x-www-form-urlencoded";
 const char* const kUploadPath = "/feltoltes/gyakorlas";
 
 std::string Upload(int number) {
-  return "email=a%40b.hu&name=Honest+" + std::to_string(number) +
-         "&message=x";
+  return "email=a%40b.hu&name=Honest+" + std::to_string(number) + "&message=x";
 }
 
 // A whole POST of `body` to the practice page.
@@ -58,8 +57,14 @@ bool Confirmed(const httplib::Result& result) {
 class SlowBodies : public ServerFixture {
  protected:
   std::vector<std::string> ServerArgs() override {
-    return {"--upload-slots", "2", "--upload-slots-per-address", "2",
-            "--body-deadline", "1500", "--threads", "32"};
+    return {"--upload-slots",
+            "2",
+            "--upload-slots-per-address",
+            "2",
+            "--body-deadline",
+            "1500",
+            "--threads",
+            "32"};
   }
 };
 
@@ -67,7 +72,8 @@ TEST_F(SlowBodies, HoldNoUploadSlotAndAreCutOffAtTheirDeadline) {
   // Twice as many trickling bodies as there are upload slots, from two
   // addresses.
   std::vector<std::unique_ptr<RawConnection>> slow;
-  for (const char* source : {"127.0.2.1", "127.0.2.1", "127.0.2.2", "127.0.2.2"}) {
+  for (const char* source :
+       {"127.0.2.1", "127.0.2.1", "127.0.2.2", "127.0.2.2"}) {
     slow.push_back(std::make_unique<RawConnection>(server_->port(), source));
     ASSERT_TRUE(slow.back()->Send(PostHead(kUploadPath, 1000) + "email=a"));
   }
@@ -119,7 +125,8 @@ TEST_F(SlowBodiesFromManyAddresses, HoldNoThreadOfTheFullServer) {
   std::vector<std::unique_ptr<RawConnection>> slow;
   for (int i = 0; i < 6; ++i) {
     const std::string source = "127.0.7." + std::to_string(1 + i);
-    slow.push_back(std::make_unique<RawConnection>(server_->port(), source.c_str()));
+    slow.push_back(
+        std::make_unique<RawConnection>(server_->port(), source.c_str()));
     ASSERT_TRUE(slow.back()->Send(PostHead(kUploadPath, 1000) + "email=a"));
   }
   std::this_thread::sleep_for(300ms);
@@ -130,7 +137,8 @@ TEST_F(SlowBodiesFromManyAddresses, HoldNoThreadOfTheFullServer) {
   EXPECT_EQ(page->status, 200);
   EXPECT_LT(Milliseconds(Clock::now() - start), 2000);
   // A body that does arrive whole in the end is taken.
-  ASSERT_TRUE(slow[0]->Send("&name=Late&message=" + std::string(1000 - 26, 'x')));
+  ASSERT_TRUE(
+      slow[0]->Send("&name=Late&message=" + std::string(1000 - 26, 'x')));
   EXPECT_EQ(StatusOf(slow[0]->ReadAll(5)), 200);
   EXPECT_EQ(SubmissionCount(), 2);
 }
@@ -211,7 +219,8 @@ TEST_F(SlowHeads, ConnectionsKeptOpenAfterAnAnswerHoldNoThread) {
 }
 
 const std::string kBareLfHead =
-    "GET /eredmenyek/gyakorlas HTTP/1.1\nHost: x\nX-A: bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
+    "GET /eredmenyek/gyakorlas HTTP/1.1\nHost: x\nX-A: "
+    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
     "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n\n";
 const std::string kCrLfHead =
     "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\nX-A: bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
@@ -246,7 +255,8 @@ class ConnectionsPerAddress : public ServerFixture {
 TEST_F(ConnectionsPerAddress, AnAddressBeyondItsShareIsRefusedOthersAreServed) {
   std::vector<std::unique_ptr<RawConnection>> held;
   for (int i = 0; i < 3; ++i) {
-    held.push_back(std::make_unique<RawConnection>(server_->port(), "127.0.3.1"));
+    held.push_back(
+        std::make_unique<RawConnection>(server_->port(), "127.0.3.1"));
   }
   std::this_thread::sleep_for(200ms);
   RawConnection extra(server_->port(), "127.0.3.1");
@@ -257,14 +267,16 @@ TEST_F(ConnectionsPerAddress, AnAddressBeyondItsShareIsRefusedOthersAreServed) {
 
   EXPECT_EQ(Get("/bq/g.bin")->status, 200);
   // A held connection of the full address is still served.
-  held[0]->Send("GET /bq/g.bin HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  held[0]->Send(
+      "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(StatusOf(held[0]->ReadAll(5)), 200);
 }
 
 TEST_F(ConnectionsPerAddress, ATrustedProxyCarriesManyClients) {
   std::vector<std::unique_ptr<RawConnection>> proxied;
   for (int i = 0; i < 6; ++i) {
-    proxied.push_back(std::make_unique<RawConnection>(server_->port(), "127.0.3.9"));
+    proxied.push_back(
+        std::make_unique<RawConnection>(server_->port(), "127.0.3.9"));
   }
   std::this_thread::sleep_for(200ms);
   for (auto& connection : proxied) {
@@ -326,7 +338,8 @@ TEST_F(FewOpenFiles, IdleConnectionsAreShedForNewcomers) {
   std::vector<std::unique_ptr<RawConnection>> idle;
   for (int i = 0; i < kOpenFiles + 40; ++i) {
     const std::string source = "127.0.5." + std::to_string(1 + i % 20);
-    idle.push_back(std::make_unique<RawConnection>(server_->port(), source.c_str()));
+    idle.push_back(
+        std::make_unique<RawConnection>(server_->port(), source.c_str()));
   }
   std::this_thread::sleep_for(500ms);
 
@@ -364,12 +377,12 @@ TEST_F(Desync, AnErrorInABodyEndsTheConnection) {
   // A body cut short by a wrong chunk size, then a whole POST.
   const std::string body = Upload(5);
   RawConnection attacker(server_->port());
-  ASSERT_TRUE(attacker.Send(
-      "POST " + std::string(kUploadPath) +
-      " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
-      "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
-      "zz\r\n" +
-      WholePost(body)));
+  ASSERT_TRUE(
+      attacker.Send("POST " + std::string(kUploadPath) +
+                    " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+                    "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
+                    "zz\r\n" +
+                    WholePost(body)));
   const std::string answer = attacker.ReadAll(5);
   EXPECT_EQ(StatusOf(answer), 400);
   EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
@@ -394,12 +407,10 @@ TEST_F(Desync, ABodyNoPageTakesIsRefusedOnItsHeadAndEndsTheConnection) {
     int status;
   };
   const Case cases[] = {
-      {"GET with a length", "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\n" + length +
-                                "\r\n" + hidden,
-       400},
-      {"GET chunked", "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n" +
-                          chunked,
-       400},
+      {"GET with a length",
+       "GET /bq/g.bin HTTP/1.1\r\nHost: x\r\n" + length + "\r\n" + hidden, 400},
+      {"GET chunked",
+       "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n" + chunked, 400},
       {"HEAD with a length",
        "HEAD /bq/g.bin HTTP/1.1\r\nHost: x\r\n" + length + "\r\n" + hidden,
        400},
@@ -412,9 +423,9 @@ TEST_F(Desync, ABodyNoPageTakesIsRefusedOnItsHeadAndEndsTheConnection) {
        "POST /nincs/ilyen HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n" +
            length + "\r\n" + hidden,
        404},
-      {"PUT to an upload page", "PUT " + std::string(kUploadPath) +
-                                    " HTTP/1.1\r\nHost: x\r\n" + length +
-                                    "\r\n" + hidden,
+      {"PUT to an upload page",
+       "PUT " + std::string(kUploadPath) + " HTTP/1.1\r\nHost: x\r\n" + length +
+           "\r\n" + hidden,
        405},
   };
   for (const Case& c : cases) {
@@ -454,9 +465,9 @@ TEST_F(OneThread, NoMoreConnectionsWaitForTheFullServerThanItHasThreads) {
   std::vector<std::unique_ptr<RawConnection>> waiting;
   for (int i = 0; i < 20; ++i) {
     waiting.push_back(std::make_unique<RawConnection>(server_->port()));
-    ASSERT_TRUE(waiting.back()->Send(
-        "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n"
-        "Connection: close\r\n\r\n"));
+    ASSERT_TRUE(
+        waiting.back()->Send("GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n"
+                             "Connection: close\r\n\r\n"));
   }
   std::this_thread::sleep_for(500ms);
   int refused = 0;
@@ -495,7 +506,8 @@ TEST_F(UploadRate, BeyondTheRateUploadsWaitThenAreTakenAgain) {
   EXPECT_EQ(refused->status, 429);
   EXPECT_EQ(refused->body.find(kConfirmationMarker), std::string::npos);
   // One upload comes back every three seconds.
-  const int retry_after = std::atoi(refused->get_header_value("Retry-After").c_str());
+  const int retry_after =
+      std::atoi(refused->get_header_value("Retry-After").c_str());
   EXPECT_GE(retry_after, 1);
   EXPECT_LE(retry_after, 3);
   EXPECT_EQ(SubmissionCount(), 20);
@@ -523,7 +535,8 @@ TEST_F(SmallQuota, AFullStoreRefusesWithInsufficientStorage) {
       kUploadPath, "email=a&name=Second&message=" + message, kForm);
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 507);
-  EXPECT_NE(refused->body.find("A szerver tárhelye megtelt"), std::string::npos);
+  EXPECT_NE(refused->body.find("A szerver tárhelye megtelt"),
+            std::string::npos);
   EXPECT_EQ(refused->body.find(kConfirmationMarker), std::string::npos);
   EXPECT_EQ(SubmissionCount(), 1);
 }

@@ -7,13 +7,13 @@
 
 #include <set>
 
+#include "engine/online/directory_lists.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/package_soundness.h"
 #include "server/lib/content/content_bundle.h"
 #include "server/lib/content/member_ids.h"
 #include "server/lib/content/member_key_file.h"
 #include "server/lib/http/resource_paths.h"
-#include "engine/online/directory_lists.h"
-#include "engine/online/package_codec.h"
-#include "engine/online/package_soundness.h"
 
 namespace billora {
 namespace {
@@ -41,9 +41,8 @@ TEST(MemberKeyring, StoredKeysAreUsedTheRestDerivedOnceAndUnlistedDropped) {
       {"PK00000001", stored},
       {"GONE000001", *NewStoredMemberKey(kFast, "GONE000001")}};
 
-  const Expected<std::size_t> first =
-      keyring.Prepare({"PK00000001", "AB23CD45EF", "XY98765432", "AB23CD45EF"},
-                      file);
+  const Expected<std::size_t> first = keyring.Prepare(
+      {"PK00000001", "AB23CD45EF", "XY98765432", "AB23CD45EF"}, file);
   ASSERT_TRUE(first) << first.error();
   EXPECT_EQ(*first, 2u);
   EXPECT_EQ(keyring.keys().size(), 3u);
@@ -124,14 +123,13 @@ TEST(MemberKeyFile, ADamagedFileIsRefusedWithItsLine) {
 }
 
 // The directory served for `content`, split as the client splits it.
-DirectoryLists ServedDirectory(const Content& content,
-                               MemberKeyring& keyring,
+DirectoryLists ServedDirectory(const Content& content, MemberKeyring& keyring,
                                ContentBundle* bundle_out = nullptr) {
   Expected<ContentBundle> bundle = BuildBundle(content, keyring);
   EXPECT_TRUE(bundle) << bundle.error();
   if (!bundle) return {};
-  const Expected<PackageContent> package = DecodePackage(
-      bundle->resources.at(content.directory_package_path).body);
+  const Expected<PackageContent> package =
+      DecodePackage(bundle->resources.at(content.directory_package_path).body);
   EXPECT_TRUE(package);
   if (bundle_out) *bundle_out = *bundle;
   return SplitDirectory(UsablePayload(PackageKind::kDirectory, *package));
@@ -157,13 +155,12 @@ TEST(MemberKeyring, TheDirectoryIsSealedWithTheStoredKeys) {
   EXPECT_TRUE(bundle.notices.empty());
   EXPECT_EQ(first.member_list_header, "BQM2;1;8192;2");
   ASSERT_EQ(first.member_list.size(), 3u);
-  EXPECT_TRUE(std::is_sorted(first.member_list.begin(),
-                             first.member_list.end()));
+  EXPECT_TRUE(
+      std::is_sorted(first.member_list.begin(), first.member_list.end()));
   bool stored_salt_used = false;
   for (const std::string& line : first.member_list) {
-    stored_salt_used |=
-        line.find(";" + file.keys["AB23CD45EF"].key.tag + ";") !=
-        std::string::npos;
+    stored_salt_used |= line.find(";" + file.keys["AB23CD45EF"].key.tag +
+                                  ";") != std::string::npos;
   }
   EXPECT_TRUE(stored_salt_used);
   for (const MemberEntry& member : content.members) {
@@ -187,8 +184,7 @@ TEST(MemberKeyring, TheDirectoryIsSealedWithTheStoredKeys) {
   ServedDirectory(content, fresh, &bundle);
   EXPECT_EQ(bundle.member_keys_derived, 3u);
   ASSERT_EQ(bundle.notices.size(), 1u);
-  EXPECT_NE(bundle.notices[0].find("other argon2id limits"),
-            std::string::npos);
+  EXPECT_NE(bundle.notices[0].find("other argon2id limits"), std::string::npos);
 }
 
 TEST(MemberIds, NewIdsAreRandomAndOfTheMemberIdForm) {
@@ -221,7 +217,8 @@ TEST(MemberIds, CountedIdsAreWarnedAbout) {
     bool warned;
   };
   const Case cases[] = {
-      {"the sample's counter", {"PK00000001", "PK00000002", "PK00000003"},
+      {"the sample's counter",
+       {"PK00000001", "PK00000002", "PK00000003"},
        true},
       {"a counter in steps of ten", {"AB00000010", "AB00000020"}, true},
       {"a counter in front", {"0000017XYZ", "0000018XYZ"}, true},
@@ -235,8 +232,7 @@ TEST(MemberIds, CountedIdsAreWarnedAbout) {
     EXPECT_EQ(warning.has_value(), c.warned) << c.what;
     if (warning) {
       EXPECT_EQ(warning->find('\n'), std::string::npos);
-      EXPECT_NE(warning->find("billora-pack new-member-id"),
-                std::string::npos);
+      EXPECT_NE(warning->find("billora-pack new-member-id"), std::string::npos);
     }
   }
 }

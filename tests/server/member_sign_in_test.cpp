@@ -9,9 +9,9 @@
 
 #include "engine/online/down_check.h"
 #include "engine/online/member_sealing.h"
+#include "engine/text/cp1250.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/whole_file.h"
-#include "engine/text/cp1250.h"
 
 namespace billora::test {
 namespace {

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/server/postgres_cluster.h"
 #include "server/lib/store/postgres_connection.h"
 #include "server/lib/store/store.h"
+#include "tests/server/postgres_cluster.h"
 
 namespace billora::test {
 namespace {

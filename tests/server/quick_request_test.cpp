@@ -47,12 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         QuickCase{"query dropped",
                   "GET /bq/szoveg61.binf?t=12&x=%20 HTTP/1.1\r\n\r\nNEXT",
                   QuickRequestKind::kQuick, "/bq/szoveg61.binf"},
-        QuickCase{"close",
-                  kGet + "host: x\r\nConnection:  close \r\n\r\nNEXT",
+        QuickCase{"close", kGet + "host: x\r\nConnection:  close \r\n\r\nNEXT",
                   QuickRequestKind::kQuick, "/bq/g.bin", true},
-        QuickCase{"keep-alive asked", kGet + "CONNECTION: keep-alive\r\n\r\nNEXT",
+        QuickCase{"keep-alive asked",
+                  kGet + "CONNECTION: keep-alive\r\n\r\nNEXT",
                   QuickRequestKind::kQuick, "/bq/g.bin", false},
-        QuickCase{"close in other letters", kGet + "Connection: Close\r\n\r\nNEXT",
+        QuickCase{"close in other letters",
+                  kGet + "Connection: Close\r\n\r\nNEXT",
                   QuickRequestKind::kQuick, "/bq/g.bin", false},
         QuickCase{"encoding", kGet + "Accept-Encoding: gzip\r\n\r\nNEXT",
                   QuickRequestKind::kQuick, "/bq/g.bin", false, true},
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                   QuickRequestKind::kOther},
         QuickCase{"expect", kGet + "Expect: 100-continue\r\n\r\n",
                   QuickRequestKind::kOther},
-        QuickCase{"no colon", kGet + "Host x\r\n\r\n", QuickRequestKind::kOther},
+        QuickCase{"no colon", kGet + "Host x\r\n\r\n",
+                  QuickRequestKind::kOther},
         QuickCase{"space before colon", kGet + "Host : x\r\n\r\n",
                   QuickRequestKind::kOther},
         QuickCase{"folded header", kGet + "Host: x\r\n y\r\n\r\n",
@@ -117,8 +119,8 @@ TEST(QuickRequestForwardedFor, IsTakenForTheLogWithoutChangingTheAnswer) {
       "\r\n\r\n");
   EXPECT_EQ(request.kind, QuickRequestKind::kQuick);
   EXPECT_EQ(request.forwarded_for, "192.0.2.1, 198.51.100.7");
-  EXPECT_TRUE(ReadQuickRequest("GET /bq/g.bin HTTP/1.1\r\n\r\n")
-                  .forwarded_for.empty());
+  EXPECT_TRUE(
+      ReadQuickRequest("GET /bq/g.bin HTTP/1.1\r\n\r\n").forwarded_for.empty());
 }
 
 struct LengthCase {
@@ -134,7 +136,8 @@ void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.what; }
 class AnnouncedLengthTest : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(AnnouncedLengthTest, IsReadFromAWholePlainHead) {
-  const std::optional<AnnouncedLength> got = ReadAnnouncedLength(GetParam().bytes);
+  const std::optional<AnnouncedLength> got =
+      ReadAnnouncedLength(GetParam().bytes);
   ASSERT_EQ(got.has_value(), GetParam().found);
   if (!got) return;
   EXPECT_EQ(got->head_length, GetParam().head_length);
@@ -148,18 +151,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LengthCase{"plain", kPost + "Content-Length: 12\r\n\r\nemail=", true,
                    kPost.size() + 22, 12},
-        LengthCase{"bare LF", "POST / HTTP/1.1\ncontent-length:  7 \n\nab", true,
-                   37, 7},
+        LengthCase{"bare LF", "POST / HTTP/1.1\ncontent-length:  7 \n\nab",
+                   true, 37, 7},
         LengthCase{"zero", kPost + "Content-Length: 0\r\n\r\n", true,
                    kPost.size() + 21, 0},
         LengthCase{"head not whole", kPost + "Content-Length: 12\r\n", false},
         LengthCase{"no length", kPost + "Host: x\r\n\r\n", false},
-        LengthCase{"chunked", kPost + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", false},
-        LengthCase{"expects 100", kPost + "Expect: 100-continue\r\nContent-Length: 5\r\n\r\n", false},
-        LengthCase{"two lengths", kPost + "Content-Length: 5\r\nContent-Length: 5\r\n\r\n", false},
+        LengthCase{
+            "chunked",
+            kPost + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n",
+            false},
+        LengthCase{"expects 100",
+                   kPost + "Expect: 100-continue\r\nContent-Length: 5\r\n\r\n",
+                   false},
+        LengthCase{"two lengths",
+                   kPost + "Content-Length: 5\r\nContent-Length: 5\r\n\r\n",
+                   false},
         LengthCase{"not a number", kPost + "Content-Length: 5x\r\n\r\n", false},
         LengthCase{"signed", kPost + "Content-Length: +5\r\n\r\n", false},
-        LengthCase{"too long a number", kPost + "Content-Length: 1234567890123456\r\n\r\n", false}),
+        LengthCase{"too long a number",
+                   kPost + "Content-Length: 1234567890123456\r\n\r\n", false}),
     [](const testing::TestParamInfo<LengthCase>& info) {
       std::string name;
       for (const char c : std::string(info.param.what)) {
@@ -169,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ResourcePathsWithOwnRoute, AreTheRoutesBeforeTheResources) {
-  for (const char* path : {"/", "/feltoltes/gyakorlas", "/feltoltes/verseny",
-                           "/feltoltes/teszt", "/eredmenyek/gyakorlas",
-                           "/eredmenyek/verseny", "/bq/jelzo/AB12.txt"}) {
+  for (const char* path :
+       {"/", "/feltoltes/gyakorlas", "/feltoltes/verseny", "/feltoltes/teszt",
+        "/eredmenyek/gyakorlas", "/eredmenyek/verseny", "/bq/jelzo/AB12.txt"}) {
     EXPECT_TRUE(HasOwnRoute(path)) << path;
   }
   for (const char* path : {"/bq/g.bin", "/bq/jelzo/.txt", "/bq/jelzo/AB12",

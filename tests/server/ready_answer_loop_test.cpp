@@ -12,10 +12,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>

@@ -6,8 +6,8 @@
 #include <memory>
 #include <regex>
 
-#include "tests/server/server_fixture.h"
 #include "server/lib/store/store.h"
+#include "tests/server/server_fixture.h"
 
 namespace billora::test {
 namespace {

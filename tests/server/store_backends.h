@@ -18,8 +18,7 @@ namespace billora::test {
 struct StoreBackend {
   std::string name;  // a test-name suffix: letters and digits only
   // `folder` is the test's own temporary folder, removed after the test.
-  std::function<std::string(const std::filesystem::path& folder)>
-      new_location;
+  std::function<std::string(const std::filesystem::path& folder)> new_location;
 };
 
 // Test names and failure messages show the backend by its name.

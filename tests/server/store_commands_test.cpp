@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "engine/online/upload_channel.h"
+#include "server/lib/store/store.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/whole_file.h"
-#include "server/lib/store/store.h"
 
 namespace billora::test {
 namespace {

@@ -3,8 +3,8 @@
 // results boards and the contestant markers.
 
 #include "engine/online/upload_channel.h"
-#include "tests/server/server_fixture.h"
 #include "engine/text/cp1250.h"
+#include "tests/server/server_fixture.h"
 #include "tests/server/work_upload.h"
 
 namespace billora::test {
@@ -150,10 +150,9 @@ TEST_F(Uploads, APracticeUploadOfAListedIdWritesNoMarker) {
   Writing writing;
   writing.upload_id = "VB2025";
   writing.competition = true;
-  ASSERT_TRUE(Confirmed(SubmitUploadForm("/feltoltes/gyakorlas",
-                                         kCompetitionSenderEmail,
-                                         NameField("", writing),
-                                         Message(writing, false))));
+  ASSERT_TRUE(Confirmed(
+      SubmitUploadForm("/feltoltes/gyakorlas", kCompetitionSenderEmail,
+                       NameField("", writing), Message(writing, false))));
   EXPECT_EQ(Get("/bq/jelzo/VB2025.txt")->status, 404);
 }
 

@@ -16,7 +16,7 @@ struct ServerSetup {
   std::filesystem::path binary;  // billora-server (BILLORA_SERVER_BIN)
   std::filesystem::path content;
   std::filesystem::path database;
-  std::filesystem::path output;      // a pair of output files for each start
+  std::filesystem::path output;  // a pair of output files for each start
   std::vector<std::string> options = {};  // further command-line options
 };
 

@@ -86,8 +86,8 @@ TEST_F(BilloraEvalOffice, DocumentsGiveTheFiguresOfTheirTexts) {
   for (const auto& [work, etalon] : documents) {
     SCOPED_TRACE(work + " " + etalon);
     const JsonValue office = RunJson(work, etalon);
-    for (const char* field : {"keystrokes", "errors", "error_rate",
-                              "net_keystrokes"}) {
+    for (const char* field :
+         {"keystrokes", "errors", "error_rate", "net_keystrokes"}) {
       EXPECT_EQ(office[field].number, text[field].number) << field;
     }
     EXPECT_EQ(office["grade"].text, text["grade"].text);
@@ -104,7 +104,8 @@ TEST_F(BilloraEvalOffice, DocumentsGiveTheFiguresOfTheirTexts) {
 // A work typed as flowing paragraphs keeps the lines the word processor
 // broke it into, wider than the typing width; the copy is still faultless.
 TEST_F(BilloraEvalOffice, FlowingWorkKeepsTheWordProcessorsLines) {
-  const JsonValue text = RunJson(Office("eval_flow.txt"), Office("eval_flow.txt"));
+  const JsonValue text =
+      RunJson(Office("eval_flow.txt"), Office("eval_flow.txt"));
   const JsonValue office =
       RunJson(Office("eval_flow.docx"), Office("eval_flow.txt"));
   EXPECT_FALSE(office["enter_use"].boolean);
@@ -113,8 +114,7 @@ TEST_F(BilloraEvalOffice, FlowingWorkKeepsTheWordProcessorsLines) {
   ASSERT_FALSE(office["rows"].items.empty());
   const std::string first_row = office["rows"].items[0]["text"].text;
   // "töltöttünk" ends the first line at LibreOffice's default page width.
-  EXPECT_NE(first_row.find("napot töltöttünk"), std::string::npos)
-      << first_row;
+  EXPECT_NE(first_row.find("napot töltöttünk"), std::string::npos) << first_row;
   EXPECT_NE(text["rows"].items[0]["text"].text, first_row);
 }
 
@@ -151,17 +151,16 @@ TEST_F(BilloraEvalOffice, UnusableDocumentsExitTwoWithOneLine) {
   ExpectNothingLeftInTmp();
 }
 
-TEST_F(BilloraEvalOffice, WithoutLibreOfficeADocumentIsAnErrorAndTextStillWorks) {
+TEST_F(BilloraEvalOffice,
+       WithoutLibreOfficeADocumentIsAnErrorAndTextStillWorks) {
   // /bin only: no soffice. /usr/bin/python3 is found by its full path.
   const fs::path empty_bin = scratch_.path() / "bin";
   fs::create_directories(empty_bin);
-  ExpectOneLineError(
-      Run({Office("eval_work.docx"), Office("eval_etalon.txt")},
-          empty_bin.string()),
-      "LibreOffice is not installed");
-  const ProcessResult text =
-      Run({Office("eval_work.txt"), Office("eval_etalon.txt")},
-          empty_bin.string());
+  ExpectOneLineError(Run({Office("eval_work.docx"), Office("eval_etalon.txt")},
+                         empty_bin.string()),
+                     "LibreOffice is not installed");
+  const ProcessResult text = Run(
+      {Office("eval_work.txt"), Office("eval_etalon.txt")}, empty_bin.string());
   EXPECT_EQ(text.exit_code, 0) << text.err;
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/cp1250.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/tools/mini_json.h"
-#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/records/durable_file.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/whole_file.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/password_hash.h"
 #include "engine/shell/station_setup.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace billora {
 namespace {

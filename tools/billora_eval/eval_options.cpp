@@ -107,9 +107,10 @@ Expected<EvalOptions> ParseEvalOptions(const std::vector<std::string>& args) {
       if (!ParseInt(value, options.office_timeout) ||
           options.office_timeout < 1 ||
           options.office_timeout > kMaxOfficeTimeout) {
-        return Fail("--office-timeout must be a whole number of seconds from "
-                    "1 to " + std::to_string(kMaxOfficeTimeout) + ", not '" +
-                    value + "'");
+        return Fail(
+            "--office-timeout must be a whole number of seconds from "
+            "1 to " +
+            std::to_string(kMaxOfficeTimeout) + ", not '" + value + "'");
       }
     } else {
       return Fail("unknown option " + name);

@@ -22,8 +22,8 @@ struct EvalOptions {
   std::optional<bool> enter_use;  // unset: detected from the work
   int width = 0;                  // 0: the width of the etalon's typing
   int bench_runs = 0;             // 0: no timing
-  int office_timeout = 0;         // seconds for one LibreOffice conversion, 0: default
-  bool help = false;              // --help: print the usage and stop
+  int office_timeout = 0;  // seconds for one LibreOffice conversion, 0: default
+  bool help = false;       // --help: print the usage and stop
   std::string work_path;
   std::string etalon_path;
 };

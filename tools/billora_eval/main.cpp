@@ -12,10 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/billora_eval/eval_options.h"
-#include "tools/billora_eval/eval_output.h"
-#include "tools/billora_eval/input_file.h"
-#include "tools/billora_eval/office_input.h"
 #include "engine/measures/evaluation.h"
 #include "engine/measures/evaluation_document.h"
 #include "engine/records/typing_width.h"
@@ -23,6 +19,10 @@
 #include "engine/shell/rtf_writer.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tools/billora_eval/eval_options.h"
+#include "tools/billora_eval/eval_output.h"
+#include "tools/billora_eval/input_file.h"
+#include "tools/billora_eval/office_input.h"
 
 namespace {
 
@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
   if (converted_work) {
     // The word processor's lines are the work's lines; the editor they are
     // fitted to is as wide as the work is typed.
-    work.analysis =
-        billora::AnalyseConvertedWork(*converted_work, evaluation_options.width);
+    work.analysis = billora::AnalyseConvertedWork(*converted_work,
+                                                  evaluation_options.width);
     work.text = billora::JoinCrLf(work.analysis->lines);
   }
   if (options.bench_runs > 0) {

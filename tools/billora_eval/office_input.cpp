@@ -47,17 +47,17 @@ std::string FailureReason(const Error& error, int timeout_seconds) {
   std::string reason;
   switch (error.kind) {
     case ErrorKind::kNotFound:
-      reason = "LibreOffice is not installed (soffice and python3 with uno "
-               "are needed)";
+      reason =
+          "LibreOffice is not installed (soffice and python3 with uno "
+          "are needed)";
       break;
     case ErrorKind::kNotStarted:
       reason = "LibreOffice did not start";
       break;
     case ErrorKind::kTimedOut:
-      reason = timeout_seconds > 0
-                   ? "LibreOffice did not finish in " +
-                         std::to_string(timeout_seconds) + " s"
-                   : "LibreOffice did not finish in time";
+      reason = timeout_seconds > 0 ? "LibreOffice did not finish in " +
+                                         std::to_string(timeout_seconds) + " s"
+                                   : "LibreOffice did not finish in time";
       break;
     case ErrorKind::kCrashed:
       reason = "LibreOffice stopped unexpectedly";
@@ -95,7 +95,8 @@ std::string Head(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string head(kHeadBytes, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  head.resize(
+      static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
   return head;
 }
 
@@ -157,8 +158,7 @@ Expected<OfficeDocuments::Conversion> OfficeDocuments::Convert(
   if (!std::ifstream(path, std::ios::binary)) return fail("cannot be opened");
 
   const OfficeSettings settings = SettingsFor(timeout_seconds_);
-  const int timeout_seconds =
-      settings.job_timeout_ms / kMillisecondsPerSecond;
+  const int timeout_seconds = settings.job_timeout_ms / kMillisecondsPerSecond;
   if (!worker_) {
     if (!OfficeWorker::Installed(settings)) {
       return fail(FailureReason({ErrorKind::kNotFound, ""}, 0));

@@ -1,8 +1,8 @@
 #include "tools/billora_pack/member_commands.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -13,17 +13,17 @@
 #include <set>
 #include <thread>
 
-#include "tools/billora_pack/pack_commands.h"
-#include "server/lib/content/content_text.h"
-#include "server/lib/content/member_ids.h"
-#include "server/lib/content/member_key_file.h"
-#include "server/lib/content/member_keyring.h"
-#include "server/lib/content/people_files.h"
 #include "engine/online/directory_lists.h"
 #include "engine/online/member_sealing.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/package_soundness.h"
 #include "engine/text/cp1250.h"
+#include "server/lib/content/content_text.h"
+#include "server/lib/content/member_ids.h"
+#include "server/lib/content/member_key_file.h"
+#include "server/lib/content/member_keyring.h"
+#include "server/lib/content/people_files.h"
+#include "tools/billora_pack/pack_commands.h"
 
 namespace billora {
 namespace {
@@ -53,8 +53,7 @@ Expected<void> WriteAtomically(const fs::path& file, const std::string& text,
   ::fchmod(fd, mode);
   std::size_t written = 0;
   while (written < text.size()) {
-    const ssize_t n =
-        ::write(fd, text.data() + written, text.size() - written);
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
     if (n <= 0) break;
     written += static_cast<std::size_t>(n);
   }
@@ -114,7 +113,8 @@ int SealMembers(const fs::path& folder) {
     Expected<std::vector<NumberedLine>> lines =
         ReadContentLines(key_file, shown);
     if (!lines) return Fail(lines.error());
-    Expected<MemberKeyFile> parsed = ParseMemberKeyFile(ListEntries(*lines), shown);
+    Expected<MemberKeyFile> parsed =
+        ParseMemberKeyFile(ListEntries(*lines), shown);
     if (!parsed) return Fail(parsed.error() + " (mend or remove the file)");
     if (parsed->limits == stored.limits) {
       stored = std::move(*parsed);
@@ -155,8 +155,8 @@ int NewMemberIdCommand(const std::vector<std::string>& given) {
   unsigned long count = 1;
   if (args.size() > 1) return Fail("new-member-id wants [COUNT] [--prefix P]");
   if (args.size() == 1) {
-    const auto [end, error] = std::from_chars(
-        args[0].data(), args[0].data() + args[0].size(), count);
+    const auto [end, error] =
+        std::from_chars(args[0].data(), args[0].data() + args[0].size(), count);
     if (error != std::errc() || end != args[0].data() + args[0].size() ||
         count == 0 || count > kMaxIdsAtOnce) {
       return Fail("COUNT must be a number from 1 to " +
@@ -207,7 +207,8 @@ int AddMemberCommand(const std::vector<std::string>& given) {
   if (fs::exists(file)) {
     std::ifstream in(file, std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof()) return Fail(file.string() + ": cannot be read");
+    if (!in.good() && !in.eof())
+      return Fail(file.string() + ": cannot be read");
     if (!text.empty() && text.back() != '\n') text += '\n';
   }
   text += line + "\n";

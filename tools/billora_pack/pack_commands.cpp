@@ -8,13 +8,13 @@
 #include <fstream>
 #include <iostream>
 
-#include "tools/billora_pack/escaped_bytes.h"
 #include "engine/online/address_scrambling.h"
 #include "engine/online/member_sealing.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/package_soundness.h"
 #include "engine/online/upload_proof.h"
 #include "engine/text/cp1250.h"
+#include "tools/billora_pack/escaped_bytes.h"
 
 namespace billora {
 namespace {

@@ -9,15 +9,14 @@
 //                   [--teacher-password-stdin | --no-teacher-password]
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
-#include "engine/text/lines.h"
 #include "engine/records/durable_file.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/password_hash.h"
@@ -25,16 +24,19 @@
 #include "engine/shell/station_setup.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
 
 namespace {
 
 int Usage(const char* error) {
-  std::fprintf(stderr,
-               "billora-station: %s\n"
-               "usage: billora-station [--config-dir DIR] [--classroom on|off]\n"
-               "                       [--teacher-password-stdin | --no-teacher-password]\n"
-               "  DIR defaults to %s\n",
-               error, billora::DefaultStationConfigFolder().c_str());
+  std::fprintf(
+      stderr,
+      "billora-station: %s\n"
+      "usage: billora-station [--config-dir DIR] [--classroom on|off]\n"
+      "                       [--teacher-password-stdin | "
+      "--no-teacher-password]\n"
+      "  DIR defaults to %s\n",
+      error, billora::DefaultStationConfigFolder().c_str());
   return 2;
 }
 
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
       config_dir = argv[++i];
     } else if (argument == "--classroom" && i + 1 < argc) {
       const std::string_view value = argv[++i];
-      if (value != "on" && value != "off") return Usage("--classroom takes on or off");
+      if (value != "on" && value != "off")
+        return Usage("--classroom takes on or off");
       classroom = value == "on";
     } else if (argument == "--teacher-password-stdin") {
       read_password = true;
@@ -63,14 +66,17 @@ int main(int argc, char** argv) {
     }
   }
   if (config_dir.empty()) return Usage("--config-dir needs a folder");
-  if (read_password && clear_password) return Usage("choose one password option");
+  if (read_password && clear_password)
+    return Usage("choose one password option");
 
   const std::string folder = WithTrailingSeparator(Utf8ToCp1250(config_dir));
   std::error_code made;
   std::filesystem::create_directories(NativePath(folder), made);
   if (made) {
-    std::fprintf(stderr, "billora-station: cannot create %s: %s (run it as the administrator)\n",
-                 config_dir.c_str(), made.message().c_str());
+    std::fprintf(
+        stderr,
+        "billora-station: cannot create %s: %s (run it as the administrator)\n",
+        config_dir.c_str(), made.message().c_str());
     return 1;
   }
   const std::string path = folder + kSetupFileName;
@@ -90,22 +96,25 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!password.empty() && password.back() == '\r') password.pop_back();
-    const std::string typed = IsValidUtf8(password) ? Utf8ToCp1250(password) : password;
+    const std::string typed =
+        IsValidUtf8(password) ? Utf8ToCp1250(password) : password;
     setup.teacher_password_hash = SaltedPasswordHash(typed);
     if (setup.teacher_password_hash.empty()) {
-      std::fprintf(stderr, "billora-station: the password could not be hashed\n");
+      std::fprintf(stderr,
+                   "billora-station: the password could not be hashed\n");
       return 1;
     }
   }
-  const std::string content = JoinCrLf(WithStationSetup(file.lines, setup)) + "\r\n";
+  const std::string content =
+      JoinCrLf(WithStationSetup(file.lines, setup)) + "\r\n";
   const Expected<void> written = ReplaceFileDurably(NativePath(path), content);
   if (!written.ok()) {
     std::fprintf(stderr, "billora-station: %s (run it as the administrator)\n",
                  written.error().c_str());
     return 1;
   }
-  std::printf("%s: classroom start %s, teacher password %s\n", Cp1250ToUtf8(path).c_str(),
-              setup.classroom_start ? "on" : "off",
+  std::printf("%s: classroom start %s, teacher password %s\n",
+              Cp1250ToUtf8(path).c_str(), setup.classroom_start ? "on" : "off",
               setup.teacher_password_hash.empty() ? "not set" : "set");
   return 0;
 }

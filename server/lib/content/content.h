@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "server/lib/content/member_key_file.h"
 #include "engine/online/online_settings.h"
+#include "server/lib/content/member_key_file.h"
 
 namespace billora {
 

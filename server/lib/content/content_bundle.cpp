@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/online/package_codec.h"
 #include "server/lib/content/member_ids.h"
 #include "server/lib/content/member_keyring.h"
 #include "server/lib/http/resource_paths.h"
-#include "engine/online/package_codec.h"
 
 namespace billora {
 namespace {
@@ -94,9 +94,8 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
                   "settings");
   if (!error.empty()) return BundleResult::Failure(error);
 
-  Expected<std::vector<std::string>> directory =
-      DirectoryLines(content, keyring, bundle.notices,
-                     bundle.member_keys_derived);
+  Expected<std::vector<std::string>> directory = DirectoryLines(
+      content, keyring, bundle.notices, bundle.member_keys_derived);
   if (!directory) return BundleResult::Failure(directory.error());
   error = add_package(content.directory_package_path, *directory, "directory");
   if (!error.empty()) return BundleResult::Failure(error);

@@ -14,9 +14,7 @@ namespace fs = std::filesystem;
 ContentSource::ContentSource(fs::path folder, std::string public_base)
     : folder_(std::move(folder)), public_base_(std::move(public_base)) {}
 
-Expected<void> ContentSource::Load() {
-  return Rebuild(Fingerprint());
-}
+Expected<void> ContentSource::Load() { return Rebuild(Fingerprint()); }
 
 Expected<void> ContentSource::ReloadIfChanged() {
   std::string fingerprint = Fingerprint();

@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "server/lib/content/people_files.h"
 #include "engine/text/cp1250.h"
+#include "server/lib/content/people_files.h"
 
 namespace billora {
 namespace {
@@ -39,8 +39,8 @@ Expected<std::string> NewMemberId(std::string_view prefix) {
 std::optional<std::string> SequentialMemberIdWarning(
     const std::vector<std::string>& ids) {
   // Each digit run of an ID, with the rest of the ID around it as the key.
-  std::map<std::string, std::vector<std::pair<unsigned long long,
-                                              const std::string*>>>
+  std::map<std::string,
+           std::vector<std::pair<unsigned long long, const std::string*>>>
       runs;
   for (const std::string& id : ids) {
     for (std::size_t start = 0; start < id.size();) {
@@ -71,7 +71,8 @@ std::optional<std::string> SequentialMemberIdWarning(
   if (counted.empty()) return std::nullopt;
   auto first = counted.begin();
   return "warning: " + std::to_string(counted.size()) +
-         " member IDs look sequential (" + Cp1250ToUtf8(*first) + ", " + Cp1250ToUtf8(*std::next(first)) +
+         " member IDs look sequential (" + Cp1250ToUtf8(*first) + ", " +
+         Cp1250ToUtf8(*std::next(first)) +
          ", ...): whoever knows one can guess the others and open their "
          "lines of the directory; give the members random IDs "
          "(billora-pack new-member-id)";

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "server/lib/content/people_files.h"
 #include "engine/online/upload_proof.h"
 #include "engine/text/cp1250.h"
+#include "server/lib/content/people_files.h"
 
 namespace billora {
 namespace {

@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,7 +120,8 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   if (const Expected<void> loaded = server->content_->Load(); !loaded) {
     return Result::Failure("content: " + loaded.error());
   }
-  Expected<std::unique_ptr<Store>> store = Store::Open(cfg.database_path, StoreOptions{cfg.quota_bytes});
+  Expected<std::unique_ptr<Store>> store =
+      Store::Open(cfg.database_path, StoreOptions{cfg.quota_bytes});
   if (!store) return Result::Failure("database: " + store.error());
   server->store_ = std::move(*store);
   server->upload_slots_ = std::make_unique<UploadSlots>(cfg.upload_slots);
@@ -134,28 +134,29 @@ void BilloraServer::RegisterRoutes() {
   httplib::Server& http = *http_;
   http.new_task_queue = [] { return new PassOnAtOnce(); };
   http.set_payload_max_length(config_.max_body_bytes);
-  RefuseOversizeBodies(http, config_.max_body_bytes,
-                       {std::string(kPracticeUploadPath),
-                        std::string(kCompetitionUploadPath),
-                        std::string(kTestUploadPath)});
+  RefuseOversizeBodies(
+      http, config_.max_body_bytes,
+      {std::string(kPracticeUploadPath), std::string(kCompetitionUploadPath),
+       std::string(kTestUploadPath)});
   http.set_read_timeout(kReadTimeoutSeconds, 0);
   http.set_write_timeout(kWriteTimeoutSeconds, 0);
   http.set_keep_alive_timeout(
-      std::chrono::duration_cast<std::chrono::seconds>(kKeepAlive.idle).count());
+      std::chrono::duration_cast<std::chrono::seconds>(kKeepAlive.idle)
+          .count());
   http.set_keep_alive_max_count(kKeepAlive.requests);
-  http.set_logger([this](const httplib::Request& req,
-                         const httplib::Response& res) {
-    const std::string client =
-        ClientAddress(req.remote_addr, ForwardedFor(req), trusted_proxies_);
-    RequestLogEntry entry;
-    entry.client = client;
-    entry.method = req.method;
-    entry.path = req.path;
-    entry.status = res.status;
-    entry.bytes = res.body.size();
-    entry.duration = std::chrono::steady_clock::now() - RequestStart();
-    request_log_->Record(entry);
-  });
+  http.set_logger(
+      [this](const httplib::Request& req, const httplib::Response& res) {
+        const std::string client =
+            ClientAddress(req.remote_addr, ForwardedFor(req), trusted_proxies_);
+        RequestLogEntry entry;
+        entry.client = client;
+        entry.method = req.method;
+        entry.path = req.path;
+        entry.status = res.status;
+        entry.bytes = res.body.size();
+        entry.duration = std::chrono::steady_clock::now() - RequestStart();
+        request_log_->Record(entry);
+      });
   http_->SetDeadlines(config_.head_deadline, config_.body_deadline);
   http_->SetCloseHook(
       [gate = connection_gate_.get()](int sock) { gate->Release(sock); });
@@ -196,8 +197,8 @@ void BilloraServer::StartConnectionServing() {
   handed_off_pool_ = std::make_unique<httplib::ThreadPool>(
       static_cast<std::size_t>(std::max(1, config_.threads)));
   ReadyAnswerLoopOptions loop_options;
-  loop_options.threads = static_cast<int>(
-      std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  loop_options.threads =
+      static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   loop_options.keep_alive = kKeepAlive;
   loop_options.read_timeout = std::chrono::seconds(kReadTimeoutSeconds);
   loop_options.write_timeout = std::chrono::seconds(kWriteTimeoutSeconds);

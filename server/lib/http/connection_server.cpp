@@ -154,8 +154,9 @@ class ConnectionStream : public httplib::Stream {
       return false;
     }
     const bool deadline_first = left <= read_timeout_ms_;
-    if (WaitFor(sock_, POLLIN,
-                static_cast<int>(std::min<long long>(left, read_timeout_ms_)))) {
+    if (WaitFor(
+            sock_, POLLIN,
+            static_cast<int>(std::min<long long>(left, read_timeout_ms_)))) {
       return true;
     }
     if (deadline_first) state_.deadline_passed = true;
@@ -232,7 +233,8 @@ void ConnectionServer::SetAdopter(std::function<void(socket_t sock)> adopt) {
   adopt_ = std::move(adopt);
 }
 
-void ConnectionServer::SetCloseHook(std::function<void(socket_t sock)> closing) {
+void ConnectionServer::SetCloseHook(
+    std::function<void(socket_t sock)> closing) {
   closing_ = std::move(closing);
 }
 
@@ -258,8 +260,10 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
 bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
   bool ret = false;
   const int keep_alive_ms = Milliseconds(keep_alive_timeout_sec_, 0);
-  SetTimeout(sock, SO_RCVTIMEO, Milliseconds(read_timeout_sec_, read_timeout_usec_));
-  SetTimeout(sock, SO_SNDTIMEO, Milliseconds(write_timeout_sec_, write_timeout_usec_));
+  SetTimeout(sock, SO_RCVTIMEO,
+             Milliseconds(read_timeout_sec_, read_timeout_usec_));
+  SetTimeout(sock, SO_SNDTIMEO,
+             Milliseconds(write_timeout_sec_, write_timeout_usec_));
   ReadBuffer buffer;
   buffer.end = read_ahead.size();
   buffer.bytes = std::move(read_ahead);

@@ -1,5 +1,3 @@
-#include "server/lib/http/loop_worker.h"
-
 #include <sys/epoll.h>
 #include <sys/socket.h>
 
@@ -15,6 +13,7 @@
 
 #include "server/lib/http/client_address.h"
 #include "server/lib/http/connection_gate.h"
+#include "server/lib/http/loop_worker.h"
 #include "server/lib/http/quick_request.h"
 #include "server/lib/http/request_log.h"
 #include "server/lib/http/upload_limits.h"
@@ -123,8 +122,8 @@ void ReadyAnswerLoop::Worker::Process(Connection& connection) {
       break;
     }
     ++connection.answered;
-    const bool last = request.close ||
-                      connection.answered >= options_.keep_alive.requests;
+    const bool last =
+        request.close || connection.answered >= options_.keep_alive.requests;
     const std::string& answer =
         last ? found->second.closing : found->second.keep_alive;
     connection.out += answer;
@@ -248,8 +247,7 @@ void ReadyAnswerLoop::Worker::Sweep(Clock::time_point now) {
     }
     const auto quiet = now - connection->progress;
     const bool over =
-        connection->AnswersQueued()
-            ? quiet > options_.write_timeout
+        connection->AnswersQueued() ? quiet > options_.write_timeout
         : !connection->in.empty()
             ? quiet > options_.read_timeout ||
                   now - connection->head_started > options_.head_deadline

@@ -20,7 +20,7 @@ struct Connection {
   std::string out;
   std::size_t out_sent = 0;
   std::size_t answered = 0;
-  bool closing = false;       // close once the answers have left
+  bool closing = false;          // close once the answers have left
   bool for_full_server = false;  // hand off once the answers have left
   bool peer_done = false;
   std::uint32_t interest = 0;

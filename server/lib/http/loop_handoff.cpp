@@ -1,5 +1,3 @@
-#include "server/lib/http/loop_worker.h"
-
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "server/lib/http/loop_worker.h"
 
 namespace billora {
 namespace {

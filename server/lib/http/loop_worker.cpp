@@ -41,9 +41,9 @@ void ReadyAnswerLoop::Worker::Run() {
   std::array<epoll_event, 256> events;
   Clock::time_point swept = Clock::now();
   for (;;) {
-    const int ready = ::epoll_wait(epoll_, events.data(),
-                                   static_cast<int>(events.size()),
-                                   kSweepMilliseconds);
+    const int ready =
+        ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()),
+                     kSweepMilliseconds);
     for (int i = 0; i < ready; ++i) {
       auto* connection = static_cast<Connection*>(events[i].data.ptr);
       if (connection == nullptr) {

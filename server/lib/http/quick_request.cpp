@@ -11,15 +11,15 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 bool IsTokenChar(unsigned char c) {
   static constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
-  return std::isalnum(c) != 0 || kMarks.find(static_cast<char>(c)) !=
-                                     std::string_view::npos;
+  return std::isalnum(c) != 0 ||
+         kMarks.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // Path characters that the server takes literally: no percent escapes (the
 // library decodes them) and nothing a route could read differently.
 bool IsPlainPathChar(unsigned char c) {
-  return std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' ||
-         c == '_' || c == '~';
+  return std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_' ||
+         c == '~';
 }
 
 bool HasBareLineFeed(std::string_view bytes) {
@@ -38,9 +38,10 @@ bool IsFieldValueChar(unsigned char c) {
 
 bool NameIs(std::string_view name, std::string_view lower) {
   return name.size() == lower.size() &&
-         std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
+         std::equal(name.begin(), name.end(), lower.begin(),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) == b;
+                    });
 }
 
 std::string_view Trimmed(std::string_view value) {
@@ -78,10 +79,9 @@ bool ReadRequestLine(std::string_view line, QuickRequest& request) {
     return false;
   }
   if (query != std::string_view::npos &&
-      !std::all_of(line.begin() + static_cast<std::ptrdiff_t>(query),
-                   line.end(), [](char c) {
-                     return IsVisible(static_cast<unsigned char>(c));
-                   })) {
+      !std::all_of(
+          line.begin() + static_cast<std::ptrdiff_t>(query), line.end(),
+          [](char c) { return IsVisible(static_cast<unsigned char>(c)); })) {
     return false;
   }
   request.path = path;
@@ -94,9 +94,9 @@ bool ReadHeader(std::string_view line, QuickRequest& request,
   if (colon == 0 || colon == std::string_view::npos) return false;
   const std::string_view name = line.substr(0, colon);
   const std::string_view value = line.substr(colon + 1);
-  if (!std::all_of(name.begin(), name.end(), [](char c) {
-        return IsTokenChar(static_cast<unsigned char>(c));
-      }) ||
+  if (!std::all_of(
+          name.begin(), name.end(),
+          [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); }) ||
       !std::all_of(value.begin(), value.end(), [](char c) {
         return IsFieldValueChar(static_cast<unsigned char>(c));
       })) {
@@ -185,7 +185,8 @@ std::optional<AnnouncedLength> ReadAnnouncedLength(std::string_view bytes) {
       return std::nullopt;
     }
     std::size_t number = 0;
-    for (const char c : value) number = number * 10 + static_cast<std::size_t>(c - '0');
+    for (const char c : value)
+      number = number * 10 + static_cast<std::size_t>(c - '0');
     length = number;
   }
   if (!length) return std::nullopt;

@@ -23,11 +23,11 @@ enum class QuickRequestKind {
 
 struct QuickRequest {
   QuickRequestKind kind = QuickRequestKind::kIncomplete;
-  std::string_view path;        // without the query
-  bool close = false;           // "Connection: close"
-  bool accepts_encoding = false;  // "Accept-Encoding" present
+  std::string_view path;           // without the query
+  bool close = false;              // "Connection: close"
+  bool accepts_encoding = false;   // "Accept-Encoding" present
   std::string_view forwarded_for;  // "X-Forwarded-For", when present
-  std::size_t head_length = 0;  // bytes of the request, CR LF CR LF included
+  std::size_t head_length = 0;     // bytes of the request, CR LF CR LF included
 };
 
 // Reads the request at the start of `bytes`.

@@ -23,7 +23,6 @@ class RequestLog;
 class TrustedProxies;
 class UploadLimits;
 
-
 struct ReadyAnswerLoopOptions {
   int threads = 1;
   KeepAlive keep_alive;

@@ -1,11 +1,11 @@
 #include <httplib.h>
 
+#include "engine/text/cp1250.h"
 #include "server/lib/content/content_bundle.h"
 #include "server/lib/content/content_source.h"
 #include "server/lib/http/resource_paths.h"
 #include "server/lib/http/routes.h"
 #include "server/lib/store/store.h"
-#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

@@ -28,8 +28,8 @@ bool IsNumericAddress(const std::string& text) {
 
 // An address that names no host a client could reach.
 bool IsWildcardHost(const std::string& host) {
-  return host.empty() || host == "0.0.0.0" || host == "::" ||
-         host == "[::]" || host == "*";
+  return host.empty() || host == "0.0.0.0" || host == "::" || host == "[::]" ||
+         host == "*";
 }
 
 }  // namespace

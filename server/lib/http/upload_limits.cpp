@@ -45,17 +45,17 @@ int UploadLimits::TakeUpload(const std::string& address,
   if (fresh) {
     bucket.tokens = uploads_per_minute_;
   } else {
-    bucket.tokens = std::min(
-        uploads_per_minute_,
-        bucket.tokens + Seconds(now - bucket.updated) * per_second);
+    bucket.tokens =
+        std::min(uploads_per_minute_,
+                 bucket.tokens + Seconds(now - bucket.updated) * per_second);
   }
   bucket.updated = now;
   if (bucket.tokens >= 1.0) {
     bucket.tokens -= 1.0;
     return 0;
   }
-  return std::max(1, static_cast<int>(
-                         std::ceil((1.0 - bucket.tokens) / per_second)));
+  return std::max(
+      1, static_cast<int>(std::ceil((1.0 - bucket.tokens) / per_second)));
 }
 
 void UploadLimits::ForgetFullBuckets(Clock::time_point now) {

@@ -25,7 +25,8 @@ class UploadLimits {
 
   // Takes one upload from the address's allowance. Zero when granted,
   // otherwise the seconds after which one is granted again.
-  int TakeUpload(const std::string& address, Clock::time_point now = Clock::now());
+  int TakeUpload(const std::string& address,
+                 Clock::time_point now = Clock::now());
 
  private:
   struct Bucket {

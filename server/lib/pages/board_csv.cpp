@@ -1,8 +1,8 @@
 #include "server/lib/pages/board_csv.h"
 
+#include "engine/text/csv.h"
 #include "server/lib/pages/board_text.h"
 #include "server/lib/pages/results_page.h"
-#include "engine/text/csv.h"
 
 namespace billora {
 namespace {

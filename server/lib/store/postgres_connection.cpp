@@ -80,7 +80,8 @@ std::string MaskedMessage(std::string message, std::string_view location) {
     if (at != std::string_view::npos) {
       const std::size_t colon = rest.substr(0, at).find(':');
       if (colon != std::string_view::npos) {
-        const std::string_view password = rest.substr(colon + 1, at - colon - 1);
+        const std::string_view password =
+            rest.substr(colon + 1, at - colon - 1);
         secrets.push_back(password);
         // libpq may quote a piece of it, read as a host or a port.
         for (std::size_t from = 0; from < password.size();) {

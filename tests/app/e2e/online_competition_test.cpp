@@ -11,24 +11,24 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QInputDialog>
-#include <QTreeWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <algorithm>
 
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_command.h"
 #include "app/online/az_form.h"
 #include "app/online/b_form.h"
 #include "app/online/lw_form.h"
 #include "app/online/upload_commands.h"
-#include "tests/app/e2e/online_station.h"
-#include "engine/shell/document_rules.h"
-#include "engine/typing/stopwatch.h"
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
+#include "engine/shell/document_rules.h"
+#include "engine/typing/stopwatch.h"
+#include "tests/app/e2e/online_station.h"
 
 namespace billora {
 
@@ -41,19 +41,19 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 // The competition upload page as a browser posts it, without any proof.
 int ForgedUpload(ServerProcess& server, const QString& name) {
   QProcess curl;
-  curl.start(QStringLiteral("curl"),
-             {QStringLiteral("-s"), QStringLiteral("-o"),
-              QStringLiteral("/dev/null"), QStringLiteral("-w"),
-              QStringLiteral("%{http_code}"), QStringLiteral("--data-urlencode"),
-              QStringLiteral("email=verseny@billora.invalid"),
-              QStringLiteral("--data-urlencode"),
-              QStringLiteral("name=") + name,
-              QStringLiteral("--data-urlencode"),
-              QStringLiteral("message=Nett\u00F3 le\u00FCt\u00E9s: 9999 "
-                             "(9999/0), 999 le\u00FCt\u00E9s percenk\u00E9nt\r\n") +
-                  name,
-              QString::fromStdString(server.Base()) +
-                  QStringLiteral("feltoltes/verseny")});
+  curl.start(
+      QStringLiteral("curl"),
+      {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+       QStringLiteral("-w"), QStringLiteral("%{http_code}"),
+       QStringLiteral("--data-urlencode"),
+       QStringLiteral("email=verseny@billora.invalid"),
+       QStringLiteral("--data-urlencode"), QStringLiteral("name=") + name,
+       QStringLiteral("--data-urlencode"),
+       QStringLiteral("message=Nett\u00F3 le\u00FCt\u00E9s: 9999 "
+                      "(9999/0), 999 le\u00FCt\u00E9s percenk\u00E9nt\r\n") +
+           name,
+       QString::fromStdString(server.Base()) +
+           QStringLiteral("feltoltes/verseny")});
   curl.waitForFinished(20000);
   return QString::fromLatin1(curl.readAllStandardOutput()).toInt();
 }
@@ -107,9 +107,8 @@ class OnlineCompetitionTest : public QObject {
 
     // The competition: ten minutes in the member's category, confirmed,
     // the contestant signed in, the competition text downloaded.
-    QTRY_VERIFY_WITH_TIMEOUT(form.state().competition_mode &&
-                                 form.state().timing_running,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form.state().competition_mode && form.state().timing_running, 60000);
     QVERIFY(WritingStarted(form));
     QCOMPARE(contestant_dialogs, 1);
     QVERIFY(SawMessage(answerer, Utf8("Versenyfeladat Teszt kategóriában nem "
@@ -121,8 +120,8 @@ class OnlineCompetitionTest : public QObject {
     form.aids().stopwatch().state().time_limit_days = LimitDays(1);
 
     QVERIFY(form.isActiveWindow() || ClickBackInto(form));
-    const QString text = FlowingText(QStringLiteral(
-        BILLORA_SAMPLE_CONTENT "/competition/magyar.txt"));
+    const QString text = FlowingText(
+        QStringLiteral(BILLORA_SAMPLE_CONTENT "/competition/magyar.txt"));
     QString typed = text.left(240);
     typed.replace(Utf8("kisváros"), QStringLiteral("kisvaros"));
     // A stop of 30 seconds would end the writing: she types a piece every
@@ -131,12 +130,10 @@ class OnlineCompetitionTest : public QObject {
       QVERIFY(TypeText(typed.mid(piece * 60, 60)));
       QTest::qWait(20000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(answerer.seen().begin(),
-                                         answerer.seen().end(),
-                                         [](const Seen& shown) {
-                                           return shown.name == "TTForm";
-                                         }),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(answerer.seen().begin(), answerer.seen().end(),
+                    [](const Seen& shown) { return shown.name == "TTForm"; }),
+        30000);
 
     // Time runs out: the notice, the evaluation and the uploads follow.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -146,9 +143,11 @@ class OnlineCompetitionTest : public QObject {
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
     QCOMPARE(evaluation->tables.total_errors, 1);
-    QCOMPARE(QueryResults(server, QStringLiteral(
-                 "select upload_id || '|' || keystrokes || '|' || errors "
-                 "from results where board = 'competition'")),
+    QCOMPARE(QueryResults(
+                 server,
+                 QStringLiteral(
+                     "select upload_id || '|' || keystrokes || '|' || errors "
+                     "from results where board = 'competition'")),
              QStringLiteral("VA1234|%1|1").arg(evaluation->score.keystrokes));
     QVERIFY(FetchPage(server, QStringLiteral("bq/jelzo/VA1234.txt")).size() >
             5);
@@ -158,8 +157,9 @@ class OnlineCompetitionTest : public QObject {
     // A forged upload for another contestant is refused and changes nothing.
     const QString board =
         FetchPage(server, QStringLiteral("eredmenyek/verseny"));
-    QCOMPARE(ForgedUpload(server, QStringLiteral("Hamis (VB2025)-v-magyar-FELN")),
-             403);
+    QCOMPARE(
+        ForgedUpload(server, QStringLiteral("Hamis (VB2025)-v-magyar-FELN")),
+        403);
     QVERIFY(FetchPage(server, QStringLiteral("bq/jelzo/VB2025.txt")).isEmpty());
     QCOMPARE(FetchPage(server, QStringLiteral("eredmenyek/verseny")), board);
 
@@ -204,8 +204,7 @@ class OnlineCompetitionTest : public QObject {
         SawMessage(answerer, Utf8("Továbbítsd a verseny szervezőjének.")),
         90000);
     QVERIFY(SawMessage(answerer, Utf8("Sikertelen szöveg feltöltés")));
-    const QDir personal(
-        ToQString(form.state().startup.layout.personal_folder));
+    const QDir personal(ToQString(form.state().startup.layout.personal_folder));
     QCOMPARE(personal.entryList({QStringLiteral("_Hiba-*.txt")}).size(), 1);
     const QStringList packages =
         personal.entryList({QStringLiteral("*-GY-*.BIN")});
@@ -241,9 +240,11 @@ class OnlineCompetitionTest : public QObject {
       return false;
     };
     const auto manual_rows = [&server] {
-      return QueryResults(server, QStringLiteral(
-          "select count(*) || '|' || (select count(*) from submissions "
-          "where kind = 'manual') from results where board = 'practice'"));
+      return QueryResults(
+          server,
+          QStringLiteral(
+              "select count(*) || '|' || (select count(*) from submissions "
+              "where kind = 'manual') from results where board = 'practice'"));
     };
     QCOMPARE(manual_rows(), QStringLiteral("0|0"));
     QTimer::singleShot(0, &form, [&form] {

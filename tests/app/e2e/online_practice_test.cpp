@@ -18,13 +18,13 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_command.h"
-#include "tests/app/e2e/online_station.h"
-#include "engine/shell/document_rules.h"
 #include "app/typing/etalon_window.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
+#include "engine/shell/document_rules.h"
+#include "tests/app/e2e/online_station.h"
 
 namespace billora {
 
@@ -67,8 +67,8 @@ class OnlinePracticeTest : public QObject {
     TMainForm& form = station.Start();
     QVERIFY(WritingStarted(form));
     // Signed in as an adult member: the registered name heads the work.
-    QVERIFY(SawMessage(answerer,
-                       Utf8("Nagy Bálint\n\nBelépés regisztrált felhasználóként")));
+    QVERIFY(SawMessage(
+        answerer, Utf8("Nagy Bálint\n\nBelépés regisztrált felhasználóként")));
     QCOMPARE(form.evaluation().environment().header_form.front(),
              std::string("Nagy B\xE1lint, Kateg\xF3ria: Feln\xF5tt"));
     QVERIFY(form.isActiveWindow() || ClickBackInto(form));
@@ -108,26 +108,31 @@ class OnlinePracticeTest : public QObject {
                                   "fel lett töltve.")),
         30000);
     ServerProcess& server = station.server();
-    QCOMPARE(QueryResults(server, QStringLiteral(
-                 "select name || '|' || keystrokes || '|' || errors || '|' || "
-                 "net_keystrokes || '|' || language from results where "
-                 "board = 'practice'")),
-             Utf8("Nagy Bálint|593|2|393|magyar"));
+    QCOMPARE(
+        QueryResults(
+            server,
+            QStringLiteral(
+                "select name || '|' || keystrokes || '|' || errors || '|' || "
+                "net_keystrokes || '|' || language from results where "
+                "board = 'practice'")),
+        Utf8("Nagy Bálint|593|2|393|magyar"));
     QVERIFY(FetchPage(server, QStringLiteral("eredmenyek/gyakorlas"))
                 .contains(Utf8("Nagy Bálint")));
     // The test upload before the download, then the short and the full
     // upload; the full one carries the work as typed under its header.
     // The names travel without accents.
-    const QString uploads = QueryResults(server, QStringLiteral(
-        "select group_concat(kind || ':' || name, '|') from "
-        "(select kind, name from submissions order by id)"));
-    QVERIFY2(QRegularExpression(
-                 QStringLiteral("^test:Teszt-2\\.8\\.2 Nagy Balint\\|"
-                                "short:_Nagy Balint \\((GY-\\d{8})\\)-magyar-FELN\\|"
-                                "full:Nagy Balint \\(\\1\\)-magyar-FELN$"))
-                 .match(uploads)
-                 .hasMatch(),
-             qPrintable(uploads));
+    const QString uploads = QueryResults(
+        server,
+        QStringLiteral("select group_concat(kind || ':' || name, '|') from "
+                       "(select kind, name from submissions order by id)"));
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral("^test:Teszt-2\\.8\\.2 Nagy Balint\\|"
+                           "short:_Nagy Balint \\((GY-\\d{8})\\)-magyar-FELN\\|"
+                           "full:Nagy Balint \\(\\1\\)-magyar-FELN$"))
+            .match(uploads)
+            .hasMatch(),
+        qPrintable(uploads));
     const QStringList message =
         QueryResults(server, QStringLiteral("select message from submissions "
                                             "where kind = 'full'"))
@@ -181,8 +186,9 @@ class OnlinePracticeTest : public QObject {
               Utf8("Névtelen belépés, csak gyakorlásra jogosít"));
         });
     QVERIFY(anonymous != texts.end());
-    QVERIFY2(anonymous->contains(QRegularExpression(QStringLiteral("^N\\d+\n"))),
-             qPrintable(*anonymous));
+    QVERIFY2(
+        anonymous->contains(QRegularExpression(QStringLiteral("^N\\d+\n"))),
+        qPrintable(*anonymous));
     // The form was cancelled: nothing downloaded, the command usable again.
     QTRY_VERIFY(form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
     QVERIFY(!form.state().online_text);
@@ -214,10 +220,10 @@ class OnlinePracticeTest : public QObject {
     QCOMPARE(form.PanelText(3), std::string("Let\xF6lt\xE9s sikertelen"));
     // Nothing half-written stays behind, and no text was taken.
     const QDir temp(QFileInfo(TempFile(form, ".bin")).absolutePath());
-    QCOMPARE(temp.entryList({QStringLiteral("*.bin"), QStringLiteral("*.part"),
-                             QStringLiteral("*.kzb"),
-                             QStringLiteral("Internet.txt")},
-                            QDir::Files),
+    QCOMPARE(temp.entryList(
+                 {QStringLiteral("*.bin"), QStringLiteral("*.part"),
+                  QStringLiteral("*.kzb"), QStringLiteral("Internet.txt")},
+                 QDir::Files),
              QStringList());
     QVERIFY(!form.state().online_text);
 

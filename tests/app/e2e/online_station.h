@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/app/gui/gui_support.h"
 #include "app/online/fejlec_form.h"
 #include "app/online/online_commands.h"
 #include "app/online/pers_form.h"
 #include "app/online/practice_chooser.h"
+#include "tests/app/gui/gui_support.h"
 #include "tests/support/server_process.h"
 
 namespace billora::gui_test {

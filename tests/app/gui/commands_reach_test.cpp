@@ -21,20 +21,20 @@
 #include <iterator>
 #include <map>
 
-#include "tests/app/gui/gui_support.h"
 #include "app/measures/evaluation_command.h"
-#include "engine/measures/status_texts.h"
-#include "app/shell/server_pages.h"
 #include "app/records/choice_commands.h"
-#include "engine/records/evaluation_files.h"
-#include "engine/records/work_marker.h"
 #include "app/shell/document_commands.h"
-#include "engine/shell/rtf_reader.h"
-#include "engine/shell/styled_document.h"
+#include "app/shell/server_pages.h"
 #include "app/typing/etalon_window.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/sound_player.h"
 #include "app/typing/writing_aids.h"
+#include "engine/measures/status_texts.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/records/work_marker.h"
+#include "engine/shell/rtf_reader.h"
+#include "engine/shell/styled_document.h"
+#include "tests/app/gui/gui_support.h"
 
 namespace billora {
 

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "tests/app/gui/gui_support.h"
 #include "app/typing/etalon_window.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/writing_aids.h"
+#include "tests/app/gui/gui_support.h"
 
 namespace billora {
 

@@ -10,11 +10,11 @@
 #include <QTest>
 #include <vector>
 
-#include "tests/app/gui/gui_support.h"
 #include "app/typing/btn_form.h"
 #include "app/typing/key_cap.h"
 #include "app/typing/sound_player.h"
 #include "app/typing/writing_aids.h"
+#include "tests/app/gui/gui_support.h"
 
 namespace billora {
 

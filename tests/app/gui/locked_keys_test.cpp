@@ -10,9 +10,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "tests/app/gui/gui_support.h"
-#include "engine/measures/status_texts.h"
 #include "app/shell/prompter.h"
+#include "engine/measures/status_texts.h"
+#include "tests/app/gui/gui_support.h"
 
 namespace billora {
 

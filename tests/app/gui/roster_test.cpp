@@ -7,9 +7,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "tests/app/gui/gui_support.h"
 #include "app/shell/nevsor_form.h"
 #include "app/shell/tanulo_form.h"
+#include "tests/app/gui/gui_support.h"
 
 namespace billora {
 

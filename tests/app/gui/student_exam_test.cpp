@@ -17,13 +17,13 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "tests/app/gui/gui_support.h"
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_command.h"
-#include "engine/shell/document_rules.h"
 #include "app/typing/etalon_window.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
+#include "engine/shell/document_rules.h"
+#include "tests/app/gui/gui_support.h"
 
 namespace billora {
 

@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tests/app/measures/evaluation_test_support.h"
+#include "app/shell/document_commands.h"
 #include "engine/measures/evaluation.h"
 #include "engine/measures/work_lines.h"
 #include "engine/records/work_marker.h"
-#include "app/shell/document_commands.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/text/display_lines.h"
+#include "tests/app/measures/evaluation_test_support.h"
 
 namespace billora {
 
@@ -158,20 +158,22 @@ class EvaluationCommandTest : public QObject {
     station.TypeWork(OneErrorWork());
     station.command().JavitasClick();
     const auto one_line_per_row = [&station] {
-      for (QTextBlock block = station.editor()->document()->begin(); block.isValid();
-           block = block.next()) {
+      for (QTextBlock block = station.editor()->document()->begin();
+           block.isValid(); block = block.next()) {
         if (block.layout()->lineCount() != 1) return false;
       }
       return true;
     };
     const std::vector<std::string> rows = station.Lines();
-    QVERIFY(std::any_of(rows.begin(), rows.end(),
-                        [](const std::string& row) { return row.size() > 65; }));
+    QVERIFY(std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+      return row.size() > 65;
+    }));
     QVERIFY(one_line_per_row());
 
     station.form().documents().FileNew();
     station.form().documents().OpenDocument(station.layout().daily_file);
-    QVERIFY(station.editor()->toPlainText().contains(QString::fromUtf8("  Hibaezrelék: ")));
+    QVERIFY(station.editor()->toPlainText().contains(
+        QString::fromUtf8("  Hibaezrelék: ")));
     QVERIFY(one_line_per_row());
     // A new work is typed at the typing width again.
     station.form().documents().FileNew();

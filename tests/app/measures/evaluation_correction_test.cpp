@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/app/measures/evaluation_test_support.h"
 #include "app/measures/hiba_form.h"
+#include "tests/app/measures/evaluation_test_support.h"
 
 namespace billora {
 

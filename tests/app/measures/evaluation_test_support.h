@@ -21,16 +21,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/measures/comparison_fixtures.h"
 #include "app/measures/evaluation_command.h"
-#include "engine/records/etalon_analysis.h"
-#include "engine/records/evaluation_files.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "engine/records/etalon_analysis.h"
+#include "engine/records/evaluation_files.h"
 #include "engine/shell/styled_document.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/engine/measures/comparison_fixtures.h"
 
 namespace billora::evaluation_test {
 

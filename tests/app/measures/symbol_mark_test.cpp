@@ -7,8 +7,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "tests/app/measures/evaluation_test_support.h"
 #include "app/shell/rich_text_bridge.h"
+#include "tests/app/measures/evaluation_test_support.h"
 
 namespace billora {
 

@@ -3,32 +3,33 @@
 // (the real LibreOffice) brings it in, and the tool appends its statistics
 // or writes its RTF documents, which are read back here.
 
+#include "app/measures/text_tool_commands.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextEdit>
+#include <QToolButton>
 #include <filesystem>
 
-#include "tests/app/records/choice_test_support.h"
-#include "engine/measures/char_statistics.h"
 #include "app/measures/szotag_form.h"
-#include "app/measures/text_tool_commands.h"
+#include "app/shell/word_processor_bridge.h"
+#include "engine/measures/char_statistics.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/work_choice.h"
 #include "engine/shell/document_rules.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/shell/styled_document.h"
-#include "app/shell/word_processor_bridge.h"
 #include "engine/text/lines.h"
+#include "tests/app/records/choice_test_support.h"
 
 namespace billora {
 
@@ -45,7 +46,9 @@ class ToolStation : public ChoiceStation {
   ToolStation() {
     state().startup.word_present = true;
     // Other office processes on the test machine are not the teacher's.
-    form().word_processor().count_processes = [](const std::vector<int>&) { return 0; };
+    form().word_processor().count_processes = [](const std::vector<int>&) {
+      return 0;
+    };
     state().teacher_mode = true;
     for (const char* item : {"StatItem", "SzotagItem", "LtsItem"}) {
       form().EnableAction(item, true);
@@ -54,13 +57,12 @@ class ToolStation : public ChoiceStation {
     state().page_margins.bottom_cm = 3.0;
   }
 
-  TextToolCommands& tools() {
-    return form().text_tools();
-  }
+  TextToolCommands& tools() { return form().text_tools(); }
 
   // A plain-text document in UTF-8 with CR LF, as the word processor reads
   // a text file on this system.
-  std::string WriteText(const std::string& name, const std::vector<std::string>& utf8_lines) {
+  std::string WriteText(const std::string& name,
+                        const std::vector<std::string>& utf8_lines) {
     std::string bytes;
     for (std::size_t i = 0; i < utf8_lines.size(); ++i) {
       if (i > 0) bytes += "\r\n";
@@ -70,9 +72,11 @@ class ToolStation : public ChoiceStation {
   }
 
   // An OpenDocument text in Courier New 12, one paragraph per line.
-  std::string WriteOdt(const std::string& name, const std::vector<std::string>& utf8_lines) {
+  std::string WriteOdt(const std::string& name,
+                       const std::vector<std::string>& utf8_lines) {
     QStringList lines;
-    for (const std::string& line : utf8_lines) lines << QString::fromStdString(line);
+    for (const std::string& line : utf8_lines)
+      lines << QString::fromStdString(line);
     QTextDocument document;
     document.setDefaultFont(QFont(QStringLiteral("Courier New"), 12));
     document.setPlainText(lines.join(QLatin1Char('\n')));
@@ -94,10 +98,14 @@ class ToolStation : public ChoiceStation {
   }
 
   // The editor's text, line by line.
-  std::vector<std::string> EditorLines() { return SplitParagraphs(TextOf(form().Editor())); }
+  std::vector<std::string> EditorLines() {
+    return SplitParagraphs(TextOf(form().Editor()));
+  }
 
  private:
-  const TMainForm& form_const() const { return const_cast<ToolStation*>(this)->form(); }
+  const TMainForm& form_const() const {
+    return const_cast<ToolStation*>(this)->form();
+  }
 };
 
 // An RTF file the tool wrote, read back; an empty document when it is not
@@ -110,11 +118,14 @@ StyledDocument ReadBack(const std::string& path) {
 
 std::vector<std::string> ParagraphTexts(const StyledDocument& document) {
   std::vector<std::string> texts;
-  for (const Paragraph& paragraph : document.paragraphs) texts.push_back(ParagraphText(paragraph));
+  for (const Paragraph& paragraph : document.paragraphs)
+    texts.push_back(ParagraphText(paragraph));
   return texts;
 }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(NativePath(path)); }
+bool Exists(const std::string& path) {
+  return std::filesystem::exists(NativePath(path));
+}
 
 // Three lines whose figures are worked out by hand below.
 const std::vector<std::string> kThreeLines = {
@@ -150,7 +161,8 @@ class TextToolCommandsTest : public QObject {
     action->trigger();
 
     QCOMPARE(station.dialogs().open_requests().size(), std::size_t{1});
-    QCOMPARE(station.dialogs().open_requests()[0].title, std::string(kFilePickDialogTitle));
+    QCOMPARE(station.dialogs().open_requests()[0].title,
+             std::string(kFilePickDialogTitle));
     QVERIFY(station.choices().choice_cancelled());
     QCOMPARE(TextOf(station.form().Editor()), std::string("marad"));
     QVERIFY(station.Shown().empty());
@@ -159,13 +171,15 @@ class TextToolCommandsTest : public QObject {
 
     station.dialogs().QueueOpen(std::nullopt);
     station.choices().DolgBetoltClick();
-    QCOMPARE(station.dialogs().open_requests()[1].title, std::string(kWorkDialogTitle));
+    QCOMPARE(station.dialogs().open_requests()[1].title,
+             std::string(kWorkDialogTitle));
 
     // A file too short for the word processor leaves the empty editor
     // empty: the tool ends without a word.
     station.form().Editor()->clear();
     station.form().Editor()->document()->setModified(false);
-    station.Run(item.toLatin1().constData(), station.WriteText("rovid.txt", {"alma"}));
+    station.Run(item.toLatin1().constData(),
+                station.WriteText("rovid.txt", {"alma"}));
     QVERIFY(!station.choices().choice_cancelled());
     QVERIFY(station.form().Editor()->document()->isEmpty());
     QVERIFY(station.Shown().empty());
@@ -190,7 +204,9 @@ class TextToolCommandsTest : public QObject {
     station.state().teacher_mode = false;
     station.form().Editor()->setPlainText(QStringLiteral("Alma kutya."));
     station.form().Editor()->document()->setModified(true);
-    station.prompter().handler = [](const RecordingPrompter::Shown&) { return Answer::kCancel; };
+    station.prompter().handler = [](const RecordingPrompter::Shown&) {
+      return Answer::kCancel;
+    };
     station.Run("StatItem", station.WriteText("harom.txt", kThreeLines));
     QVERIFY(!station.Shown().empty());
     QVERIFY(station.dialogs().open_requests().empty());
@@ -241,13 +257,15 @@ class TextToolCommandsTest : public QObject {
     auto* yes = dialog.findChild<QRadioButton*>(QStringLiteral("YesRBtn"));
     auto* no = dialog.findChild<QRadioButton*>(QStringLiteral("NoRBtn"));
     auto* edit1 = dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"));
-    auto* cumulative = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    auto* cumulative =
+        dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
     QVERIFY(no->isChecked() && !yes->isChecked());
     QVERIFY(!edit1->isEnabled());
     QCOMPARE(edit1->text(), QStringLiteral("29"));
     QVERIFY(!cumulative->isChecked());
     QCOMPARE(cumulative->text(), QString::fromUtf8("szótagszám göngyölése"));
-    QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Szótagszámolás beállítása"));
+    QCOMPARE(dialog.windowTitle(),
+             QString::fromUtf8("Szótagszámolás beállítása"));
 
     yes->click();
     QVERIFY(edit1->isEnabled());
@@ -276,8 +294,10 @@ class TextToolCommandsTest : public QObject {
   void StatisticsAppendedBelowTheText_data() {
     QTest::addColumn<bool>("foreign");
     QTest::addColumn<QString>("keystrokes");
-    QTest::newRow("plain") << false << QStringLiteral("46 + 2 enter, összesen 48");
-    QTest::newRow("foreign mark") << true << QStringLiteral("46 + 3 enter, összesen 49");
+    QTest::newRow("plain") << false
+                           << QStringLiteral("46 + 2 enter, összesen 48");
+    QTest::newRow("foreign mark")
+        << true << QStringLiteral("46 + 3 enter, összesen 49");
   }
   void StatisticsAppendedBelowTheText() {
     QFETCH(bool, foreign);
@@ -293,7 +313,8 @@ class TextToolCommandsTest : public QObject {
     QVERIFY2(rule != lines.end(), TextOf(station.form().Editor()).c_str());
     const std::size_t at = rule - lines.begin();
     QVERIFY(at >= 1 && lines[at - 1].find("Ott ul Bea.") == 0);
-    for (std::size_t i = 0; i < at; ++i) QVERIFY(lines[i].find("Billoraban") == std::string::npos);
+    for (std::size_t i = 0; i < at; ++i)
+      QVERIFY(lines[i].find("Billoraban") == std::string::npos);
     const std::vector<std::string> expected = {
         kRule,
         "",
@@ -311,7 +332,8 @@ class TextToolCommandsTest : public QObject {
     }
     // Eleven words, ten of them different ("a" twice).
     if (!foreign) {
-      QVERIFY(std::find(lines.begin(), lines.end(), Cp("Szavak száma: 11/10")) != lines.end());
+      QVERIFY(std::find(lines.begin(), lines.end(),
+                        Cp("Szavak száma: 11/10")) != lines.end());
     }
 
     QTextCursor end(station.form().Editor()->document());
@@ -328,12 +350,14 @@ class TextToolCommandsTest : public QObject {
   void StatisticsHeaderQuestionAnsweredNo() {
     ToolStation station;
     std::vector<std::string> with_header = {"Kiss Anna 9.A", ""};
-    with_header.insert(with_header.end(), kThreeLines.begin(), kThreeLines.end());
+    with_header.insert(with_header.end(), kThreeLines.begin(),
+                       kThreeLines.end());
     const std::string path = station.WriteText("fejlec.txt", with_header);
     station.prompter().Queue(Answer::kNo);
     station.Run("StatItem", path);
 
-    QCOMPARE(station.Shown(), std::vector<std::string>{kStatisticsHeaderQuestion});
+    QCOMPARE(station.Shown(),
+             std::vector<std::string>{kStatisticsHeaderQuestion});
     QCOMPARE(station.prompter().shown()[0].buttons, MessageButtons::kYesNo);
     const std::vector<std::string> lines = station.EditorLines();
     QVERIFY(std::find(lines.begin(), lines.end(), kRule) == lines.end());
@@ -342,7 +366,8 @@ class TextToolCommandsTest : public QObject {
     station.prompter().Queue(Answer::kYes);
     station.Run("StatItem", path);
     const std::vector<std::string> answered = station.EditorLines();
-    QVERIFY(std::find(answered.begin(), answered.end(), Cp("Sorok száma: 5")) != answered.end());
+    QVERIFY(std::find(answered.begin(), answered.end(), Cp("Sorok száma: 5")) !=
+            answered.end());
     QCOMPARE(station.form().PanelText(2), std::string("Statisztika"));
   }
 
@@ -351,17 +376,20 @@ class TextToolCommandsTest : public QObject {
   // totals ending in one column; both on the page settings' margins.
   void SyllableDocumentsWritten() {
     ToolStation station;
-    const std::string path =
-        station.WriteText("szotag.txt", {"kutya alma fa kutya", "alma fa kutya alma fa"});
+    const std::string path = station.WriteText(
+        "szotag.txt", {"kutya alma fa kutya", "alma fa kutya alma fa"});
     station.tools().hooks().run_szotag_form = [](TSzotagForm& dialog) {
-      dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("5"));
+      dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))
+          ->setText(QStringLiteral("5"));
       dialog.ApplyClick();
       return dialog.result();
     };
     station.Run("SzotagItem", path);
 
-    const std::string first = station.TempFile(TextToolCommands::kSyllableRewrapFile);
-    const std::string second = station.TempFile(TextToolCommands::kSyllableCountFile);
+    const std::string first =
+        station.TempFile(TextToolCommands::kSyllableRewrapFile);
+    const std::string second =
+        station.TempFile(TextToolCommands::kSyllableCountFile);
     const StyledDocument rewrapped = ReadBack(first);
     QCOMPARE(ParagraphTexts(rewrapped),
              (std::vector<std::string>{"kutya alma fa ", "kutya alma fa "}));
@@ -405,16 +433,20 @@ class TextToolCommandsTest : public QObject {
   // nothing, Yes writes only the counted document.
   void SyllableLongLineWarning() {
     ToolStation station;
-    const std::string long_line = "alma " + std::string(71, 'k') + "a";  // 77 characters
-    const std::string path = station.WriteText("hosszu.txt", {"kutya fa", long_line, "kutya fa"});
+    const std::string long_line =
+        "alma " + std::string(71, 'k') + "a";  // 77 characters
+    const std::string path =
+        station.WriteText("hosszu.txt", {"kutya fa", long_line, "kutya fa"});
     station.state().syllable_options.rewrap = false;
     station.tools().hooks().run_szotag_form = [](TSzotagForm& dialog) {
       dialog.ApplyClick();
       return dialog.result();
     };
-    const std::string second = station.TempFile(TextToolCommands::kSyllableCountFile);
-    const std::string warning = Cp(
-        "A leghosszab sor 77 karaktert tartalmaz!\r\n\r\nBiztosan folytatni akarja?");
+    const std::string second =
+        station.TempFile(TextToolCommands::kSyllableCountFile);
+    const std::string warning =
+        Cp("A leghosszab sor 77 karaktert tartalmaz!\r\n\r\nBiztosan folytatni "
+           "akarja?");
 
     station.prompter().Queue(Answer::kNo);
     station.Run("SzotagItem", path);
@@ -435,12 +467,14 @@ class TextToolCommandsTest : public QObject {
   void KeystrokeDocumentFromOdt() {
     ToolStation station;
     std::vector<std::string> lines = kThreeLines;
-    lines[0] = "Ádám és Éva";  // 11 characters, "Á" and "É" two strokes, the line end: 14
+    lines[0] = "Ádám és Éva";  // 11 characters, "Á" and "É" two strokes, the
+                               // line end: 14
     const std::string path = station.WriteOdt("leutes.odt", lines);
     QVERIFY(!path.empty());
     station.Run("LtsItem", path);
 
-    const std::string written = station.TempFile(TextToolCommands::kKeystrokeFile);
+    const std::string written =
+        station.TempFile(TextToolCommands::kKeystrokeFile);
     const StyledDocument document = ReadBack(written);
     const std::vector<std::string> rows = ParagraphTexts(document);
     QCOMPARE(rows.size(), std::size_t{3});
@@ -466,18 +500,19 @@ class TextToolCommandsTest : public QObject {
   // A line of 71 characters is refused with its length; 70 is annotated.
   void KeystrokeLongLineRefused() {
     ToolStation station;
-    const std::string written = station.TempFile(TextToolCommands::kKeystrokeFile);
-    const std::string refused =
-        station.WriteText("hetvenegy.txt", {"kutya fa", std::string(71, 'x'), "kutya fa"});
+    const std::string written =
+        station.TempFile(TextToolCommands::kKeystrokeFile);
+    const std::string refused = station.WriteText(
+        "hetvenegy.txt", {"kutya fa", std::string(71, 'x'), "kutya fa"});
     station.Run("LtsItem", refused);
-    QCOMPARE(station.Shown(),
-             std::vector<std::string>{Cp("A leghosszabb sor több mint 70 karaktert "
-                                         "tartalmaz:\r\n            (71)")});
+    QCOMPARE(station.Shown(), std::vector<std::string>{
+                                  Cp("A leghosszabb sor több mint 70 karaktert "
+                                     "tartalmaz:\r\n            (71)")});
     QCOMPARE(station.prompter().shown()[0].kind, MessageKind::kWarning);
     QVERIFY(!Exists(written));
 
-    const std::string taken =
-        station.WriteText("hetven.txt", {"kutya fa", std::string(70, 'x'), "kutya fa"});
+    const std::string taken = station.WriteText(
+        "hetven.txt", {"kutya fa", std::string(70, 'x'), "kutya fa"});
     station.Run("LtsItem", taken);
     QCOMPARE(station.Shown().size(), std::size_t{1});
     QCOMPARE(ParagraphTexts(ReadBack(written)).size(), std::size_t{3});

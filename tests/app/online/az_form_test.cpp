@@ -20,13 +20,13 @@
 #include <thread>
 #include <vector>
 
-#include "tests/engine/online/loopback_server.h"
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
 #include "engine/online/address_scrambling.h"
 #include "engine/online/contestant_sign_in_texts.h"
 #include "engine/online/endpoints.h"
 #include "engine/online/upload_proof.h"
-#include "app/shell/prompter.h"
-#include "app/shell/qt_text.h"
+#include "tests/engine/online/loopback_server.h"
 #include "tests/support/server_process.h"
 
 Q_DECLARE_METATYPE(std::string)

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <fstream>
 
-#include "engine/online/manual_upload.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "engine/online/manual_upload.h"
 
 namespace billora {
 

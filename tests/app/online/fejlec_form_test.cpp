@@ -177,12 +177,12 @@ class FejlecFormTest : public QObject {
     QTest::addColumn<bool>("program_ends");
     QTest::addColumn<int>("uploads");
     QTest::newRow("all well") << true << true << true << true << false << 1;
-    QTest::newRow("only practising") << false << true << true << false
-                                     << false << 1;
-    QTest::newRow("sign-in given up") << true << false << true << false
-                                      << true << 0;
-    QTest::newRow("test upload failed") << true << true << false << false
-                                        << false << 1;
+    QTest::newRow("only practising")
+        << false << true << true << false << false << 1;
+    QTest::newRow("sign-in given up")
+        << true << false << true << false << true << 0;
+    QTest::newRow("test upload failed")
+        << true << true << false << false << false << 1;
   }
 
   void ACompetitionNeedsConfirmationSignInAndItsTestUpload() {

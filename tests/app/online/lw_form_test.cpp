@@ -15,9 +15,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "engine/online/manual_upload_texts.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "engine/online/manual_upload_texts.h"
 
 namespace billora {
 

@@ -11,8 +11,8 @@
 #include <QTest>
 #include <vector>
 
-#include "engine/online/directory_lists.h"
 #include "app/shell/qt_text.h"
+#include "engine/online/directory_lists.h"
 
 Q_DECLARE_METATYPE(std::string)
 

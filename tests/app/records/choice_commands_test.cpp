@@ -14,19 +14,19 @@
 #include <QTextEdit>
 #include <filesystem>
 
-#include "tests/app/typing/typing_test_support.h"
-#include "tests/app/records/choice_test_support.h"
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_command.h"
+#include "app/typing/etalon_window.h"
+#include "app/typing/etalon_window_control.h"
+#include "app/typing/time_up_form.h"
+#include "app/typing/writing_aids.h"
+#include "engine/measures/evaluation.h"
 #include "engine/measures/summary_rows.h"
 #include "engine/records/etalon_choice.h"
 #include "engine/shell/document_rules.h"
-#include "app/typing/etalon_window.h"
-#include "app/typing/etalon_window_control.h"
 #include "engine/typing/evaluation_caret.h"
 #include "engine/typing/stopwatch.h"
-#include "app/typing/time_up_form.h"
-#include "app/typing/writing_aids.h"
+#include "tests/app/records/choice_test_support.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 
@@ -142,7 +142,9 @@ class ChoiceCommandsTest : public QObject {
 
     // Selecting a row with errors shows the etalon lines it was compared with.
     int row = evaluation->first_row;
-    while (row < evaluation->last_row && evaluation->tables.line_errors[row] == 0) ++row;
+    while (row < evaluation->last_row &&
+           evaluation->tables.line_errors[row] == 0)
+      ++row;
     QVERIFY(evaluation->tables.line_errors[row] > 0);
     QVERIFY(EtalonLineOfRow(evaluation->tables, row) > 0);
     TTablaForm* window = form.aids().etalon_window().window();
@@ -243,4 +245,3 @@ class ChoiceCommandsTest : public QObject {
 
 QTEST_MAIN(billora::ChoiceCommandsTest)
 #include "choice_commands_test.moc"
-

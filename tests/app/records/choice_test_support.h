@@ -17,19 +17,19 @@
 #include <memory>
 #include <string>
 
-#include "tests/app/measures/evaluation_test_support.h"
 #include "app/measures/evaluation_command.h"
-#include "engine/measures/scoring.h"
 #include "app/records/choice_commands.h"
-#include "engine/records/evaluation_files.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/document_dialogs.h"
+#include "app/shell/editor_text.h"
 #include "app/shell/main_form.h"
 #include "app/shell/qt_text.h"
-#include "engine/shell/styled_document.h"
-#include "app/shell/editor_text.h"
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/writing_aids.h"
+#include "engine/measures/scoring.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/shell/styled_document.h"
+#include "tests/app/measures/evaluation_test_support.h"
 
 namespace billora::choice_test {
 

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/records/work_code.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "engine/records/work_code.h"
 
 namespace billora {
 namespace {

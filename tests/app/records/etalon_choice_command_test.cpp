@@ -4,23 +4,23 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QTextCursor>
-#include <functional>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <functional>
 
-#include "tests/app/typing/typing_test_support.h"
-#include "tests/app/records/choice_test_support.h"
-#include "engine/records/etalon_choice.h"
-#include "engine/shell/document_rules.h"
 #include "app/typing/etalon_window.h"
 #include "app/typing/etalon_window_control.h"
-#include "engine/typing/stopwatch.h"
 #include "app/typing/typing_controller.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/shell/document_rules.h"
+#include "engine/typing/stopwatch.h"
+#include "tests/app/records/choice_test_support.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 
@@ -193,9 +193,8 @@ class EtalonChoiceCommandTest : public QObject {
     QFETCH(int, width);
     ChoiceStation station;
     station.prompter().Queue(Answer::kYes);  // written here
-    station.ChooseEtalon(
-        station.WriteEtalon("margo.txt", "Cim\n\n" + LineOf(length) +
-                                             "\nMasodik sor.\n"));
+    station.ChooseEtalon(station.WriteEtalon(
+        "margo.txt", "Cim\n\n" + LineOf(length) + "\nMasodik sor.\n"));
     QCOMPARE(station.state().etalon->longest_line, longest);
 
     std::vector<std::string> expected{kWriteHereQuestion};
@@ -428,25 +427,30 @@ class EtalonChoiceCommandTest : public QObject {
     station.prompter().Queue(Answer::kYes);  // timed
     station.prompter().Queue(Answer::kYes);  // the preset suits
     station.ChooseEtalon(station.WriteEtalon(
-        "helyes.txt", Utf8Text("Gyakorlat\n\n*Az őszi szél fúj, a fák alatt\nsárga "
-                               "levelek hullnak.\nHarmadik.\nNegyedik.\nÖtödik.\nHatodik.\n")
-                          .toStdString()));
+        "helyes.txt",
+        Utf8Text("Gyakorlat\n\n*Az őszi szél fúj, a fák alatt\nsárga "
+                 "levelek hullnak.\nHarmadik.\nNegyedik.\nÖtödik.\nHatodik.\n")
+            .toStdString()));
     TMainForm& form = station.form();
     QVERIFY(station.state().timed_armed);
     int flashes = 0;
-    const std::function<void()> flash = form.typing().hooks().flash_etalon_window;
+    const std::function<void()> flash =
+        form.typing().hooks().flash_etalon_window;
     form.typing().hooks().flash_etalon_window = [&] {
       ++flashes;
       if (flash) flash();
     };
     for (const QChar ch : Utf8Text("az őszi szél fúj, a fák alat ")) {
-      QKeyEvent press(QEvent::KeyPress, ch == ' ' ? Qt::Key_Space : Qt::Key_unknown,
+      QKeyEvent press(QEvent::KeyPress,
+                      ch == ' ' ? Qt::Key_Space : Qt::Key_unknown,
                       Qt::NoModifier, QString(ch));
       QApplication::sendEvent(form.Editor(), &press);
-      QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
+      QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier,
+                        QString(ch));
       QApplication::sendEvent(form.Editor(), &release);
     }
-    QCOMPARE(form.Editor()->toPlainText(), Utf8Text("Az őszi szél fúj, a fák alat "));
+    QCOMPARE(form.Editor()->toPlainText(),
+             Utf8Text("Az őszi szél fúj, a fák alat "));
     QCOMPARE(flashes, 1);
     QTextCursor cursor(form.Editor()->document());
     for (int position = 1; position <= 28; ++position) {

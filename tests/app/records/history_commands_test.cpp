@@ -20,17 +20,17 @@
 #include <QTextEdit>
 #include <QValueAxis>
 
-#include "tests/engine/records/day_file_fixture.h"
-#include "tests/app/measures/evaluation_test_support.h"
-#include "engine/measures/summary_rows.h"
-#include "engine/records/daily_summary_series.h"
 #include "app/records/progress_chart.h"
 #include "app/records/sel_file_form.h"
+#include "app/shell/rich_text_bridge.h"
+#include "engine/measures/summary_rows.h"
+#include "engine/records/daily_summary_series.h"
 #include "engine/records/series_record.h"
 #include "engine/records/work_code.h"
-#include "app/shell/rich_text_bridge.h"
 #include "engine/shell/rtf_writer.h"
 #include "engine/shell/storage_paths.h"
+#include "tests/app/measures/evaluation_test_support.h"
+#include "tests/engine/records/day_file_fixture.h"
 
 namespace billora {
 

@@ -19,12 +19,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/app/measures/evaluation_test_support.h"
 #include "app/records/choice_commands.h"
 #include "app/records/eredm_form.h"
-#include "engine/records/register_csv.h"
 #include "app/shell/popup_menus.h"
+#include "engine/records/register_csv.h"
 #include "engine/text/lines.h"
+#include "tests/app/measures/evaluation_test_support.h"
 
 namespace billora {
 

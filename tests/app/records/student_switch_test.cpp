@@ -29,8 +29,8 @@
 #include "app/shell/popup_menus.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
-#include "engine/shell/storage_paths.h"
 #include "app/shell/tanulo_form.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {

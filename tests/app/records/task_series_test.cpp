@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/typing/typing_test_support.h"
-#include "tests/app/records/choice_test_support.h"
 #include "app/measures/evaluation_command.h"
-#include "engine/records/durable_file.h"
 #include "app/records/fsor_form.h"
-#include "engine/records/series_record.h"
 #include "app/records/task_series_commands.h"
-#include "engine/records/work_code.h"
-#include "engine/shell/document_rules.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/writing_aids.h"
+#include "engine/records/durable_file.h"
+#include "engine/records/series_record.h"
+#include "engine/records/work_code.h"
+#include "engine/shell/document_rules.h"
+#include "tests/app/records/choice_test_support.h"
+#include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
 
@@ -92,9 +92,7 @@ class SeriesStation : public ChoiceStation {
     };
   }
 
-  TaskSeriesCommands& series() {
-    return form().task_series();
-  }
+  TaskSeriesCommands& series() { return form().task_series(); }
 
   std::string Start(const std::string& text = kSeries) {
     const std::string path = WriteEtalon("fs1.txt", text);

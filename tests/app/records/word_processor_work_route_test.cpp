@@ -13,15 +13,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/app/records/choice_test_support.h"
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_command.h"
+#include "app/shell/word_processor_bridge.h"
+#include "engine/measures/evaluation.h"
 #include "engine/records/etalon_choice.h"
 #include "engine/records/work_choice.h"
 #include "engine/shell/document_rules.h"
 #include "engine/shell/rtf_writer.h"
-#include "app/shell/word_processor_bridge.h"
 #include "engine/text/lines.h"
+#include "tests/app/records/choice_test_support.h"
 
 namespace billora {
 
@@ -131,22 +131,24 @@ class WordProcessorWorkRouteTest : public QObject {
     ChoiceStation twin_station;
     const std::string twin = twin_station.WriteMarkedWork(
         "KA_1.rtf", Cp(ReadBytes(Fixture("plain.txt")).c_str()));
-    const std::optional<Figures> expected = Evaluate(
-        twin_station, twin_station.WriteEtalon("etalon.txt", PlainEtalon()),
-        twin);
+    const std::optional<Figures> expected =
+        Evaluate(twin_station,
+                 twin_station.WriteEtalon("etalon.txt", PlainEtalon()), twin);
     QVERIFY(expected.has_value());
     QCOMPARE(expected->errors, 1);
     QVERIFY(expected->enter_use);
 
     ChoiceStation station;
     station.state().startup.word_present = true;
-    const std::string work = CopyInto(station, name.c_str(), "KA_1." + name.substr(6));
+    const std::string work =
+        CopyInto(station, name.c_str(), "KA_1." + name.substr(6));
     const std::string before = ReadBytes(work);
     station.ChooseWork(work);
 
     // Shown read-only with a pilcrow at every paragraph end, parked in EditorD.
     TMainForm& form = station.form();
-    const std::optional<StoredWorkAnalysis>& analysed = station.choices().work();
+    const std::optional<StoredWorkAnalysis>& analysed =
+        station.choices().work();
     QVERIFY(analysed.has_value());
     QCOMPARE(int(analysed->lines.size()), 10);
     QCOMPARE(analysed->lines.front(), Cp("Árvíztűrő tükörfúrógép"));
@@ -206,8 +208,8 @@ class WordProcessorWorkRouteTest : public QObject {
     const Expected<void> made =
         station.form().word_processor().session().Export(source, {{work}});
     QVERIFY2(made.ok(), ToQString(made.error()).toUtf8().constData());
-    const std::optional<Figures> figures = Evaluate(
-        station, station.WriteEtalon("etalon.txt", etalon_text), work);
+    const std::optional<Figures> figures =
+        Evaluate(station, station.WriteEtalon("etalon.txt", etalon_text), work);
     QVERIFY(station.choices().work().has_value());
     QVERIFY(station.choices().work()->lines.size() > 3);  // the screen lines
     QVERIFY(figures.has_value());
@@ -223,7 +225,8 @@ class WordProcessorWorkRouteTest : public QObject {
     ChoiceStation station;
     station.state().startup.word_present = true;
     station.ChooseWork(CopyInto(station, "header.docx", "NP_1.docx"));
-    const std::optional<StoredWorkAnalysis>& analysed = station.choices().work();
+    const std::optional<StoredWorkAnalysis>& analysed =
+        station.choices().work();
     QVERIFY(analysed.has_value());
     QCOMPARE(analysed->lines.at(0), Cp("Nagy Péter 10.B"));
     const QTextBlock first = station.form().Editor()->document()->firstBlock();

@@ -9,13 +9,13 @@
 #include <QTextEdit>
 #include <filesystem>
 
-#include "tests/app/records/choice_test_support.h"
-#include "engine/measures/evaluation.h"
 #include "app/measures/evaluation_command.h"
+#include "engine/measures/evaluation.h"
 #include "engine/records/etalon_choice.h"
 #include "engine/records/work_choice.h"
 #include "engine/shell/document_rules.h"
 #include "engine/text/lines.h"
+#include "tests/app/records/choice_test_support.h"
 
 namespace billora {
 

@@ -6,19 +6,19 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "tests/app/typing/typing_test_support.h"
 #include "app/measures/evaluation_command.h"
 #include "app/records/choice_commands.h"
-#include "engine/records/etalon_choice.h"
-#include "engine/shell/config_files.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/document_dialogs.h"
+#include "app/shell/users_form.h"
+#include "engine/records/etalon_choice.h"
+#include "engine/shell/config_files.h"
 #include "engine/shell/password_hash.h"
 #include "engine/shell/startup_rules.h"
 #include "engine/shell/station_setup.h"
-#include "app/shell/users_form.h"
-#include "tests/app/window/startup_support.h"
 #include "engine/text/lines.h"
+#include "tests/app/typing/typing_test_support.h"
+#include "tests/app/window/startup_support.h"
 
 namespace billora {
 

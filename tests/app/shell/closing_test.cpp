@@ -5,8 +5,8 @@
 #include <QTextEdit>
 #include <filesystem>
 
-#include "tests/app/shell/document_test_support.h"
 #include "app/shell/clock_watch.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 

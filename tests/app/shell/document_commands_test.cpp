@@ -4,8 +4,8 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "tests/app/shell/document_test_support.h"
 #include "engine/records/work_marker.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 

@@ -5,11 +5,11 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "tests/app/shell/document_test_support.h"
-#include "engine/records/work_marker.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/rich_text_bridge.h"
+#include "engine/records/work_marker.h"
 #include "engine/shell/rtf_writer.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 

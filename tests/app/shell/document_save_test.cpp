@@ -2,10 +2,10 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "tests/app/shell/document_test_support.h"
-#include "engine/records/work_marker.h"
 #include "app/shell/document_commands.h"
+#include "engine/records/work_marker.h"
 #include "engine/shell/rtf_reader.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/evaluation_files.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/document_dialogs.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "engine/records/evaluation_files.h"
 #include "engine/shell/styled_document.h"
 
 namespace billora::document_test {

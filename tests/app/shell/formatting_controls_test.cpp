@@ -9,8 +9,8 @@
 #include <QTextEdit>
 #include <QTextList>
 
-#include "tests/app/shell/document_test_support.h"
 #include "app/shell/rich_text_bridge.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 

@@ -15,14 +15,14 @@
 #include <QToolButton>
 #include <optional>
 
-#include "tests/app/shell/document_test_support.h"
-#include "engine/records/typing_width.h"
 #include "app/shell/about_box.h"
-#include "engine/shell/document_title.h"
 #include "app/shell/margo_form.h"
 #include "app/shell/web_form.h"
-#include "engine/text/display_lines.h"
 #include "app/typing/typing_controller.h"
+#include "engine/records/typing_width.h"
+#include "engine/shell/document_title.h"
+#include "engine/text/display_lines.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 
@@ -34,9 +34,7 @@ using document_test::WriteBytes;
 
 namespace {
 
-HelpCommands& Help(Window& window) {
-  return window.form().help();
-}
+HelpCommands& Help(Window& window) { return window.form().help(); }
 
 void Trigger(Window& window, const char* action) {
   window.form().ActionNamed(QString::fromLatin1(action))->trigger();

@@ -1,8 +1,9 @@
+#include "app/shell/main_form.h"
+
 #include <QAction>
 #include <QTest>
 #include <QTextEdit>
 
-#include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/text/display_lines.h"
@@ -17,12 +18,18 @@ class MainFormTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("new") << "FileNew" << "Ctrl+N" << true;
-    QTest::newRow("keystrokes") << "Leutmenu" << "Ctrl+L" << true;
-    QTest::newRow("evaluation") << "JavtsMenuItem" << "Ctrl+J" << true;
-    QTest::newRow("work choice") << "BetoltMenuItem" << "Ctrl+K" << false;
-    QTest::newRow("etalon choice") << "KijelMenuItem" << "Ctrl+E" << false;
-    QTest::newRow("decoding") << "CodeItem" << "Ctrl+D" << true;
+    QTest::newRow("new") << "FileNew"
+                         << "Ctrl+N" << true;
+    QTest::newRow("keystrokes") << "Leutmenu"
+                                << "Ctrl+L" << true;
+    QTest::newRow("evaluation") << "JavtsMenuItem"
+                                << "Ctrl+J" << true;
+    QTest::newRow("work choice") << "BetoltMenuItem"
+                                 << "Ctrl+K" << false;
+    QTest::newRow("etalon choice") << "KijelMenuItem"
+                                   << "Ctrl+E" << false;
+    QTest::newRow("decoding") << "CodeItem"
+                              << "Ctrl+D" << true;
   }
 
   void MenuItemsHaveTheirShortcuts() {
@@ -56,9 +63,11 @@ class MainFormTest : public QObject {
   void ScriptedPrompterAnswersInOrderAndRecordsTexts() {
     ScriptedPrompter prompter;
     prompter.Queue(Answer::kYes);
-    QCOMPARE(prompter.Ask(MessageKind::kConfirmation, MessageButtons::kYesNoCancel, "a"),
+    QCOMPARE(prompter.Ask(MessageKind::kConfirmation,
+                          MessageButtons::kYesNoCancel, "a"),
              Answer::kYes);
-    QCOMPARE(prompter.Ask(MessageKind::kConfirmation, MessageButtons::kYesNoCancel, "b"),
+    QCOMPARE(prompter.Ask(MessageKind::kConfirmation,
+                          MessageButtons::kYesNoCancel, "b"),
              Answer::kCancel);
     QCOMPARE(prompter.shown().size(), size_t(2));
     QCOMPARE(MessageText("\r\nNem a Billoraban k\xE9sz\xFClt!"),

@@ -2,13 +2,13 @@
 // second program on the same account, whose instance could not share it,
 // gets a throw-away profile and still converts.
 
+#include "app/shell/office_session.h"
+
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-
-#include "app/shell/office_session.h"
 
 namespace billora {
 

@@ -24,11 +24,15 @@ class PopupMenusTest : public QObject {
     QTest::addColumn<bool>("read_only");
     QTest::addColumn<QString>("menu");
     QTest::newRow("typing") << false << "" << true << false << "";
-    QTest::newRow("etalon, read-only") << false << "" << true << true << "PopupMenu1";
+    QTest::newRow("etalon, read-only")
+        << false << "" << true << true << "PopupMenu1";
     QTest::newRow("no etalon") << false << "" << false << true << "";
-    QTest::newRow("teacher's day") << true << "Mai munka" << false << true << "PopupMenu3";
-    QTest::newRow("teacher's series") << true << "FELADATSOR" << true << true << "PopupMenu3";
-    QTest::newRow("student's day") << false << "Napi munka" << false << true << "";
+    QTest::newRow("teacher's day")
+        << true << "Mai munka" << false << true << "PopupMenu3";
+    QTest::newRow("teacher's series")
+        << true << "FELADATSOR" << true << true << "PopupMenu3";
+    QTest::newRow("student's day")
+        << false << "Napi munka" << false << true << "";
   }
   void RightButtonOpensTheMenuOfTheView() {
     QFETCH(bool, teacher);
@@ -43,9 +47,11 @@ class PopupMenusTest : public QObject {
     form.state().etalon_chosen = etalon;
     form.SetPanelText(2, panel.toStdString());
     form.Editor()->setReadOnly(read_only);
-    QTest::mouseClick(form.Editor()->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseClick(form.Editor()->viewport(), Qt::RightButton, {},
+                      QPoint(20, 20));
     QMenu* shown = nullptr;
-    for (QMenu* candidate : {form.popups().PopupMenu1(), form.popups().PopupMenu3()}) {
+    for (QMenu* candidate :
+         {form.popups().PopupMenu1(), form.popups().PopupMenu3()}) {
       if (candidate->isVisible()) shown = candidate;
     }
     QCOMPARE(shown ? shown->objectName() : QString(), menu);
@@ -71,7 +77,8 @@ class PopupMenusTest : public QObject {
     form.state().register_recording.recording = recording;
     form.SetPanelText(2, "Jav\xEDt\xE1s");
     form.Editor()->setReadOnly(true);
-    QTest::mouseClick(form.Editor()->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseClick(form.Editor()->viewport(), Qt::RightButton, {},
+                      QPoint(20, 20));
     QMenu* shown = form.popups().PopupMenu1();
     QCOMPARE(shown->isVisible() ? shown->objectName() : QString(), menu);
     shown->close();
@@ -80,14 +87,23 @@ class PopupMenusTest : public QObject {
   void ItemsRunTheCommands() {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
-    ScriptedDocumentDialogs dialogs;  // the work choice's file dialog: cancelled
+    ScriptedDocumentDialogs
+        dialogs;  // the work choice's file dialog: cancelled
     form.documents().SetDialogs(&dialogs);
-    QSignalSpy work(form.ActionNamed(QStringLiteral("BetoltMenuItem")), &QAction::triggered);
-    QSignalSpy evaluation(form.ActionNamed(QStringLiteral("JavtsMenuItem")), &QAction::triggered);
+    QSignalSpy work(form.ActionNamed(QStringLiteral("BetoltMenuItem")),
+                    &QAction::triggered);
+    QSignalSpy evaluation(form.ActionNamed(QStringLiteral("JavtsMenuItem")),
+                          &QAction::triggered);
     form.ActionNamed(QStringLiteral("JavtsMenuItem"))->setEnabled(true);
     form.ActionNamed(QStringLiteral("BetoltMenuItem"))->setEnabled(true);
-    form.popups().PopupMenu1()->findChild<QAction*>(QStringLiteral("PopUp2"))->trigger();
-    form.popups().PopupMenu1()->findChild<QAction*>(QStringLiteral("Popup1"))->trigger();
+    form.popups()
+        .PopupMenu1()
+        ->findChild<QAction*>(QStringLiteral("PopUp2"))
+        ->trigger();
+    form.popups()
+        .PopupMenu1()
+        ->findChild<QAction*>(QStringLiteral("Popup1"))
+        ->trigger();
     QCOMPARE(work.count(), 1);
     QCOMPARE(int(dialogs.open_requests().size()), 1);
     QCOMPARE(evaluation.count(), 1);

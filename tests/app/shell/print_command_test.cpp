@@ -3,6 +3,8 @@
 // margins of the typing and the evaluation views, and the cases that print
 // nothing.
 
+#include "app/shell/print_command.h"
+
 #include <QAction>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,9 +12,8 @@
 #include <QTextCursor>
 #include <filesystem>
 
-#include "tests/app/shell/document_test_support.h"
-#include "app/shell/print_command.h"
 #include "app/shell/word_processor_bridge.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 
@@ -21,7 +22,8 @@ using namespace document_test;
 namespace {
 
 constexpr char kQuestionStart[] =
-    "\r\nNyomtat\xE1s az alap\xE9rtelmezett nyomtat\xF3val: \r\n\r\n            ";
+    "\r\nNyomtat\xE1s az alap\xE9rtelmezett nyomtat\xF3val: \r\n\r\n           "
+    " ";
 
 std::string Fixture(const char* name) {
   return std::string(BILLORA_TEST_DATA) + "/office/" + name;
@@ -45,7 +47,8 @@ double FirstWordLeftCm(const std::string& pdf) {
   tool.waitForFinished(30000);
   const QString html = QString::fromUtf8(tool.readAllStandardOutput());
   const QRegularExpressionMatch match =
-      QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\"")).match(html);
+      QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\""))
+          .match(html);
   if (!match.hasMatch()) return -1;
   return match.captured(1).toDouble() / 72.0 * 2.54;
 }
@@ -125,7 +128,8 @@ class PrintCommandTest : public QObject {
 
     QCOMPARE(window.printed.size(), std::size_t{1});
     const QString text = PdfText(window.printed[0]);
-    QVERIFY2(text.contains(QStringLiteral("Nyomtatott első sor")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Nyomtatott első sor")),
+             qPrintable(text));
     QCOMPARE(text.contains(QChar(0x00B6)), pilcrows_printed);
     QCOMPARE(window.editor()->toPlainText().contains(QChar(0x00B6)),
              pilcrows_printed);
@@ -164,7 +168,8 @@ class PrintCommandTest : public QObject {
   void PrintButtonPrints() {
     PrintWindow window;
     window.PutText("Szöveg");
-    QAction* button = window.form().findChild<QAction*>(QStringLiteral("PrintButton"));
+    QAction* button =
+        window.form().findChild<QAction*>(QStringLiteral("PrintButton"));
     QVERIFY(button != nullptr);
     window.prompter().Queue(Answer::kCancel);
     button->trigger();
@@ -184,7 +189,8 @@ class PrintCommandTest : public QObject {
     QVERIFY(told.kind == MessageKind::kInformation);
     QVERIFY2(told.text.find(window.Path("tmp.pdf")) != std::string::npos,
              told.text.c_str());
-    QVERIFY(PdfText(window.Path("tmp.pdf")).contains(QStringLiteral("nyomtató nélkül")));
+    QVERIFY(PdfText(window.Path("tmp.pdf"))
+                .contains(QStringLiteral("nyomtató nélkül")));
   }
 
   // A source the word processor cannot open: its reason, nothing printed.

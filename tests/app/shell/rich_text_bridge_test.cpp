@@ -1,7 +1,8 @@
+#include "app/shell/rich_text_bridge.h"
+
 #include <QTest>
 #include <QTextDocument>
 
-#include "app/shell/rich_text_bridge.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/rtf_writer.h"
 
@@ -23,7 +24,8 @@ class RichTextBridgeTest : public QObject {
     blue.color = kBlue;
     blue.italic = true;
     blue.half_points = 24;
-    first.runs = {{"\xC1rv\xEDzt\xFBr\xF5 ", plain}, {"hiba", red}, {" v\xE9ge", blue}};
+    first.runs = {
+        {"\xC1rv\xEDzt\xFBr\xF5 ", plain}, {"hiba", red}, {" v\xE9ge", blue}};
     first.format.left_indent = 720;
     Paragraph second;
     second.runs = {{"m\xE1sodik", plain}};
@@ -32,7 +34,8 @@ class RichTextBridgeTest : public QObject {
 
     QTextDocument editor;
     LoadStyledDocument(doc, editor);
-    QCOMPARE(editor.toPlainText(), QString::fromUtf8("Árvíztűrő hiba vége\nmásodik"));
+    QCOMPARE(editor.toPlainText(),
+             QString::fromUtf8("Árvíztűrő hiba vége\nmásodik"));
     StyledDocument back = ToStyledDocument(editor);
     QVERIFY(back == doc);
 

@@ -11,10 +11,15 @@ class ServerPagesTest : public QObject {
   void PagesLieUnderTheServersBase_data() {
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("page");
-    QTest::newRow("local server") << "" << "http://127.0.0.1:8077/eredmenyek/gyakorlas";
-    QTest::newRow("deployment") << "https://gepiras.example.org/billora"
-                                << "https://gepiras.example.org/billora/eredmenyek/gyakorlas";
-    QTest::newRow("not a web address") << "file:///etc/" << "http://127.0.0.1:8077/eredmenyek/gyakorlas";
+    QTest::newRow("local server")
+        << ""
+        << "http://127.0.0.1:8077/eredmenyek/gyakorlas";
+    QTest::newRow("deployment")
+        << "https://gepiras.example.org/billora"
+        << "https://gepiras.example.org/billora/eredmenyek/gyakorlas";
+    QTest::newRow("not a web address")
+        << "file:///etc/"
+        << "http://127.0.0.1:8077/eredmenyek/gyakorlas";
   }
   void PagesLieUnderTheServersBase() {
     QFETCH(QString, variable);

@@ -2,6 +2,8 @@
 // layout (its QTextLayout lines) against WrapText, in the main window's
 // editor with its own font, at the default and the wide typing width.
 
+#include "app/shell/typing_layout.h"
+
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -17,7 +19,6 @@
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/text/display_lines.h"
-#include "app/shell/typing_layout.h"
 
 namespace billora {
 namespace {
@@ -32,11 +33,13 @@ QString Repeat(const QString& piece, int times) {
 // paragraph.
 std::vector<std::string> ShownLines(const QTextEdit& editor) {
   std::vector<std::string> lines;
-  for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = editor.document()->begin(); block.isValid();
+       block = block.next()) {
     const QTextLayout* layout = block.layout();
     for (int i = 0; i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
-      lines.push_back(FromQString(block.text().mid(line.textStart(), line.textLength())));
+      lines.push_back(
+          FromQString(block.text().mid(line.textStart(), line.textLength())));
     }
   }
   return lines;
@@ -51,7 +54,8 @@ std::vector<std::string> EngineLines(const QString& text, int width) {
 // Lines one under the other, each between bars, for a readable failure.
 QString Shown(const std::vector<std::string>& lines) {
   QString out;
-  for (const std::string& line : lines) out += QLatin1Char('|') + ToQString(line) + "|\n";
+  for (const std::string& line : lines)
+    out += QLatin1Char('|') + ToQString(line) + "|\n";
   return out;
 }
 
@@ -71,32 +75,40 @@ class TypingLayoutTest : public QObject {
         "és az ősz sárga levelei hullottak a kertben. ");
     const QString hyphens = QString::fromUtf8(
         "A sárga-piros-zöld zászló és a fekete-fehér macska a kert-kapu "
-        "mellett várt/ült reggel (kora) hajnalban, 2024-ben; jó|rossz? Igen!Nem.");
+        "mellett várt/ült reggel (kora) hajnalban, 2024-ben; jó|rossz? "
+        "Igen!Nem.");
     for (const int width : {65, 72}) {
       const QByteArray w = QByteArray::number(width);
       QTest::newRow("Hungarian letters " + w) << Repeat(sentence, 6) << width;
       QTest::newRow("a word longer than a line " + w)
-          << QStringLiteral("ab ") + Repeat(QStringLiteral("x"), 2 * width + 7) +
+          << QStringLiteral("ab ") +
+                 Repeat(QStringLiteral("x"), 2 * width + 7) +
                  QStringLiteral(" vege")
           << width;
       QTest::newRow("double spaces " + w)
           << Repeat(QString::fromUtf8("alma  körte   szilva "), 8) << width;
       QTest::newRow("a line of exactly the width " + w)
           << Repeat(QStringLiteral("a"), width) + QStringLiteral("\n") +
-                 Repeat(QStringLiteral("b"), width - 5) + QStringLiteral(" cccc ") +
-                 Repeat(QStringLiteral("d"), 10)
+                 Repeat(QStringLiteral("b"), width - 5) +
+                 QStringLiteral(" cccc ") + Repeat(QStringLiteral("d"), 10)
           << width;
-      QTest::newRow("hyphens, slashes and signs at the break " + w) << Repeat(hyphens, 4) << width;
+      QTest::newRow("hyphens, slashes and signs at the break " + w)
+          << Repeat(hyphens, 4) << width;
       QTest::newRow("a hyphenated word across the width " + w)
-          << Repeat(QStringLiteral("x"), width - 4) + QStringLiteral(" jav-ában tovább")
+          << Repeat(QStringLiteral("x"), width - 4) +
+                 QStringLiteral(" jav-ában tovább")
           << width;
       QTest::newRow("trailing spaces " + w)
-          << Repeat(QStringLiteral("y"), width - 2) + QStringLiteral("      z   \n   \n") << width;
+          << Repeat(QStringLiteral("y"), width - 2) +
+                 QStringLiteral("      z   \n   \n")
+          << width;
       QTest::newRow("leading spaces before a word longer than a line " + w)
-          << QStringLiteral("   ") + Repeat(QStringLiteral("w"), width + 3) + QStringLiteral(" v")
+          << QStringLiteral("   ") + Repeat(QStringLiteral("w"), width + 3) +
+                 QStringLiteral(" v")
           << width;
       QTest::newRow("empty paragraphs and leading spaces " + w)
-          << QStringLiteral("\n\n   ") + Repeat(QStringLiteral("wwwww "), width / 5) +
+          << QStringLiteral("\n\n   ") +
+                 Repeat(QStringLiteral("wwwww "), width / 5) +
                  QStringLiteral("\n")
           << width;
     }
@@ -123,22 +135,24 @@ class TypingLayoutTest : public QObject {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
     QTextEdit* editor = form.Editor();
-    const QStringList pieces = {QStringLiteral(" "),     QStringLiteral("  "),
-                                QStringLiteral("alma"),  QString::fromUtf8("őszi"),
-                                QStringLiteral("-"),     QStringLiteral("/"),
-                                QStringLiteral("("),     QStringLiteral(")"),
-                                QStringLiteral("?"),     QStringLiteral("!"),
-                                QString::fromUtf8("„"),  QString::fromUtf8("”"),
-                                QString::fromUtf8("–"),  QStringLiteral("%"),
-                                QStringLiteral("\n"),    Repeat(QStringLiteral("x"), 40),
-                                QStringLiteral("2024"),  QStringLiteral("."),
-                                QString(QChar::Nbsp)};
+    const QStringList pieces = {
+        QStringLiteral(" "),    QStringLiteral("  "),
+        QStringLiteral("alma"), QString::fromUtf8("őszi"),
+        QStringLiteral("-"),    QStringLiteral("/"),
+        QStringLiteral("("),    QStringLiteral(")"),
+        QStringLiteral("?"),    QStringLiteral("!"),
+        QString::fromUtf8("„"), QString::fromUtf8("”"),
+        QString::fromUtf8("–"), QStringLiteral("%"),
+        QStringLiteral("\n"),   Repeat(QStringLiteral("x"), 40),
+        QStringLiteral("2024"), QStringLiteral("."),
+        QString(QChar::Nbsp)};
     QRandomGenerator random(12);
     for (int round = 0; round < 400; ++round) {
       const int width = random.bounded(8, 116);
       QString text;
       const int count = random.bounded(1, 120);
-      for (int i = 0; i < count; ++i) text += pieces[random.bounded(pieces.size())];
+      for (int i = 0; i < count; ++i)
+        text += pieces[random.bounded(pieces.size())];
       ApplyTypingWidth(editor, width);
       editor->setPlainText(text);
       // The engine reads a no-break space as a space.
@@ -147,7 +161,9 @@ class TypingLayoutTest : public QObject {
       QString seen = Shown(ShownLines(*editor));
       seen.replace(QChar::Nbsp, QLatin1Char(' '));
       const QString expected = Shown(EngineLines(engine_text, width));
-      QVERIFY2(seen == expected, qPrintable(QStringLiteral("width %1\n%2\n%3").arg(width).arg(seen, expected)));
+      QVERIFY2(seen == expected, qPrintable(QStringLiteral("width %1\n%2\n%3")
+                                                .arg(width)
+                                                .arg(seen, expected)));
     }
   }
 
@@ -158,18 +174,21 @@ class TypingLayoutTest : public QObject {
     QTextEdit* editor = form.Editor();
     ApplyTypingWidth(editor, 65);
     const QString text = QString::fromUtf8(
-        "Egy hosszú mondat, amely a sor végén jav-ában tördelődik; és még tovább "
+        "Egy hosszú mondat, amely a sor végén jav-ában tördelődik; és még "
+        "tovább "
         "folytatódik a következő sorokban is. ");
     QTextCursor cursor(editor->document());
     for (const QChar ch : Repeat(text, 3)) {
       cursor.movePosition(QTextCursor::End);
       cursor.insertText(QString(ch));
-      QCOMPARE(Shown(ShownLines(*editor)), Shown(EngineLines(editor->toPlainText(), 65)));
+      QCOMPARE(Shown(ShownLines(*editor)),
+               Shown(EngineLines(editor->toPlainText(), 65)));
     }
     cursor.setPosition(10);
     cursor.setPosition(40, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    QCOMPARE(Shown(ShownLines(*editor)), Shown(EngineLines(editor->toPlainText(), 65)));
+    QCOMPARE(Shown(ShownLines(*editor)),
+             Shown(EngineLines(editor->toPlainText(), 65)));
   }
 
   // A click lands where the character is drawn, and a caret moved a line
@@ -182,7 +201,8 @@ class TypingLayoutTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ApplyTypingWidth(editor, 65);
-    const QString text = Repeat(QStringLiteral("x"), 60) + QStringLiteral(" sarga-piros ") +
+    const QString text = Repeat(QStringLiteral("x"), 60) +
+                         QStringLiteral(" sarga-piros ") +
                          Repeat(QStringLiteral("alma "), 20);
     editor->setPlainText(text);
     QTextCursor at(editor->document());
@@ -195,7 +215,8 @@ class TypingLayoutTest : public QObject {
     start.setPosition(2);
     start.movePosition(QTextCursor::Down);
     QCOMPARE(start.position(), 61 + 2);
-    QVERIFY(editor->cursorRect(at).top() > editor->cursorRect(QTextCursor(editor->document())).top());
+    QVERIFY(editor->cursorRect(at).top() >
+            editor->cursorRect(QTextCursor(editor->document())).top());
   }
 
   void NoWrapKeepsEachParagraphOnOneLine() {
@@ -207,7 +228,8 @@ class TypingLayoutTest : public QObject {
     ApplyNoWrap(editor);
     const QString row = Repeat(QStringLiteral("0> alma korte "), 8).left(115);
     editor->setPlainText(row + QStringLiteral("\n") + row);
-    QCOMPARE(ShownLines(*editor), (std::vector<std::string>{FromQString(row), FromQString(row)}));
+    QCOMPARE(ShownLines(*editor),
+             (std::vector<std::string>{FromQString(row), FromQString(row)}));
     QCOMPARE(editor->lineWrapMode(), QTextEdit::NoWrap);
     ApplyTypingWidth(editor, 65);
     QCOMPARE(ShownLines(*editor).size(), std::size_t{4});

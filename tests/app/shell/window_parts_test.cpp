@@ -8,11 +8,11 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QImage>
-#include <QStyle>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -98,8 +98,11 @@ class WindowPartsTest : public QObject {
     TMainForm form(&prompter);
     auto* bar = form.findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
     QAction* button = bar->findChild<QAction*>(QStringLiteral("ToolButton3"));
-    auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
-    const QImage cross = image(form.style()->standardIcon(QStyle::SP_BrowserStop));
+    auto image = [](const QIcon& icon) {
+      return icon.pixmap(24, 24).toImage();
+    };
+    const QImage cross =
+        image(form.style()->standardIcon(QStyle::SP_BrowserStop));
     const QImage play = image(form.style()->standardIcon(QStyle::SP_MediaPlay));
     form.aids().stopwatch().StopperAlapKep();
     const QImage resting = image(button->icon());

@@ -3,6 +3,8 @@
 // before it exits. The editor's text goes through the real LibreOffice to
 // the file Writer opens.
 
+#include "app/shell/word_edit_command.h"
+
 #include <QAction>
 #include <QFile>
 #include <QSignalSpy>
@@ -11,9 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/app/shell/document_test_support.h"
-#include "app/shell/word_edit_command.h"
 #include "app/shell/word_processor_bridge.h"
+#include "tests/app/shell/document_test_support.h"
 
 namespace billora {
 
@@ -31,7 +32,8 @@ std::string WriteFakeWriter(const std::string& folder, bool edit) {
   std::ofstream script(path);
   script << "#!/usr/bin/python3\n"
             "import sys, time\n"
-            "open(" << '"' << folder
+            "open("
+         << '"' << folder
          << "args.txt\", 'w').write('\\n'.join(sys.argv[1:]))\n"
             "time.sleep(0.5)\n";
   if (edit) {
@@ -40,7 +42,8 @@ std::string WriteFakeWriter(const std::string& folder, bool edit) {
               "    data = open(f, 'rb').read()\n"
               "    if f.endswith('.rtf'):\n"
               "        end = data.rindex(b'}')\n"
-              "        data = data[:end] + b'\\\\par Writerben hozz\\\\\\'e1\\\\\\'edrt sor' + data[end:]\n"
+              "        data = data[:end] + b'\\\\par Writerben "
+              "hozz\\\\\\'e1\\\\\\'edrt sor' + data[end:]\n"
               "    else:\n"
               "        data += b'\\r\\nWriterben hozz\\xe1\\xedrt sor'\n"
               "    open(f, 'wb').write(data)\n";
@@ -53,7 +56,8 @@ std::string WriteFakeWriter(const std::string& folder, bool edit) {
 struct EditWindow : Window {
   explicit EditWindow(bool edit = true) {
     state().teacher_mode = true;
-    command().writer_program = QString::fromStdString(WriteFakeWriter(Folder(), edit));
+    command().writer_program =
+        QString::fromStdString(WriteFakeWriter(Folder(), edit));
   }
   WordEditCommand& command() { return form().word_processor().editing(); }
   void Click() { form().ActionNamed(QStringLiteral("WordItem"))->trigger(); }
@@ -84,8 +88,12 @@ class WordEditCommandTest : public QObject {
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
-    QTest::newRow("typing") << "" << "\\margl1417" << "\\margr1134";
-    QTest::newRow("evaluation") << "Javítás" << "\\margl850" << "\\margr567";
+    QTest::newRow("typing") << ""
+                            << "\\margl1417"
+                            << "\\margr1134";
+    QTest::newRow("evaluation") << "Javítás"
+                                << "\\margl850"
+                                << "\\margr567";
   }
 
   void EditorTextEditedInWriter() {
@@ -111,7 +119,8 @@ class WordEditCommandTest : public QObject {
     const std::string edited = window.Path("szerkesztes.rtf");
     QCOMPARE(arguments.mid(0, 3),
              (QStringList{"--writer", "--nologo", "--norestore"}));
-    QVERIFY(arguments.at(3).startsWith(QStringLiteral("-env:UserInstallation=file://")));
+    QVERIFY(arguments.at(3).startsWith(
+        QStringLiteral("-env:UserInstallation=file://")));
     QVERIFY(!arguments.at(3).contains(
         QString::fromStdString(WordProcessorBridge::ProfileFolder())));
     QCOMPARE(arguments.last(), QString::fromStdString(edited));
@@ -147,7 +156,8 @@ class WordEditCommandTest : public QObject {
     QCOMPARE(window.Arguments().last(), QString::fromStdString(source));
     const QString text = window.editor()->toPlainText();
     if (edit) {
-      QCOMPARE(text, QStringLiteral("Eredeti sor\n") + QString::fromUtf8(kAddedLine));
+      QCOMPARE(text,
+               QStringLiteral("Eredeti sor\n") + QString::fromUtf8(kAddedLine));
     } else {
       QCOMPARE(text, QStringLiteral("a szerkesztő szövege"));
     }

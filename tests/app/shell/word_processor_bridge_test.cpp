@@ -3,11 +3,12 @@
 // from a conversion (the twin without the page-header group, no empty lines
 // at the top, the conversion's own reason when it failed).
 
+#include "app/shell/word_processor_bridge.h"
+
 #include <QTest>
 
-#include "tests/app/shell/document_test_support.h"
 #include "engine/shell/document_rules.h"
-#include "app/shell/word_processor_bridge.h"
+#include "tests/app/shell/document_test_support.h"
 #include "tests/app/window/startup_support.h"
 
 namespace billora {

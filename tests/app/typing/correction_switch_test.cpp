@@ -36,7 +36,8 @@ class CorrectionSwitchTest : public QObject {
     QVERIFY(form.state().correction_keys_on);
     QVERIFY(item->isChecked());
     QCOMPARE(button->toolTip(), QString::fromUtf8("Javítóbillentyűk aktívak"));
-    QCOMPARE(button->statusTip(), QString::fromUtf8(" Javítóbillentyűk ki- és bekapcsolása"));
+    QCOMPARE(button->statusTip(),
+             QString::fromUtf8(" Javítóbillentyűk ki- és bekapcsolása"));
 
     item->trigger();
     QVERIFY(!form.state().correction_keys_on);
@@ -82,7 +83,8 @@ class CorrectionSwitchTest : public QObject {
     form.state().teacher_mode = teacher;
     form.state().read_only_view = read_only_view;
     form.typing().ShowModified(false);
-    QCOMPARE(form.ActionNamed(QStringLiteral("SetJavBillItem"))->isEnabled(), freed);
+    QCOMPARE(form.ActionNamed(QStringLiteral("SetJavBillItem"))->isEnabled(),
+             freed);
     QCOMPARE(form.PanelText(1), std::string());
   }
 };

@@ -1,5 +1,7 @@
 // What reaches the editor other than by typing: paste, drops, undo.
 
+#include "app/typing/editor_guard.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,14 +11,13 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
-#include <QTextEdit>
 
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/typing/correction_switch.h"
-#include "app/typing/editor_guard.h"
 #include "app/typing/typing_controller.h"
 #include "tests/app/typing/typing_test_support.h"
 
@@ -68,12 +69,15 @@ class EditorGuardTest : public QObject {
     QMimeData data;
     data.setText(QStringLiteral("korte"));
     QWidget* viewport = form.Editor()->viewport();
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     QCOMPARE(enter.isAccepted(), dropped);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
-    QCOMPARE(form.Editor()->toPlainText().contains(QStringLiteral("korte")), dropped);
+    QCOMPARE(form.Editor()->toPlainText().contains(QStringLiteral("korte")),
+             dropped);
   }
 
   void TheUndoHistoryStaysEmptyOutsideTeacherMode_data() {
@@ -90,12 +94,14 @@ class EditorGuardTest : public QObject {
     Type(form, "Alma korte");
     QCOMPARE(form.Editor()->document()->isUndoAvailable(), teacher);
     form.Editor()->undo();
-    QCOMPARE(form.Editor()->toPlainText() == QStringLiteral("Alma korte"), !teacher);
+    QCOMPARE(form.Editor()->toPlainText() == QStringLiteral("Alma korte"),
+             !teacher);
   }
 
   // The menu a right click opens over a selection, with the names of its
   // items; `act` runs while it is open.
-  static QStringList OpenContextMenu(TMainForm& form, const std::function<void(QMenu&)>& act) {
+  static QStringList OpenContextMenu(TMainForm& form,
+                                     const std::function<void(QMenu&)>& act) {
     QStringList names;
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -107,7 +113,8 @@ class EditorGuardTest : public QObject {
       menu->close();
     });
     QWidget* viewport = form.Editor()->viewport();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            viewport->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(viewport, &event);
     // The editor's own menu (teacher mode) pops up without waiting.
     QApplication::processEvents();
@@ -152,7 +159,8 @@ class EditorGuardTest : public QObject {
         all->trigger();
       }
     });
-    for (const char* changing : {"edit-undo", "edit-redo", "edit-cut", "edit-paste", "edit-delete"}) {
+    for (const char* changing :
+         {"edit-undo", "edit-redo", "edit-cut", "edit-paste", "edit-delete"}) {
       QCOMPARE(names.contains(QLatin1String(changing)), teacher);
     }
     QVERIFY(names.contains(QStringLiteral("edit-copy")));
@@ -185,9 +193,11 @@ class EditorGuardTest : public QObject {
     cut.setPosition(5);
     cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cut.removeSelectedText();
-    QTest::mousePress(form.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(form.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, 5));
     QCOMPARE(form.Editor()->toPlainText(), after);
-    QTest::mouseRelease(form.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(form.Editor()->viewport(), Qt::LeftButton,
+                        Qt::NoModifier, QPoint(5, 5));
     QVERIFY(prompter.shown().empty());
   }
 };

@@ -12,7 +12,6 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "engine/records/etalon_analysis.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
@@ -20,6 +19,7 @@
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/typing_controller.h"
 #include "app/typing/writing_aids.h"
+#include "engine/records/etalon_analysis.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {

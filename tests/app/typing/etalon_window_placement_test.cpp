@@ -13,12 +13,12 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-#include "engine/records/etalon_analysis.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/typing/etalon_window.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/writing_aids.h"
+#include "engine/records/etalon_analysis.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {

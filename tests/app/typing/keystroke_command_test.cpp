@@ -5,10 +5,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "engine/measures/status_texts.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/typing/typing_controller.h"
+#include "engine/measures/status_texts.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
@@ -54,9 +54,10 @@ class KeystrokeCommandTest : public QObject {
     form.ActionNamed(QStringLiteral("Leutmenu"))->trigger();
     QCOMPARE(prompter.shown().size(), size_t(1));
     QCOMPARE(prompter.shown()[0].kind, MessageKind::kInformation);
-    QCOMPARE(prompter.shown()[0].text,
-             Cp("A szöveg leütésszáma: 11\r\n\r\nA kilelölt szöveg leütésszáma: ") +
-                 std::to_string(selected));
+    QCOMPARE(
+        prompter.shown()[0].text,
+        Cp("A szöveg leütésszáma: 11\r\n\r\nA kilelölt szöveg leütésszáma: ") +
+            std::to_string(selected));
     QCOMPARE(form.PanelText(3), KeystrokeCountStatus(11, selected));
     QCOMPARE(form.state().current_keystrokes, 11);
     QCOMPARE(form.PanelText(2), std::string());
@@ -75,8 +76,9 @@ class KeystrokeCommandTest : public QObject {
       Type(form, "alma korte szilva");
       Enter(form);
     }
-    QCOMPARE(EditorUtf8(form), std::string("Alma korte szilva\nalma korte szilva\n"
-                                           "alma korte szilva\n"));
+    QCOMPARE(EditorUtf8(form),
+             std::string("Alma korte szilva\nalma korte szilva\n"
+                         "alma korte szilva\n"));
     form.ActionNamed(QStringLiteral("Leutmenu"))->trigger();
     // The capital the typing rules gave the first letter weighs two.
     QCOMPARE(form.state().current_keystrokes, 52);
@@ -105,7 +107,8 @@ class KeystrokeCommandTest : public QObject {
     QCOMPARE(FormatAt(form, 0).foreground().color(), QColor(Qt::blue));
     QVERIFY(FormatAt(form, 0).fontItalic());
     QVERIFY(!FormatAt(form, 16).fontItalic());
-    QCOMPARE(form.Editor()->currentCharFormat().foreground().color(), QColor(Qt::black));
+    QCOMPARE(form.Editor()->currentCharFormat().foreground().color(),
+             QColor(Qt::black));
   }
 
   void AnEvaluationViewKeepsItsColours() {

@@ -19,9 +19,9 @@
 #include "app/shell/qt_text.h"
 #include "app/typing/hang_form.h"
 #include "app/typing/hang_test_form.h"
-#include "engine/typing/key_sound.h"
 #include "app/typing/rhythm_form.h"
 #include "app/typing/writing_aids.h"
+#include "engine/typing/key_sound.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
@@ -262,10 +262,12 @@ class SoundPlayerTest : public QObject {
     Sounds(form).set_key_sound_file(data_root + "KATT.WAV");
     Sounds(form).set_sound_mode(kSoundOnKeys);
     Sounds(form).PlayKeySound();
-    QCOMPARE(heard.files, QStringList{root.filePath(QStringLiteral("katt.wav"))});
+    QCOMPARE(heard.files,
+             QStringList{root.filePath(QStringLiteral("katt.wav"))});
     // The sound test starts on that file.
     THangTesztForm dialog(Sounds(form));
-    QCOMPARE(dialog.ListBox()->currentItem()->text(), QStringLiteral("katt.wav"));
+    QCOMPARE(dialog.ListBox()->currentItem()->text(),
+             QStringLiteral("katt.wav"));
   }
 
   void RealOutputPlaysWithoutADevice() {

@@ -7,8 +7,8 @@
 
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
-#include "engine/typing/spelling_marks.h"
 #include "app/typing/typing_controller.h"
+#include "engine/typing/spelling_marks.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
@@ -36,7 +36,8 @@ class SpellingViewTest : public QObject {
         QTextCursor cursor(form.Editor()->document());
         cursor.setPosition(start + 1);
         const QTextCharFormat format = cursor.charFormat();
-        if (format.fontItalic() && format.foreground().color() == QColor(Qt::blue)) {
+        if (format.fontItalic() &&
+            format.foreground().color() == QColor(Qt::blue)) {
           unknown << text.mid(start, i - start);
         }
       }
@@ -51,9 +52,11 @@ class SpellingViewTest : public QObject {
     QTest::addColumn<QStringList>("unknown");
     QTest::newRow("all known") << "Alma korte es szilva " << QStringList();
     QTest::newRow("one unknown") << "Alma kortte es " << QStringList{"kortte"};
-    QTest::newRow("punctuation at the ends") << "Alma, korte. " << QStringList();
+    QTest::newRow("punctuation at the ends")
+        << "Alma, korte. " << QStringList();
     QTest::newRow("case counts") << "alma Korte " << QStringList{"Korte"};
-    QTest::newRow("over a line break") << "Alma kortte\rszilva " << QStringList{"kortte"};
+    QTest::newRow("over a line break")
+        << "Alma kortte\rszilva " << QStringList{"kortte"};
     QTest::newRow("a word still being typed") << "Alma kortte" << QStringList();
   }
 
@@ -84,7 +87,8 @@ class SpellingViewTest : public QObject {
     Type(form, "Alma kortte ");
     QVERIFY(UnknownWords(form).isEmpty());
     form.state().timing_running = true;
-    form.findChild<QCheckBox*>(QStringLiteral("HibazasJelzese"))->setChecked(false);
+    form.findChild<QCheckBox*>(QStringLiteral("HibazasJelzese"))
+        ->setChecked(false);
     Type(form, "szilvva ");
     QVERIFY(UnknownWords(form).isEmpty());
     QVERIFY(!form.typing().spelling_marks().AnyOnLine(0));

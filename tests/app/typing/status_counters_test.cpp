@@ -5,13 +5,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "app/shell/main_form.h"
+#include "app/shell/prompter.h"
+#include "app/typing/typing_controller.h"
 #include "engine/measures/evaluation.h"
 #include "engine/measures/keystrokes.h"
 #include "engine/measures/status_texts.h"
-#include "app/shell/main_form.h"
-#include "app/shell/prompter.h"
 #include "engine/text/lines.h"
-#include "app/typing/typing_controller.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
@@ -46,20 +46,24 @@ class StatusCountersTest : public QObject {
     return ShowEvaluation(form, work, kTypingWidth);
   }
 
-  static Evaluation ShowEvaluation(TMainForm& form, const std::vector<std::string>& work,
+  static Evaluation ShowEvaluation(TMainForm& form,
+                                   const std::vector<std::string>& work,
                                    int width) {
     StoredEvaluationOptions options;
     options.width = width;
     options.enter_use = true;
     Evaluation ev = EvaluateStoredWork(
-        "Kiss Anna 9.A                         2026.12.12 10:00\r\n\r\n" + JoinCrLf(work) +
-            "\r\n",
+        "Kiss Anna 9.A                         2026.12.12 10:00\r\n\r\n" +
+            JoinCrLf(work) + "\r\n",
         "Nyelvtanulas\r\n\r\n" + JoinCrLf(kEtalon) + "\r\n", options);
-    std::vector<std::string> lines(ev.tables.rows.begin() + 1,
-                                   ev.tables.rows.begin() + ev.tables.row_count + 1);
-    lines.insert(lines.end(), ev.score.summary_rows.begin(), ev.score.summary_rows.end());
+    std::vector<std::string> lines(
+        ev.tables.rows.begin() + 1,
+        ev.tables.rows.begin() + ev.tables.row_count + 1);
+    lines.insert(lines.end(), ev.score.summary_rows.begin(),
+                 ev.score.summary_rows.end());
     form.Editor()->setLineWrapMode(QTextEdit::NoWrap);
-    form.Editor()->setPlainText(ToQString(JoinCrLf(lines)).replace("\r\n", "\n"));
+    form.Editor()->setPlainText(
+        ToQString(JoinCrLf(lines)).replace("\r\n", "\n"));
     form.SetPanelText(2, Cp("Javítás"));
     return ev;
   }
@@ -81,7 +85,8 @@ class StatusCountersTest : public QObject {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
     std::string text;
-    for (int i = 0; i < 14; ++i) text += "alma ";  // 70 characters, one paragraph
+    for (int i = 0; i < 14; ++i)
+      text += "alma ";  // 70 characters, one paragraph
     form.Editor()->setPlainText(QString::fromStdString(text));
     form.Editor()->moveCursor(QTextCursor::End);
     QCOMPARE(form.PanelText(0), CaretStatus(2, 6));

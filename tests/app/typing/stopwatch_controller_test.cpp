@@ -13,10 +13,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "tests/app/measures/evaluation_test_support.h"
 #include "app/measures/evaluation_command.h"
 #include "app/shell/document_commands.h"
-#include "engine/shell/document_rules.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/typing/clock_window.h"
@@ -24,6 +22,8 @@
 #include "app/typing/time_up_form.h"
 #include "app/typing/typing_controller.h"
 #include "app/typing/writing_aids.h"
+#include "engine/shell/document_rules.h"
+#include "tests/app/measures/evaluation_test_support.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {

@@ -2,15 +2,16 @@
 // input-method and delete events sent to the main window's editor, with the
 // text, the counts, the caret and the status bar checked right after each.
 
+#include "app/typing/typing_controller.h"
+
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "engine/measures/status_texts.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
-#include "app/typing/typing_controller.h"
+#include "engine/measures/status_texts.h"
 #include "engine/typing/typing_rules.h"
 #include "tests/app/typing/typing_test_support.h"
 
@@ -29,7 +30,9 @@ class TypingControllerTest : public QObject {
     form.Editor()->setTextCursor(cursor);
   }
 
-  static void Delete(TMainForm& form) { Key(form, Qt::Key_Delete, QStringLiteral("\x7f")); }
+  static void Delete(TMainForm& form) {
+    Key(form, Qt::Key_Delete, QStringLiteral("\x7f"));
+  }
 
  private slots:
   void ASelectionAndDeleteChangeNothingWhileLocked() {
@@ -103,7 +106,8 @@ class TypingControllerTest : public QObject {
     QInputMethodEvent event(with_preedit ? QStringLiteral("o") : QString(), {});
     event.setCommitString(QString::fromUtf8("ő"), -5, 5);
     QApplication::sendEvent(form.Editor(), &event);
-    QCOMPARE(form.Editor()->document()->toPlainText(), QString::fromUtf8("Sarga sargaő"));
+    QCOMPARE(form.Editor()->document()->toPlainText(),
+             QString::fromUtf8("Sarga sargaő"));
     QCOMPARE(form.state().current_keystrokes, keystrokes + 1);
     QCOMPARE(form.PanelText(3), TypingStatus(12, 0));
     QVERIFY(prompter.shown().empty());

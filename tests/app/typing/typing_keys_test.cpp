@@ -5,10 +5,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "engine/measures/status_texts.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/typing/typing_controller.h"
+#include "engine/measures/status_texts.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
@@ -29,16 +29,26 @@ class TypingKeysTest : public QObject {
   void Capitalisation_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("first small a") << "a" << "A";
-    QTest::newRow("first small ő") << "őz" << "Őz";
-    QTest::newRow("after an Enter typed first") << "\ra" << "\na";
-    QTest::newRow("after a full stop and a space") << "Ez jó. mi" << "Ez jó. Mi";
-    QTest::newRow("after ! and ?") << "Ó! ha? de" << "Ó! Ha? De";
-    QTest::newRow("accented after a full stop") << "Ez. ű" << "Ez. Ű";
-    QTest::newRow("numbered point") << "1. pont" << "1. pont";
-    QTest::newRow("directly after the full stop") << "Ez.mi" << "Ez.mi";
-    QTest::newRow("after two spaces") << "Ez.  mi" << "Ez.  mi";
-    QTest::newRow("after a comma") << "Ez, mi" << "Ez, mi";
+    QTest::newRow("first small a") << "a"
+                                   << "A";
+    QTest::newRow("first small ő") << "őz"
+                                   << "Őz";
+    QTest::newRow("after an Enter typed first") << "\ra"
+                                                << "\na";
+    QTest::newRow("after a full stop and a space") << "Ez jó. mi"
+                                                   << "Ez jó. Mi";
+    QTest::newRow("after ! and ?") << "Ó! ha? de"
+                                   << "Ó! Ha? De";
+    QTest::newRow("accented after a full stop") << "Ez. ű"
+                                                << "Ez. Ű";
+    QTest::newRow("numbered point") << "1. pont"
+                                    << "1. pont";
+    QTest::newRow("directly after the full stop") << "Ez.mi"
+                                                  << "Ez.mi";
+    QTest::newRow("after two spaces") << "Ez.  mi"
+                                      << "Ez.  mi";
+    QTest::newRow("after a comma") << "Ez, mi"
+                                   << "Ez, mi";
   }
 
   void Capitalisation() {
@@ -54,7 +64,8 @@ class TypingKeysTest : public QObject {
   void LockedKeysAreDiscarded_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");  // as X11 sends it with the key
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << QStringLiteral("\x08");
+    QTest::newRow("Backspace")
+        << int(Qt::Key_Backspace) << QStringLiteral("\x08");
     QTest::newRow("Delete") << int(Qt::Key_Delete) << QStringLiteral("\x7f");
     QTest::newRow("Left") << int(Qt::Key_Left) << QString();
     QTest::newRow("Up") << int(Qt::Key_Up) << QString();
@@ -194,7 +205,8 @@ class TypingKeysTest : public QObject {
     QCOMPARE(prompter.shown().size(), size_t(1));
     QCOMPARE(prompter.shown()[0].text, std::string("Hamis"));
     QCOMPARE(prompter.shown()[0].kind, MessageKind::kInformation);
-    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Alma korte\nszilvak"));
+    QCOMPARE(form.Editor()->toPlainText(),
+             QStringLiteral("Alma korte\nszilvak"));
     QCOMPARE(form.state().text_snapshot, Cp("Alma korte\r\nszilvak"));
     Type(form, " es");
     QCOMPARE(prompter.shown().size(), size_t(1));
@@ -241,7 +253,8 @@ class TypingKeysTest : public QObject {
     TMainForm form(&prompter);
     qint64 tick = 1000;
     const QDateTime start(QDate(2026, 12, 12), QTime(10, 0));
-    form.typing().SetClock({[&tick] { return tick; }, [&start] { return start; }});
+    form.typing().SetClock(
+        {[&tick] { return tick; }, [&start] { return start; }});
     int stopwatch_shown = 0;
     int etalon_asked = 0;
     form.typing().hooks().show_stopwatch_running = [&] { ++stopwatch_shown; };
@@ -285,7 +298,8 @@ class TypingKeysTest : public QObject {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
     qint64 tick = 500;
-    form.typing().SetClock({[&tick] { return tick; }, [] { return QDateTime(); }});
+    form.typing().SetClock(
+        {[&tick] { return tick; }, [] { return QDateTime(); }});
     Type(form, "a");
     QCOMPARE(form.state().work_start_tick, qint64(500));
     QVERIFY(!form.state().timing_running);

@@ -30,16 +30,21 @@ inline int KeyOf(QChar ch) {
 
 // Every character of `utf8` as one keystroke; "\r" is the Enter key.
 inline void Type(TMainForm& form, const char* utf8) {
-  for (const QChar ch : QString::fromUtf8(utf8)) Key(form, KeyOf(ch), QString(ch));
+  for (const QChar ch : QString::fromUtf8(utf8))
+    Key(form, KeyOf(ch), QString(ch));
 }
 
-inline void Enter(TMainForm& form) { Key(form, Qt::Key_Return, QStringLiteral("\r")); }
+inline void Enter(TMainForm& form) {
+  Key(form, Qt::Key_Return, QStringLiteral("\r"));
+}
 
 // The editor's text as UTF-8 with "\n" between paragraphs.
 inline std::string EditorUtf8(const TMainForm& form) {
   return form.Editor()->toPlainText().toStdString();
 }
 
-inline std::string Cp(const char* utf8) { return FromQString(QString::fromUtf8(utf8)); }
+inline std::string Cp(const char* utf8) {
+  return FromQString(QString::fromUtf8(utf8));
+}
 
 }  // namespace billora::typing_test

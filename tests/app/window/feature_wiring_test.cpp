@@ -93,15 +93,19 @@ QStringList DeadActions(TMainForm& form) {
   for (QAction* menu_action : form.menuBar()->actions()) {
     if (QMenu* menu = menu_action->menu()) actions += menu->actions();
   }
-  for (QToolBar* bar : form.findChildren<QToolBar*>()) actions += bar->actions();
+  for (QToolBar* bar : form.findChildren<QToolBar*>())
+    actions += bar->actions();
   QStringList dead;
   for (QAction* action : actions) {
     if (action->isSeparator() || action->menu() != nullptr) continue;
     // A toolbar widget (font box, check boxes) sits on an action of its own.
     if (qobject_cast<QWidgetAction*>(action) != nullptr) continue;
-    if (action->isCheckable() && kReadWhereNeeded.contains(action->objectName())) continue;
+    if (action->isCheckable() &&
+        kReadWhereNeeded.contains(action->objectName()))
+      continue;
     if (!HasHandler(*action)) {
-      dead << (action->objectName().isEmpty() ? action->text() : action->objectName());
+      dead << (action->objectName().isEmpty() ? action->text()
+                                              : action->objectName());
     }
   }
   return dead;
@@ -143,7 +147,8 @@ class FeatureWiringTest : public QObject {
     ScriptedPrompter prompter;
     TMainForm form(&prompter);
     form.documents().hooks().show_modified = nullptr;
-    QVERIFY(EmptyHooks(form).contains(QStringLiteral("documents.show_modified")));
+    QVERIFY(
+        EmptyHooks(form).contains(QStringLiteral("documents.show_modified")));
   }
 };
 

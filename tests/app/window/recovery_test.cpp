@@ -2,8 +2,6 @@
 // behind, and the next start hands it back. The killing is real: the test
 // starts itself as a child, types into it, and kills it with SIGKILL.
 
-#include "app/window/recovery_keeper.h"
-
 #include <signal.h>
 
 #include <QApplication>
@@ -16,22 +14,23 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/app/records/choice_test_support.h"
-#include "tests/app/typing/typing_test_support.h"
-#include "engine/records/recovery_copy.h"
-#include "engine/shell/config_files.h"
 #include "app/shell/document_dialogs.h"
-#include "engine/shell/password_hash.h"
-#include "app/window/startup.h"
-#include "engine/shell/storage_paths.h"
-#include "engine/shell/station_setup.h"
 #include "app/shell/users_form.h"
-#include "engine/typing/stopwatch.h"
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/time_up_form.h"
 #include "app/typing/writing_aids.h"
-#include "tests/app/window/startup_support.h"
+#include "app/window/recovery_keeper.h"
+#include "app/window/startup.h"
+#include "engine/records/recovery_copy.h"
+#include "engine/shell/config_files.h"
+#include "engine/shell/password_hash.h"
+#include "engine/shell/station_setup.h"
+#include "engine/shell/storage_paths.h"
 #include "engine/text/lines.h"
+#include "engine/typing/stopwatch.h"
+#include "tests/app/records/choice_test_support.h"
+#include "tests/app/typing/typing_test_support.h"
+#include "tests/app/window/startup_support.h"
 
 namespace billora {
 
@@ -45,15 +44,18 @@ constexpr char kEtalon[] = "Alma\r\n\r\n*Az alma piros, a korte sarga.\r\n";
 
 // The recovery copy somewhere under `root`; empty when there is none.
 std::string FindCopy(const std::string& root) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.path().filename() == kRecoveryFileName) return entry.path().string();
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.path().filename() == kRecoveryFileName)
+      return entry.path().string();
   }
   return {};
 }
 
 // A classroom station whose class list has two students; `name` and
 // `monogram` identify at start.
-void MakeClassroom(Machine& machine, const QString& name, const QString& monogram) {
+void MakeClassroom(Machine& machine, const QString& name,
+                   const QString& monogram) {
   const StationSetup station{true, SaltedPasswordHash("titok")};
   startup_test::WriteFile(machine.Program() + kSetupFileName,
                           JoinCrLf(WithStationSetup({}, station)) + "\r\n");
@@ -108,13 +110,16 @@ class RecoveryTest : public QObject {
     Machine first;
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kChildFlag), QString::fromStdString(first.Root())});
+                {QString::fromLatin1(kChildFlag),
+                 QString::fromStdString(first.Root())});
     QVERIFY(child.waitForStarted());
     QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("COPY-WRITTEN") ||
-                                 child.state() == QProcess::NotRunning,
-                             30000);
-    QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += child.readAllStandardOutput()).contains("COPY-WRITTEN") ||
+            child.state() == QProcess::NotRunning,
+        30000);
+    QVERIFY2(child.state() == QProcess::Running,
+             child.readAllStandardError().constData());
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     QVERIFY(child.waitForFinished(10000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -126,8 +131,10 @@ class RecoveryTest : public QObject {
     first.prompter.Queue(Answer::kYes);
     QVERIFY(first.Start());
     QCOMPARE(first.prompter.shown().front().kind, MessageKind::kConfirmation);
-    QVERIFY(first.prompter.shown().front().text.find("Visszat\xF6lti") != std::string::npos);
-    QCOMPARE(first.form->Editor()->toPlainText(), QStringLiteral("Alma korte szilva\ndio"));
+    QVERIFY(first.prompter.shown().front().text.find("Visszat\xF6lti") !=
+            std::string::npos);
+    QCOMPARE(first.form->Editor()->toPlainText(),
+             QStringLiteral("Alma korte szilva\ndio"));
     QVERIFY(first.form->Editor()->document()->isModified());
     // A normal end takes the copy away.
     first.form.reset();
@@ -140,11 +147,14 @@ class RecoveryTest : public QObject {
     Machine machine;
     std::filesystem::create_directories(machine.Temp());
     const std::string old_copy = RecoveryFilePath(machine.Temp());
-    QVERIFY(WriteRecoveryCopy(old_copy, "{\\rtf1\\ansi regi munka\\par}", {false, "t"}).ok());
+    QVERIFY(WriteRecoveryCopy(old_copy, "{\\rtf1\\ansi regi munka\\par}",
+                              {false, "t"})
+                .ok());
     machine.prompter.Queue(Answer::kYes);
     QVERIFY(machine.Start());
     QCOMPARE(int(machine.prompter.shown().size()), 1);
-    QCOMPARE(machine.form->Editor()->toPlainText(), QStringLiteral("regi munka"));
+    QCOMPARE(machine.form->Editor()->toPlainText(),
+             QStringLiteral("regi munka"));
     QVERIFY(!ReadRecoveryCopy(old_copy));
     QVERIFY(ReadRecoveryCopy(machine.startup->recovery()->path()));
   }
@@ -249,10 +259,12 @@ class RecoveryTest : public QObject {
     again.prompter.Queue(Answer::kYes);
     QVERIFY(again.Start());
     const std::string offer = again.prompter.shown().front().text;
-    QVERIFY(offer.find("Tanul\xF3: Kis Anna   Oszt\xE1ly: 9.A") != std::string::npos);
+    QVERIFY(offer.find("Tanul\xF3: Kis Anna   Oszt\xE1ly: 9.A") !=
+            std::string::npos);
     QVERIFY(offer.find("Etalon: alma.txt") != std::string::npos);
     TMainForm& form = *again.form;
-    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Az alma piros, a korte"));
+    QCOMPARE(form.Editor()->toPlainText(),
+             QStringLiteral("Az alma piros, a korte"));
     QVERIFY(form.state().etalon_chosen);
     QCOMPARE(form.state().last_etalon_path, etalon);
     // The live spelling check knows the etalon's words again.
@@ -270,14 +282,16 @@ class RecoveryTest : public QObject {
     QStringList options{QStringLiteral("--minutes"), QStringLiteral("1.5"),
                         QStringLiteral("--no-device")};
     if (evaluation->tables.enter_use) options << QStringLiteral("--enter-use");
-    const QJsonObject tool =
-        choice_test::RunEval(form.state().startup.layout.work_file, etalon, options);
+    const QJsonObject tool = choice_test::RunEval(
+        form.state().startup.layout.work_file, etalon, options);
     QVERIFY(!tool.isEmpty());
     QCOMPARE(evaluation->score.keystrokes, tool["keystrokes"].toInt());
     QCOMPARE(evaluation->tables.total_errors, tool["errors"].toInt());
     QCOMPARE(evaluation->score.net_keystrokes, tool["net_keystrokes"].toInt());
-    QCOMPARE(evaluation->score.keystrokes_per_minute, tool["keystrokes_per_minute"].toInt());
-    QCOMPARE(choice_test::GradeShown(evaluation->score), tool["grade"].toString());
+    QCOMPARE(evaluation->score.keystrokes_per_minute,
+             tool["keystrokes_per_minute"].toInt());
+    QCOMPARE(choice_test::GradeShown(evaluation->score),
+             tool["grade"].toString());
   }
 
   // A timed work comes back with its stopwatch: the clock goes on from the
@@ -294,7 +308,8 @@ class RecoveryTest : public QObject {
     info.timed = true;
     info.elapsed_ms = 59000;
     info.time_limit_minutes = 1;
-    QVERIFY(WriteRecoveryCopy(copy, "{\\rtf1\\ansi Az alma piros, a korte\\par}", info)
+    QVERIFY(WriteRecoveryCopy(
+                copy, "{\\rtf1\\ansi Az alma piros, a korte\\par}", info)
                 .ok());
 
     Machine machine(learn.Root());
@@ -305,8 +320,10 @@ class RecoveryTest : public QObject {
     QCOMPARE(LimitMinutes(stopwatch.state().time_limit_days), 1);
     QVERIFY(form.state().timed_armed);
     QVERIFY(form.state().timing_running);
-    const qint64 written = form.aids().clock().tick_ms() - form.state().work_start_tick;
-    QVERIFY2(written >= 59000 && written < 64000, qPrintable(QString::number(written)));
+    const qint64 written =
+        form.aids().clock().tick_ms() - form.state().work_start_tick;
+    QVERIFY2(written >= 59000 && written < 64000,
+             qPrintable(QString::number(written)));
 
     int notices = 0;
     stopwatch.show_notice = [&notices](TTForm&) { ++notices; };
@@ -316,7 +333,8 @@ class RecoveryTest : public QObject {
     QCOMPARE(evaluation->score.keystrokes, 23);
     // Ended on the stopwatch's tick at the minute, not a minute after the
     // recovery.
-    QVERIFY(form.state().elapsed_ms >= 60000 && form.state().elapsed_ms < 61500);
+    QVERIFY(form.state().elapsed_ms >= 60000 &&
+            form.state().elapsed_ms < 61500);
     QCOMPARE(evaluation->score.keystrokes_per_minute, 23);
   }
 
@@ -367,7 +385,8 @@ class RecoveryTest : public QObject {
     QVERIFY(machine.Start());
     RecoveryKeeper& keeper = *machine.startup->recovery();
     const std::string copy = keeper.path();
-    QCOMPARE(copy, machine.form->state().startup.layout.user_work_folder + kRecoveryFileName);
+    QCOMPARE(copy, machine.form->state().startup.layout.user_work_folder +
+                       kRecoveryFileName);
     QTextEdit* editor = machine.form->Editor();
     editor->insertPlainText(QStringLiteral("Egy"));
     editor->document()->setModified(true);

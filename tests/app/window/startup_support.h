@@ -20,10 +20,13 @@
 
 namespace billora::startup_test {
 
-inline std::string Cp(const char* utf8) { return FromQString(QString::fromUtf8(utf8)); }
+inline std::string Cp(const char* utf8) {
+  return FromQString(QString::fromUtf8(utf8));
+}
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::create_directories(
+      std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -103,7 +106,8 @@ class Machine {
   }
 
   int width = 1024, height = 768, dpi = 96, depth = 32;
-  QStringList fonts = {QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans")};
+  QStringList fonts = {QStringLiteral("Courier New"),
+                       QStringLiteral("DejaVu Sans")};
   QString stand_in_font = QStringLiteral("DejaVu Sans Mono");
   bool word_present = true;
   int office_processes = 0;  // foreign office processes running

@@ -1,29 +1,29 @@
 #include "app/window/startup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "app/measures/evaluation_command.h"
+#include "app/shell/document_commands.h"
+#include "app/shell/password_form.h"
+#include "app/shell/users_form.h"
 #include "engine/records/work_marker.h"
 #include "engine/shell/config_files.h"
-#include "app/shell/document_commands.h"
+#include "engine/shell/password_hash.h"
 #include "engine/shell/rtf_writer.h"
 #include "engine/shell/shell_messages.h"
 #include "engine/shell/startup_rules.h"
-#include "app/shell/password_form.h"
-#include "engine/shell/password_hash.h"
 #include "engine/shell/station_setup.h"
 #include "engine/shell/styled_document.h"
-#include "app/shell/users_form.h"
-#include "tests/app/window/startup_support.h"
 #include "engine/text/lines.h"
+#include "tests/app/window/startup_support.h"
 
 namespace billora {
 
@@ -69,11 +69,14 @@ class StartupTest : public QObject {
     // Without the identification the monogram comes from the login.
     QCOMPARE(values.identity.monogram, std::string("kissanna"));
     // The commands work in the folders start-up chose.
-    QCOMPARE(form.evaluation().environment().layout.work_file, values.layout.work_file);
+    QCOMPARE(form.evaluation().environment().layout.work_file,
+             values.layout.work_file);
     QVERIFY(!values.layout.work_file.empty());
     QCOMPARE(form.documents().environment().temp_folder, machine.Temp());
-    QCOMPARE(form.documents().environment().daily_file, values.layout.daily_file);
-    QVERIFY(values.layout.daily_file.find("1213kissanna.RTF") != std::string::npos);
+    QCOMPARE(form.documents().environment().daily_file,
+             values.layout.daily_file);
+    QVERIFY(values.layout.daily_file.find("1213kissanna.RTF") !=
+            std::string::npos);
     QVERIFY(!form.ActionNamed(QStringLiteral("WordItem"))->isEnabled());
     QVERIFY(!form.ActionNamed(QStringLiteral("JavtsMenuItem"))->isEnabled());
     QVERIFY(!form.ActionNamed(QStringLiteral("NevsorItem"))->isEnabled());
@@ -82,8 +85,9 @@ class StartupTest : public QObject {
     QVERIFY(form.windowState() & Qt::WindowMaximized);
     QCOMPARE(form.geometry(), QRect(0, 0, 1024, 768));
     // The font box names the face the editor is drawn in.
-    QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("FontName"))->currentText(),
-             QFontInfo(form.Editor()->currentFont()).family());
+    QCOMPARE(
+        form.findChild<QComboBox*>(QStringLiteral("FontName"))->currentText(),
+        QFontInfo(form.Editor()->currentFont()).family());
     // A machine as it should be asks nothing.
     QCOMPARE(int(machine.prompter.shown().size()), 0);
   }
@@ -131,8 +135,9 @@ class StartupTest : public QObject {
     const auto& shown = machine.prompter.shown();
     // The advice, then the advice to leave, then for a screen too poor the end.
     QVERIFY(shown.size() >= 2);
-    QCOMPARE(shown[0].text, std::string(advice == "depth" ? kColourDepthAdviceText
-                                                          : kResolutionAdviceText));
+    QCOMPARE(shown[0].text,
+             std::string(advice == "depth" ? kColourDepthAdviceText
+                                           : kResolutionAdviceText));
     QCOMPARE(shown[1].text, std::string(kLeaveAndSetUpText));
     QCOMPARE(machine.Shown(kScreenBelowMinimumText), ends);
   }
@@ -149,10 +154,13 @@ class StartupTest : public QObject {
     QVERIFY(machine.Shown(LanguageError("American English").text));
     QVERIFY(machine.Shown(kNoEditorFontText));
     // The warning names the word processor of this program.
-    QVERIFY(std::string(kNoWordProcessorText).find("LibreOffice") != std::string::npos);
+    QVERIFY(std::string(kNoWordProcessorText).find("LibreOffice") !=
+            std::string::npos);
     // An online station takes its texts from the download.
-    QVERIFY(!machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))->isEnabled());
-    QVERIFY(!machine.form->ActionNamed(QStringLiteral("BetoltMenuItem"))->isEnabled());
+    QVERIFY(!machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))
+                 ->isEnabled());
+    QVERIFY(!machine.form->ActionNamed(QStringLiteral("BetoltMenuItem"))
+                 ->isEnabled());
   }
 
   void TheEditorFontMayBeItsMetricTwin_data() {
@@ -162,11 +170,11 @@ class StartupTest : public QObject {
     QTest::newRow("Courier New installed")
         << QStringList{QStringLiteral("Courier New")} << QString() << false;
     QTest::newRow("Liberation Mono drawn for it")
-        << QStringList{QStringLiteral("Liberation Mono")} << QStringLiteral("Liberation Mono")
-        << false;
+        << QStringList{QStringLiteral("Liberation Mono")}
+        << QStringLiteral("Liberation Mono") << false;
     QTest::newRow("another monospace face")
-        << QStringList{QStringLiteral("DejaVu Sans Mono")} << QStringLiteral("DejaVu Sans Mono")
-        << true;
+        << QStringList{QStringLiteral("DejaVu Sans Mono")}
+        << QStringLiteral("DejaVu Sans Mono") << true;
   }
   void TheEditorFontMayBeItsMetricTwin() {
     QFETCH(QStringList, fonts);
@@ -198,7 +206,8 @@ class StartupTest : public QObject {
     machine.layout = layout;
     machine.prompter.Queue(yes ? Answer::kYes : Answer::kNo);
     QVERIFY(machine.Start());
-    QCOMPARE(machine.Shown(KeyboardLayoutQuestion("English (United States)")), asked);
+    QCOMPARE(machine.Shown(KeyboardLayoutQuestion("English (United States)")),
+             asked);
     QCOMPARE(machine.layout_switches, switches);
   }
 
@@ -237,7 +246,8 @@ class StartupTest : public QObject {
     // The program folder cannot be written (it lies under a file) and "tmp"
     // names a folder that does not exist and cannot be made.
     WriteFile(machine.Root() + "blocked", "x");
-    machine.options.storage.program_folder = machine.Root() + "blocked/program/";
+    machine.options.storage.program_folder =
+        machine.Root() + "blocked/program/";
     machine.options.storage.tmp = machine.Root() + "blocked/tmp";
     QVERIFY(machine.Start());
     const StartupValues& values = machine.form->state().startup;
@@ -245,24 +255,28 @@ class StartupTest : public QObject {
     const std::string own = machine.Root() + "home/.local/share/billora/";
     QCOMPARE(values.layout.temp_folder, own);
     QCOMPARE(values.layout.data_root, own);
-    QVERIFY(machine.Shown(FolderAccessError(machine.Root() + "blocked/tmp/").text));
+    QVERIFY(
+        machine.Shown(FolderAccessError(machine.Root() + "blocked/tmp/").text));
     QVERIFY(std::filesystem::is_directory(own + "DOLGOZAT"));
   }
 
   void LoadsTodaysResults() {
     Machine machine;
-    StyledDocument results = DocumentFromText(Cp("Leütésszám: 1200"), CharFormat{});
+    StyledDocument results =
+        DocumentFromText(Cp("Leütésszám: 1200"), CharFormat{});
     std::string bytes = WriteRtf(results);
     QVERIFY(MarkWorkBytes(bytes));
     // Today's file in the user's work folder, not yet in the student folder.
     Machine probe(machine.Root());
     QVERIFY(probe.Start());
     const std::string daily = probe.form->state().startup.layout.daily_file;
-    const std::string shared = probe.form->state().startup.layout.shared_daily_file;
+    const std::string shared =
+        probe.form->state().startup.layout.shared_daily_file;
     probe.form.reset();
     WriteFile(daily, bytes);
     QVERIFY(machine.Start());
-    QVERIFY(machine.form->EditorP()->toPlainText().contains(QString::fromUtf8("Leütésszám: 1200")));
+    QVERIFY(machine.form->EditorP()->toPlainText().contains(
+        QString::fromUtf8("Leütésszám: 1200")));
     QVERIFY(machine.form->ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
     QCOMPARE(ReadText(shared), bytes);
   }
@@ -272,14 +286,17 @@ class StartupTest : public QObject {
     // TANULO.DAT of the anonymous student: marks hidden, the built-in sound.
     Machine probe(machine.Root());
     QVERIFY(probe.Start());
-    const std::string folder = probe.form->state().startup.layout.student_folder;
+    const std::string folder =
+        probe.form->state().startup.layout.student_folder;
     probe.form.reset();
-    WriteFile(folder + "TANULO.DAT", "\r\n\r\n" + Cp("Alapértelmezett") + "\r\nRejt\r\n");
+    WriteFile(folder + "TANULO.DAT",
+              "\r\n\r\n" + Cp("Alapértelmezett") + "\r\nRejt\r\n");
     QVERIFY(machine.Start());
     const StudentSettings& settings = machine.form->state().startup.student;
     QVERIFY(!settings.show_all_marks);
     QVERIFY(!settings.plain_beep);
-    QVERIFY(!machine.form->ActionNamed(QStringLiteral("MutatItem"))->isChecked());
+    QVERIFY(
+        !machine.form->ActionNamed(QStringLiteral("MutatItem"))->isChecked());
   }
 
   void ClassroomStartIdentifiesTheStudent() {
@@ -302,10 +319,13 @@ class StartupTest : public QObject {
     QCOMPARE(machine.form->windowTitle(), QString::fromUtf8("Új Elek   9.A"));
     QCOMPARE(ReadText(machine.Program() + "Nevsor.txt"),
              "-9.A-\r\n" + Cp("Új Elek") + ", UE\r\nKis Anna, KA\r\n");
-    QVERIFY(state.startup.layout.daily_file.find("1213UE.RTF") != std::string::npos);
+    QVERIFY(state.startup.layout.daily_file.find("1213UE.RTF") !=
+            std::string::npos);
     // The classroom chooses its etalons and works itself.
-    QVERIFY(machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))->isEnabled());
-    QVERIFY(machine.form->ActionNamed(QStringLiteral("BetoltMenuItem"))->isEnabled());
+    QVERIFY(machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))
+                ->isEnabled());
+    QVERIFY(machine.form->ActionNamed(QStringLiteral("BetoltMenuItem"))
+                ->isEnabled());
   }
 
   void TeacherPassword_data() {
@@ -313,7 +333,8 @@ class StartupTest : public QObject {
     QTest::addColumn<bool>("word_present");
     QTest::addColumn<bool>("teacher");
     QTest::newRow("right") << "titok" << true << true;
-    QTest::newRow("right, without the word processor") << "titok" << false << true;
+    QTest::newRow("right, without the word processor")
+        << "titok" << false << true;
     QTest::newRow("wrong") << "Titok" << true << false;
     QTest::newRow("cancelled") << "" << true << false;
   }
@@ -334,7 +355,8 @@ class StartupTest : public QObject {
       return users.result();
     };
     int asked = 0;
-    machine.options.ask_teacher_password = [password, &asked]() -> std::optional<std::string> {
+    machine.options.ask_teacher_password =
+        [password, &asked]() -> std::optional<std::string> {
       ++asked;
       if (password.isEmpty()) return std::nullopt;
       return FromQString(password);
@@ -344,12 +366,18 @@ class StartupTest : public QObject {
     QCOMPARE(asked, 1);
     QCOMPARE(state.teacher_mode, teacher);
     QCOMPARE(identifications, teacher ? 1 : 2);
-    QCOMPARE(machine.Shown("\r\nTan\xE1ri eszk\xF6zt\xE1r bekapcsolva"), teacher);
-    QCOMPARE(machine.Shown("Hib\xE1s jelsz\xF3"), password == QStringLiteral("Titok"));
-    QCOMPARE(machine.form->ActionNamed(QStringLiteral("WordItem"))->isEnabled(), teacher);
-    QCOMPARE(machine.form->ActionNamed(QStringLiteral("NevsorItem"))->isEnabled(), teacher);
+    QCOMPARE(machine.Shown("\r\nTan\xE1ri eszk\xF6zt\xE1r bekapcsolva"),
+             teacher);
+    QCOMPARE(machine.Shown("Hib\xE1s jelsz\xF3"),
+             password == QStringLiteral("Titok"));
+    QCOMPARE(machine.form->ActionNamed(QStringLiteral("WordItem"))->isEnabled(),
+             teacher);
+    QCOMPARE(
+        machine.form->ActionNamed(QStringLiteral("NevsorItem"))->isEnabled(),
+        teacher);
     // With or without the word processor the station chooses its etalons.
-    QVERIFY(machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))->isEnabled());
+    QVERIFY(machine.form->ActionNamed(QStringLiteral("KijelMenuItem"))
+                ->isEnabled());
     if (teacher) {
       QVERIFY(state.correction_keys_on);
       QCOMPARE(state.startup.identity.monogram, std::string("TNR"));
@@ -367,12 +395,15 @@ class StartupTest : public QObject {
   void ThePasswordDialogAsksAgainAfterAWrongPassword() {
     Machine machine;
     MakeClassroomStation(machine);
-    machine.options.run_users = [](TUsersForm&) { return int(TUsersForm::kTeacherResult); };
+    machine.options.run_users = [](TUsersForm&) {
+      return int(TUsersForm::kTeacherResult);
+    };
     QStringList typed{QStringLiteral("rossz"), QStringLiteral("titok")};
     QList<QLineEdit::EchoMode> echoes;
     QTimer answering;
     connect(&answering, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+      auto* dialog =
+          qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
       if (dialog == nullptr || typed.isEmpty()) return;
       echoes << dialog->PasswordEdit()->echoMode();
       QTest::keyClicks(dialog->PasswordEdit(), typed.takeFirst());
@@ -381,7 +412,8 @@ class StartupTest : public QObject {
     answering.start(10);
     QVERIFY(machine.Start());
     QVERIFY(typed.isEmpty());
-    QCOMPARE(echoes, (QList<QLineEdit::EchoMode>{QLineEdit::Password, QLineEdit::Password}));
+    QCOMPARE(echoes, (QList<QLineEdit::EchoMode>{QLineEdit::Password,
+                                                 QLineEdit::Password}));
     QVERIFY(machine.Shown("Hib\xE1s jelsz\xF3"));
     QVERIFY(machine.form->state().teacher_mode);
   }
@@ -400,9 +432,10 @@ class StartupTest : public QObject {
     users.MNCBox()->setCurrentText(QStringLiteral("VI"));
     users.OkClick();
     QCOMPARE(users.result(), int(QDialog::Accepted));
-    QVERIFY(machine.Shown(
-        "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem b\xF5v\xEDthet\xF5:\r\n\r\n" +
-        layout.class_list_file));
+    QVERIFY(
+        machine.Shown("\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem "
+                      "b\xF5v\xEDthet\xF5:\r\n\r\n" +
+                      layout.class_list_file));
     QVERIFY(std::filesystem::is_directory(layout.class_list_file));
   }
 
@@ -411,7 +444,8 @@ class StartupTest : public QObject {
     StorageLayout layout;
     layout.data_root = machine.Program();
     layout.class_list_file = machine.Program() + "Nevsor.txt";
-    WriteFile(layout.class_list_file, "-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, KA\r\n");
+    WriteFile(layout.class_list_file,
+              "-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, KA\r\n");
     TUsersForm users(machine.prompter, layout, false);
     // Classes sorted; the first class and its first student preselected.
     QCOMPARE(users.OsztCBox()->itemText(0), QStringLiteral("9.A"));
@@ -431,11 +465,14 @@ class StartupTest : public QObject {
     QCOMPARE(users.result(), int(QDialog::Accepted));
     QCOMPARE(users.identity().monogram, std::string("VI"));
     QCOMPARE(ReadText(layout.class_list_file),
-             std::string("-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, KA\r\n-10.C-\r\nVas Ida, VI\r\n\r\n"));
+             std::string("-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, "
+                         "KA\r\n-10.C-\r\nVas Ida, VI\r\n\r\n"));
     QVERIFY(std::filesystem::is_directory(machine.Program() + "DOLGOZAT"));
     bool folder_made = false;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(machine.Program() + "DOLGOZAT")) {
-      if (entry.path().filename().string().rfind("Vas", 0) == 0) folder_made = true;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             machine.Program() + "DOLGOZAT")) {
+      if (entry.path().filename().string().rfind("Vas", 0) == 0)
+        folder_made = true;
     }
     QVERIFY(folder_made);
   }

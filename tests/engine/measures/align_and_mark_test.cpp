@@ -31,7 +31,8 @@ EvaluationTables Tables(const std::vector<std::string>& work,
 
 std::vector<int> Kinds(const EvaluationTables& t) {
   std::vector<int> kinds;
-  for (int r = t.work_text_start; r <= t.row_count; ++r) kinds.push_back(t.line_kinds[r]);
+  for (int r = t.work_text_start; r <= t.row_count; ++r)
+    kinds.push_back(t.line_kinds[r]);
   return kinds;
 }
 
@@ -45,7 +46,8 @@ TEST(AlignAndMark, TwoMissingLinesAreTwoStarRows) {
   work.erase(work.begin() + 2, work.begin() + 4);
   EvaluationTables t = Tables(work);
   Evaluate(t);
-  EXPECT_EQ(Kinds(t), (std::vector<int>{0, 0, kRowMissing, kRowSecondMissing, 0, 0, 0}));
+  EXPECT_EQ(Kinds(t),
+            (std::vector<int>{0, 0, kRowMissing, kRowSecondMissing, 0, 0, 0}));
   EXPECT_EQ(t.rows[3].substr(0, 5), "* * *");
   EXPECT_EQ(t.rows[3].size(), 75u);
   EXPECT_EQ(t.total_errors, 2);
@@ -53,10 +55,12 @@ TEST(AlignAndMark, TwoMissingLinesAreTwoStarRows) {
 
 TEST(AlignAndMark, TwoExtraLinesAreMarkedWholly) {
   std::vector<std::string> work = kEtalon;
-  work.insert(work.begin() + 2, {"ez egy betoldott sor itt", "es meg egy masik is utana"});
+  work.insert(work.begin() + 2,
+              {"ez egy betoldott sor itt", "es meg egy masik is utana"});
   EvaluationTables t = Tables(work);
   Evaluate(t);
-  EXPECT_EQ(Kinds(t), (std::vector<int>{0, 0, kRowExtra, kRowSecondExtra, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Kinds(t), (std::vector<int>{0, 0, kRowExtra, kRowSecondExtra, 0, 0,
+                                        0, 0, 0}));
   EXPECT_EQ(t.marks[3][1], 1);
   EXPECT_EQ(t.marks[3][t.display_width - 3], 1);
   EXPECT_EQ(t.total_errors, 2);

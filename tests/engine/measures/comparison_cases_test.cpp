@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "tests/engine/measures/comparison_fixtures.h"
 #include "engine/measures/evaluation.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/engine/measures/comparison_fixtures.h"
 
 namespace billora {
 namespace {

@@ -20,7 +20,8 @@ EvaluationTables WorkOf(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> Etalon(const EvaluationTables& t) {
-  return {t.etalon_lines.begin() + 1, t.etalon_lines.begin() + 1 + t.etalon_line_count};
+  return {t.etalon_lines.begin() + 1,
+          t.etalon_lines.begin() + 1 + t.etalon_line_count};
 }
 
 const std::string kStream =
@@ -30,61 +31,73 @@ const std::string kStream =
     "Masnap reggel mindenki korán kelt.";
 
 TEST(EtalonCut, FollowsTheWorkDisplayLines) {
-  EvaluationTables t = WorkOf({"Az erdo szelen egy kis haz allt, a kemenyebol vekony ",
-                               "fust szallt. Bent a tuz mellett ult az oreg, es a regi ",
-                               "idokrol mesélt az unokainak. Kint a hold feljott, a ",
-                               "baglyok huhogtak a fak kozott.", "",
-                               "Masnap reggel mindenki korán kelt."});
+  EvaluationTables t =
+      WorkOf({"Az erdo szelen egy kis haz allt, a kemenyebol vekony ",
+              "fust szallt. Bent a tuz mellett ult az oreg, es a regi ",
+              "idokrol mesélt az unokainak. Kint a hold feljott, a ",
+              "baglyok huhogtak a fak kozott.", "",
+              "Masnap reggel mindenki korán kelt."});
   EXPECT_EQ(CutEtalonToWork(kStream, t), 1);
   EXPECT_EQ(Etalon(t),
             (std::vector<std::string>{
                 "Az erdo szelen egy kis haz allt, a kemenyebol vekony",
                 "fust szallt. Bent a tuz mellett ult az oreg, es a regi",
                 "idokrol mesélt az unokainak. Kint a hold feljott, a",
-                "baglyok huhogtak a fak kozott.", "", "Masnap reggel mindenki korán kelt."}));
+                "baglyok huhogtak a fak kozott.", "",
+                "Masnap reggel mindenki korán kelt."}));
 }
 
 TEST(EtalonCut, TypoInALineKeepsTheFollowingCutsRight) {
-  EvaluationTables t = WorkOf({"Az erdo szelen egy kis haz allt, a kemenyebol vekoyn ",
-                               "fust szallt. Bent a tuz mellett ult az oreg, es a regi ",
-                               "idokrol mesélt az unokainak."});
+  EvaluationTables t =
+      WorkOf({"Az erdo szelen egy kis haz allt, a kemenyebol vekoyn ",
+              "fust szallt. Bent a tuz mellett ult az oreg, es a regi ",
+              "idokrol mesélt az unokainak."});
   CutEtalonToWork(kStream, t);
-  EXPECT_EQ(t.etalon_lines[2], "fust szallt. Bent a tuz mellett ult az oreg, es a regi");
+  EXPECT_EQ(t.etalon_lines[2],
+            "fust szallt. Bent a tuz mellett ult az oreg, es a regi");
 }
 
 TEST(EtalonCut, LeftOutLetterIsTakenUpByTheCut) {
-  EvaluationTables t = WorkOf({"Az erdo szelen egy kis haz all, a kemenyebol vekony ",
-                               "fust szallt. Bent a tuz mellett ult az oreg, es a regi ",
-                               "idokrol mesélt az unokainak."});
+  EvaluationTables t =
+      WorkOf({"Az erdo szelen egy kis haz all, a kemenyebol vekony ",
+              "fust szallt. Bent a tuz mellett ult az oreg, es a regi ",
+              "idokrol mesélt az unokainak."});
   CutEtalonToWork(kStream, t);
-  EXPECT_EQ(t.etalon_lines[1], "Az erdo szelen egy kis haz allt, a kemenyebol vekony");
-  EXPECT_EQ(t.etalon_lines[2], "fust szallt. Bent a tuz mellett ult az oreg, es a regi");
+  EXPECT_EQ(t.etalon_lines[1],
+            "Az erdo szelen egy kis haz allt, a kemenyebol vekony");
+  EXPECT_EQ(t.etalon_lines[2],
+            "fust szallt. Bent a tuz mellett ult az oreg, es a regi");
 }
 
 TEST(EtalonCut, HeaderLinesGetLinesThatNeverMatch) {
-  EvaluationTables t = WorkOf({"Kiss Anna 9.A  2026.12.12", "",
-                               "Az erdo szelen egy kis haz allt, a kemenyebol vekony ",
-                               "fust szallt."});
+  EvaluationTables t =
+      WorkOf({"Kiss Anna 9.A  2026.12.12", "",
+              "Az erdo szelen egy kis haz allt, a kemenyebol vekony ",
+              "fust szallt."});
   EXPECT_EQ(CutEtalonToWork(kStream, t), 3);
   EXPECT_EQ(t.etalon_lines[1], "fffffffffffff");
   EXPECT_EQ(t.etalon_lines[2], "");
-  EXPECT_EQ(t.etalon_lines[3], "Az erdo szelen egy kis haz allt, a kemenyebol vekony");
+  EXPECT_EQ(t.etalon_lines[3],
+            "Az erdo szelen egy kis haz allt, a kemenyebol vekony");
 }
 
 TEST(EtalonCut, SkippedStretchBecomesAnEtalonLineOfItsOwn) {
   // The second display line of the etalon was left out.
-  EvaluationTables t = WorkOf({"Az erdo szelen egy kis haz allt, a kemenyebol vekony ",
-                               "idokrol mesélt az unokainak. Kint a hold feljott, a ",
-                               "baglyok huhogtak a fak kozott."});
+  EvaluationTables t =
+      WorkOf({"Az erdo szelen egy kis haz allt, a kemenyebol vekony ",
+              "idokrol mesélt az unokainak. Kint a hold feljott, a ",
+              "baglyok huhogtak a fak kozott."});
   CutEtalonToWork(kStream, t);
   ASSERT_EQ(t.etalon_line_count, 4);
-  EXPECT_EQ(t.etalon_lines[2], "fust szallt. Bent a tuz mellett ult az oreg, es a regi ");
-  EXPECT_EQ(t.etalon_lines[3], "idokrol mesélt az unokainak. Kint a hold feljott, a");
+  EXPECT_EQ(t.etalon_lines[2],
+            "fust szallt. Bent a tuz mellett ult az oreg, es a regi ");
+  EXPECT_EQ(t.etalon_lines[3],
+            "idokrol mesélt az unokainak. Kint a hold feljott, a");
 }
 
 TEST(EtalonCut, LastLineEndsAtAWordEnd) {
-  EvaluationTables t = WorkOf({"Az erdo szelen egy kis haz allt, a kemenyebol vekony ",
-                               "fust sza"});
+  EvaluationTables t = WorkOf(
+      {"Az erdo szelen egy kis haz allt, a kemenyebol vekony ", "fust sza"});
   CutEtalonToWork(kStream, t);
   EXPECT_EQ(t.etalon_lines[2], "fust sza");
   EXPECT_TRUE(t.last_word_cut_short);

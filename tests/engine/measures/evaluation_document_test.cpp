@@ -37,7 +37,8 @@ const std::string kWork =
     "A nap fenyesen sutott az udvar felett.\r\n";
 
 // Format of the character at column `col` (1-based) of paragraph `p`.
-CharFormat FormatAt(const StyledDocument& doc, int p, int col, char* ch = nullptr) {
+CharFormat FormatAt(const StyledDocument& doc, int p, int col,
+                    char* ch = nullptr) {
   int seen = 0;
   for (const TextRun& run : doc.paragraphs[p].runs) {
     if (col <= seen + static_cast<int>(run.text.size())) {
@@ -55,14 +56,15 @@ TEST(EvaluationDocument, ColoursErrorRowsCountsAndSummary) {
   ASSERT_EQ(ev.tables.total_errors, 1);
   StyledDocument doc = BuildEvaluationDocument(ev.tables, ev.score);
   // Header rows, display rows, then the summary.
-  ASSERT_EQ(doc.paragraphs.size(),
-            static_cast<size_t>(ev.tables.row_count) + ev.score.summary_rows.size());
+  ASSERT_EQ(doc.paragraphs.size(), static_cast<size_t>(ev.tables.row_count) +
+                                       ev.score.summary_rows.size());
 
   const int header = 0;
   EXPECT_EQ(FormatAt(doc, header, 1).color, kBlue);
   EXPECT_TRUE(FormatAt(doc, header, 1).italic);
 
-  const int error_row = ev.tables.work_text_start;  // paragraph index of row r is r − 1
+  const int error_row =
+      ev.tables.work_text_start;  // paragraph index of row r is r − 1
   const std::string& text = ev.tables.rows[error_row + 1];
   ASSERT_EQ(text.substr(0, 2), "1>");
   CharFormat prefix = FormatAt(doc, error_row, 1);
@@ -83,7 +85,8 @@ TEST(EvaluationDocument, ColoursErrorRowsCountsAndSummary) {
   // A clean row: black text, green count, not bold.
   const std::string& clean = ev.tables.rows[error_row + 2];
   EXPECT_EQ(FormatAt(doc, error_row + 1, 3).color, kBlack);
-  CharFormat clean_count = FormatAt(doc, error_row + 1, static_cast<int>(clean.size()));
+  CharFormat clean_count =
+      FormatAt(doc, error_row + 1, static_cast<int>(clean.size()));
   EXPECT_EQ(clean_count.color, kGreen);
   EXPECT_FALSE(clean_count.bold);
   // Summary rows are blue italic; the size follows the row width.

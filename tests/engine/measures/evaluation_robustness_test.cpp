@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/measures/comparison_fixtures.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -27,6 +25,7 @@
 #include "engine/measures/evaluation.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/engine/measures/comparison_fixtures.h"
 
 namespace billora {
 namespace {
@@ -153,11 +152,10 @@ StoredEvaluationOptions OptionsFor(Mode mode, int width) {
   }
   if (shown != ev.score.keystrokes || t.running_keystrokes != shown) {
     return ::testing::AssertionFailure()
-           << "last row " << last_counted << " shows " << shown
-           << ", running " << t.running_keystrokes << ", summary total "
-           << ev.score.keystrokes << " (unfinished word "
-           << t.unfinished_word_length << ", enter-use " << t.enter_use
-           << ")";
+           << "last row " << last_counted << " shows " << shown << ", running "
+           << t.running_keystrokes << ", summary total " << ev.score.keystrokes
+           << " (unfinished word " << t.unfinished_word_length << ", enter-use "
+           << t.enter_use << ")";
   }
   return ::testing::AssertionSuccess();
 }

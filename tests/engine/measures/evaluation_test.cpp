@@ -28,7 +28,8 @@ using test::ReadFixture;
 
 std::string U(const char* utf8) { return Utf8ToCp1250(utf8); }
 
-std::string Replace(std::string line, const std::string& from, const std::string& to) {
+std::string Replace(std::string line, const std::string& from,
+                    const std::string& to) {
   size_t at = line.find(from);
   EXPECT_NE(at, std::string::npos) << Cp1250ToUtf8(from);
   if (at != std::string::npos) line.replace(at, from.size(), to);
@@ -40,7 +41,8 @@ std::string WorkText(const std::vector<std::string>& lines) {
 }
 
 Evaluation Evaluate(const std::vector<std::string>& work_lines,
-                    const std::string& etalon_fixture, int width = kTypingWidth) {
+                    const std::string& etalon_fixture,
+                    int width = kTypingWidth) {
   StoredEvaluationOptions options;
   options.width = width;
   Evaluation ev = EvaluateStoredWork(WorkText(work_lines),
@@ -56,7 +58,8 @@ std::string RowUtf8(const Evaluation& ev, int r) {
 // Kinds of the compared rows, first_row .. last_row.
 std::vector<int> Kinds(const Evaluation& ev) {
   std::vector<int> kinds;
-  for (int r = ev.first_row; r <= ev.last_row; ++r) kinds.push_back(ev.tables.line_kinds[r]);
+  for (int r = ev.first_row; r <= ev.last_row; ++r)
+    kinds.push_back(ev.tables.line_kinds[r]);
   return kinds;
 }
 
@@ -73,7 +76,8 @@ TEST_F(EnterUseWork, IdenticalWorkHasNoMarksAndNoErrors) {
   EXPECT_EQ(Kinds(ev), std::vector<int>(9, 0));
   EXPECT_EQ(RowUtf8(ev, ev.last_row), "   ");  // closing row after the prefix
   for (int r = ev.first_row; r < ev.last_row; ++r) {
-    for (int c = 3; c < kMarkColumns; ++c) ASSERT_EQ(ev.tables.marks[r][c], 0) << r;
+    for (int c = 3; c < kMarkColumns; ++c)
+      ASSERT_EQ(ev.tables.marks[r][c], 0) << r;
   }
   EXPECT_EQ(ev.score.keystrokes, ev.tables.running_keystrokes);
   EXPECT_EQ(ev.score.grade_text, U("  Jeles [5]"));
@@ -173,7 +177,8 @@ TEST_F(EnterUseWork, ExtraWordIsOneError) {
 TEST_F(EnterUseWork, EllipsisTypedForThreeDotsIsNoError) {
   std::vector<std::string> etalon = etalon_;
   etalon[4] = Replace(etalon[4], "tagolva.", "tagolva...");
-  std::string etalon_text = U("A gépírás gyakorlása") + "\r\n\r\n" + JoinCrLf(etalon) + "\r\n";
+  std::string etalon_text =
+      U("A gépírás gyakorlása") + "\r\n\r\n" + JoinCrLf(etalon) + "\r\n";
   std::vector<std::string> work = etalon;
   work[4] = Replace(work[4], "tagolva...", "tagolva\x85");
   StoredEvaluationOptions options;
@@ -182,21 +187,23 @@ TEST_F(EnterUseWork, EllipsisTypedForThreeDotsIsNoError) {
   EXPECT_EQ(ev.tables.total_errors, 0);
 
   // The other way round the etalon is not adjusted.
-  Evaluation reverse = EvaluateStoredWork(WorkText(etalon),
-                                          Replace(etalon_text, "tagolva...", "tagolva\x85"),
-                                          options);
+  Evaluation reverse = EvaluateStoredWork(
+      WorkText(etalon), Replace(etalon_text, "tagolva...", "tagolva\x85"),
+      options);
   ASSERT_TRUE(reverse.evaluated.ok());
   EXPECT_EQ(reverse.tables.total_errors, 1);
 }
 
-TEST(EnterUseRunOn, LineRunOnIntoTheNextEtalonLineIsOneErrorAndKeepsTheRestAligned) {
+TEST(EnterUseRunOn,
+     LineRunOnIntoTheNextEtalonLineIsOneErrorAndKeepsTheRestAligned) {
   std::vector<std::string> work = FixtureTextLines("etalon_short_lines.txt");
   // Lines 3 and 4 typed as one: no Enter between them.
   work[2] = work[2] + " " + work[3];
   work.erase(work.begin() + 3);
   Evaluation ev = Evaluate(work, "etalon_short_lines.txt");
   const int run_on = ev.first_row + 2;
-  EXPECT_TRUE(RowUtf8(ev, run_on).starts_with("1>Egy rigó énekelt a kerítésen, #a "))
+  EXPECT_TRUE(
+      RowUtf8(ev, run_on).starts_with("1>Egy rigó énekelt a kerítésen, #a "))
       << RowUtf8(ev, run_on);
   for (int r = run_on + 1; r < ev.last_row; ++r) {
     EXPECT_EQ(ev.tables.line_kinds[r], kRowPlain) << RowUtf8(ev, r);
@@ -237,7 +244,8 @@ TEST_F(LineKeepingCopy, SkippingHalfALineCostsThatLineOnly) {
   Evaluation ev = Evaluate(work, "etalon_flowing.txt");
   EXPECT_EQ(ev.tables.total_errors, 3);
   int faulty_rows = 0;
-  for (int r = ev.first_row; r <= ev.last_row; ++r) faulty_rows += ev.tables.line_errors[r] > 0;
+  for (int r = ev.first_row; r <= ev.last_row; ++r)
+    faulty_rows += ev.tables.line_errors[r] > 0;
   EXPECT_EQ(faulty_rows, 1);
 }
 
@@ -275,8 +283,8 @@ TEST(StoppedCopy, CountsEveryFinishedWordAndNoHalfWord) {
       if (!typed.empty()) typed += mode.paragraph_break;
       typed += line;
     }
-    const std::string etalon =
-        SplitParagraphs(ReadFixture(mode.fixture))[0] + "\r\n\r\n" + typed + "\r\n";
+    const std::string etalon = SplitParagraphs(ReadFixture(mode.fixture))[0] +
+                               "\r\n\r\n" + typed + "\r\n";
     // What the CR at `i` weighs: one Enter with enter-use; without it only
     // the Enter that closes an empty line counts, for the two of that line.
     auto enter = [&](std::size_t i) {
@@ -287,7 +295,9 @@ TEST(StoppedCopy, CountsEveryFinishedWordAndNoHalfWord) {
       int total = 0;
       for (std::size_t i = 0; i < end; ++i) {
         if (typed[i] == '\n') continue;
-        total += typed[i] == '\r' ? enter(i) : CountEvaluationKeystrokes(typed.substr(i, 1));
+        total += typed[i] == '\r'
+                     ? enter(i)
+                     : CountEvaluationKeystrokes(typed.substr(i, 1));
       }
       return total;
     };
@@ -314,7 +324,8 @@ TEST(StoppedCopy, CountsEveryFinishedWordAndNoHalfWord) {
         options.width = width;
         options.enter_use = mode.enter_use;
         const Evaluation ev = EvaluateStoredWork(
-            std::string(kHeader) + "\r\n\r\n" + typed.substr(0, stop), etalon, options);
+            std::string(kHeader) + "\r\n\r\n" + typed.substr(0, stop), etalon,
+            options);
         ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
         const std::string where =
             mode.fixture + std::string(", width ") + std::to_string(width) +
@@ -366,7 +377,8 @@ TEST(Evaluation, ANoToTheEnterUseQuestionIsACancel) {
 
 TEST(Evaluation, WorkWithoutKeystrokesHasNoRateAndNoGrade) {
   StoredEvaluationOptions options;
-  Evaluation ev = EvaluateStoredWork("   \r\n\r\n", "*Valami sz\xF6veg\r\n", options);
+  Evaluation ev =
+      EvaluateStoredWork("   \r\n\r\n", "*Valami sz\xF6veg\r\n", options);
   ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
   EXPECT_EQ(ev.score.keystrokes, 0);
   EXPECT_FALSE(ev.score.error_rate.has_value());
@@ -387,7 +399,8 @@ TEST(FreshWork, TypedWorkWithItsTitleHeaderIsComparedFromItsText) {
   const EtalonAnalysis etalon = AnalyseEtalon(etalon_text, settings);
   std::vector<std::string> lines = FixtureTextLines("etalon_lines.txt");
   lines[1] = Replace(lines[1], "gyakorol", "gyakorl");
-  const std::string editor = std::string(kHeader) + "\r\n\r\n\r\n" + JoinCrLf(lines);
+  const std::string editor =
+      std::string(kHeader) + "\r\n\r\n\r\n" + JoinCrLf(lines);
   FreshWorkInput input;
   input.editor_text = editor;
   input.header_lines = 1;

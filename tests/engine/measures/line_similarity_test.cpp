@@ -23,18 +23,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineSimilarityTable,
     ::testing::Values(
         SimilarityCase{"identical", "alma a fa alatt", "alma a fa alatt", true},
-        SimilarityCase{"one substitution", "alma a fa alatt nyolc", "alna a fa alatt nyolc", true},
-        SimilarityCase{"one letter left out", "alma a fa alatt nyolc", "ala a fa alatt nyolc", true},
-        SimilarityCase{"one letter extra", "alma a fa alatt nyolc", "allma a fa alatt nyolc", true},
-        SimilarityCase{"two letters left out", "alma a fa alatt nyolc", "ma a fa alatt nyolc", true},
-        SimilarityCase{"different lines", "alma a fa alatt nyolc", "egy macska ugrik fel", false},
+        SimilarityCase{"one substitution", "alma a fa alatt nyolc",
+                       "alna a fa alatt nyolc", true},
+        SimilarityCase{"one letter left out", "alma a fa alatt nyolc",
+                       "ala a fa alatt nyolc", true},
+        SimilarityCase{"one letter extra", "alma a fa alatt nyolc",
+                       "allma a fa alatt nyolc", true},
+        SimilarityCase{"two letters left out", "alma a fa alatt nyolc",
+                       "ma a fa alatt nyolc", true},
+        SimilarityCase{"different lines", "alma a fa alatt nyolc",
+                       "egy macska ugrik fel", false},
         SimilarityCase{"short etalon never corresponds", "ab", "abc", false},
         SimilarityCase{"short identical lines", "ab", "ab", true},
         SimilarityCase{"empty etalon", "", "barmi", false},
         SimilarityCase{"too short to window", "abcd", "abce", false}),
     [](const auto& info) {
       std::string name = info.param.name;
-      for (char& ch : name) if (ch == ' ') ch = '_';
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
       return name;
     });
 

@@ -26,17 +26,18 @@ TEST_P(DetectEnterUseTable, FewerThanThreeDisplayLinesPerEnter) {
       << c.display_lines << "/" << c.enters;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DetectEnterUseTable,
-                         ::testing::Values(EnterUseCase{23, 20, true},
-                                           EnterUseCase{62, 20, true},   // 59 div 20 = 2
-                                           EnterUseCase{63, 20, false},  // 60 div 20 = 3
-                                           EnterUseCase{30, 0, false},
-                                           EnterUseCase{30, -2, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DetectEnterUseTable,
+    ::testing::Values(EnterUseCase{23, 20, true},
+                      EnterUseCase{62, 20, true},   // 59 div 20 = 2
+                      EnterUseCase{63, 20, false},  // 60 div 20 = 3
+                      EnterUseCase{30, 0, false}, EnterUseCase{30, -2, false}));
 
 TEST(PrepareWorkLines, CountsEntersLessHeaderAndEmptyLines) {
   // A header line, an empty line, then eight lines typed with Enter.
   std::string text = "Kiss Anna\r\n\r\n";
-  for (int i = 0; i < 8; ++i) text += "egy sor a munkabol " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 8; ++i)
+    text += "egy sor a munkabol " + std::to_string(i) + "\r\n";
   EvaluationTables t;
   WorkLineOptions options;
   options.header_lines = 1;

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/online/channel_recorder.h"
-#include "tests/engine/online/loopback_server.h"
 #include "engine/online/address_scrambling.h"
 #include "engine/online/channel_texts.h"
 #include "engine/online/contestant_list.h"
@@ -26,6 +24,8 @@
 #include "engine/online/package_codec.h"
 #include "engine/online/upload_proof.h"
 #include "engine/online/zlib_stream.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/online/channel_recorder.h"
-#include "tests/engine/online/loopback_server.h"
 #include "engine/online/copy_text_texts.h"
 #include "engine/online/downloaded_text.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/zlib_stream.h"
 #include "engine/text/cp1250.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
 

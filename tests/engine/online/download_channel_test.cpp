@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/online/channel_recorder.h"
-#include "tests/engine/online/loopback_server.h"
 #include "engine/online/channel_texts.h"
 #include "engine/online/package_codec.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
 #include "tests/support/scratch_folder.h"
 
 namespace billora {

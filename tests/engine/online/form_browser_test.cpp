@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "tests/engine/online/loopback_server.h"
 #include "engine/online/form_submission.h"
 #include "engine/online/wait.h"
+#include "tests/engine/online/loopback_server.h"
 
 namespace billora {
 namespace {
@@ -53,13 +53,14 @@ class FormBrowserTest : public ::testing::Test {
                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
                  res.set_content("<body>late</body>", "text/html");
                });
-    server.Get("/pages/deep", [](const httplib::Request&,
-                                 httplib::Response& res) {
-      std::string page = "<body><p>RENDBEN</p><form action=take><input "
-                         "name=name></form>";
-      for (int i = 0; i < 20000; ++i) page += "<div>";
-      res.set_content(page, "text/html");
-    });
+    server.Get("/pages/deep",
+               [](const httplib::Request&, httplib::Response& res) {
+                 std::string page =
+                     "<body><p>RENDBEN</p><form action=take><input "
+                     "name=name></form>";
+                 for (int i = 0; i < 20000; ++i) page += "<div>";
+                 res.set_content(page, "text/html");
+               });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("<body>Nincs ilyen oldal</body>", "text/html");

@@ -176,8 +176,8 @@ TEST(HtmlPageLimits, HostilePagesAreRefusedWithoutTheParsersMemory) {
       {"20,000 nested div", PageWith(Repeat("<div>", 20000)), "too deeply"},
       {"2 MiB of text", PageWith(std::string(2 * 1024 * 1024, 'a')),
        "too large"},
-      {"nested div behind stray end tags", PageWith(Repeat("<div></span>", 20000)),
-       "too deeply"},
+      {"nested div behind stray end tags",
+       PageWith(Repeat("<div></span>", 20000)), "too deeply"},
       {"nested div after an attribute with a quote in its name",
        PageWith("<div x'>" + Repeat("<div>", 20000)), "too deeply"},
       {"nested div after an abrupt comment",
@@ -230,7 +230,8 @@ TEST(HtmlPageLimits, OrdinaryPagesWithinTheLimitsAreRead) {
   const Case cases[] = {
       {"just under 1 MiB of table rows", table},
       {"200 nested div", Repeat("<div>", 200) + "x" + Repeat("</div>", 200)},
-      {"many siblings opened and closed", Repeat("<div><span>x</span></div>", 5000)},
+      {"many siblings opened and closed",
+       Repeat("<div><span>x</span></div>", 5000)},
       {"unclosed paragraphs and list items", Repeat("<p>a<li>b", 5000)},
       {"tags inside a script and a comment",
        "<script>var s = \"" + Repeat("<div>", 5000) + "\";</script><!-- " +

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/online/channel_recorder.h"
-#include "tests/engine/online/loopback_server.h"
 #include "engine/measures/evaluation.h"
 #include "engine/online/address_scrambling.h"
 #include "engine/online/channel_texts.h"
@@ -25,6 +23,8 @@
 #include "engine/online/work_package.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
 

@@ -223,8 +223,7 @@ DirectoryLists BucketedDirectory(const std::vector<Member>& members,
   std::vector<std::string> sealed;
   for (const Member& member : members) {
     const MemberSealing line = NewLineSealing(header.limits);
-    sealed.push_back(SealBucketedMemberLine(header.bucket_bits, member.id,
-                                            line,
+    sealed.push_back(SealBucketedMemberLine(header.bucket_bits, member.id, line,
                                             *DeriveMemberKey(line, member.id),
                                             member.fields));
   }
@@ -282,8 +281,10 @@ TEST(BucketedMembers, AnAlteredOrMovedLineIsRefused) {
   const Case cases[] = {
       {"a digit of the sealed fields",
        [&](std::string& line) { line.back() = flip(line.back()); }},
-      {"a digit of the salt", [&](std::string& line) { line[2] = flip(line[2]); }},
-      {"a digit of the tag", [&](std::string& line) { line[35] = flip(line[35]); }},
+      {"a digit of the salt",
+       [&](std::string& line) { line[2] = flip(line[2]); }},
+      {"a digit of the tag",
+       [&](std::string& line) { line[35] = flip(line[35]); }},
       {"moved to another bucket", [&](std::string& line) { line[0] = '1'; }},
       {"the bucket written with two digits",
        [&](std::string& line) { line.insert(0, "0"); }},

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "tests/engine/online/channel_recorder.h"
 #include "engine/online/address_scrambling.h"
 #include "engine/online/down_check.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/upload_channel.h"
 #include "engine/online/upload_proof.h"
 #include "engine/online/zlib_stream.h"
+#include "tests/engine/online/channel_recorder.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
 

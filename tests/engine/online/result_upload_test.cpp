@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/online/channel_recorder.h"
-#include "tests/engine/online/loopback_server.h"
 #include "engine/measures/evaluation.h"
 #include "engine/online/address_scrambling.h"
 #include "engine/online/down_check.h"
@@ -26,6 +24,8 @@
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
 
@@ -204,10 +204,9 @@ TEST_F(RealServerUploadTest, APracticeWorkReachesTheBoard) {
     return "<td class=\"n\">" + std::to_string(n) + "</td>";
   };
   const std::string board = Board();
-  EXPECT_NE(
-      board.find("<tr><td class=\"n\">1</td><td>Ruzide Zeze</td>"
-                 "<td>K\xC3\xB6z\xC3\xA9piskola</td><td>magyar</td>"),
-      std::string::npos)
+  EXPECT_NE(board.find("<tr><td class=\"n\">1</td><td>Ruzide Zeze</td>"
+                       "<td>K\xC3\xB6z\xC3\xA9piskola</td><td>magyar</td>"),
+            std::string::npos)
       << board;
   EXPECT_NE(board.find(cell(score.keystrokes) +
                        cell(evaluation_.tables.total_errors) +

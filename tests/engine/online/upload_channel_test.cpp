@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/online/channel_recorder.h"
-#include "tests/engine/online/loopback_server.h"
 #include "engine/online/channel_texts.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/upload_proof.h"
 #include "engine/online/upload_texts.h"
 #include "engine/online/zlib_stream.h"
 #include "engine/text/cp1250.h"
+#include "tests/engine/online/channel_recorder.h"
+#include "tests/engine/online/loopback_server.h"
 #include "tests/support/scratch_folder.h"
 
 namespace billora {

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <vector>
 
-#include "tests/engine/online/loopback_server.h"
 #include "engine/online/http_session.h"
+#include "tests/engine/online/loopback_server.h"
 
 namespace billora {
 namespace {

@@ -225,8 +225,8 @@ TEST(DailySummary, ASeriesIsFoundFromAShortenedEtalonPath) {
     EXPECT_EQ(SeriesNameOfEtalon(shortened, progress), c.series) << shortened;
   }
   // Two progress files end like the tail: nothing is guessed.
-  const std::string shortened =
-      ShortEtalonPath("/home/anna/tsor - Tavaszi gyakorlas a bekezdesekhez.rtf");
+  const std::string shortened = ShortEtalonPath(
+      "/home/anna/tsor - Tavaszi gyakorlas a bekezdesekhez.rtf");
   EXPECT_EQ(SeriesNameOfEtalon(shortened,
                                {"tsor - Tavaszi gyakorlas a bekezdesekhez",
                                 "Masik - Tavaszi gyakorlas a bekezdesekhez"}),
@@ -238,8 +238,9 @@ TEST(DailySummary, ALongSeriesNameReachesTheDayTotals) {
       "/home/anna/Billora/Feladatsorok/Tavaszi gyakorlas a bekezdesekhez.rtf";
   const std::string text =
       Day({Evaluation(100, 0, Exercise(path, "1.1"), {"a"}, 90)});
-  const DayTotals totals = SumDay(ReadDailyEvaluations(text),
-                                  {"Fsor1", "Tavaszi gyakorlas a bekezdesekhez"});
+  const DayTotals totals =
+      SumDay(ReadDailyEvaluations(text),
+             {"Fsor1", "Tavaszi gyakorlas a bekezdesekhez"});
   EXPECT_EQ(totals.series_names,
             std::vector<std::string>{"Tavaszi gyakorlas a bekezdesekhez"});
 }

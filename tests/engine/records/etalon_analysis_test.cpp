@@ -359,8 +359,8 @@ TEST(EtalonAnalysis, SampleShortExerciseRepeatsWithoutItsTitle) {
                          "/../../server/sample-content/practice/magyar/"
                          "09-rovid-mondatok.txt",
                      std::ios::binary);
-  const std::string sample = Utf8ToCp1250(
-      std::string(std::istreambuf_iterator<char>(file), {}));
+  const std::string sample =
+      Utf8ToCp1250(std::string(std::istreambuf_iterator<char>(file), {}));
   ASSERT_FALSE(sample.empty());
   const EtalonAnalysis analysis = AnalyseEtalon(sample, Settings(3, true));
   EXPECT_EQ(analysis.text_start_line, 3);

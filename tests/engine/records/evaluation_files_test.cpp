@@ -37,7 +37,8 @@ class EvaluationFilesTest : public ::testing::Test {
 
 TEST_F(EvaluationFilesTest, SavedDocumentIsMarkedAndReadsBack) {
   const fs::path file = dir_ / "work.rtf";
-  StyledDocument doc = Document({"Kiss Anna", "", "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p"});
+  StyledDocument doc = Document(
+      {"Kiss Anna", "", "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p"});
   ASSERT_TRUE(SaveMarkedDocument(doc, file).ok());
   EXPECT_TRUE(HasWorkMarker(file));
   std::ifstream in(file, std::ios::binary);
@@ -51,11 +52,13 @@ TEST_F(EvaluationFilesTest, SavedDocumentIsMarkedAndReadsBack) {
 TEST_F(EvaluationFilesTest, DailyFileCollectsEvaluationsWithTheirPositions) {
   const fs::path daily = dir_ / "1212KA.RTF";
   const fs::path shared = dir_ / "shared" / "1212KA.RTF";
-  DailyAppend first = AppendToDailyFile(Document({"egy", "ketto"}), daily, shared, "x");
+  DailyAppend first =
+      AppendToDailyFile(Document({"egy", "ketto"}), daily, shared, "x");
   ASSERT_TRUE(first.saved.ok()) << first.saved.error();
   EXPECT_EQ(first.daily_start, 0);
   EXPECT_EQ(first.daily_end, 8);  // "egy" + break + "ketto", last position
-  DailyAppend second = AppendToDailyFile(Document({"harom"}), daily, shared, "x");
+  DailyAppend second =
+      AppendToDailyFile(Document({"harom"}), daily, shared, "x");
   EXPECT_EQ(second.daily_start, 10);
   EXPECT_EQ(second.daily_end, 14);
   EXPECT_TRUE(second.shared_copy.ok());
@@ -71,8 +74,9 @@ TEST_F(EvaluationFilesTest, DailyFileCollectsEvaluationsWithTheirPositions) {
 TEST_F(EvaluationFilesTest, FailedSharedCopyWarnsWithTheStudentFolder) {
   const fs::path blocker = dir_ / "not-a-folder";
   std::ofstream(blocker) << "x";
-  DailyAppend result = AppendToDailyFile(Document({"egy"}), dir_ / "d.RTF",
-                                         blocker / "d.RTF", "DOLGOZAT/9_A_oszt/KovaPete");
+  DailyAppend result =
+      AppendToDailyFile(Document({"egy"}), dir_ / "d.RTF", blocker / "d.RTF",
+                        "DOLGOZAT/9_A_oszt/KovaPete");
   EXPECT_TRUE(result.saved.ok());
   EXPECT_FALSE(result.shared_copy.ok());
   EXPECT_EQ(Cp1250ToUtf8(result.shared_copy.error()),
@@ -88,7 +92,8 @@ TEST_F(EvaluationFilesTest, DamagedDailyFileIsKeptAside) {
   EXPECT_TRUE(fs::exists(dir_ / "d.RTF.damaged-1"));
   // A second damaged file the same day does not replace the first kept.
   std::ofstream(daily) << "not rtf either";
-  EXPECT_TRUE(AppendToDailyFile(Document({"ketto"}), daily, {}, "x").saved.ok());
+  EXPECT_TRUE(
+      AppendToDailyFile(Document({"ketto"}), daily, {}, "x").saved.ok());
   EXPECT_TRUE(fs::exists(dir_ / "d.RTF.damaged-2"));
 }
 
@@ -104,9 +109,11 @@ TEST_F(EvaluationFilesTest, ASecondStationOfTheDayKeepsTheSharedEntries) {
   const fs::path shared = dir_ / "shared" / "1212KA.RTF";
   fs::create_directories(dir_ / "morning");
   fs::create_directories(dir_ / "afternoon");
-  ASSERT_TRUE(AppendToDailyFile(Document({"reggel"}), morning, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"reggel"}), morning, shared, "x").saved.ok());
   const fs::path daily = dir_ / "afternoon" / "1212KA.RTF";
-  DailyAppend second = AppendToDailyFile(Document({"delutan"}), daily, shared, "x");
+  DailyAppend second =
+      AppendToDailyFile(Document({"delutan"}), daily, shared, "x");
   ASSERT_TRUE(second.saved.ok()) << second.saved.error();
   EXPECT_EQ(second.daily_start, 7);
   EXPECT_EQ(DayText(daily), "reggel\r\ndelutan");
@@ -118,10 +125,13 @@ TEST_F(EvaluationFilesTest, AStaleWorkingCopyDoesNotDropNewerSharedEntries) {
   const fs::path shared = dir_ / "shared" / "1212KA.RTF";
   const fs::path other = dir_ / "other" / "1212KA.RTF";
   fs::create_directories(dir_ / "other");
-  ASSERT_TRUE(AppendToDailyFile(Document({"egy"}), daily, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"egy"}), daily, shared, "x").saved.ok());
   // Another station appends to the shared copy; this working copy is stale.
-  ASSERT_TRUE(AppendToDailyFile(Document({"ketto"}), other, shared, "x").saved.ok());
-  ASSERT_TRUE(AppendToDailyFile(Document({"harom"}), daily, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"ketto"}), other, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"harom"}), daily, shared, "x").saved.ok());
   EXPECT_EQ(DayText(shared), "egy\r\nketto\r\nharom");
   EXPECT_EQ(DayText(daily), "egy\r\nketto\r\nharom");
 }
@@ -131,12 +141,15 @@ TEST_F(EvaluationFilesTest, AStaleWorkingCopyDoesNotDropNewerSharedEntries) {
 TEST_F(EvaluationFilesTest, AnEntryOnlyTheWorkingCopyHoldsIsKept) {
   const fs::path daily = dir_ / "1212KA.RTF";
   const fs::path shared = dir_ / "shared" / "1212KA.RTF";
-  ASSERT_TRUE(AppendToDailyFile(Document({"egy"}), daily, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"egy"}), daily, shared, "x").saved.ok());
   const fs::path blocked = dir_ / "blocked";
   std::ofstream(blocked) << "x";
-  ASSERT_TRUE(AppendToDailyFile(Document({"ketto"}), daily, blocked / "1212KA.RTF", "x")
-                  .saved.ok());
-  ASSERT_TRUE(AppendToDailyFile(Document({"harom"}), daily, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"ketto"}), daily, blocked / "1212KA.RTF", "x")
+          .saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"harom"}), daily, shared, "x").saved.ok());
   EXPECT_EQ(DayText(daily), "egy\r\nketto\r\nharom");
   EXPECT_EQ(DayText(shared), "egy\r\nketto\r\nharom");
 }
@@ -148,9 +161,12 @@ TEST_F(EvaluationFilesTest, CopiesThatWentSeparateWaysAreBothKept) {
   const fs::path daily = dir_ / "1212KA.RTF";
   const fs::path shared = dir_ / "shared" / "1212KA.RTF";
   const fs::path other = dir_ / "other.RTF";
-  ASSERT_TRUE(AppendToDailyFile(Document({"sajat"}), daily, {}, "x").saved.ok());
-  ASSERT_TRUE(AppendToDailyFile(Document({"masik"}), other, shared, "x").saved.ok());
-  ASSERT_TRUE(AppendToDailyFile(Document({"uj"}), daily, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"sajat"}), daily, {}, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"masik"}), other, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document({"uj"}), daily, shared, "x").saved.ok());
   EXPECT_EQ(DayText(shared), "masik\r\nuj");
   EXPECT_EQ(DayText(daily), "masik\r\nuj");
   EXPECT_EQ(DayText(dir_ / "1212KA.RTF.kept-1"), "sajat");
@@ -161,30 +177,38 @@ TEST_F(EvaluationFilesTest, ADayFileThatCannotBeReadRefusesTheAppend) {
   ASSERT_TRUE(AppendToDailyFile(Document({"egy"}), daily, {}, "x").saved.ok());
   const fs::path shared = dir_ / "shared" / "1212KA.RTF";
   fs::create_directories(shared);  // there, but not readable as a file
-  DailyAppend result = AppendToDailyFile(Document({"ketto"}), daily, shared, "x");
+  DailyAppend result =
+      AppendToDailyFile(Document({"ketto"}), daily, shared, "x");
   EXPECT_FALSE(result.saved.ok());
   EXPECT_EQ(DayText(daily), "egy");
 }
 
 TEST(WorkTextFile, HeaderFormThenTheTextWithoutTimeLines) {
   std::vector<std::string> header = {"N\xE9v: Kiss Anna", "Iskola: Teszt"};
-  std::vector<std::string> work = {"N\xE9v: Kiss Anna", "Let\xF6lt\xE9s id\xF5pontja: 10:00",
-                                   "", "Dolgozat befejezve: 10:10", "A sz\xF6veg.", "M\xE1sodik."};
+  std::vector<std::string> work = {"N\xE9v: Kiss Anna",
+                                   "Let\xF6lt\xE9s id\xF5pontja: 10:00",
+                                   "",
+                                   "Dolgozat befejezve: 10:10",
+                                   "A sz\xF6veg.",
+                                   "M\xE1sodik."};
   EXPECT_EQ(WorkTextFileLines(header, work, 2),
-            (std::vector<std::string>{header[0], header[1], "", "A sz\xF6veg.", "M\xE1sodik."}));
+            (std::vector<std::string>{header[0], header[1], "", "A sz\xF6veg.",
+                                      "M\xE1sodik."}));
   EXPECT_EQ(WorkTextFileLines({}, work, 2), work);
 }
 
 TEST(WorkTextFile, FromTheEvaluatedHeaderAndTheFinishedWork) {
-  const std::vector<std::string> header = {
-      "Kiss Anna, Kateg\xF3ria: Teszt", "Let\xF6lt\xE9s id\xF5pontja: 10:00",
-      "Dolgozat befejezve: 10:10"};
+  const std::vector<std::string> header = {"Kiss Anna, Kateg\xF3ria: Teszt",
+                                           "Let\xF6lt\xE9s id\xF5pontja: 10:00",
+                                           "Dolgozat befejezve: 10:10"};
   const std::string work =
       "Kiss Anna, Kateg\xF3ria: Teszt\r\nLet\xF6lt\xE9s id\xF5pontja: 10:00\r\n"
-      "Dolgozat befejezve: 10:10\r\n\r\nA sz\xF6veg els\xF5 sora,\r\nm\xE1sodik.";
-  EXPECT_EQ(CopyTextWorkFileLines(header, work),
-            (std::vector<std::string>{"Kiss Anna, Kateg\xF3ria: Teszt", "",
-                                      "A sz\xF6veg els\xF5 sora,", "m\xE1sodik."}));
+      "Dolgozat befejezve: 10:10\r\n\r\nA sz\xF6veg els\xF5 "
+      "sora,\r\nm\xE1sodik.";
+  EXPECT_EQ(
+      CopyTextWorkFileLines(header, work),
+      (std::vector<std::string>{"Kiss Anna, Kateg\xF3ria: Teszt", "",
+                                "A sz\xF6veg els\xF5 sora,", "m\xE1sodik."}));
 }
 
 }  // namespace

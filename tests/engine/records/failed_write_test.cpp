@@ -32,7 +32,8 @@ std::string Bytes(const fs::path& path) {
 // write sees EFBIG instead of the process ending.
 template <typename Write>
 auto WithFileSizeCap(std::size_t cap, Write write) {
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &previous);
   rlimit saved{};
@@ -77,10 +78,12 @@ TEST_F(FailedWrite, TheWorkDocumentStaysAsItWas) {
 TEST_F(FailedWrite, TheDayFileAndItsSharedCopyStayAsTheyWere) {
   const fs::path daily = dir_ / "1213KA.RTF";
   const fs::path shared = dir_ / "shared" / "1213KA.RTF";
-  ASSERT_TRUE(AppendToDailyFile(Document("reggel"), daily, shared, "x").saved.ok());
+  ASSERT_TRUE(
+      AppendToDailyFile(Document("reggel"), daily, shared, "x").saved.ok());
   const std::string before = Bytes(daily);
   const DailyAppend failed = WithFileSizeCap(before.size() + 8, [&] {
-    return AppendToDailyFile(Document(std::string(4000, 'y')), daily, shared, "x");
+    return AppendToDailyFile(Document(std::string(4000, 'y')), daily, shared,
+                             "x");
   });
   EXPECT_FALSE(failed.saved.ok());
   EXPECT_EQ(Bytes(daily), before);
@@ -93,8 +96,8 @@ TEST_F(FailedWrite, TheRegisterStaysAsItWasAndTheNextLineFollowsTheLastWhole) {
   const RegisterEntry first{"Kiss Anna", "-", "-", "1200", "3", "900"};
   ASSERT_TRUE(ExportRegisterEntry(file, first, std::nullopt, 9, 5).ok());
   const std::string before = Bytes(file);
-  const RegisterEntry second{"Nagy Peter", std::string(200, 'm'), "-", "1000",
-                             "1", "900"};
+  const RegisterEntry second{
+      "Nagy Peter", std::string(200, 'm'), "-", "1000", "1", "900"};
   const Expected<RegisterExport> failed = WithFileSizeCap(
       before.size() + 8,
       [&] { return ExportRegisterEntry(file, second, first, 9, 6); });

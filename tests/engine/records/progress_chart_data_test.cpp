@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/records/day_file_fixture.h"
 #include "engine/records/series_record.h"
+#include "tests/engine/records/day_file_fixture.h"
 
 namespace billora {
 namespace {
@@ -108,7 +108,8 @@ TEST(ProgressChartData, NamesThatAreNoCalendarDayAreLeftOut) {
       {{3, 1}, day_fixture::DayText({Timed(400, 0, 100)})}};
   const std::vector<SeriesRecord> records = {Attempt("0230KA.RTF", 120, 1, 60),
                                              Attempt("0099KA.RTF", 120, 1, 60)};
-  const std::vector<ProgressPoint> points = ProgressPoints(days, records, today);
+  const std::vector<ProgressPoint> points =
+      ProgressPoints(days, records, today);
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(points[0].day, (CalendarDay{2027, 3, 1}));
 }

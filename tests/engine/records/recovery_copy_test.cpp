@@ -16,7 +16,8 @@ TEST(RecoveryCopy, WrittenReadAndDeleted) {
   EXPECT_FALSE(ReadRecoveryCopy(path));
 
   const std::string rtf = "{\\rtf1\\ansi Alma\\par}";
-  ASSERT_TRUE(WriteRecoveryCopy(path, rtf, {false, "2026.12.13. 3:00:00"}).ok());
+  ASSERT_TRUE(
+      WriteRecoveryCopy(path, rtf, {false, "2026.12.13. 3:00:00"}).ok());
   auto work = ReadRecoveryCopy(path);
   ASSERT_TRUE(work);
   EXPECT_EQ(work->rtf, rtf);
@@ -29,7 +30,9 @@ TEST(RecoveryCopy, WrittenReadAndDeleted) {
   EXPECT_EQ(work->rtf, "{\\rtf1 K\\par}");
   EXPECT_TRUE(work->info.competition);
   int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(folder.path()))
+    ++files;
   EXPECT_EQ(files, 2);
 
   DeleteRecoveryCopy(path);
@@ -116,11 +119,12 @@ TEST(RecoveryCopy, KeepsWhatTheWorkNeedsToBeFinished) {
 }
 
 TEST(RecoveryCopy, OlderCompanionsAndUnknownLinesStillRead) {
-  const RecoveryInfo old = ParseRecoveryInfo("gyakorlas\r\n2026.12.13. 3:00:00\r\n");
+  const RecoveryInfo old =
+      ParseRecoveryInfo("gyakorlas\r\n2026.12.13. 3:00:00\r\n");
   EXPECT_EQ(old, (RecoveryInfo{false, "2026.12.13. 3:00:00"}));
-  const RecoveryInfo odd =
-      ParseRecoveryInfo("gyakorlas\r\nt\r\nszin=kek\r\nsor nelkul\r\neltelt_ms=-5\r\n"
-                        "margok=x\r\ntanulo=Vas Ida\r\n");
+  const RecoveryInfo odd = ParseRecoveryInfo(
+      "gyakorlas\r\nt\r\nszin=kek\r\nsor nelkul\r\neltelt_ms=-5\r\n"
+      "margok=x\r\ntanulo=Vas Ida\r\n");
   EXPECT_EQ(odd.student_name, "Vas Ida");
   EXPECT_EQ(odd.elapsed_ms, 0);
   EXPECT_EQ(odd.left_margin_cm, 2.5);
@@ -135,7 +139,8 @@ TEST(RecoveryCopy, BelongsToItsWriter) {
   EXPECT_FALSE(WrittenBy(info, "Kis Anna", "9.B"));
   EXPECT_FALSE(WrittenBy(info, "Vas Ida", "9.A"));
   EXPECT_TRUE(WrittenBy(RecoveryInfo{}, "Vas Ida", "9.A"));  // names nobody
-  EXPECT_EQ(OwnRecoveryFilePath("/t/", "V/I"), "/t/Billora_folyamatban_V_I.RTF");
+  EXPECT_EQ(OwnRecoveryFilePath("/t/", "V/I"),
+            "/t/Billora_folyamatban_V_I.RTF");
   EXPECT_TRUE(OwnRecoveryFilePath("", "VI").empty());
 }
 

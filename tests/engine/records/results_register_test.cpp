@@ -1,7 +1,5 @@
 #include "engine/records/results_register.h"
 
-#include "engine/shell/storage_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/shell/storage_layout.h"
 #include "engine/text/cp1250.h"
 #include "tests/support/scratch_folder.h"
 

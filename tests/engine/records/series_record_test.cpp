@@ -297,7 +297,8 @@ TEST_F(ProgressFileTest, AnAppendCutShortLeavesTheFileAsItWas) {
   ASSERT_TRUE(AppendSeriesRecord(working_, "", first).written.ok());
   const std::string before = Read(working_);
 
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &previous);
   rlimit saved{};
@@ -305,8 +306,8 @@ TEST_F(ProgressFileTest, AnAppendCutShortLeavesTheFileAsItWas) {
   rlimit capped = saved;
   capped.rlim_cur = before.size() + 10;
   setrlimit(RLIMIT_FSIZE, &capped);
-  const SeriesAppendResult result = AppendSeriesRecord(
-      working_, "", "1.2_60/59-0=(57)1205KL.RTF=981*1500*N");
+  const SeriesAppendResult result =
+      AppendSeriesRecord(working_, "", "1.2_60/59-0=(57)1205KL.RTF=981*1500*N");
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &previous, nullptr);
 

@@ -74,7 +74,9 @@ TEST(TailMark, EndOfTheLastTypedLine) {
     std::string mark;
   };
   const std::vector<Case> cases = {
-      {"ordinary last line", {"elso sor", "utolso sor vege"}, "utolso sor vege"},
+      {"ordinary last line",
+       {"elso sor", "utolso sor vege"},
+       "utolso sor vege"},
       {"empty and single-space lines at the end are passed",
        {"elso sor", "utolso sor vege", "", " ", ""},
        "utolso sor vege"},
@@ -152,9 +154,9 @@ TEST(ConvertedWork, ScreenLineInsideAParagraphGetsALineBreakNotAPilcrow) {
   EXPECT_EQ(work.display_text, "Elso bekezdes, amely \r\nket sorra fut ki." +
                                    kPilcrow + "\r\nMasodik." + kPilcrow +
                                    "\r\n");
-  EXPECT_EQ(work.lines, (std::vector<std::string>{
-                            "Elso bekezdes, amely ", "ket sorra fut ki.",
-                            "Masodik."}));
+  EXPECT_EQ(work.lines,
+            (std::vector<std::string>{"Elso bekezdes, amely ",
+                                      "ket sorra fut ki.", "Masodik."}));
   EXPECT_EQ(work.line_ends, 2);
 }
 
@@ -169,7 +171,8 @@ TEST(ConvertedWork, TabsInTheTextMatchTheSpacesTheyAreDrawnAs) {
   const StoredWorkAnalysis work = AnalyseConvertedWork(input);
   EXPECT_EQ(work.display_text, Cp("Név:\tKiss Anna") + kPilcrow + "\r\n" +
                                    Cp("Osztály:\t9.A") + kPilcrow + "\r\n" +
-                                   Cp("Ez egy egyszerű sor.") + kPilcrow + "\r\n");
+                                   Cp("Ez egy egyszerű sor.") + kPilcrow +
+                                   "\r\n");
   EXPECT_EQ(work.line_ends, 3);
 }
 
@@ -179,17 +182,17 @@ TEST(ConvertedWork, EllipsisInTheLayoutMatchesThreeDots) {
   input.layout_lines = {Cp("Vártunk... aztán"), Cp("elindultunk hazafelé."),
                         "Otthon."};
   const StoredWorkAnalysis work = AnalyseConvertedWork(input);
-  EXPECT_EQ(work.lines, (std::vector<std::string>{
-                            Cp("Vártunk... aztán "),
-                            Cp("elindultunk hazafelé."), "Otthon."}));
+  EXPECT_EQ(work.lines,
+            (std::vector<std::string>{Cp("Vártunk... aztán "),
+                                      Cp("elindultunk hazafelé."), "Otthon."}));
 }
 
 TEST(ConvertedWork, AutomaticHyphenIsInsertedAndARealOneKept) {
   ConvertedWorkInput input;
   input.editor_text =
       Cp("Egy bekezdés elválasztással és kötő-jellel, majd vége.\r\n");
-  input.layout_lines = {Cp("Egy bekezdés elválasz-"),
-                        Cp("tással és kötő-"), Cp("jellel, majd vége.")};
+  input.layout_lines = {Cp("Egy bekezdés elválasz-"), Cp("tással és kötő-"),
+                        Cp("jellel, majd vége.")};
   const StoredWorkAnalysis work = AnalyseConvertedWork(input);
   EXPECT_EQ(work.display_text,
             Cp("Egy bekezdés elválasz-\r\ntással és kötő-\r\njellel, majd "
@@ -212,15 +215,16 @@ TEST(ConvertedWork, PageHeaderAfterTheBodyMovesToTheTop) {
   EXPECT_EQ(work.lines[1], std::string(94, 'h'));  // cut to 94
   EXPECT_EQ(work.lines[2], body[0]);
   EXPECT_EQ(work.lines[7], body[5]);
-  EXPECT_TRUE(work.display_text.starts_with(Cp("Kiss Péter 9.b") + kPilcrow +
-                                            "\r\n"));
+  EXPECT_TRUE(
+      work.display_text.starts_with(Cp("Kiss Péter 9.b") + kPilcrow + "\r\n"));
   EXPECT_TRUE(work.enter_use);
 }
 
 TEST(ConvertedWork, ManyLongLinesAfterTheTailAreNoPageHeader) {
   std::vector<std::string> body = NumberedLines(6);
   ConvertedWorkInput input = LineByLine(body);
-  for (int i = 0; i < 16; ++i) input.layout_lines.push_back(std::string(80, 'z'));
+  for (int i = 0; i < 16; ++i)
+    input.layout_lines.push_back(std::string(80, 'z'));
   const StoredWorkAnalysis work = AnalyseConvertedWork(input);
   EXPECT_EQ(work.lines, body);
 }
@@ -234,7 +238,8 @@ TEST(ConvertedWork, EmptyLineBeforeThePageHeaderIsNotKept) {
   ASSERT_EQ(work.lines.size(), 7u);
   EXPECT_EQ(work.lines[0], "Fej");
   EXPECT_EQ(work.lines[1], body[0]);
-  EXPECT_TRUE(work.display_text.starts_with("Fej" + kPilcrow + "\r\n" + body[0]));
+  EXPECT_TRUE(
+      work.display_text.starts_with("Fej" + kPilcrow + "\r\n" + body[0]));
 }
 
 // More than fifteen lines after the typed text are a page header only while
@@ -247,11 +252,13 @@ TEST(ConvertedWork, LongPageHeaderBlockByItsAverageLength) {
   };
   const Case cases[] = {{70, 70, true}, {70, 71, false}, {71, 71, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.first_length) + "/" + std::to_string(c.other_length));
+    SCOPED_TRACE(std::to_string(c.first_length) + "/" +
+                 std::to_string(c.other_length));
     std::vector<std::string> body = NumberedLines(6);
     ConvertedWorkInput input = LineByLine(body);
     input.layout_lines.push_back(std::string(c.first_length, 'h'));
-    for (int i = 0; i < 15; ++i) input.layout_lines.push_back(std::string(c.other_length, 'h'));
+    for (int i = 0; i < 15; ++i)
+      input.layout_lines.push_back(std::string(c.other_length, 'h'));
     const StoredWorkAnalysis work = AnalyseConvertedWork(input);
     EXPECT_EQ(work.lines.size(), c.header ? 22u : 6u);
   }

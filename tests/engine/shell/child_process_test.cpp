@@ -3,8 +3,8 @@
 
 #include "engine/shell/child_process.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -70,7 +70,8 @@ TEST(ChildProcessTest, ExtraEnvironmentIsSeenAndReplacesTheCallers) {
   ASSERT_TRUE(started.ok()) << started.error();
   std::string line;
   ASSERT_EQ(child.ReadLine(5000, line), Status::kLine);
-  EXPECT_EQ(line, std::string("child ") + (getenv("HOME") ? getenv("HOME") : ""));
+  EXPECT_EQ(line,
+            std::string("child ") + (getenv("HOME") ? getenv("HOME") : ""));
 }
 
 TEST(ChildProcessTest, AnEnvironmentEntryWithoutValueIsSkipped) {
@@ -93,7 +94,8 @@ TEST(ChildProcessTest, TheChildStartsWithNoBlockedOrIgnoredSignals) {
   sigaddset(&blocked, SIGUSR1);
   sigaddset(&blocked, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &blocked, &old_mask);
-  struct sigaction ignore{}, old_int{};
+  struct sigaction ignore {
+  }, old_int{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &old_int);
   ChildProcess child;
@@ -110,10 +112,12 @@ TEST(ChildProcessTest, TheChildStartsWithNoBlockedOrIgnoredSignals) {
 // Descriptors of the caller on /dev/null above stderr that an exec keeps.
 int InheritedNullDevices() {
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/fd")) {
     const int fd = std::atoi(entry.path().filename().c_str());
     std::error_code ec;
-    if (fd > 2 && std::filesystem::read_symlink(entry.path(), ec) == "/dev/null" &&
+    if (fd > 2 &&
+        std::filesystem::read_symlink(entry.path(), ec) == "/dev/null" &&
         (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0)
       ++count;
   }
@@ -146,7 +150,8 @@ TEST(ChildProcessTest, WritingToAChildThatIsGoneFailsWithoutKillingTheCaller) {
   child.ReadAll(5000, out);
   // Its stdin is closed now; without care the write would raise SIGPIPE.
   bool all_written = true;
-  for (int i = 0; i < 100 && all_written; ++i) all_written = child.WriteLine(std::string(1000, 'x'));
+  for (int i = 0; i < 100 && all_written; ++i)
+    all_written = child.WriteLine(std::string(1000, 'x'));
   EXPECT_FALSE(all_written);
 }
 

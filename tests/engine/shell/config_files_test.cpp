@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_folder.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {

@@ -17,10 +17,10 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/engine/shell/office_test_support.h"
-#include "tests/support/scratch_folder.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/text/cp1250.h"
+#include "tests/engine/shell/office_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -38,12 +38,14 @@ std::string SourceText(const std::string& txt_name) {
   std::string utf8 = ReadBytes(OfficeFixture(txt_name));
   while (!utf8.empty() && utf8.back() == '\n') utf8.pop_back();
   std::string joined;
-  for (char c : utf8) joined += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : utf8)
+    joined += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return Utf8ToCp1250(joined);
 }
 
 std::string TrimTrailingLineEnds(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.pop_back();
   return text;
 }
 
@@ -81,8 +83,9 @@ TEST(OfficeWorkerTest, ConvertsDocumentsToRtfWithTheirText) {
 // UTF-8, else CP1250 (what Hungarian texts from Windows are in), whatever its
 // name says.
 TEST(OfficeWorkerTest, PlainTextsKeepTheirAccentsInEitherCharacterSet) {
-  const std::string cp1250 = "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p\r\n"
-                             "K\xE9sz\xFClt \xE9s \xD5sszel\xFD";
+  const std::string cp1250 =
+      "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p\r\n"
+      "K\xE9sz\xFClt \xE9s \xD5sszel\xFD";
   struct Case {
     const char* name;
     std::string bytes;
@@ -121,7 +124,8 @@ TEST(OfficeWorkerTest, RtfAfterAByteOrderMarkOrBlankLinesIsReadAsRtf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    folder.Write("work.rtf", std::string(c.prefix) + "{\\rtf1\\ansi Hello world.\\par}");
+    folder.Write("work.rtf",
+                 std::string(c.prefix) + "{\\rtf1\\ansi Hello world.\\par}");
     Expected<DocumentFacts> result =
         worker.Convert(folder.Text() + "work.rtf",
                        {{folder.Text() + "out.txt", std::nullopt}});
@@ -178,7 +182,8 @@ TEST(OfficeWorkerTest, ExportsEveryFormatAndAppliesThePageSetup) {
   std::string text = ReadBytes(txt);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   std::string expected = SourceText("plain.txt");
-  expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+  expected.erase(std::remove(expected.begin(), expected.end(), '\r'),
+                 expected.end());
   EXPECT_EQ(Utf8ToCp1250(TrimTrailingLineEnds(text)), expected);
   EXPECT_EQ(ReadBytes(pdf).rfind("%PDF", 0), 0u);
   EXPECT_EQ(ReadBytes(docx).rfind("PK", 0), 0u);
@@ -191,7 +196,8 @@ TEST(OfficeWorkerTest, ExportsEveryFormatAndAppliesThePageSetup) {
 
 TEST(OfficeWorkerTest, PathsWithAccentsSpacesAndTabsWork) {
   ScratchFolder folder;
-  const std::string dir = folder.Text() + "\xC3\x81rv\xC3\xADz t\xC5\xB1r\xC5\x91\tmunka/";
+  const std::string dir =
+      folder.Text() + "\xC3\x81rv\xC3\xADz t\xC5\xB1r\xC5\x91\tmunka/";
   std::filesystem::create_directories(dir);
   const std::string source = dir + "dolgozat 1.docx";
   std::filesystem::copy_file(OfficeFixture("plain.docx"), source);
@@ -222,10 +228,12 @@ TEST(OfficeWorkerTest, NamesThatAreNotUtf8Work) {
   Expected<std::string> text = ReadRtfText(ReadBytes(rtf));
   ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_EQ(TrimTrailingLineEnds(*text), SourceText("plain.txt"));
-  EXPECT_NE(ReadBytes(txt).find(ReadBytes(OfficeFixture("plain.txt"))), std::string::npos);
+  EXPECT_NE(ReadBytes(txt).find(ReadBytes(OfficeFixture("plain.txt"))),
+            std::string::npos);
   // Nothing else was left in the folder.
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files += entry.is_regular_file();
   EXPECT_EQ(files, 3);
 }
 
@@ -244,7 +252,7 @@ TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
     SCOPED_TRACE(c.document);
     const std::string source = OfficeFixture(c.document);
     const std::string before = ReadBytes(source);
-    struct stat before_stat{};
+    struct stat before_stat {};
     stat(source.c_str(), &before_stat);
     Expected<DocumentFacts> result =
         worker.Convert(source, {{folder.Text() + "out.rtf", std::nullopt}});
@@ -254,7 +262,7 @@ TEST(OfficeWorkerTest, BadDocumentsFailWithTheirReasonAndLeaveTheSourceAlone) {
     EXPECT_EQ(result.error().find('\n'), std::string::npos);
     EXPECT_FALSE(folder.Exists("out.rtf"));
     EXPECT_EQ(ReadBytes(source), before);
-    struct stat after_stat{};
+    struct stat after_stat {};
     stat(source.c_str(), &after_stat);
     EXPECT_EQ(after_stat.st_mtim.tv_sec, before_stat.st_mtim.tv_sec);
     EXPECT_EQ(after_stat.st_mtim.tv_nsec, before_stat.st_mtim.tv_nsec);
@@ -283,13 +291,15 @@ TEST(OfficeWorkerTest, AnEncryptedWordDocumentIsPasswordProtected) {
 TEST(OfficeWorkerTest, APictureIsNoTextDocument) {
   // A 1x1 PNG: LibreOffice opens it, but as a drawing.
   const unsigned char png[] = {
-      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
-      0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F,
-      0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x64,
-      0xF8, 0xCF, 0x50, 0x0F, 0x00, 0x03, 0x86, 0x01, 0x80, 0x5A, 0x34, 0x7D, 0x6B, 0x00, 0x00,
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
+      0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+      0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+      0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x64, 0xF8, 0xCF, 0x50,
+      0x0F, 0x00, 0x03, 0x86, 0x01, 0x80, 0x5A, 0x34, 0x7D, 0x6B, 0x00, 0x00,
       0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
   ScratchFolder folder;
-  folder.Write("dot.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
+  folder.Write("dot.png",
+               std::string(reinterpret_cast<const char*>(png), sizeof png));
   OfficeWorker worker;
   Expected<DocumentFacts> result = worker.Convert(
       folder.Text() + "dot.png", {{folder.Text() + "dot.rtf", std::nullopt}});
@@ -300,14 +310,16 @@ TEST(OfficeWorkerTest, APictureIsNoTextDocument) {
 TEST(OfficeWorkerTest, ConvertingLeavesAGoodSourceUntouched) {
   const std::string source = OfficeFixture("plain.docx");
   const std::string before = ReadBytes(source);
-  struct stat before_stat{};
+  struct stat before_stat {};
   stat(source.c_str(), &before_stat);
   ScratchFolder folder;
   OfficeWorker worker;
-  ASSERT_TRUE(worker.Convert(source, {{folder.Text() + "a.rtf", std::nullopt},
-                                      {folder.Text() + "a.odt", OfficePageSetup{}}})
-                  .ok());
-  struct stat after_stat{};
+  ASSERT_TRUE(
+      worker
+          .Convert(source, {{folder.Text() + "a.rtf", std::nullopt},
+                            {folder.Text() + "a.odt", OfficePageSetup{}}})
+          .ok());
+  struct stat after_stat {};
   stat(source.c_str(), &after_stat);
   EXPECT_EQ(ReadBytes(source), before);
   EXPECT_EQ(after_stat.st_mtim.tv_sec, before_stat.st_mtim.tv_sec);
@@ -351,11 +363,13 @@ TEST(OfficeWorkerTest, TheRealInstallationIsFound) {
 // The rendered lines need pdftotext: LibreOffice alone is not enough.
 TEST(OfficeWorkerTest, AnInstallationWithoutPdftotextIsIncomplete) {
   ScratchFolder folder;
-  std::filesystem::create_symlink("/usr/bin/soffice", folder.path() / "soffice");
+  std::filesystem::create_symlink("/usr/bin/soffice",
+                                  folder.path() / "soffice");
   const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", folder.Text().c_str(), 1);
   const bool without = OfficeWorker::Installed();
-  std::filesystem::create_symlink("/usr/bin/pdftotext", folder.path() / "pdftotext");
+  std::filesystem::create_symlink("/usr/bin/pdftotext",
+                                  folder.path() / "pdftotext");
   const bool with = OfficeWorker::Installed();
   setenv("PATH", saved_path.c_str(), 1);
   EXPECT_FALSE(without);
@@ -365,7 +379,8 @@ TEST(OfficeWorkerTest, AnInstallationWithoutPdftotextIsIncomplete) {
 TEST(OfficeWorkerTest, AHangingLibreOfficeIsGivenUpAndLeavesNoProcess) {
   ScratchFolder folder;
   folder.Write("soffice", "#!/bin/sh\nsleep 600\n");
-  std::filesystem::permissions(folder.path() / "soffice", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(folder.path() / "soffice",
+                               std::filesystem::perms::owner_all);
   OfficeSettings settings;
   settings.soffice_program = folder.Text() + "soffice";
   settings.profile_folder = folder.Text() + "profile";
@@ -388,7 +403,8 @@ TEST(OfficeWorkerTest, AHangingLibreOfficeIsGivenUpAndLeavesNoProcess) {
 TEST(OfficeWorkerTest, AStartThatEndsAtOnceFailsWithoutWaitingForTheTimeLimit) {
   ScratchFolder folder;
   folder.Write("soffice", "#!/bin/sh\nexit 0\n");
-  std::filesystem::permissions(folder.path() / "soffice", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(folder.path() / "soffice",
+                               std::filesystem::perms::owner_all);
   OfficeSettings settings;
   settings.soffice_program = folder.Text() + "soffice";
   settings.profile_folder = folder.Text() + "profile";
@@ -478,8 +494,9 @@ TEST(OfficeWorkerTest, AWorkerThatMisbehavesInAJobIsEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    folder.Write("worker.sh", std::string("printf 'READY\\t372e34\\n'\nread request\n") +
-                                  c.job + "\n");
+    folder.Write("worker.sh",
+                 std::string("printf 'READY\\t372e34\\n'\nread request\n") +
+                     c.job + "\n");
     OfficeSettings settings;
     settings.python_program = "/bin/sh";
     settings.worker_script = folder.Text() + "worker.sh";
@@ -520,14 +537,16 @@ TEST(OfficeWorkerTest, AnOwnerKilledMidJobLeavesNoProcessBehind) {
     if (!worker.Convert(OfficeFixture("plain.docx"), {}).ok()) _exit(1);
     int group = worker.OwnProcessIds().front();
     if (write(report[1], &group, sizeof group) != sizeof group) _exit(1);
-    worker.Convert(OfficeFixture("long.docx"), {{folder.Text() + "long.pdf", std::nullopt},
-                                                {folder.Text() + "long.odt", std::nullopt}});
+    worker.Convert(OfficeFixture("long.docx"),
+                   {{folder.Text() + "long.pdf", std::nullopt},
+                    {folder.Text() + "long.odt", std::nullopt}});
     _exit(0);
   }
   ASSERT_GT(owner, 0);
   close(report[1]);
   int group = 0;
-  ASSERT_EQ(read(report[0], &group, sizeof group), static_cast<ssize_t>(sizeof group));
+  ASSERT_EQ(read(report[0], &group, sizeof group),
+            static_cast<ssize_t>(sizeof group));
   close(report[0]);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   kill(owner, SIGKILL);
@@ -553,7 +572,8 @@ TEST(OfficeWorkerTest, CountsForeignOfficeProcessesOnly) {
   // A foreign process called "soffice": a copy of sleep under that name.
   ScratchFolder folder;
   std::filesystem::copy_file("/bin/sleep", folder.path() / "soffice");
-  std::filesystem::permissions(folder.path() / "soffice", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(folder.path() / "soffice",
+                               std::filesystem::perms::owner_all);
   pid_t foreign = fork();
   if (foreign == 0) {
     const std::string program = folder.Text() + "soffice";
@@ -579,7 +599,8 @@ TEST(OfficeWorkerTest, CountsForeignOfficeProcessesOnly) {
 TEST(OfficeWorkerTest, AnEndedOfficeProcessIsNotCounted) {
   ScratchFolder folder;
   std::filesystem::copy_file("/bin/true", folder.path() / "soffice");
-  std::filesystem::permissions(folder.path() / "soffice", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(folder.path() / "soffice",
+                               std::filesystem::perms::owner_all);
   pid_t zombie = fork();
   if (zombie == 0) {
     const std::string program = folder.Text() + "soffice";
@@ -589,7 +610,8 @@ TEST(OfficeWorkerTest, AnEndedOfficeProcessIsNotCounted) {
   ASSERT_GT(zombie, 0);
   siginfo_t info{};
   // Waits for the end without reaping it.
-  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT), 0);
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT),
+            0);
   const int counted = CountOfficeProcesses({});
   const int without = CountOfficeProcesses({zombie});
   waitpid(zombie, nullptr, 0);

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "tests/engine/shell/office_test_support.h"
-#include "tests/support/scratch_folder.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/rtf_writer.h"
 #include "engine/shell/styled_document.h"
 #include "engine/shell/word_processor_conversion.h"
+#include "tests/engine/shell/office_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {

@@ -11,7 +11,8 @@ TEST(StartupRules, EditorFontSizeFollowsWidthAndDpi) {
   } cases[] = {{1024, 96, 15}, {1024, 120, 13}, {1023, 96, 12},
                {800, 96, 12},  {1920, 144, 13}, {1280, 96, 15}};
   for (const Case& c : cases) {
-    EXPECT_EQ(EditorFontSizeFor(c.width, c.dpi), c.size) << c.width << " " << c.dpi;
+    EXPECT_EQ(EditorFontSizeFor(c.width, c.dpi), c.size)
+        << c.width << " " << c.dpi;
   }
 }
 
@@ -32,7 +33,8 @@ TEST(StartupRules, EditorFontFoundByNameOrByItsMetricTwin) {
       {{}, "", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EditorFontAvailable(c.families, "Courier New", c.resolved), c.available)
+    EXPECT_EQ(EditorFontAvailable(c.families, "Courier New", c.resolved),
+              c.available)
         << c.resolved;
   }
 }
@@ -52,7 +54,7 @@ TEST(StartupRules, ScreenAdviceAndMinimum) {
   } cases[] = {
       {1024, 32, nullptr, false},
       {800, 16, nullptr, false},
-      {800, 8, kColourDepthAdviceText, false},   // 8 bits pass, with advice
+      {800, 8, kColourDepthAdviceText, false},  // 8 bits pass, with advice
       {800, 7, kColourDepthAdviceText, true},
       {800, 4, kColourDepthAdviceText, true},
       {800, 15, kResolutionAdviceText, false},
@@ -67,7 +69,8 @@ TEST(StartupRules, ScreenAdviceAndMinimum) {
       EXPECT_EQ(advice->text, c.advice);
       EXPECT_EQ(advice->kind, MessageKind::kWarning);
     }
-    EXPECT_EQ(ScreenBelowMinimum(c.width, c.depth), c.ends) << c.width << "x" << c.depth;
+    EXPECT_EQ(ScreenBelowMinimum(c.width, c.depth), c.ends)
+        << c.width << "x" << c.depth;
   }
 }
 
@@ -76,9 +79,11 @@ TEST(StartupRules, LanguageMustBeHungarian) {
   EXPECT_TRUE(LanguageAccepted("Magyar (Magyarorsz\xE1g)"));
   EXPECT_TRUE(LanguageAccepted("Hungarian"));
   EXPECT_FALSE(LanguageAccepted("American English"));
-  EXPECT_EQ(LanguageError("Deutsch").text,
-            "A sz\xE1m\xEDt\xF3g\xE9pen be\xE1ll\xEDtott nyelv:\r\n\r\n       Deutsch\r\n\r\n"
-            "A Control Panelen a nyelvet minden\xFCtt magyarra kell \xE1ll\xEDtani!");
+  EXPECT_EQ(
+      LanguageError("Deutsch").text,
+      "A sz\xE1m\xEDt\xF3g\xE9pen be\xE1ll\xEDtott nyelv:\r\n\r\n       "
+      "Deutsch\r\n\r\n"
+      "A Control Panelen a nyelvet minden\xFCtt magyarra kell \xE1ll\xEDtani!");
   EXPECT_EQ(LanguageError("x").kind, MessageKind::kError);
 }
 
@@ -101,7 +106,8 @@ TEST(StartupRules, DateTimeFormatNeedsThreeDotsAndTwoColons) {
 }
 
 TEST(StartupRules, SystemAndPrinterNames) {
-  EXPECT_EQ(SystemNameFor("Debian GNU/Linux 12"), "Rendszer: Debian GNU/Linux 12");
+  EXPECT_EQ(SystemNameFor("Debian GNU/Linux 12"),
+            "Rendszer: Debian GNU/Linux 12");
   EXPECT_EQ(DefaultPrinterNameFor(""), kNoPrinterName);
   EXPECT_EQ(DefaultPrinterNameFor("HP"), "HP");
   EXPECT_EQ(DefaultPrinterNameFor("HP LaserJet"), "HP LaserJet");
@@ -113,8 +119,11 @@ TEST(StartupRules, ConsentMemoCountsUploadErrorLogs) {
       {"0312KP_Hiba-1.txt", "jegyzet.txt", "0401AB_Hiba-2.txt", "Hiba.txt"});
   EXPECT_EQ(logs, 2);
   const std::vector<std::string> expected = {
-      "Programk\xF6nyvt\xE1r:", " /srv/billora/", "",
-      "Dokumentumok, hiba log-f\xE1jlok:", " /home/anna/",
+      "Programk\xF6nyvt\xE1r:",
+      " /srv/billora/",
+      "",
+      "Dokumentumok, hiba log-f\xE1jlok:",
+      " /home/anna/",
       " - kor\xE1"
       "bbi felt\xF6lt\xE9si hiba: 2 db."};
   EXPECT_EQ(ConsentMemoLines("/srv/billora/", "/home/anna/", logs), expected);

@@ -1,29 +1,33 @@
 #include "engine/shell/station_setup.h"
-#include "engine/shell/password_hash.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/shell/config_files.h"
+#include "engine/shell/password_hash.h"
 
 namespace billora {
 namespace {
 
 TEST(StationSetup, ReadsTheStationLinesAfterTheFirstTwo) {
   const std::string classroom = std::string(kClassroomStartLabel) + "igen";
-  const std::string password = std::string(kTeacherPasswordLabel) + "$argon2id$v=19$x";
+  const std::string password =
+      std::string(kTeacherPasswordLabel) + "$argon2id$v=19$x";
   EXPECT_EQ(ParseStationSetup({"a", "b", classroom, password}),
             (StationSetup{true, "$argon2id$v=19$x"}));
   // Lines 1 and 2 belong to the installation settings.
   EXPECT_EQ(ParseStationSetup({classroom, password}), StationSetup{});
-  EXPECT_FALSE(ParseStationSetup({"a", "b", std::string(kClassroomStartLabel) + "nem"})
-                   .classroom_start);
-  EXPECT_TRUE(ParseStationSetup({"a", "b", std::string(kClassroomStartLabel) + "IGEN"})
-                  .classroom_start);
+  EXPECT_FALSE(
+      ParseStationSetup({"a", "b", std::string(kClassroomStartLabel) + "nem"})
+          .classroom_start);
+  EXPECT_TRUE(
+      ParseStationSetup({"a", "b", std::string(kClassroomStartLabel) + "IGEN"})
+          .classroom_start);
 }
 
 TEST(StationSetup, WritingKeepsTheInstallationLines) {
   const std::vector<std::string> original = {
-      std::string(kShortTaskRepeatsLabel) + "5", std::string(kLongNamesLabel) + "igen"};
+      std::string(kShortTaskRepeatsLabel) + "5",
+      std::string(kLongNamesLabel) + "igen"};
   const StationSetup setup{true, "HASH"};
   const std::vector<std::string> written = WithStationSetup(original, setup);
   ASSERT_EQ(written.size(), 4u);
@@ -32,7 +36,8 @@ TEST(StationSetup, WritingKeepsTheInstallationLines) {
   EXPECT_EQ(ParseStationSetup(written), setup);
   EXPECT_EQ(ParseSetupLines(written).short_task_repeats, 5);
   // Written again: replaced in place, not appended.
-  const std::vector<std::string> again = WithStationSetup(written, StationSetup{false, "H2"});
+  const std::vector<std::string> again =
+      WithStationSetup(written, StationSetup{false, "H2"});
   EXPECT_EQ(again.size(), 4u);
   EXPECT_EQ(ParseStationSetup(again), (StationSetup{false, "H2"}));
   // A new file gets the installation defaults.

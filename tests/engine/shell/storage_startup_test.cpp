@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_folder.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -213,8 +213,9 @@ TEST(SelectStartupFolders, SetupFileIsReadFromTheStationFolderOnly) {
   test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
   environment.tmp = scratch.Text() + "tmp";
-  scratch.Write("program/BQSETUP.DAT",
-                Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "2") + "\r\n");
+  scratch.Write(
+      "program/BQSETUP.DAT",
+      Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "2") + "\r\n");
   RecordedDialogs recorded;
   StartupStorage startup =
       SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
@@ -230,11 +231,13 @@ TEST(SelectStartupFolders, SetupFileIsReadFromTheStationFolderOnly) {
 
 // A file the user could have written is not used at all.
 TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs to hand the file to another user";
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs to hand the file to another user";
   test::ScratchFolder scratch;
   StorageEnvironment environment = ScratchEnvironment(scratch);
-  scratch.Write("etc/BQSETUP.DAT",
-                Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "5") + "\r\n");
+  scratch.Write(
+      "etc/BQSETUP.DAT",
+      Cp1250ToUtf8(std::string(kShortTaskRepeatsLabel) + "5") + "\r\n");
   const passwd* nobody = ::getpwnam("nobody");
   if (nobody == nullptr) GTEST_SKIP() << "needs the user nobody";
   const uid_t student = nobody->pw_uid;
@@ -244,7 +247,8 @@ TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
       SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup.short_task_repeats, 5) << startup.setup_file.error();
 
-  ASSERT_EQ(::chown((scratch.path() / "etc/BQSETUP.DAT").c_str(), student, 0), 0);
+  ASSERT_EQ(::chown((scratch.path() / "etc/BQSETUP.DAT").c_str(), student, 0),
+            0);
   startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup, SetupSettings{});
   EXPECT_NE(startup.setup_file.error().find("belongs to this user"),
@@ -259,9 +263,10 @@ TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
             std::string::npos);
 
   // A user the system cannot tell the groups of is not trusted either.
-  fs::permissions(scratch.path() / "etc", fs::perms::owner_all | fs::perms::group_read |
-                                              fs::perms::group_exec | fs::perms::others_read |
-                                              fs::perms::others_exec);
+  fs::permissions(scratch.path() / "etc",
+                  fs::perms::owner_all | fs::perms::group_read |
+                      fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec);
   environment.station_config_user = 4242;  // in no user database
   startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
   EXPECT_EQ(startup.setup, SetupSettings{});

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_folder.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {

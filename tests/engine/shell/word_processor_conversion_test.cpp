@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/shell/office_test_support.h"
 #include "engine/records/word_processor_work.h"
-#include "tests/support/scratch_folder.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/text/cp1250.h"
+#include "tests/engine/shell/office_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace billora {
 namespace {
@@ -31,11 +31,12 @@ std::vector<std::string> SourceLines(const std::string& txt_name) {
   return lines;
 }
 
-TEST(WordProcessorConversionTest, PlainDocumentGivesRtfTwinFactsAndRenderedLines) {
+TEST(WordProcessorConversionTest,
+     PlainDocumentGivesRtfTwinFactsAndRenderedLines) {
   ScratchFolder folder;
   OfficeWorker worker;
-  WordProcessorConversion c =
-      ConvertWithWordProcessor(worker, OfficeFixture("plain.docx"), folder.Text());
+  WordProcessorConversion c = ConvertWithWordProcessor(
+      worker, OfficeFixture("plain.docx"), folder.Text());
   ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   EXPECT_EQ(c.version_name.rfind("7.", 0), 0u) << c.version_name;
   EXPECT_TRUE(c.newer);
@@ -45,7 +46,8 @@ TEST(WordProcessorConversionTest, PlainDocumentGivesRtfTwinFactsAndRenderedLines
   EXPECT_FALSE(c.header_found);
   ASSERT_TRUE(folder.Exists("tmp.rtf"));
   ASSERT_TRUE(folder.Exists("tmp2.rtf"));
-  EXPECT_EQ(ReadBytes(folder.Text() + "tmp2.rtf"), ReadBytes(folder.Text() + "tmp.rtf"));
+  EXPECT_EQ(ReadBytes(folder.Text() + "tmp2.rtf"),
+            ReadBytes(folder.Text() + "tmp.rtf"));
   EXPECT_FALSE(folder.Exists("tmp.pdf"));
   // Every line fits on the page, so the rendered lines are the paragraphs.
   EXPECT_EQ(c.layout_lines, SourceLines("plain.txt"));
@@ -54,11 +56,12 @@ TEST(WordProcessorConversionTest, PlainDocumentGivesRtfTwinFactsAndRenderedLines
   EXPECT_EQ(ReadBytes(folder.Text() + "tmp.txt"), expected_file);
 }
 
-TEST(WordProcessorConversionTest, PageHeaderIsFoundRemovedFromTheTwinAndLaidOutLast) {
+TEST(WordProcessorConversionTest,
+     PageHeaderIsFoundRemovedFromTheTwinAndLaidOutLast) {
   ScratchFolder folder;
   OfficeWorker worker;
-  WordProcessorConversion c =
-      ConvertWithWordProcessor(worker, OfficeFixture("header.docx"), folder.Text());
+  WordProcessorConversion c = ConvertWithWordProcessor(
+      worker, OfficeFixture("header.docx"), folder.Text());
   ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   const std::vector<std::string> header = {"Nagy P\xE9ter 10.B", "2026.12.13."};
   EXPECT_EQ(c.header_lines, header);
@@ -88,18 +91,20 @@ TEST(WordProcessorConversionTest, PageHeaderIsFoundRemovedFromTheTwinAndLaidOutL
   EXPECT_GE(at, 3u);
   EXPECT_EQ(joined, source[1]);
   // The rest of the body, then the page header exactly once.
-  std::vector<std::string> rest(c.layout_lines.begin() + static_cast<long>(at), c.layout_lines.end());
+  std::vector<std::string> rest(c.layout_lines.begin() + static_cast<long>(at),
+                                c.layout_lines.end());
   std::vector<std::string> expected_rest(source.begin() + 2, source.end());
   expected_rest.insert(expected_rest.end(), header.begin(), header.end());
   EXPECT_EQ(rest, expected_rest);
   EXPECT_EQ(ReadLines(folder.Text() + "tmp.txt"), c.layout_lines);
 }
 
-TEST(WordProcessorConversionTest, EveryPageLosesItsHeaderAndTheHeaderComesOnceAtTheEnd) {
+TEST(WordProcessorConversionTest,
+     EveryPageLosesItsHeaderAndTheHeaderComesOnceAtTheEnd) {
   ScratchFolder folder;
   OfficeWorker worker;
-  WordProcessorConversion c =
-      ConvertWithWordProcessor(worker, OfficeFixture("long.docx"), folder.Text());
+  WordProcessorConversion c = ConvertWithWordProcessor(
+      worker, OfficeFixture("long.docx"), folder.Text());
   ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   std::vector<std::string> expected = SourceLines("long.txt");
   expected.push_back("Kiss Anna 9.A");
@@ -118,24 +123,30 @@ TEST(WordProcessorConversionTest, HeadersAndFootersStayOutOfTheBodyLines) {
   const Case cases[] = {
       {"page number footer", "{\\footer \\pard\\qc \\chpgn\\par}"},
       {"tabbed header and numbered footer",
-       "{\\header \\pard Kiss Anna\\tab\\tab 9.A\\par}{\\footer \\pard\\qc Oldal \\chpgn\\par}"},
+       "{\\header \\pard Kiss Anna\\tab\\tab 9.A\\par}{\\footer \\pard\\qc "
+       "Oldal \\chpgn\\par}"},
       {"page number header", "{\\header \\pard\\qr \\chpgn\\par}"},
   };
-  const std::vector<std::string> paragraphs = {"Els\xF5 bekezd\xE9s.", "M\xE1sodik bekezd\xE9s.",
-                                               "Harmadik a m\xE1sodik lapon.", "Negyedik sor."};
+  const std::vector<std::string> paragraphs = {
+      "Els\xF5 bekezd\xE9s.", "M\xE1sodik bekezd\xE9s.",
+      "Harmadik a m\xE1sodik lapon.", "Negyedik sor."};
   OfficeWorker worker;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    folder.Write("work.rtf", std::string("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Times New Roman;}}") +
-                                 c.header_and_footer +
-                                 "\\pard Els\\'f5 bekezd\\'e9s.\\par M\\'e1sodik bekezd\\'e9s.\\par"
-                                 "\\page Harmadik a m\\'e1sodik lapon.\\par Negyedik sor.\\par}");
-    WordProcessorConversion conversion =
-        ConvertWithWordProcessor(worker, folder.Text() + "work.rtf", folder.Text());
+    folder.Write(
+        "work.rtf",
+        std::string("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Times "
+                    "New Roman;}}") +
+            c.header_and_footer +
+            "\\pard Els\\'f5 bekezd\\'e9s.\\par M\\'e1sodik bekezd\\'e9s.\\par"
+            "\\page Harmadik a m\\'e1sodik lapon.\\par Negyedik sor.\\par}");
+    WordProcessorConversion conversion = ConvertWithWordProcessor(
+        worker, folder.Text() + "work.rtf", folder.Text());
     ASSERT_TRUE(conversion.converted.ok()) << conversion.converted.error();
     std::vector<std::string> expected = paragraphs;
-    expected.insert(expected.end(), conversion.header_lines.begin(), conversion.header_lines.end());
+    expected.insert(expected.end(), conversion.header_lines.begin(),
+                    conversion.header_lines.end());
     EXPECT_EQ(conversion.layout_lines, expected);
 
     ConvertedWorkInput input;
@@ -153,8 +164,8 @@ TEST(WordProcessorConversionTest, HeadersAndFootersStayOutOfTheBodyLines) {
 TEST(WordProcessorConversionTest, JustifiedLinesKeepSingleSpaces) {
   ScratchFolder folder;
   OfficeWorker worker;
-  WordProcessorConversion c =
-      ConvertWithWordProcessor(worker, OfficeFixture("justified.docx"), folder.Text());
+  WordProcessorConversion c = ConvertWithWordProcessor(
+      worker, OfficeFixture("justified.docx"), folder.Text());
   ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   // The widened gaps of a justified line are one space each, as typed.
   const std::vector<std::string> source = SourceLines("header.txt");
@@ -170,11 +181,12 @@ TEST(WordProcessorConversionTest, JustifiedLinesKeepSingleSpaces) {
 TEST(WordProcessorConversionTest, CourierDocumentSkipsTheRenderedLines) {
   ScratchFolder folder;
   OfficeWorker worker;
-  WordProcessorConversion c =
-      ConvertWithWordProcessor(worker, OfficeFixture("courier.odt"), folder.Text());
+  WordProcessorConversion c = ConvertWithWordProcessor(
+      worker, OfficeFixture("courier.odt"), folder.Text());
   ASSERT_TRUE(c.converted.ok()) << c.converted.error();
   EXPECT_TRUE(c.courier_document);
-  EXPECT_EQ(c.header_lines, (std::vector<std::string>{"Kiss Anna 9.A", "2026.12.13."}));
+  EXPECT_EQ(c.header_lines,
+            (std::vector<std::string>{"Kiss Anna 9.A", "2026.12.13."}));
   EXPECT_TRUE(c.header_found);
   EXPECT_TRUE(c.layout_lines.empty());
   EXPECT_FALSE(folder.Exists("tmp.txt"));
@@ -195,8 +207,8 @@ TEST(WordProcessorConversionTest, FailuresLeaveNoConvertedFiles) {
   OfficeWorker worker;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
-    WordProcessorConversion conversion =
-        ConvertWithWordProcessor(worker, OfficeFixture(c.document), folder.Text());
+    WordProcessorConversion conversion = ConvertWithWordProcessor(
+        worker, OfficeFixture(c.document), folder.Text());
     EXPECT_FALSE(conversion.converted.ok());
     EXPECT_EQ(conversion.converted.error_kind(), c.kind)
         << conversion.converted.error();
@@ -211,14 +223,16 @@ TEST(WordProcessorConversionTest, AMissingPdftotextIsAMissingProgram) {
   ScratchFolder bin;
   for (const auto& entry : std::filesystem::directory_iterator("/usr/bin"))
     if (entry.path().filename() != "pdftotext")
-      std::filesystem::create_symlink(entry.path(), bin.path() / entry.path().filename());
+      std::filesystem::create_symlink(entry.path(),
+                                      bin.path() / entry.path().filename());
   ScratchFolder folder;
   const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", bin.Text().c_str(), 1);
   WordProcessorConversion c;
   {
     OfficeWorker worker;
-    c = ConvertWithWordProcessor(worker, OfficeFixture("plain.docx"), folder.Text());
+    c = ConvertWithWordProcessor(worker, OfficeFixture("plain.docx"),
+                                 folder.Text());
   }
   setenv("PATH", saved_path.c_str(), 1);
   EXPECT_FALSE(c.converted.ok());
@@ -229,14 +243,17 @@ TEST(WordProcessorConversionTest, AMissingPdftotextIsAMissingProgram) {
 
 // A document that is itself one of the files a conversion makes in the
 // folder must be read before those are cleared or written.
-TEST(WordProcessorConversionTest, ASourceNamedLikeTheConversionsOwnFilesIsReadFirst) {
+TEST(WordProcessorConversionTest,
+     ASourceNamedLikeTheConversionsOwnFilesIsReadFirst) {
   struct Case {
     const char* name;
     const char* content;
   };
   const Case cases[] = {
-      {"tmp.rtf", "{\\rtf1\\ansi\\ansicpg1250 Els\\'f5 sor.\\par M\\'e1sodik sor.\\par}"},
-      {"tmp2.rtf", "{\\rtf1\\ansi\\ansicpg1250 Els\\'f5 sor.\\par M\\'e1sodik sor.\\par}"},
+      {"tmp.rtf",
+       "{\\rtf1\\ansi\\ansicpg1250 Els\\'f5 sor.\\par M\\'e1sodik sor.\\par}"},
+      {"tmp2.rtf",
+       "{\\rtf1\\ansi\\ansicpg1250 Els\\'f5 sor.\\par M\\'e1sodik sor.\\par}"},
       {"tmp.txt", "Els\xF5 sor.\r\nM\xE1sodik sor.\r\n"},
   };
   OfficeWorker worker;
@@ -262,17 +279,24 @@ TEST(CleanConvertedRtfTest, RemovesTheFirstPageHeaderWordInTheTwin) {
   const Case cases[] = {
       {"word processor spelling", "{\\rtf1{\\header Fej}\\par Body}", true,
        "{\\rtf1{Fej}\\par Body}"},
-      {"only the first one", "{\\rtf1{\\header A}{\\header B}}", true, "{\\rtf1{A}{\\header B}}"},
-      {"no header", "{\\rtf1\\headery709 Body}", false, "{\\rtf1\\headery709 Body}"},
-      {"not at the very start", "\\header {\\rtf1 x}", false, "\\header {\\rtf1 x}"},
+      {"only the first one", "{\\rtf1{\\header A}{\\header B}}", true,
+       "{\\rtf1{A}{\\header B}}"},
+      {"no header", "{\\rtf1\\headery709 Body}", false,
+       "{\\rtf1\\headery709 Body}"},
+      {"not at the very start", "\\header {\\rtf1 x}", false,
+       "\\header {\\rtf1 x}"},
       {"other header words", "{\\rtf1{\\headerl L}{\\headerr R}}", false,
        "{\\rtf1{\\headerl L}{\\headerr R}}"},
       // LibreOffice repeats the header inside its page style table, which
       // readers skip, and writes the next control word right after it.
       {"LibreOffice spelling",
-       "{\\rtf1{\\*\\pgdsctbl{\\pgdsc0{\\header\\pard A}}}\\sectd{\\header\\pard A}\\par B}", true,
-       "{\\rtf1{\\*\\pgdsctbl{\\pgdsc0{\\header\\pard A}}}\\sectd{\\pard A}\\par B}"},
-      {"escaped backslash", "{\\rtf1 a\\\\header b}", false, "{\\rtf1 a\\\\header b}"},
+       "{\\rtf1{\\*\\pgdsctbl{\\pgdsc0{\\header\\pard "
+       "A}}}\\sectd{\\header\\pard A}\\par B}",
+       true,
+       "{\\rtf1{\\*\\pgdsctbl{\\pgdsc0{\\header\\pard A}}}\\sectd{\\pard "
+       "A}\\par B}"},
+      {"escaped backslash", "{\\rtf1 a\\\\header b}", false,
+       "{\\rtf1 a\\\\header b}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,7 +335,8 @@ TEST(OfficeFailureMessageTest, NamesTheReasonInHungarian) {
        "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OfficeFailureMessage({c.kind, "detail"}), "Word RTF \r\n" + c.reason);
+    EXPECT_EQ(OfficeFailureMessage({c.kind, "detail"}),
+              "Word RTF \r\n" + c.reason);
   }
   EXPECT_EQ(OfficeFailureMessage({}), "Word RTF ");
 }

@@ -36,11 +36,13 @@ TEST_P(PlaceOfOffsetTest, TellsLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, PlaceOfOffsetTest,
-    testing::Values(PlaceCase{"start", 0, 0, 0}, PlaceCase{"before the soft break", 4, 0, 4},
+    testing::Values(PlaceCase{"start", 0, 0, 0},
+                    PlaceCase{"before the soft break", 4, 0, 4},
                     PlaceCase{"at the soft break", 5, 1, 0},
                     PlaceCase{"end of the paragraph", 9, 1, 4},
                     PlaceCase{"inside the CR LF", 10, 1, 4},
-                    PlaceCase{"after the CR LF", 11, 2, 0}, PlaceCase{"end", 13, 2, 2},
+                    PlaceCase{"after the CR LF", 11, 2, 0},
+                    PlaceCase{"end", 13, 2, 2},
                     PlaceCase{"past the end", 99, 2, 2}));
 
 }  // namespace

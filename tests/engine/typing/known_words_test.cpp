@@ -26,14 +26,16 @@ TEST_P(CleanWordTest, DropsOnePunctuationMarkAtEachEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, CleanWordTest,
-    testing::Values(CleanCase{"plain", "alma", "alma"}, CleanCase{"comma", "alma,", "alma"},
+    testing::Values(CleanCase{"plain", "alma", "alma"},
+                    CleanCase{"comma", "alma,", "alma"},
                     CleanCase{"both ends", "(alma)", "(alma)"},
                     CleanCase{"question at both ends", "?alma?", "alma"},
                     CleanCase{"only one at the end", "alma..", "alma."},
                     CleanCase{"inside stays", "a.b,c", "a.b,c"},
                     CleanCase{"hyphen stays", "sz-alma", "sz-alma"},
                     CleanCase{"control characters", "al\tma\r\n", "alma"},
-                    CleanCase{"a lone mark", ".", ""}, CleanCase{"two marks", ":;", ""},
+                    CleanCase{"a lone mark", ".", ""},
+                    CleanCase{"two marks", ":;", ""},
                     CleanCase{"spaces", " alma ", "alma"}));
 
 TEST(KnownWords, ComparesExactlyAfterCleaning) {
@@ -42,9 +44,9 @@ TEST(KnownWords, ComparesExactlyAfterCleaning) {
   EXPECT_TRUE(words.IsKnownWord("alma,"));
   EXPECT_TRUE(words.IsKnownWord(U("Körte!")));
   EXPECT_TRUE(words.IsKnownWord("szilva-fa."));
-  EXPECT_FALSE(words.IsKnownWord("Alma"));       // case counts
-  EXPECT_FALSE(words.IsKnownWord(U("körte")));   // so does the capital
-  EXPECT_FALSE(words.IsKnownWord(U("Korte")));   // and the accent
+  EXPECT_FALSE(words.IsKnownWord("Alma"));      // case counts
+  EXPECT_FALSE(words.IsKnownWord(U("körte")));  // so does the capital
+  EXPECT_FALSE(words.IsKnownWord(U("Korte")));  // and the accent
   EXPECT_FALSE(words.IsKnownWord("alma.."));
   EXPECT_FALSE(words.IsKnownWord(""));
   EXPECT_FALSE(words.IsKnownWord(","));
@@ -58,11 +60,16 @@ TEST(KnownWords, AnEmptyListKnowsNothing) {
 
 TEST(EtalonWordList, DistinctWordsOfTheLinesInOrder) {
   const std::vector<std::string> lines = {
-      U("Gyümölcsök"), "", U("*Az alma, a körte és a szilva-fa; alma?"),
-      " ", U("Körte!A.B  alma:"), "*"};
-  EXPECT_EQ(EtalonWordList(lines),
-            (std::vector<std::string>{U("Gyümölcsök"), "Az", "alma", "a", U("körte"), U("és"),
-                                      "szilva-fa", U("Körte"), "A", "B"}));
+      U("Gyümölcsök"),
+      "",
+      U("*Az alma, a körte és a szilva-fa; alma?"),
+      " ",
+      U("Körte!A.B  alma:"),
+      "*"};
+  EXPECT_EQ(
+      EtalonWordList(lines),
+      (std::vector<std::string>{U("Gyümölcsök"), "Az", "alma", "a", U("körte"),
+                                U("és"), "szilva-fa", U("Körte"), "A", "B"}));
 }
 
 TEST(EtalonWordList, CapsTheWordsAndTheirLength) {
@@ -74,7 +81,8 @@ TEST(EtalonWordList, CapsTheWordsAndTheirLength) {
   const std::vector<std::string> words = EtalonWordList(lines);
   ASSERT_EQ(words.size(), kEtalonWordCapacity);
   EXPECT_EQ(words.back(), "w9999");
-  EXPECT_EQ(EtalonWordList({std::string(70, 'x')}), std::vector<std::string>{std::string(60, 'x')});
+  EXPECT_EQ(EtalonWordList({std::string(70, 'x')}),
+            std::vector<std::string>{std::string(60, 'x')});
 }
 
 // Words of the etalon are known, typed with their punctuation; others not.

@@ -12,7 +12,8 @@ std::string Word(const std::string& text, const FinishedWord& word) {
 }
 
 std::string PreviousPart(const std::string& text, const FinishedWord& word) {
-  return text.substr(word.previous_begin, word.previous_end - word.previous_begin);
+  return text.substr(word.previous_begin,
+                     word.previous_end - word.previous_begin);
 }
 
 struct FinishedCase {

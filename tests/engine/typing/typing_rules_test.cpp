@@ -15,7 +15,8 @@ unsigned char Byte(const char* utf8) {
 }
 
 TEST(TypedCharacter, ControlCharactersAndDeleteAreNotTyped) {
-  for (const int c : {0, 8, 9, 10, 13, 27, 31, 127}) EXPECT_FALSE(IsTypedCharacter(c)) << c;
+  for (const int c : {0, 8, 9, 10, 13, 27, 31, 127})
+    EXPECT_FALSE(IsTypedCharacter(c)) << c;
   for (const int c : {32, int{'a'}, int{'~'}, 128, 164, int{Byte("ő")}, 255}) {
     EXPECT_TRUE(IsTypedCharacter(c)) << c;
   }
@@ -34,14 +35,15 @@ TEST_P(CapitaliseTest, TurnsSmallLettersIntoCapitals) {
 
 INSTANTIATE_TEST_SUITE_P(
     HungarianKeyboard, CapitaliseTest,
-    testing::Values(CapitalCase{"a", "A"}, CapitalCase{"z", "Z"}, CapitalCase{"á", "Á"},
-                    CapitalCase{"ä", "Ä"}, CapitalCase{"é", "É"}, CapitalCase{"í", "Í"},
-                    CapitalCase{"ó", "Ó"}, CapitalCase{"ő", "Ő"}, CapitalCase{"ö", "Ö"},
-                    CapitalCase{"ú", "Ú"}, CapitalCase{"ű", "Ű"}, CapitalCase{"ü", "Ü"},
-                    // Everything else stays as it is.
-                    CapitalCase{"A", "A"}, CapitalCase{"Ő", "Ő"}, CapitalCase{"1", "1"},
-                    CapitalCase{" ", " "}, CapitalCase{"ß", "ß"}, CapitalCase{"č", "č"},
-                    CapitalCase{"ô", "ô"}, CapitalCase{"…", "…"}));
+    testing::Values(
+        CapitalCase{"a", "A"}, CapitalCase{"z", "Z"}, CapitalCase{"á", "Á"},
+        CapitalCase{"ä", "Ä"}, CapitalCase{"é", "É"}, CapitalCase{"í", "Í"},
+        CapitalCase{"ó", "Ó"}, CapitalCase{"ő", "Ő"}, CapitalCase{"ö", "Ö"},
+        CapitalCase{"ú", "Ú"}, CapitalCase{"ű", "Ű"}, CapitalCase{"ü", "Ü"},
+        // Everything else stays as it is.
+        CapitalCase{"A", "A"}, CapitalCase{"Ő", "Ő"}, CapitalCase{"1", "1"},
+        CapitalCase{" ", " "}, CapitalCase{"ß", "ß"}, CapitalCase{"č", "č"},
+        CapitalCase{"ô", "ô"}, CapitalCase{"…", "…"}));
 
 struct SentenceCase {
   const char* name;
@@ -52,7 +54,8 @@ struct SentenceCase {
 class SentenceTest : public testing::TestWithParam<SentenceCase> {};
 
 TEST_P(SentenceTest, StartsAfterAMarkAndOneSpace) {
-  EXPECT_EQ(StartsSentence(GetParam().recent), GetParam().starts) << GetParam().name;
+  EXPECT_EQ(StartsSentence(GetParam().recent), GetParam().starts)
+      << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SentenceCase{"question", {' ', '?', ')'}, true},
                     SentenceCase{"numbered point", {' ', '.', '7'}, false},
                     SentenceCase{"numbered point zero", {' ', '.', '0'}, false},
-                    SentenceCase{"right after the mark", {'.', 'a', 'b'}, false},
+                    SentenceCase{
+                        "right after the mark", {'.', 'a', 'b'}, false},
                     SentenceCase{"two spaces", {' ', ' ', '.'}, false},
                     SentenceCase{"comma", {' ', ',', 'a'}, false},
                     SentenceCase{"fresh work", {'+', '+', '+'}, false}));
@@ -79,9 +83,10 @@ TEST(RecentChars, NewestComesFirst) {
 
 TEST(InsertsIntoTypedText, OnlyBeforeTheLastCharacterOfTheLastLine) {
   EXPECT_FALSE(InsertsIntoTypedText(2, 3, 0));  // at the end
-  EXPECT_FALSE(InsertsIntoTypedText(2, 3, 1));  // just before the last character
+  EXPECT_FALSE(
+      InsertsIntoTypedText(2, 3, 1));  // just before the last character
   EXPECT_TRUE(InsertsIntoTypedText(2, 3, 2));
-  EXPECT_TRUE(InsertsIntoTypedText(1, 3, 0));   // an earlier line
+  EXPECT_TRUE(InsertsIntoTypedText(1, 3, 0));  // an earlier line
   EXPECT_FALSE(InsertsIntoTypedText(0, 1, 0));
 }
 
