@@ -37,17 +37,7 @@ fi
 
 # libFuzzer comes with clang; the tests' replays do not need it.
 if ! command -v clang++ >/dev/null 2>&1; then
-  if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-  elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo)
-  else
-    echo "fuzz: clang is missing; run as root or install sudo" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update &&
-    "${as_root[@]}" apt-get install -y --no-install-recommends clang || exit 1
+  "$root/scripts/install-deps.sh" clang || exit 1
 fi
 
 launcher=()

@@ -28,18 +28,6 @@ namespace {
 
 constexpr char kTodayPanelText[] = "Mai munka";
 
-ShellDialogs DialogsOf(Prompter& prompter) {
-  ShellDialogs dialogs;
-  dialogs.show = [&prompter](const ShellMessage& message) {
-    prompter.Ask(message.kind, MessageButtons::kOk, message.text);
-  };
-  dialogs.ask = [&prompter](const ShellMessage& message) {
-    return prompter.Ask(message.kind, MessageButtons::kYesNo, message.text) ==
-           Answer::kYes;
-  };
-  return dialogs;
-}
-
 }  // namespace
 
 StudentSwitch::StudentSwitch(WindowContext& form, EvaluationCommand& evaluation,
@@ -143,7 +131,7 @@ void StudentSwitch::SwitchTo(const std::string& student_class,
   SwitchStudentFolders(
       {ClassFolderName(student_class),
        StudentFolderName(name, values.setup.long_names_enabled)},
-      monogram, date, DialogsOf(form_.prompter()), layout);
+      monogram, date, ShellDialogsOf(form_.prompter()), layout);
 
   // Every command that keeps its own copy of the paths follows the student.
   DocumentEnvironment& documents = form_.documents().environment();

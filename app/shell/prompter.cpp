@@ -52,6 +52,18 @@ Answer DefaultAnswer(MessageButtons buttons) {
 
 }  // namespace
 
+ShellDialogs ShellDialogsOf(Prompter& prompter) {
+  ShellDialogs dialogs;
+  dialogs.show = [&prompter](const ShellMessage& message) {
+    prompter.Ask(message.kind, MessageButtons::kOk, message.text);
+  };
+  dialogs.ask = [&prompter](const ShellMessage& message) {
+    return prompter.Ask(message.kind, MessageButtons::kYesNo, message.text) ==
+           Answer::kYes;
+  };
+  return dialogs;
+}
+
 Answer DialogPrompter::Ask(MessageKind kind, MessageButtons buttons,
                            const std::string& text) {
   QMessageBox box(IconOf(kind), QStringLiteral("Billora"), MessageText(text),

@@ -43,6 +43,10 @@ class Prompter {
   }
 };
 
+// The engine's shell messages shown through `prompter`, which must outlive the
+// returned callbacks.
+ShellDialogs ShellDialogsOf(Prompter& prompter);
+
 // Modal message boxes over a parent window.
 class DialogPrompter : public Prompter {
  public:

@@ -58,18 +58,6 @@ constexpr char kTeacherToolsOnText[] =
 constexpr char kLockFileName[] = "billora.lock";
 constexpr char kWrongPasswordText[] = "Hib\xE1s jelsz\xF3";
 
-ShellDialogs DialogsOf(Prompter& prompter) {
-  ShellDialogs dialogs;
-  dialogs.show = [&prompter](const ShellMessage& message) {
-    prompter.Ask(message.kind, MessageButtons::kOk, message.text);
-  };
-  dialogs.ask = [&prompter](const ShellMessage& message) {
-    return prompter.Ask(message.kind, MessageButtons::kYesNo, message.text) ==
-           Answer::kYes;
-  };
-  return dialogs;
-}
-
 // A results file of the program's own (marked) loaded into `target`; its
 // bytes, or nothing when it is missing, not marked or not readable RTF.
 std::optional<std::string> LoadResultsFile(const std::string& path,
@@ -146,7 +134,7 @@ bool Startup::FormCreate() {
 
   // Folders, paths, the anonymous identity and the setup file.
   const StartupStorage storage = SelectStartupFolders(
-      options_.storage, options_.today, DialogsOf(prompter));
+      options_.storage, options_.today, ShellDialogsOf(prompter));
   values.layout = storage.layout;
   values.identity = storage.identity;
   values.setup = storage.setup;
@@ -354,7 +342,7 @@ bool Startup::SetUpStudent() {
                                            values.setup.long_names_enabled);
   const StudentFolderSetup setup = SetUpStudentFolders(
       names, values.identity.monogram, options_.today,
-      DialogsOf(form_.prompter()), values.layout, values.student);
+      ShellDialogsOf(form_.prompter()), values.layout, values.student);
   values.access_error = setup.access_error;
   return !setup.quit;
 }
