@@ -332,8 +332,9 @@ std::string UploadBody(UploadPage page, std::string_view path,
 
 void UploadSeeds(const ContentBundle& bundle) {
   const Evaluation evaluation = EvaluatedGarden();
-  if (!evaluation.ok) {
-    std::fprintf(stderr, "make_seeds: %s\n", evaluation.error.c_str());
+  if (!evaluation.evaluated.ok()) {
+    std::fprintf(stderr, "make_seeds: %s\n",
+                 evaluation.evaluated.error().c_str());
     g_failed = true;
     return;
   }

@@ -92,12 +92,12 @@ void CheckStationLines(const std::vector<std::string>& lines,
   const std::string path =
       TheScratch().Put("BQSETUP.NEW", billora::JoinCrLf(rewritten) + "\r\n");
   const billora::ConfigFileText again = billora::ReadConfigLines(path);
-  Check(again.readable && again.lines == rewritten);
+  Check(again.readable.ok() && again.lines == rewritten);
 }
 
 void CheckSetup(const std::string& path, const billora::ConfigFileText& text) {
   const billora::SetupFileResult setup = billora::ReadSetupFile(path);
-  Check(setup.error.empty());
+  Check(setup.read.ok());
   Check(setup.settings.short_task_repeats >= 1 &&
         setup.settings.short_task_repeats <= 5);
   Check(setup.settings == billora::ParseSetupLines(text.lines));
@@ -221,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string path = TheScratch().Put("BQSETUP.DAT", bytes);
   const billora::ConfigFileText text = billora::ReadConfigLines(path);
-  Check(text.readable && text.error.empty());
+  Check(text.readable.ok());
   for (const std::string& line : text.lines) {
     Check(line.find_first_of("\r\n") == std::string::npos);
   }
