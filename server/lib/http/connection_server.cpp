@@ -249,6 +249,11 @@ void ConnectionServer::SetDeadlines(std::chrono::milliseconds head,
   body_deadline_ = body;
 }
 
+void ConnectionServer::SetRequestSetup(
+    std::function<void(httplib::Request& req)> setup) {
+  request_setup_ = std::move(setup);
+}
+
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
   if (adopt_) {
     adopt_(sock);
@@ -286,9 +291,11 @@ bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
         {head_deadline_, body_deadline_}, state);
     bool connection_closed = false;
     current_request = &state;
-    ret = process_request(
-        stream, count == 1, connection_closed,
-        [&stream](httplib::Request&) { stream.HeadComplete(); });
+    ret = process_request(stream, count == 1, connection_closed,
+                          [this, &stream](httplib::Request& req) {
+                            stream.HeadComplete();
+                            if (request_setup_) request_setup_(req);
+                          });
     current_request = nullptr;
     // A head the library refused (or never got whole) leaves the rest of
     // the connection unread: whatever follows is not a request.
