@@ -193,7 +193,9 @@ TEST(MemberIds, NewIdsAreRandomAndOfTheMemberIdForm) {
     const Expected<std::string> id = NewMemberId(i % 2 ? "PK" : "");
     ASSERT_TRUE(id) << id.error();
     ASSERT_EQ(id->size(), 10u);
-    if (i % 2) EXPECT_EQ(id->substr(0, 2), "PK");
+    if (i % 2) {
+      EXPECT_EQ(id->substr(0, 2), "PK");
+    }
     for (char c : id->substr(i % 2 ? 2 : 0)) {
       ASSERT_NE(kMemberIdAlphabet.find(c), std::string_view::npos) << *id;
     }
