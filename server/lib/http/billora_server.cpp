@@ -148,8 +148,9 @@ void BilloraServer::RegisterRoutes() {
   http.set_keep_alive_max_count(kKeepAlive.requests);
   http.set_logger(
       [this](const httplib::Request& req, const httplib::Response& res) {
-        const std::string client =
-            ClientAddress(req.remote_addr, ForwardedFor(req), trusted_proxies_);
+        const std::string client = ClientAddress(
+            req.remote_addr.empty() ? RequestPeerAddress() : req.remote_addr,
+            ForwardedFor(req), trusted_proxies_);
         RequestLogEntry entry;
         entry.client = client;
         entry.method = req.method;

@@ -21,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 // What a handler may learn of, or ask of, the request it answers.
 struct RequestState {
+  int sock = -1;
   bool close_after_answer = false;
   bool deadline_passed = false;
   Clock::time_point start = Clock::now();
@@ -285,6 +286,7 @@ bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
     if (!readable) break;
 
     RequestState state;
+    state.sock = sock;
     ConnectionStream stream(
         sock, buffer, Milliseconds(read_timeout_sec_, read_timeout_usec_),
         Milliseconds(write_timeout_sec_, write_timeout_usec_),
@@ -334,6 +336,14 @@ bool RequestDeadlinePassed() {
 
 Clock::time_point RequestStart() {
   return current_request != nullptr ? current_request->start : Clock::now();
+}
+
+std::string RequestPeerAddress() {
+  std::string ip;
+  int port = 0;
+  if (current_request != nullptr)
+    Address(current_request->sock, true, ip, port);
+  return ip;
 }
 
 }  // namespace billora

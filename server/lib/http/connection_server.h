@@ -85,4 +85,9 @@ bool RequestDeadlinePassed();
 // (or, for a head that was refused, its first byte).
 std::chrono::steady_clock::time_point RequestStart();
 
+// The peer address of the connection the request being answered on this
+// thread came on; the library notes it only once a head has been read
+// whole, so a refused head has it from here alone. Empty outside a request.
+std::string RequestPeerAddress();
+
 }  // namespace billora
