@@ -175,7 +175,9 @@ TEST_F(PostgresServer, TwoServersSharingOneDatabaseStoreEveryUploadOnce) {
   std::set<long long> numbers;
   for (const auto& [upload, given] : answers) {
     ASSERT_EQ(given.size(), upload < kSingles ? 1u : 2u) << upload;
-    if (given.size() == 2) EXPECT_EQ(given[0], given[1]) << upload;
+    if (given.size() == 2) {
+      EXPECT_EQ(given[0], given[1]) << upload;
+    }
     numbers.insert(given[0]);
   }
   EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kSingles + kDoubles));
