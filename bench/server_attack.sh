@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Hostile clients against billora-server, on loopback only and bounded in
 # count and time: a server started under "ulimit -n 1024" is held by 40
-# slow bodies, 300 slowloris heads (bare LF, a byte every 4 s) and 1,100
-# idle sockets from other loopback addresses, plus single-address attacks
+# slow bodies, 300 slowloris heads (bare LF, a byte every 4 s), 1,100
+# idle sockets and 20 connections asking for thousands of overlapping byte
+# ranges from other loopback addresses, plus single-address attacks
 # beyond the per-address caps, while an honest client on 127.0.0.1
 # downloads the competition package and sends practice uploads. Every
 # honest request must succeed within 5 s; the script exits 1 when one does

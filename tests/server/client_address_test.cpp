@@ -1,11 +1,18 @@
 // Which address a request is counted and logged under: X-Forwarded-For is
 // believed only from a trusted proxy, and only as far as proxies wrote it.
+// A real server logs, stores and refuses under that address.
 
 #include "server/lib/http/client_address.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/server/raw_http.h"
+#include "tests/server/server_fixture.h"
 
 namespace billora {
 namespace {
@@ -89,6 +96,77 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+class BehindAProxy : public test::ServerFixture {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--trusted-proxy", "127.0.8.9"};
+  }
+
+  // The status of the answer to `request`, sent from `source`.
+  int Answer(const char* source, const std::string& request) const {
+    test::RawConnection connection(server_->port(), source);
+    if (!connection.Send(request)) return 0;
+    const std::string answer = connection.ReadAll(10);
+    return answer.size() > 12 ? std::stoi(answer.substr(9, 3)) : 0;
+  }
+
+  // Whether the server's log comes to hold `text` (it is written in
+  // batches, so it is read again for a while).
+  bool Logged(const std::string& text) const {
+    for (int i = 0; i < 200; ++i) {
+      if (server_->ErrorOutput().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+};
+
+TEST_F(BehindAProxy, UploadsAreStoredAndRefusedUnderTheClientsAddress) {
+  const std::string upload = "email=a%40b.hu&name=Kis+Anna&message=x";
+  EXPECT_EQ(
+      Answer("127.0.8.9", test::PostHead("/feltoltes/gyakorlas", upload.size(),
+                                         "X-Forwarded-For: 192.0.2.45\r\n"
+                                         "Connection: close\r\n") +
+                              upload),
+      200);
+  EXPECT_EQ(QueryNumber("SELECT count(*) FROM submissions WHERE "
+                        "remote_address = '192.0.2.45'"),
+            1);
+
+  const std::string forged =
+      "email=a&name=Verseny+Vera+%28VA1234%29-v-magyar-KOZ&message=x&proof=" +
+      std::string(64, '0');
+  EXPECT_EQ(
+      Answer("127.0.8.9", test::PostHead("/feltoltes/verseny", forged.size(),
+                                         "X-Forwarded-For: 192.0.2.46\r\n"
+                                         "Connection: close\r\n") +
+                              forged),
+      403);
+  EXPECT_TRUE(Logged("competition upload from 192.0.2.46 refused"))
+      << server_->ErrorOutput();
+  EXPECT_EQ(server_->ErrorOutput().find("upload from 127.0.8.9"),
+            std::string::npos);
+}
+
+TEST_F(BehindAProxy, ARefusedHeadIsLoggedUnderItsClient) {
+  // A header line over the library's limit breaks the head.
+  const std::string broken = "X-Long: " + std::string(9000, 'a') + "\r\n\r\n";
+  EXPECT_EQ(
+      Answer("127.0.8.7",
+             "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n" + broken),
+      400);
+  EXPECT_TRUE(Logged(" 127.0.8.7 GET /eredmenyek/gyakorlas 400 "))
+      << server_->ErrorOutput();
+  // Through the proxy, its word on the client comes before the fault.
+  EXPECT_EQ(Answer("127.0.8.9",
+                   "GET /eredmenyek/verseny HTTP/1.1\r\nHost: x\r\n"
+                   "X-Forwarded-For: 192.0.2.47\r\n" +
+                       broken),
+            400);
+  EXPECT_TRUE(Logged(" 192.0.2.47 GET /eredmenyek/verseny 400 "))
+      << server_->ErrorOutput();
+}
 
 }  // namespace
 }  // namespace billora

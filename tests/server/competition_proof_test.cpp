@@ -3,6 +3,9 @@
 // marker; anything else is refused and changes nothing. A result improves
 // only in kind, and the same upload sent again is stored once.
 
+#include <string>
+#include <vector>
+
 #include "engine/online/upload_channel.h"
 #include "engine/online/upload_proof.h"
 #include "tests/server/server_fixture.h"
@@ -177,6 +180,40 @@ TEST_F(CompetitionProof, TheSameUploadSentTwiceIsStoredOnce) {
                          NameField("", practice), Message(practice, false))));
   }
   EXPECT_EQ(SubmissionCount(), 2);
+}
+
+TEST_F(CompetitionProof, TheSameUploadWithOtherLineEndsIsStoredOnce) {
+  // Posted as curl would, which sends the message's bytes as they are; the
+  // proof covers every line end as CR LF, so it holds for all three.
+  const Writing writing = Contestant("VC0007");
+  const std::string name = NameField("", writing);
+  const std::string message = Message(writing, false);
+  const std::string proof = Proof("VC0007", name, message);
+  std::vector<std::string> bodies;
+  for (const char* line_end : {"\r\n", "\n", "\r"}) {
+    std::string sent;
+    for (std::size_t at = 0; at < message.size(); ++at) {
+      if (message.compare(at, 2, "\r\n") == 0) {
+        sent += line_end;
+        ++at;
+      } else {
+        sent += message[at];
+      }
+    }
+    const httplib::Result answer = Client().Post(
+        kCompetitionPage, httplib::Params{{"email", kCompetitionSenderEmail},
+                                          {"name", name},
+                                          {"message", sent},
+                                          {kUploadProofField, proof}});
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << line_end[1];
+    bodies.push_back(answer->body);
+  }
+  // Each answer names the first submission.
+  EXPECT_EQ(bodies[1], bodies[0]);
+  EXPECT_EQ(bodies[2], bodies[0]);
+  EXPECT_EQ(SubmissionCount(), 1);
+  EXPECT_EQ(QueryNumber("SELECT count(*) FROM results"), 1);
 }
 
 TEST_F(CompetitionProof, TheKeysFileIsNeverServed) {

@@ -373,6 +373,31 @@ TEST_F(Desync, AnErrorInAHeadEndsTheConnection) {
   EXPECT_EQ(SubmissionCount(), 0);
 }
 
+TEST_F(Desync, AHeadIsTakenUpTo64KiBWhereverItIsRead) {
+  // A download the event loop answers, and a page of the full server.
+  for (const std::string path : {"/bq/g.bin", "/eredmenyek/gyakorlas"}) {
+    for (const std::size_t size :
+         {std::size_t{64 * 1024}, std::size_t{64 * 1024 + 1},
+          std::size_t{70000}, std::size_t{80 * 1024}}) {
+      const std::string start = "GET " + path + " HTTP/1.1\r\nHost: x\r\n";
+      const std::string end = "Connection: close\r\n\r\n";
+      std::string head = start;
+      while (head.size() + end.size() < size) {
+        const std::size_t room = size - head.size() - end.size();
+        // Lines under the library's 8 KB, none shorter than "X: \r\n".
+        const std::size_t line = room > 4000 + 6 ? 4000 : room;
+        head += "X: " + std::string(line - 5, 'a') + "\r\n";
+      }
+      head += end;
+      ASSERT_EQ(head.size(), size);
+      RawConnection client(server_->port());
+      ASSERT_TRUE(client.Send(head));
+      EXPECT_EQ(StatusOf(client.ReadAll(5)), size <= 64 * 1024 ? 200 : 400)
+          << path << " " << size;
+    }
+  }
+}
+
 TEST_F(Desync, AnErrorInABodyEndsTheConnection) {
   // A body cut short by a wrong chunk size, then a whole POST.
   const std::string body = Upload(5);

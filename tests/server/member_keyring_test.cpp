@@ -210,9 +210,10 @@ TEST(MemberIds, NewIdsAreRandomAndOfTheMemberIdForm) {
   EXPECT_FALSE(NewMemberId("P;"));
 }
 
-TEST(MemberIds, CountedIdsAreWarnedAbout) {
+TEST(MemberIds, GuessableIdsAreWarnedAbout) {
   std::vector<std::string> random_ids;
   for (int i = 0; i < 500; ++i) random_ids.push_back(*NewMemberId("PK"));
+  for (int i = 0; i < 100; ++i) random_ids.push_back(*NewMemberId(""));
   struct Case {
     const char* what;
     std::vector<std::string> ids;
@@ -225,12 +226,21 @@ TEST(MemberIds, CountedIdsAreWarnedAbout) {
       {"a counter in steps of ten", {"AB00000010", "AB00000020"}, true},
       {"a counter in front", {"0000017XYZ", "0000018XYZ"}, true},
       {"a counter between letters", {"PK2026A001", "PK2026A005"}, true},
-      {"far apart numbers", {"PK12345678", "PK87654321"}, false},
-      {"one member", {"PK00000001"}, false},
+      {"a counter of the alphabet's digits",
+       {"PK2345678A", "PK2345679A"},
+       true},
+      {"a birth date", {"PK20080315"}, true},
+      {"a name", {"KOVACSPETI"}, true},
+      {"lower-case letters", {"PKabcdefgh"}, true},
+      {"too short", {"PK23456"}, true},
+      {"one such ID among random ones", {random_ids[0], "1995MARTON"}, true},
+      {"far apart numbers", {"PK23456789", "PK98765432"}, false},
+      {"one member", {"PK2345678A"}, false},
+      {"any two characters in front", {"\xD5-23456789", "p.ABCDEFGH"}, false},
       {"random IDs", random_ids, false},
   };
   for (const Case& c : cases) {
-    const auto warning = SequentialMemberIdWarning(c.ids);
+    const auto warning = GuessableMemberIdWarning(c.ids);
     EXPECT_EQ(warning.has_value(), c.warned) << c.what;
     if (warning) {
       EXPECT_EQ(warning->find('\n'), std::string::npos);

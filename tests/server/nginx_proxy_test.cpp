@@ -407,6 +407,33 @@ TEST_F(NginxInFront, PlainHttpIsSentToHttpsAndLargeBodiesStopAtNginx) {
       << answer.body;
 }
 
+TEST_F(NginxInFront, SeveralRangesGetTheWholeBody) {
+  // Thousands of overlapping ranges, through nginx to the server.
+  std::string ranges = "bytes=0-";
+  for (int i = 1; i < 2700; ++i) ranges += ",0-";
+  const std::string package = "/bq/szoveg61.binf";
+  const CurlAnswer whole =
+      Curl({"-H", "Range: " + ranges, https_base_ + package});
+  EXPECT_EQ(whole.status, 200);
+  EXPECT_EQ(whole.body, Direct(package));
+  const CurlAnswer part =
+      Curl({"-H", "Range: bytes=0-9", https_base_ + package});
+  EXPECT_EQ(part.status, 206);
+  EXPECT_EQ(part.body, Direct(package).substr(0, 10));
+
+  // A file nginx serves itself: two ranges are answered as none.
+  const fs::path challenge =
+      temp_.path() / "acme" / ".well-known" / "acme-challenge" / "token";
+  fs::create_directories(challenge.parent_path());
+  WriteWholeFile(challenge, "0123456789abcdef");
+  const CurlAnswer token =
+      Curl({"-H", "Range: bytes=0-1,4-5",
+            "http://127.0.0.1:" + std::to_string(http_port_) +
+                "/.well-known/acme-challenge/token"});
+  EXPECT_EQ(token.status, 200);
+  EXPECT_EQ(token.body, "0123456789abcdef");
+}
+
 TEST_F(NginxInFront, UploadPostsOfOneAddressAreLimitedButPageLoadsAreNot) {
   const std::string page = https_base_ + "/feltoltes/gyakorlas";
   const std::vector<int> loads = ManyRequests(page, 80, false);

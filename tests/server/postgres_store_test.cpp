@@ -71,6 +71,57 @@ class PostgresStoreTest : public testing::Test {
   std::string database_;
 };
 
+TEST_F(PostgresStoreTest,
+       AnOlderDatabasesRowsStayAndTheUploadIdNoLongerKeysThem) {
+  // The results table and the save function as an earlier server left
+  // them: one row per UploadId.
+  ASSERT_TRUE(PostgresCluster::Shared().Execute(database_, R"sql(
+    CREATE TABLE submissions(id bigserial PRIMARY KEY, page text NOT NULL,
+      kind text NOT NULL, email text NOT NULL, name text NOT NULL,
+      message text NOT NULL, remote_address text NOT NULL,
+      received_at text NOT NULL);
+    CREATE TABLE results(board text NOT NULL, upload_id text NOT NULL,
+      rank integer NOT NULL,
+      submission_id bigint NOT NULL REFERENCES submissions(id),
+      name text NOT NULL, category text COLLATE "C" NOT NULL,
+      language text NOT NULL, keystrokes bigint, errors bigint,
+      net_keystrokes bigint, speed bigint, minutes bigint,
+      marks text NOT NULL, uploaded_at text NOT NULL,
+      PRIMARY KEY(board, upload_id));
+    CREATE FUNCTION billora_save(text, text, text, text, text, text, text,
+        text, bigint, text, text, integer, text, text, text, bigint, bigint,
+        bigint, bigint, bigint, text, boolean, text, text, boolean)
+      RETURNS bigint LANGUAGE sql AS 'SELECT 0::bigint';
+    INSERT INTO submissions(page, kind, email, name, message, remote_address,
+        received_at)
+      VALUES('practice', 'full', '', 'Kiss Anna (GY-1)-magyar-KOZ', '', '',
+             '');
+    INSERT INTO results VALUES('practice', 'GY-1', 2, 1, 'Kiss Anna',
+      'Középiskola', 'magyar', 1534, 3, 1234, 153, 10, 'L',
+      '2026-03-15 09:05:07');)sql"))
+      << PostgresCluster::Shared().error();
+  SubmissionRecord other = Upload("GY-1", "");
+  other.result->writer = "Nagy Bea";
+  other.result->name = "Nagy Bea";
+  for (int opening = 0; opening < 2; ++opening) {
+    std::unique_ptr<Store> store = Open();
+    ASSERT_TRUE(store);
+    if (opening == 0) {
+      ASSERT_TRUE(store->Save(other));
+    }
+    const std::vector<ResultRow> rows = store->AllResults("practice");
+    ASSERT_EQ(rows.size(), 2u) << opening;
+    EXPECT_EQ(rows[0].record.name, "Kiss Anna");
+    EXPECT_EQ(rows[0].record.writer, "");
+    EXPECT_EQ(rows[0].record.marks, "L");
+    EXPECT_EQ(rows[1].record.name, "Nagy Bea");
+  }
+  // Only the save function that knows writers is left.
+  EXPECT_EQ(Query("SELECT count(*) FROM pg_proc WHERE proname = "
+                  "'billora_save'"),
+            1);
+}
+
 TEST_F(PostgresStoreTest, TwoServersOpeningAnEmptyDatabaseAtOnceBothWork) {
   std::vector<std::unique_ptr<Store>> stores(4);
   std::vector<std::string> errors(stores.size());

@@ -182,11 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ResourcePathsWithOwnRoute, AreTheRoutesBeforeTheResources) {
   for (const char* path :
        {"/", "/feltoltes/gyakorlas", "/feltoltes/verseny", "/feltoltes/teszt",
-        "/eredmenyek/gyakorlas", "/eredmenyek/verseny", "/bq/jelzo/AB12.txt"}) {
+        "/eredmenyek/gyakorlas", "/eredmenyek/verseny", "/bq/jelzo/AB12.txt",
+        "/eredmenyek/gyakorlas.csv", "/eredmenyek/verseny.csv"}) {
     EXPECT_TRUE(HasOwnRoute(path)) << path;
   }
-  for (const char* path : {"/bq/g.bin", "/bq/jelzo/.txt", "/bq/jelzo/AB12",
-                           "/feltoltes/gyakorlas/x", "/index.html"}) {
+  for (const char* path :
+       {"/bq/g.bin", "/bq/jelzo/.txt", "/bq/jelzo/AB12",
+        "/feltoltes/gyakorlas/x", "/index.html", "/eredmenyek/gyakorlas.csvx",
+        "/eredmenyek/teszt.csv"}) {
     EXPECT_FALSE(HasOwnRoute(path)) << path;
   }
 }

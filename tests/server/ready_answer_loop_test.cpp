@@ -176,6 +176,11 @@ TEST_F(ReadyAnswerLoopTest, HandsOffWithTheBytesNoAnswerUsed) {
       {"escaped path", Get(kPackagePath), Get("/bq/g.b%69n")},
       {"head longer than the quick limit", "",
        "GET /bq/g.bin HTTP/1.1\r\nX-Long: " + std::string(1100, 'a')},
+      {"whole download head longer than the quick limit", "",
+       Get(kPackagePath, "X-Long: " + std::string(1100, 'a') + "\r\n")},
+      {"whole upload head longer than the quick limit", "",
+       "POST /feltoltes/gyakorlas HTTP/1.1\r\nX-Long: " +
+           std::string(1100, 'a') + "\r\nContent-Length: 5\r\n\r\nab"},
       {"a list to a client that accepts compression", "",
        Get("/bq/lista.txt270", "Accept-Encoding: gzip\r\n")},
   };

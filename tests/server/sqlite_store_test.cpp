@@ -1,6 +1,7 @@
 // What only the SQLite store has: a database written before the quota's
-// byte count existed gets the count of what it holds, and a board page is
-// read in board order straight from an index.
+// byte count existed gets the count of what it holds, one written before
+// writers were told apart keeps its rows under the new key, and a board
+// page is read in board order straight from an index.
 
 #include "server/lib/store/sqlite_store.h"
 
@@ -8,7 +9,9 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch_folder.h"
 
@@ -77,6 +80,60 @@ TEST(SqliteStore, AnOlderDatabaseGetsTheByteCountOfWhatItHolds) {
   Expected<std::unique_ptr<Store>> again = Store::Open(database.string());
   ASSERT_TRUE(again) << again.error();
   EXPECT_EQ((*again)->StoredBytes(), 29);
+}
+
+TEST(SqliteStore, AnOlderDatabasesRowsStayAndTheUploadIdNoLongerKeysThem) {
+  ScratchFolder temp{"billora-server-test"};
+  const fs::path database = temp.path() / "old.db";
+  // The results table as an earlier server left it: one row per UploadId.
+  ASSERT_TRUE(Exec(database, R"sql(
+    CREATE TABLE submissions(id INTEGER PRIMARY KEY AUTOINCREMENT,
+      page TEXT NOT NULL, kind TEXT NOT NULL, email TEXT NOT NULL,
+      name TEXT NOT NULL, message TEXT NOT NULL,
+      remote_address TEXT NOT NULL, received_at TEXT NOT NULL);
+    CREATE TABLE results(board TEXT NOT NULL, upload_id TEXT NOT NULL,
+      rank INTEGER NOT NULL,
+      submission_id INTEGER NOT NULL REFERENCES submissions(id),
+      name TEXT NOT NULL, category TEXT NOT NULL, language TEXT NOT NULL,
+      keystrokes INTEGER, errors INTEGER, net_keystrokes INTEGER,
+      speed INTEGER, minutes INTEGER, marks TEXT NOT NULL,
+      uploaded_at TEXT NOT NULL, PRIMARY KEY(board, upload_id));
+    CREATE INDEX results_newest ON results(board, submission_id);
+    INSERT INTO submissions(page, kind, email, name, message, remote_address,
+        received_at)
+      VALUES('practice', 'full', '', 'Kis Anna (GY-15936768)-magyar-KOZ', '',
+             '', '');
+    INSERT INTO results VALUES('practice', 'GY-15936768', 2, 1, 'Kis Anna',
+      'Középiskola', 'magyar', 1534, 3, 1234, 153, 10, 'L',
+      '2026-03-15 09:05:07');)sql"));
+  SubmissionRecord other;
+  other.page = "practice";
+  other.kind = "full";
+  other.name = "Nagy Bea (GY-15936768)-magyar-KOZ";
+  ResultRecord result;
+  result.board = "practice";
+  result.upload_id = "GY-15936768";
+  result.writer = "Nagy Bea";
+  result.rank = 2;
+  result.name = "Nagy Bea";
+  result.category = "Középiskola";
+  other.result = result;
+  for (int opening = 0; opening < 2; ++opening) {
+    Expected<std::unique_ptr<Store>> store = Store::Open(database.string());
+    ASSERT_TRUE(store) << store.error();
+    if (opening == 0) {
+      ASSERT_TRUE((*store)->Save(other));
+    }
+    const std::vector<ResultRow> rows = (*store)->AllResults("practice");
+    ASSERT_EQ(rows.size(), 2u) << opening;
+    const ResultRecord& kept = rows[0].record;
+    EXPECT_EQ(kept.name, "Kis Anna");
+    EXPECT_EQ(kept.writer, "");
+    EXPECT_EQ(kept.net_keystrokes, 1234);
+    EXPECT_EQ(kept.marks, "L");
+    EXPECT_EQ(rows[0].uploaded_at, "2026-03-15 09:05:07");
+    EXPECT_EQ(rows[1].record.name, "Nagy Bea");
+  }
 }
 
 TEST(SqliteStore, BoardPagesAreReadFromTheIndexInOrder) {

@@ -23,6 +23,7 @@ namespace {
 struct Upload {
   std::string board = "practice";
   std::string upload_id = "GY-00000001";
+  std::string writer;
   int rank = 2;
   std::string name = "Kiss Anna";
   std::string category = "Középiskola";
@@ -46,6 +47,7 @@ SubmissionRecord Record(const Upload& u) {
   ResultRecord r;
   r.board = u.board;
   r.upload_id = u.upload_id;
+  r.writer = u.writer;
   r.rank = u.rank;
   r.name = u.name;
   r.category = u.category;
@@ -162,6 +164,73 @@ TEST_P(StoreTest, TheSameUploadIdOnTheOtherBoardIsAnotherRow) {
             std::vector<std::string>{"Gyakorló"});
   EXPECT_EQ(Names(store_->AllResults("competition")),
             std::vector<std::string>{"Versenyző"});
+}
+
+TEST_P(StoreTest, AnUploadReplacesOnlyItsOwnWritersRow) {
+  // Two writings of the same millisecond share the UploadId.
+  const std::string id = "GY-15936768";
+  Save({.upload_id = id,
+        .writer = "Kis Anna",
+        .rank = 1,
+        .name = "Kis Anna",
+        .net = 1000});
+  Save({.upload_id = id,
+        .writer = "Nagy Bea",
+        .rank = 1,
+        .name = "Nagy Bea",
+        .net = 900});
+  Save({.upload_id = id,
+        .writer = "Nagy Bea",
+        .rank = 2,
+        .name = "Nagy Bea",
+        .net = 950});
+  Save({.upload_id = id,
+        .writer = "Kis Anna",
+        .rank = 2,
+        .name = "Kis Anna",
+        .net = 1100});
+  std::vector<ResultRow> rows = store_->AllResults("practice");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].record.name, "Kis Anna");
+  EXPECT_EQ(rows[0].record.writer, "Kis Anna");
+  EXPECT_EQ(rows[0].record.net_keystrokes, 1100);
+  EXPECT_EQ(rows[0].record.rank, 2);
+  EXPECT_EQ(rows[1].record.name, "Nagy Bea");
+  EXPECT_EQ(rows[1].record.net_keystrokes, 950);
+  EXPECT_EQ(rows[1].record.rank, 2);
+}
+
+TEST_P(StoreTest, ARowStoredWithoutAWriterIsTakenOverByItsOwnWriter) {
+  // Rows as a database written before writers were told apart keeps them:
+  // a short upload (the plain name) and a full one.
+  Save(
+      {.upload_id = "GY-15936768", .rank = 1, .name = "Ori Odon", .net = 1000});
+  Save({.upload_id = "GY-00000002", .rank = 2, .name = "Kis Anna", .net = 700});
+  // Another writer of the same UploadId leaves the row alone.
+  Save({.upload_id = "GY-15936768",
+        .writer = "Nagy Bea",
+        .rank = 2,
+        .name = "Nagy Bea",
+        .net = 900});
+  // The full upload names the writer with accents; her writer is the plain
+  // name of her short upload.
+  Save({.upload_id = "GY-15936768",
+        .writer = "Ori Odon",
+        .rank = 2,
+        .name = "Őri Ödön",
+        .net = 1100});
+  Save({.upload_id = "GY-00000002",
+        .writer = "Kis Anna",
+        .rank = 2,
+        .name = "Kis Anna",
+        .net = 750});
+  const std::vector<ResultRow> rows = store_->AllResults("practice");
+  ASSERT_EQ(Names(rows),
+            (std::vector<std::string>{"Őri Ödön", "Nagy Bea", "Kis Anna"}));
+  EXPECT_EQ(rows[0].record.writer, "Ori Odon");
+  EXPECT_EQ(rows[0].record.rank, 2);
+  EXPECT_EQ(rows[2].record.writer, "Kis Anna");
+  EXPECT_EQ(rows[2].record.net_keystrokes, 750);
 }
 
 TEST_P(StoreTest, TheFirstMarkerStays) {

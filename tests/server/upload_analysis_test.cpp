@@ -46,6 +46,37 @@ TEST(UploadAnalysis, NameLineShapes) {
   }
 }
 
+TEST(UploadAnalysis, EveryUploadOfAWritingNamesTheSameWriter) {
+  struct Case {
+    const char* student;
+    const char* upload_id;
+    bool competition;
+    const char* writer;
+  };
+  const Case cases[] = {
+      {"Kis Anna", "GY-15936768", false, "Kis Anna"},
+      {"Őri Ödön", "GY-15936768", false, "Ori Odon"},
+      // The short upload's field is cut before the parenthesis.
+      {"Szőke Tünde Boglárka Terézia", "GY-15936768", false,
+       "Szoke Tunde Boglarka Ter"},
+      {"Nagy (ifj.) Béla", "VB2025", true, "Nagy (ifj.) Bela"},
+  };
+  for (const Case& c : cases) {
+    test::Writing writing;
+    writing.student = c.student;
+    writing.upload_id = c.upload_id;
+    writing.competition = c.competition;
+    const std::string full_line = test::NameLine(writing);
+    const std::string short_field = test::NameField("_", writing);
+    const std::optional<NameLine> full = ParseNameLine(full_line);
+    const std::optional<NameLine> short_one =
+        ParseNameLine(std::string_view(short_field).substr(1));
+    ASSERT_TRUE(full && short_one) << c.student;
+    EXPECT_EQ(WriterOf(*full), c.writer) << c.student;
+    EXPECT_EQ(WriterOf(*short_one), c.writer) << c.student;
+  }
+}
+
 TEST(UploadAnalysis, FiguresOfThePreliminaryResult) {
   const auto figures = ParseResultFigures(
       "Nettó leütés: 1234 (1534/3), 153 leütés percenként - magyar gépíró "

@@ -2,6 +2,9 @@
 // the client does it, and what they leave on the server: stored rows, the
 // results boards and the contestant markers.
 
+#include <string>
+#include <vector>
+
 #include "engine/online/upload_channel.h"
 #include "engine/text/cp1250.h"
 #include "tests/server/server_fixture.h"
@@ -92,6 +95,42 @@ TEST_F(Uploads, ShortThenFullPracticeUploadGiveOneRowWithTheFigures) {
   EXPECT_EQ(QueryNumber("SELECT count(*) FROM results WHERE "
                         "board='competition'"),
             0);
+}
+
+TEST_F(Uploads, WritersSharingAnUploadIdKeepARowEach) {
+  // Posted as curl would: the UploadId is the time of the writing, and
+  // these three wrote in the same millisecond. The third name line is cut
+  // in the short upload's name field.
+  std::vector<Writing> writers(3);
+  writers[0].student = "Kis Anna";
+  writers[1].student = "Nagy Bea";
+  writers[2].student = "Szőke Tünde Boglárka Terézia";
+  for (std::size_t i = 0; i < writers.size(); ++i) {
+    writers[i].upload_id = "GY-15936768";
+    writers[i].keystrokes = 1000 + 100 * static_cast<int>(i);
+  }
+  ASSERT_EQ(NameField("_", writers[2]),
+            "_Szoke Tunde Boglarka Ter (GY-15936768)-magyar-KOZ");
+  for (const bool short_upload : {true, false}) {
+    for (const Writing& w : writers) {
+      const httplib::Result answer = Client().Post(
+          "/feltoltes/gyakorlas",
+          httplib::Params{{"email", kPracticeSenderEmail},
+                          {"name", NameField(short_upload ? "_" : "", w)},
+                          {"message", Message(w, short_upload)}});
+      ASSERT_TRUE(answer);
+      ASSERT_EQ(answer->status, 200) << w.student;
+      ASSERT_NE(answer->body.find(kConfirmationMarker), std::string::npos);
+    }
+  }
+  EXPECT_EQ(QueryNumber("SELECT count(*) FROM results"), 3);
+  for (const Writing& w : writers) {
+    EXPECT_EQ(QueryNumber("SELECT count(*) FROM results WHERE name = '" +
+                          w.student + "' AND rank = 2 AND keystrokes = " +
+                          std::to_string(w.keystrokes)),
+              1)
+        << w.student;
+  }
 }
 
 TEST_F(Uploads, ResultsBoardShowsEqualResultsInUploadOrderAndEscapesNames) {

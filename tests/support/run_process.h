@@ -54,6 +54,9 @@ class BackgroundProcess {
   // SIGKILL, as a crash or a power cut would end it.
   void Kill();
 
+  // The process's id while it has not been collected; -1 before Start.
+  pid_t pid() const { return pid_; }
+
  private:
   // Sends `signal_number` unless the process has ended, and collects it.
   int End(int signal_number, std::chrono::milliseconds grace);

@@ -57,6 +57,9 @@ class ServerProcess {
 
   bool Running() const;
 
+  // The running server's process id, for what /proc tells of it.
+  pid_t pid() const { return process_.pid(); }
+
   // The server runs with at most `limit` open files (soft and hard), as
   // under "ulimit -n"; for the next Start.
   void LimitOpenFiles(int limit);

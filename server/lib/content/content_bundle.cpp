@@ -44,7 +44,7 @@ Expected<std::vector<std::string>> DirectoryLines(
       keyring.Prepare(ids, stored_usable ? content.member_keys->keys : kNone);
   if (!derived) return Result::Failure(derived.error());
   derived_count = *derived;
-  if (auto warning = SequentialMemberIdWarning(ids)) {
+  if (auto warning = GuessableMemberIdWarning(ids)) {
     notices.push_back(std::move(*warning));
   }
 

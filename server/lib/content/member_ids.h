@@ -1,7 +1,7 @@
 #pragma once
 // Member IDs are the members' only sign-in credential and the directory is
 // public, so an ID must not be guessable: random IDs for new members, and a
-// warning when the registered IDs look like a counter.
+// warning for registered IDs that are not such or look like a counter.
 
 #include <optional>
 #include <string>
@@ -21,10 +21,16 @@ inline constexpr std::string_view kMemberIdAlphabet =
 // followed by random characters of the alphabet up to the 10 of an ID.
 Expected<std::string> NewMemberId(std::string_view prefix);
 
-// One line for the organiser when some IDs differ only in a number that
-// counts up (the same text around a digit run, the numbers close
-// together): knowing one such ID, the others are a few guesses away.
-std::optional<std::string> SequentialMemberIdWarning(
+// Whether NewMemberId could have made `id`: kMemberIdLength characters, all
+// but a prefix of at most 2 from the alphabet.
+bool MayBeNewMemberId(std::string_view id);
+
+// One line for the organiser naming the IDs that are easy to guess: those
+// NewMemberId could not have made (birth dates, names, counters, whatever
+// was made by hand), and those that differ from another only in a number
+// that counts up (the same text around a digit run, the numbers close
+// together). Knowing or guessing one such ID opens that member's line.
+std::optional<std::string> GuessableMemberIdWarning(
     const std::vector<std::string>& ids);
 
 }  // namespace billora

@@ -13,8 +13,10 @@
 #include <memory>
 #include <string_view>
 
+#include "server/lib/content/content_bundle.h"
 #include "server/lib/content/content_source.h"
 #include "server/lib/http/announced_body.h"
+#include "server/lib/http/byte_ranges.h"
 #include "server/lib/http/connection_gate.h"
 #include "server/lib/http/connection_server.h"
 #include "server/lib/http/ready_answer_loop.h"
@@ -146,8 +148,9 @@ void BilloraServer::RegisterRoutes() {
   http.set_keep_alive_max_count(kKeepAlive.requests);
   http.set_logger(
       [this](const httplib::Request& req, const httplib::Response& res) {
-        const std::string client =
-            ClientAddress(req.remote_addr, ForwardedFor(req), trusted_proxies_);
+        const std::string client = ClientAddress(
+            req.remote_addr.empty() ? RequestPeerAddress() : req.remote_addr,
+            ForwardedFor(req), trusted_proxies_);
         RequestLogEntry entry;
         entry.client = client;
         entry.method = req.method;
@@ -158,6 +161,12 @@ void BilloraServer::RegisterRoutes() {
         request_log_->Record(entry);
       });
   http_->SetDeadlines(config_.head_deadline, config_.body_deadline);
+  http_->SetRequestSetup([content = content_.get()](httplib::Request& req) {
+    if (req.ranges.empty()) return;
+    KeepServableRanges(req,
+                       (req.method == "GET" || req.method == "HEAD") &&
+                           ServesContentFile(*content->Current(), req.path));
+  });
   http_->SetCloseHook(
       [gate = connection_gate_.get()](int sock) { gate->Release(sock); });
   http.set_exception_handler(

@@ -21,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 // What a handler may learn of, or ask of, the request it answers.
 struct RequestState {
+  int sock = -1;
   bool close_after_answer = false;
   bool deadline_passed = false;
   Clock::time_point start = Clock::now();
@@ -249,6 +250,11 @@ void ConnectionServer::SetDeadlines(std::chrono::milliseconds head,
   body_deadline_ = body;
 }
 
+void ConnectionServer::SetRequestSetup(
+    std::function<void(httplib::Request& req)> setup) {
+  request_setup_ = std::move(setup);
+}
+
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
   if (adopt_) {
     adopt_(sock);
@@ -280,15 +286,18 @@ bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
     if (!readable) break;
 
     RequestState state;
+    state.sock = sock;
     ConnectionStream stream(
         sock, buffer, Milliseconds(read_timeout_sec_, read_timeout_usec_),
         Milliseconds(write_timeout_sec_, write_timeout_usec_),
         {head_deadline_, body_deadline_}, state);
     bool connection_closed = false;
     current_request = &state;
-    ret = process_request(
-        stream, count == 1, connection_closed,
-        [&stream](httplib::Request&) { stream.HeadComplete(); });
+    ret = process_request(stream, count == 1, connection_closed,
+                          [this, &stream](httplib::Request& req) {
+                            stream.HeadComplete();
+                            if (request_setup_) request_setup_(req);
+                          });
     current_request = nullptr;
     // A head the library refused (or never got whole) leaves the rest of
     // the connection unread: whatever follows is not a request.
@@ -327,6 +336,14 @@ bool RequestDeadlinePassed() {
 
 Clock::time_point RequestStart() {
   return current_request != nullptr ? current_request->start : Clock::now();
+}
+
+std::string RequestPeerAddress() {
+  std::string ip;
+  int port = 0;
+  if (current_request != nullptr)
+    Address(current_request->sock, true, ip, port);
+  return ip;
 }
 
 }  // namespace billora

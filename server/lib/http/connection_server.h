@@ -49,6 +49,9 @@ class ConnectionServer : public httplib::Server {
   // its body within `body` of the head's end, however steadily it trickles.
   void SetDeadlines(std::chrono::milliseconds head,
                     std::chrono::milliseconds body);
+  // Called with each request whose head has been read, before it is
+  // routed.
+  void SetRequestSetup(std::function<void(httplib::Request& req)> setup);
 
   // Serves a connection (blocking) whose first bytes were read elsewhere,
   // and closes it.
@@ -60,6 +63,7 @@ class ConnectionServer : public httplib::Server {
   std::function<void(socket_t sock)> adopt_;
   std::function<void(socket_t sock)> closing_;
   std::function<void(socket_t sock)> wait_for_next_;
+  std::function<void(httplib::Request& req)> request_setup_;
   std::chrono::milliseconds head_deadline_{10000};
   std::chrono::milliseconds body_deadline_{30000};
 };
@@ -80,5 +84,10 @@ bool RequestDeadlinePassed();
 // When the request being answered on this thread began: its head complete
 // (or, for a head that was refused, its first byte).
 std::chrono::steady_clock::time_point RequestStart();
+
+// The peer address of the connection the request being answered on this
+// thread came on; the library notes it only once a head has been read
+// whole, so a refused head has it from here alone. Empty outside a request.
+std::string RequestPeerAddress();
 
 }  // namespace billora

@@ -104,6 +104,12 @@ void ReadyAnswerLoop::Worker::Process(Connection& connection) {
       }
       break;
     }
+    if (request.head_length > options_.max_quick_head) {
+      // Whole, but beyond the limit: the full server refuses it, as it
+      // refuses a head that is not whole within the limit.
+      connection.for_full_server = true;
+      break;
+    }
     if (request.kind == QuickRequestKind::kBareLineFeed) {
       connection.out += kBareLineFeedRefused;
       connection.in.clear();

@@ -129,6 +129,7 @@ QuickRequest ReadQuickRequest(std::string_view bytes) {
   if (head_end == std::string_view::npos) return request;
   std::string_view head = bytes.substr(0, head_end + kLineEnd.size());
   request.kind = QuickRequestKind::kOther;
+  request.head_length = head_end + 2 * kLineEnd.size();
   bool first = true;
   bool connection_seen = false;
   while (!head.empty()) {
@@ -145,7 +146,6 @@ QuickRequest ReadQuickRequest(std::string_view bytes) {
     first = false;
   }
   request.kind = QuickRequestKind::kQuick;
-  request.head_length = head_end + 2 * kLineEnd.size();
   return request;
 }
 

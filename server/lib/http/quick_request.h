@@ -27,7 +27,8 @@ struct QuickRequest {
   bool close = false;              // "Connection: close"
   bool accepts_encoding = false;   // "Accept-Encoding" present
   std::string_view forwarded_for;  // "X-Forwarded-For", when present
-  std::size_t head_length = 0;     // bytes of the request, CR LF CR LF included
+  // Bytes of the head, CR LF CR LF included (kQuick and kOther).
+  std::size_t head_length = 0;
 };
 
 // Reads the request at the start of `bytes`.

@@ -28,8 +28,8 @@ struct ReadyAnswerLoopOptions {
   KeepAlive keep_alive;
   std::chrono::milliseconds read_timeout{10000};  // a head arriving
   std::chrono::milliseconds write_timeout{5000};  // an answer leaving
-  // A head not complete within this many bytes goes to the full server,
-  // which refuses it.
+  // A head longer than this many bytes, whole or not, goes to the full
+  // server, which refuses it: both take heads up to the same length.
   std::size_t max_quick_head = 8192;
   // A head must be whole within this of its first byte, however steadily
   // it trickles in.

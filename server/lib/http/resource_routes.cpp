@@ -24,10 +24,22 @@ bool HasOwnRoute(std::string_view path) {
         kTestUploadPath, kPracticeResultsPath, kCompetitionResultsPath}) {
     if (path == routed) return true;
   }
+  // The boards' CSV files.
+  for (const std::string_view board :
+       {kPracticeResultsPath, kCompetitionResultsPath}) {
+    if (path.size() == board.size() + 4 && path.starts_with(board) &&
+        path.ends_with(".csv")) {
+      return true;
+    }
+  }
   // The markers' pattern below: the prefix, at least one character, ".txt".
   return path.starts_with(kMarkerAddressPath) &&
          path.size() >= kMarkerAddressPath.size() + 1 + 4 &&
          path.ends_with(".txt");
+}
+
+bool ServesContentFile(const ContentBundle& bundle, std::string_view path) {
+  return !HasOwnRoute(path) && bundle.resources.contains(std::string(path));
 }
 
 void AddResourceRoutes(httplib::Server& server, const RouteContext& context) {

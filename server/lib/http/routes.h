@@ -12,6 +12,7 @@ class Server;
 namespace billora {
 
 class ContentSource;
+struct ContentBundle;
 class Store;
 class TrustedProxies;
 class UploadLimits;
@@ -39,5 +40,9 @@ void AddResourceRoutes(httplib::Server& server, const RouteContext& context);
 // True for a path that a route registered before the resources answers, so
 // that a resource at that path is never served.
 bool HasOwnRoute(std::string_view path);
+
+// True for a path that the resource route answers with one of `bundle`'s
+// files.
+bool ServesContentFile(const ContentBundle& bundle, std::string_view path);
 
 }  // namespace billora

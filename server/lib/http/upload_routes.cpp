@@ -105,9 +105,12 @@ std::string UploaderAddress(const RouteContext& context,
 void HandleSubmission(const RouteContext& context, UploadPage page,
                       const httplib::Request& req, httplib::Response& res,
                       const httplib::ContentReader& reader) {
+  // Behind a trusted proxy, the client the proxy names: the address the
+  // request log shows.
+  const std::string client = UploaderAddress(context, req);
   std::optional<UploadReader> address_reader;
   if (context.upload_limits != nullptr) {
-    const std::string address = AddressKey(UploaderAddress(context, req));
+    const std::string address = AddressKey(client);
     if (const int wait = context.upload_limits->TakeUpload(address)) {
       RefuseBusy(res, wait);
       return;
@@ -152,15 +155,14 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
     Refuse(res, 400, "Hibás űrlap: " + submission.error());
     return;
   }
-  const Expected<SubmissionRecord> record =
-      PrepareSubmission(*submission, *context.content->Current(),
-                        req.remote_addr, LocalTimestamp());
+  const Expected<SubmissionRecord> record = PrepareSubmission(
+      *submission, *context.content->Current(), client, LocalTimestamp());
   if (!record) {
     // Nothing of an unproven competition upload is kept: it must not reach
     // a board or a marker, and a stranger's row would only be noise.
     std::fprintf(stderr,
                  "billora-server: competition upload from %s refused: %s\n",
-                 req.remote_addr.c_str(), record.error().c_str());
+                 client.c_str(), record.error().c_str());
     Refuse(res, 403,
            "A versenyfeltöltés nem igazolt: a versenyző azonosítója vagy "
            "jelszava nem egyezik.");

@@ -23,6 +23,7 @@ CREATE TABLE IF NOT EXISTS submissions(
 CREATE TABLE IF NOT EXISTS results(
   board text NOT NULL,
   upload_id text NOT NULL,
+  writer text NOT NULL DEFAULT '',
   rank integer NOT NULL,
   submission_id bigint NOT NULL REFERENCES submissions(id),
   name text NOT NULL,
@@ -35,7 +36,20 @@ CREATE TABLE IF NOT EXISTS results(
   minutes bigint,
   marks text NOT NULL,
   uploaded_at text NOT NULL,
-  PRIMARY KEY(board, upload_id));
+  PRIMARY KEY(board, upload_id, writer));
+-- Results written before writers were told apart were keyed by board and
+-- UploadId alone; their rows keep an empty writer.
+DO $writer$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_attribute
+                   WHERE attrelid = 'results'::regclass
+                     AND attname = 'writer' AND NOT attisdropped) THEN
+    ALTER TABLE results ADD COLUMN writer text NOT NULL DEFAULT '';
+    ALTER TABLE results DROP CONSTRAINT results_pkey;
+    ALTER TABLE results ADD PRIMARY KEY (board, upload_id, writer);
+  END IF;
+END
+$writer$;
 CREATE INDEX IF NOT EXISTS results_newest ON results(board, submission_id);
 CREATE INDEX IF NOT EXISTS results_board_order ON results(board, category,
   net_keystrokes DESC NULLS LAST, errors ASC NULLS LAST, submission_id);
@@ -59,6 +73,11 @@ INSERT INTO usage(slot, stored_bytes)
   SELECT slot, 0 FROM generate_series(1, 15) AS slot
   ON CONFLICT (slot) DO NOTHING;
 
+-- The save function of those servers, which keyed results without writers.
+DROP FUNCTION IF EXISTS billora_save(text, text, text, text, text, text, text,
+    text, bigint, text, text, integer, text, text, text, bigint, bigint,
+    bigint, bigint, bigint, text, boolean, text, text, boolean);
+
 -- One round trip per upload. A result upload already stored (its digest)
 -- answers the first submission's id and changes nothing; the digest row
 -- goes in first, so that of two servers saving the same upload at once one
@@ -72,11 +91,16 @@ INSERT INTO usage(slot, stored_bytes)
 -- exact: it takes every slot in order, waits for the saves in flight, and
 -- compares the exact sum. (A save that only finds itself near the quota
 -- once it holds its slot is rolled back, BQ002, and sent again exact.)
+--
+-- A results row stored before writers were told apart (an empty writer)
+-- becomes the writer's own when it bears the writer's name: the name of
+-- the package or, for a short upload, the name the writer is known by.
 CREATE OR REPLACE FUNCTION billora_save(
     p_page text, p_kind text, p_email text, p_name text, p_message text,
     p_remote_address text, p_received_at text, p_digest text,
     p_quota bigint,
-    r_board text, r_upload_id text, r_rank integer, r_name text,
+    r_board text, r_upload_id text, r_writer text, r_rank integer,
+    r_name text,
     r_category text, r_language text, r_keystrokes bigint, r_errors bigint,
     r_net_keystrokes bigint, r_speed bigint, r_minutes bigint,
     r_marks text, r_replaces_same_rank boolean,
@@ -118,13 +142,22 @@ BEGIN
     VALUES (new_id, p_page, p_kind, p_email, p_name, p_message,
       p_remote_address, p_received_at);
   IF r_board IS NOT NULL THEN
-    INSERT INTO results AS old(board, upload_id, rank, submission_id, name,
-        category, language, keystrokes, errors, net_keystrokes, speed,
+    IF r_writer <> '' THEN
+      UPDATE results SET writer = r_writer
+        WHERE board = r_board AND upload_id = r_upload_id AND writer = ''
+          AND (name = r_name OR name = r_writer)
+          AND NOT EXISTS (SELECT 1 FROM results AS mine
+                            WHERE mine.board = r_board
+                              AND mine.upload_id = r_upload_id
+                              AND mine.writer = r_writer);
+    END IF;
+    INSERT INTO results AS old(board, upload_id, writer, rank, submission_id,
+        name, category, language, keystrokes, errors, net_keystrokes, speed,
         minutes, marks, uploaded_at)
-      VALUES (r_board, r_upload_id, r_rank, new_id, r_name, r_category,
-        r_language, r_keystrokes, r_errors, r_net_keystrokes, r_speed,
-        r_minutes, r_marks, p_received_at)
-    ON CONFLICT (board, upload_id) DO UPDATE SET
+      VALUES (r_board, r_upload_id, r_writer, r_rank, new_id, r_name,
+        r_category, r_language, r_keystrokes, r_errors, r_net_keystrokes,
+        r_speed, r_minutes, r_marks, p_received_at)
+    ON CONFLICT (board, upload_id, writer) DO UPDATE SET
         rank = excluded.rank, submission_id = excluded.submission_id,
         name = excluded.name, category = excluded.category,
         language = excluded.language, keystrokes = excluded.keystrokes,

@@ -18,13 +18,13 @@ constexpr int kSaveAttempts = 5;
 constexpr PgStatement kSave = {"billora_save", R"sql(
   SELECT billora_save($1::text, $2::text, $3::text, $4::text, $5::text,
       $6::text, $7::text, $8::text, $9::bigint, $10::text, $11::text,
-      $12::integer, $13::text, $14::text, $15::text, $16::bigint,
-      $17::bigint, $18::bigint, $19::bigint, $20::bigint, $21::text,
-      $22::boolean, $23::text, $24::text, $25::boolean))sql"};
+      $12::text, $13::integer, $14::text, $15::text, $16::text, $17::bigint,
+      $18::bigint, $19::bigint, $20::bigint, $21::bigint, $22::text,
+      $23::boolean, $24::text, $25::text, $26::boolean))sql"};
 
 #define BILLORA_ROW_COLUMNS                                         \
   "upload_id, rank, name, category, language, keystrokes, errors, " \
-  "net_keystrokes, speed, minutes, marks, uploaded_at"
+  "net_keystrokes, speed, minutes, marks, uploaded_at, writer"
 #define BILLORA_BOARD_ORDER \
   "net_keystrokes DESC NULLS LAST, errors ASC NULLS LAST, submission_id ASC"
 
@@ -103,6 +103,7 @@ std::vector<ResultRow> ReadRows(const PGresult* result, std::string_view board,
     record.minutes = Integer(result, row, first + 9);
     record.marks = Text(result, row, first + 10);
     read.uploaded_at = Text(result, row, first + 11);
+    record.writer = Text(result, row, first + 12);
     rows.push_back(std::move(read));
   }
   return rows;
@@ -142,6 +143,7 @@ PgParams SaveParams(const SubmissionRecord& submission,
   if (const auto& result = submission.result) {
     params.Text(result->board)
         .Text(result->upload_id)
+        .Text(result->writer)
         .Integer(std::int64_t{result->rank})
         .Text(result->name)
         .Text(result->category)
@@ -154,7 +156,7 @@ PgParams SaveParams(const SubmissionRecord& submission,
         .Text(result->marks)
         .Boolean(result->replaces_same_rank);
   } else {
-    for (int i = 0; i < 13; ++i) params.Null();
+    for (int i = 0; i < 14; ++i) params.Null();
   }
   if (submission.marker_id) {
     params.Text(*submission.marker_id).Text(submission.marker_text);

@@ -2,55 +2,11 @@
 
 #include <algorithm>
 
+#include "server/lib/store/sqlite_schema.h"
 #include "server/lib/store/sqlite_statement.h"
 
 namespace billora {
 namespace {
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS submissions(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  page TEXT NOT NULL,
-  kind TEXT NOT NULL,
-  email TEXT NOT NULL,
-  name TEXT NOT NULL,
-  message TEXT NOT NULL,
-  remote_address TEXT NOT NULL,
-  received_at TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS results(
-  board TEXT NOT NULL,
-  upload_id TEXT NOT NULL,
-  rank INTEGER NOT NULL,
-  submission_id INTEGER NOT NULL REFERENCES submissions(id),
-  name TEXT NOT NULL,
-  category TEXT NOT NULL,
-  language TEXT NOT NULL,
-  keystrokes INTEGER,
-  errors INTEGER,
-  net_keystrokes INTEGER,
-  speed INTEGER,
-  minutes INTEGER,
-  marks TEXT NOT NULL,
-  uploaded_at TEXT NOT NULL,
-  PRIMARY KEY(board, upload_id));
-CREATE INDEX IF NOT EXISTS results_newest ON results(board, submission_id);
-CREATE TABLE IF NOT EXISTS markers(
-  contestant_id TEXT PRIMARY KEY,
-  text TEXT NOT NULL,
-  submission_id INTEGER NOT NULL REFERENCES submissions(id));
-CREATE TABLE IF NOT EXISTS upload_digests(
-  digest TEXT PRIMARY KEY,
-  submission_id INTEGER NOT NULL REFERENCES submissions(id));
-CREATE TABLE IF NOT EXISTS usage(
-  id INTEGER PRIMARY KEY CHECK(id = 1),
-  stored_bytes INTEGER NOT NULL);
-INSERT OR IGNORE INTO usage(id, stored_bytes)
-  SELECT 1, coalesce(sum(length(CAST(email AS BLOB)) +
-      length(CAST(name AS BLOB)) + length(CAST(message AS BLOB))), 0)
-    FROM submissions;
-CREATE INDEX IF NOT EXISTS results_board_order ON results(board, category,
-  net_keystrokes DESC, ifnull(errors, 9223372036854775807), submission_id);
-)sql";
 
 // Every connection: WAL, so that readers never wait for the writer, and a
 // commit that syncs the log, so that a confirmed upload is on disk.
@@ -80,14 +36,33 @@ bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// A row stored before writers were told apart (an empty writer) becomes
+// the writer's own when it bears the writer's name: the name of the package
+// or, for a short upload, the name the writer is known by.
+bool ClaimRowWithoutWriter(sqlite3* db, const ResultRecord& result) {
+  if (result.writer.empty()) return true;
+  SqliteStatement claim(db, R"sql(
+    UPDATE results SET writer = ?3
+      WHERE board = ?1 AND upload_id = ?2 AND writer = '' AND
+          (name = ?4 OR name = ?3) AND
+          NOT EXISTS (SELECT 1 FROM results
+                        WHERE board = ?1 AND upload_id = ?2 AND writer = ?3))sql");
+  claim.Bind(1, result.board);
+  claim.Bind(2, result.upload_id);
+  claim.Bind(3, result.writer);
+  claim.Bind(4, result.name);
+  return claim.Step() == SQLITE_DONE;
+}
+
 bool InsertResult(sqlite3* db, const ResultRecord& result,
                   std::int64_t submission_id, const std::string& at) {
+  if (!ClaimRowWithoutWriter(db, result)) return false;
   SqliteStatement insert(db, R"sql(
     INSERT INTO results(board, upload_id, rank, submission_id, name, category,
         language, keystrokes, errors, net_keystrokes, speed, minutes, marks,
-        uploaded_at)
-      VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)
-    ON CONFLICT(board, upload_id) DO UPDATE SET
+        uploaded_at, writer)
+      VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?16)
+    ON CONFLICT(board, upload_id, writer) DO UPDATE SET
         rank = excluded.rank, submission_id = excluded.submission_id,
         name = excluded.name, category = excluded.category,
         language = excluded.language, keystrokes = excluded.keystrokes,
@@ -111,6 +86,7 @@ bool InsertResult(sqlite3* db, const ResultRecord& result,
   insert.Bind(13, result.marks);
   insert.Bind(14, at);
   insert.Bind(15, static_cast<std::int64_t>(result.replaces_same_rank));
+  insert.Bind(16, result.writer);
   return insert.Step() == SQLITE_DONE;
 }
 
@@ -159,7 +135,7 @@ bool AddUsageBytes(sqlite3* db, std::int64_t bytes) {
 
 constexpr const char* kRowColumns = R"sql(
     upload_id, rank, name, category, language, keystrokes, errors,
-    net_keystrokes, speed, minutes, marks, uploaded_at)sql";
+    net_keystrokes, speed, minutes, marks, uploaded_at, writer)sql";
 
 // The order of a category on a board: the most net keystrokes first (SQLite
 // puts NULL last in a descending order), then fewer errors (none known
@@ -187,6 +163,7 @@ std::vector<ResultRow> ReadRows(SqliteStatement& select,
     row.record.minutes = select.Integer(9);
     row.record.marks = select.Text(10);
     row.uploaded_at = select.Text(11);
+    row.record.writer = select.Text(12);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -199,10 +176,9 @@ Expected<std::unique_ptr<Store>> SqliteStore::Open(const std::string& path,
   using Result = Expected<std::unique_ptr<Store>>;
   Expected<sqlite3*> writer = OpenConnection(path);
   if (!writer) return Result::Failure(writer.error());
-  if (!Exec(*writer, kSchema)) {
-    const std::string error = path + ": " + LastError(*writer);
+  if (const Expected<void> schema = CreateSqliteSchema(*writer); !schema) {
     sqlite3_close(*writer);
-    return Result::Failure(error);
+    return Result::Failure(path + ": " + schema.error());
   }
   Expected<sqlite3*> reader = OpenConnection(path);
   if (!reader) {

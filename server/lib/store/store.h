@@ -18,6 +18,12 @@ namespace billora {
 struct ResultRecord {
   std::string board;  // "practice" or "competition"
   std::string upload_id;
+  // Who wrote it, the same in every upload of one writing. A board has a
+  // row per UploadId and writer: the UploadId is only the time of the
+  // writing, which two writers may share. Empty on the competition board,
+  // where the UploadId is the contestant's proven ID; also empty in rows
+  // stored before writers were told apart.
+  std::string writer;
   int rank = 0;  // a higher rank (full over short) replaces a lower
   std::string name;
   std::string category;  // label, UTF-8

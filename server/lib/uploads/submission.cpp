@@ -1,6 +1,7 @@
 #include "server/lib/uploads/submission.h"
 
 #include "engine/online/upload_proof.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {
@@ -49,7 +50,9 @@ Expected<Submission> CheckSubmission(UploadPage page,
   submission.page = page;
   submission.email = DecodeFieldText(email->second);
   submission.name = DecodeFieldText(name->second);
-  submission.message = DecodeFieldText(message->second);
+  // One line end throughout, as the proof counts them: a message sent again
+  // with other line ends is the same upload.
+  submission.message = NormalizeLineEnds(DecodeFieldText(message->second));
   if (proof != fields.end()) submission.proof = proof->second;
   if (submission.name.find_first_not_of(' ') == std::string::npos) {
     return Result::Failure("the name is empty");

@@ -27,13 +27,14 @@ struct Submission {
   UploadPage page = UploadPage::kPractice;
   std::string email;    // UTF-8
   std::string name;     // UTF-8
-  std::string message;  // UTF-8
+  std::string message;  // UTF-8, CR LF line ends
   std::string proof;    // the competition upload's "proof" field, if any
 };
 
 // The three fields "email", "name" and "message" must be there; the name
 // must not be empty; sizes are limited; control characters are refused
-// (the message may hold tabs and line ends). The "proof" field is optional.
+// (the message may hold tabs and line ends, which become CR LF). The
+// "proof" field is optional.
 Expected<Submission> CheckSubmission(UploadPage page, const FormFields& fields);
 
 }  // namespace billora

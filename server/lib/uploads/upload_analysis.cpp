@@ -4,6 +4,10 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/online/no_ekezet.h"
+#include "engine/online/upload_channel.h"
+#include "engine/text/cp1250.h"
+
 namespace billora {
 namespace {
 
@@ -97,6 +101,19 @@ std::optional<NameLine> ParseNameLine(std::string_view text) {
     }
   }
   return std::nullopt;
+}
+
+std::string WriterOf(const NameLine& line) {
+  const std::string field = Cp1250ToUtf8(
+      SetNoEkezet(Utf8ToCp1250("_" + line.student + " (" + line.upload_id +
+                               ")" + (line.competition ? "-v-" : "-") +
+                               line.language + "-" + line.category),
+                  kUploadNameLength));
+  // A line too long to keep its student whole keeps its end: the field
+  // itself is then what all uploads share.
+  if (!field.starts_with("_")) return field;
+  const std::optional<NameLine> cut = ParseNameLine(field.substr(1));
+  return cut ? cut->student : field;
 }
 
 std::optional<ResultFigures> ParseResultFigures(std::string_view line) {

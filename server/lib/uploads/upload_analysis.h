@@ -29,6 +29,13 @@ struct NameLine {
 // The first " (" whose rest has the shape above; nothing otherwise.
 std::optional<NameLine> ParseNameLine(std::string_view text);
 
+// The student as every upload of one writing names them: the name line
+// made as the short upload's name field ("_" in front, cut to the field's
+// length the way the client cuts it, accents removed), its student part.
+// The short upload gives the cut, plain name; the full one the name line
+// of the package whole.
+std::string WriterOf(const NameLine& line);
+
 // From the preliminary result line: "Nettó leütés: NET (TOTAL/ERRORS),
 // SPEED leütés percenként - ...".
 struct ResultFigures {

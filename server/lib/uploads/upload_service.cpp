@@ -77,6 +77,11 @@ Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
   ResultRecord result;
   result.board = record.page;
   result.upload_id = line.upload_id;
+  // A competition upload's ID is proven to be its contestant's, so it alone
+  // names the writer there.
+  if (submission.page != UploadPage::kCompetition) {
+    result.writer = WriterOf(line);
+  }
   result.rank = facts.kind == UploadKind::kShort ? 1 : 2;
   result.name = line.student;
   const auto label = content.category_labels.find(line.category);
