@@ -273,7 +273,8 @@ void StopwatchController::OnTimerLabel() {
       StopwatchTick(input, stopwatch_.minute_records);
   clock_window_->SetClockText(ToQString(tick.clock_label));
   if (!input.running) return;
-  state.elapsed_ms = tick.elapsed_ms;
+  // The writing time runs to the last keystroke (the key handler keeps it);
+  // the ticks only move the clock face until time is up.
   if (tick.clock_change_used) state.clock_changed = false;
   if (tick.time_up) TimeUp(tick);
 }
@@ -282,6 +283,7 @@ void StopwatchController::TimeUp(const StopwatchTickResult& tick) {
   ProgramState& state = form_.state();
   state.last_key_time = clock_.now();
   state.timing_running = false;
+  state.elapsed_ms = tick.elapsed_ms;
   state.work_end_time = state.work_start_time.addMSecs(tick.elapsed_ms);
   sounds_.PlayBuiltIn();
   sounds_.Beep();

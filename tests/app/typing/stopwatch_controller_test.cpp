@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <cmath>
 
 #include "app/measures/evaluation_command.h"
 #include "app/shell/document_commands.h"
@@ -211,6 +212,34 @@ class StopwatchControllerTest : public QObject {
     QVERIFY(!form.state().timed_armed);
     // The evaluation used the records up.
     QCOMPARE(Stopwatch(form).state().minute_records.FirstUnfilled(), 1);
+  }
+
+  // The speed runs to the last keystroke: the clock ticking on while the
+  // typist waits before the evaluation adds nothing to the writing time.
+  void SpeedIsMeasuredToTheLastKeystroke() {
+    evaluation_test::Station station;
+    TMainForm& form = station.form();
+    FakeClock clock;
+    clock.Attach(form);
+    MenuItem(form, "N5perc1")->trigger();
+    const std::string first_line = evaluation_test::Utf8(
+        evaluation_test::EtalonTextLines(evaluation_test::Station::kEtalon)[0]);
+    Type(form, first_line.substr(0, 1).c_str());
+    for (int second = 1; second <= 47; ++second) TickAfter(form, clock, 1000);
+    clock.Advance(500);
+    Type(form, first_line.substr(1).c_str());
+    QCOMPARE(form.state().elapsed_ms, qint64(47500));
+    for (int second = 1; second <= 30; ++second) TickAfter(form, clock, 1000);
+
+    form.ActionNamed(QStringLiteral("JavtsMenuItem"))->trigger();
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    const int keystrokes = evaluation->score.keystrokes;
+    QVERIFY(keystrokes > 20);
+    // Keystrokes per ten minutes, rounded half to even, then whole tenths.
+    const int per_ten_minutes =
+        static_cast<int>(std::nearbyint(keystrokes * 600000.0 / 47500));
+    QCOMPARE(evaluation->score.keystrokes_per_minute, per_ten_minutes / 10);
   }
 
   void KeptTextStandsAboveTheNewWork() {
