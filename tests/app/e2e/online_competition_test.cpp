@@ -65,6 +65,7 @@ class OnlineCompetitionTest : public QObject {
 
  private slots:
   void CompetitionWrittenUploadedAndRefusedTheSecondTime() {
+    LeadingClock clock;
     OnlineStation station;
     QVERIFY(station.station_set());
     ServerProcess& server = station.server();
@@ -98,6 +99,7 @@ class OnlineCompetitionTest : public QObject {
         [&student](QWidget* shown) { return student.Answer(shown); });
 
     TMainForm& form = station.Start();
+    clock.Attach(form);
     // A short practice first, uploaded.
     QVERIFY(WritingStarted(form));
     QVERIFY(TypeAndEvaluate(form, Utf8("Ma szép idő van. A kert zöld.")));
@@ -125,11 +127,13 @@ class OnlineCompetitionTest : public QObject {
     QString typed = text.left(240);
     typed.replace(Utf8("kisváros"), QStringLiteral("kisvaros"));
     // A stop of 30 seconds would end the writing: she types a piece every
-    // 20 seconds until the minute is over.
-    for (int piece = 0; piece < 4 && form.state().timing_running; ++piece) {
+    // 10 seconds, then the minute runs out while she waits.
+    for (int piece = 0; piece < 4; ++piece) {
+      QVERIFY(form.state().timing_running);
+      if (piece > 0) clock.Lead(10000);
       QVERIFY(TypeText(typed.mid(piece * 60, 60)));
-      QTest::qWait(20000);
     }
+    clock.Lead(60000);
     QTRY_VERIFY_WITH_TIMEOUT(
         std::any_of(answerer.seen().begin(), answerer.seen().end(),
                     [](const Seen& shown) { return shown.name == "TTForm"; }),

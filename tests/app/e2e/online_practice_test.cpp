@@ -17,10 +17,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
+#include <cmath>
 
 #include "app/measures/evaluation_command.h"
+#include "app/typing/clock_window.h"
 #include "app/typing/etalon_window.h"
 #include "app/typing/etalon_window_control.h"
+#include "app/typing/stopwatch_controller.h"
 #include "app/typing/writing_aids.h"
 #include "engine/measures/evaluation.h"
 #include "engine/shell/document_rules.h"
@@ -50,6 +53,15 @@ QString TempFile(TMainForm& form, const char* extension) {
          QString::fromLatin1(extension);
 }
 
+// The seconds on the stopwatch's clock face ("mm:ss").
+int ClockSeconds(TMainForm& form) {
+  const QStringList parts =
+      form.aids().stopwatch().clock_window().ClockLabel()->text().split(
+          QLatin1Char(':'));
+  if (parts.size() != 2) return -1;
+  return parts[0].toInt() * 60 + parts[1].toInt();
+}
+
 }  // namespace
 
 class OnlinePracticeTest : public QObject {
@@ -57,6 +69,7 @@ class OnlinePracticeTest : public QObject {
 
  private slots:
   void MemberDownloadsTypesAndUploadsAPractice() {
+    LeadingClock clock;
     OnlineStation station;
     QVERIFY(station.station_set());
     OnlineStudent student;
@@ -65,6 +78,7 @@ class OnlinePracticeTest : public QObject {
         [&student](QWidget* shown) { return student.Answer(shown); });
 
     TMainForm& form = station.Start();
+    clock.Attach(form);
     QVERIFY(WritingStarted(form));
     // Signed in as an adult member: the registered name heads the work.
     QVERIFY(SawMessage(
@@ -82,6 +96,12 @@ class OnlinePracticeTest : public QObject {
     typed.replace(Utf8("fényes"), QStringLiteral("fenyes"));
     QVERIFY(TypeText(typed));
     QCOMPARE(form.Editor()->toPlainText(), typed);
+    // She waits half a minute before the evaluation: the clock shows it, the
+    // speed does not.
+    const qint64 typed_ms = form.state().elapsed_ms;
+    QVERIFY(typed_ms > 0);
+    clock.Lead(30000);
+    QTRY_VERIFY_WITH_TIMEOUT(ClockSeconds(form) >= 30, 20000);
 
     QVERIFY(KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier));
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -108,14 +128,21 @@ class OnlinePracticeTest : public QObject {
                                   "fel lett töltve.")),
         30000);
     ServerProcess& server = station.server();
+    // The board's speed is the evaluation's, measured to the last keystroke.
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    // Keystrokes per ten minutes, rounded half to even, then whole tenths.
+    QCOMPARE(evaluation->score.keystrokes_per_minute,
+             static_cast<int>(std::nearbyint(593 * 600000.0 / typed_ms)) / 10);
     QCOMPARE(
         QueryResults(
             server,
             QStringLiteral(
                 "select name || '|' || keystrokes || '|' || errors || '|' || "
-                "net_keystrokes || '|' || language from results where "
-                "board = 'practice'")),
-        Utf8("Nagy Bálint|593|2|393|magyar"));
+                "net_keystrokes || '|' || language || '|' || speed from "
+                "results where board = 'practice'")),
+        Utf8("Nagy Bálint|593|2|393|magyar|") +
+            QString::number(evaluation->score.keystrokes_per_minute));
     QVERIFY(FetchPage(server, QStringLiteral("eredmenyek/gyakorlas"))
                 .contains(Utf8("Nagy Bálint")));
     // The test upload before the download, then the short and the full

@@ -15,6 +15,9 @@
 #include "app/online/online_commands.h"
 #include "app/online/pers_form.h"
 #include "app/online/practice_chooser.h"
+#include "app/shell/main_form.h"
+#include "app/typing/typing_hooks.h"
+#include "app/typing/writing_aids.h"
 #include "tests/app/gui/gui_support.h"
 #include "tests/support/server_process.h"
 
@@ -42,6 +45,29 @@ inline QString FetchPage(const ServerProcess& server, const QString& path) {
   curl.waitForFinished(10000);
   return QString::fromUtf8(curl.readAllStandardOutput());
 }
+
+// The station's clock runs with real time plus a lead the test gives it, so
+// a writing's minutes pass when the test says and never while it types.
+class LeadingClock {
+ public:
+  void Attach(TMainForm& form) {
+    TypingClock clock;
+    clock.tick_ms = [this] { return steady_.elapsed() + lead_ms_; };
+    clock.now = [this] {
+      return QDateTime::currentDateTime().addMSecs(lead_ms_);
+    };
+    form.aids().SetClock(clock);
+  }
+  void Lead(qint64 ms) { lead_ms_ += ms; }
+
+ private:
+  QElapsedTimer steady_ = [] {
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+  }();
+  qint64 lead_ms_ = 0;
+};
 
 // The program's folder as an online station, home and the temporary
 // folder beside it, and BILLORA_SERVER naming the server.
