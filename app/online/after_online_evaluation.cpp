@@ -110,14 +110,7 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
     input.user_name = environment.user_name;
     input.sender_address = copy_text.sender_address;
     ResultUploadHooks hooks;
-    hooks.set_idle_timer = [this](bool on) {
-      QTimer& idle = aids_.timer2();
-      if (!on) {
-        idle.stop();
-      } else if (form_.documents().environment().idle_end_mode) {
-        idle.start();
-      }
-    };
+    hooks.set_idle_timer = [this](bool on) { SetIdleTimer(on); };
     hooks.tick_ms = [] {
       return std::chrono::duration_cast<std::chrono::milliseconds>(
                  std::chrono::steady_clock::now().time_since_epoch())
@@ -136,6 +129,7 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
       QDesktopServices::openUrl(
           QUrl::fromLocalFile(QString::fromStdString(folder.string())));
     };
+    OnlineSession::Transfer transfer(online);
     const ResultUploadOutcome outcome =
         RunResultUpload(online.uploads(), online.upload_state(), input, hooks);
     if (outcome.competition_enabled)

@@ -55,7 +55,7 @@ class DownloadGuard {
 }  // namespace
 
 void OnlineCommands::LClick() {
-  if (downloading_) return;
+  if (downloading_ || session_->transfer_running()) return;
   DownloadGuard guard(form_, downloading_);
   ProgramState& state = form_.state();
   OnlineSession& online = *session_;
@@ -64,6 +64,7 @@ void OnlineCommands::LClick() {
   const std::filesystem::path work_file = online.WorkFile();
 
   form_.EnableAction("EDLL", false);
+  OnlineSession::Transfer transfer(online);
   copy_text.language = TextLanguage::kHungarian;
   state.competition_mode = false;
   online.upload_state() = UploadState{};

@@ -5,7 +5,9 @@
 
 #include "app/measures/evaluation_command.h"
 #include "app/online/upload_commands.h"
+#include "app/shell/document_commands.h"
 #include "app/shell/window_context.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 
@@ -15,7 +17,8 @@ OnlineCommands::OnlineCommands(WindowContext& form, TypingController& typing,
       typing_(typing),
       evaluation_(evaluation),
       aids_(aids),
-      session_(std::make_unique<OnlineSession>(form)),
+      session_(std::make_unique<OnlineSession>(
+          form, [this](bool on) { SetIdleTimer(on); })),
       uploads_(std::make_unique<UploadCommands>(form, *session_)) {
   ConnectActions();
 }
@@ -25,6 +28,15 @@ OnlineCommands::~OnlineCommands() = default;
 void OnlineCommands::OfferNextDownload() {
   if (!session_->internet_ok()) return;
   QTimer::singleShot(0, this, [this] { LClick(); });
+}
+
+void OnlineCommands::SetIdleTimer(bool on) {
+  QTimer& idle = aids_.timer2();
+  if (!on) {
+    idle.stop();
+  } else if (form_.documents().environment().idle_end_mode) {
+    idle.start();
+  }
 }
 
 void OnlineCommands::ConnectActions() {

@@ -60,6 +60,8 @@ class OnlineCommands : public QObject {
   // TAzForm: the contestant signs in for the competition text.
   bool SignInContestant();
   void ConnectActions();
+  // The competition's idle timer off, or on again in idle-end mode.
+  void SetIdleTimer(bool on);
 
   WindowContext& form_;
   TypingController& typing_;

@@ -1,5 +1,6 @@
 #include "app/online/online_session.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
@@ -24,10 +25,16 @@ StoredEndpoints ConfiguredEndpoints() {
   return chosen ? *chosen : DefaultEndpoints();
 }
 
+// The commands that start a download or an upload.
+constexpr const char* kTransferCommands[] = {"EDLL", "UploadItem"};
+
 }  // namespace
 
-OnlineSession::OnlineSession(WindowContext& form)
-    : form_(form), endpoints_(ConfiguredEndpoints()) {
+OnlineSession::OnlineSession(WindowContext& form,
+                             std::function<void(bool)> set_idle_timer)
+    : form_(form),
+      endpoints_(ConfiguredEndpoints()),
+      set_idle_timer_(std::move(set_idle_timer)) {
   waiter_ =
       std::make_unique<Waiter>([](int ms) { PauseWithEvents(ms); }, &session_);
   channel_ = std::make_unique<DownloadChannel>(session_, *waiter_, Ui());
@@ -52,7 +59,7 @@ std::filesystem::path OnlineSession::WorkFile() const {
 }
 
 UploadChannel& OnlineSession::uploads() {
-  // Made afresh for each upload: WorkFile and DataRoot are those of now.
+  if (uploads_ && transfer_running()) return *uploads_;
   UploadEnvironment environment;
   environment.catalogue_address = CatalogueAddress();
   environment.work_file = WorkFile();
@@ -62,10 +69,36 @@ UploadChannel& OnlineSession::uploads() {
     return DocumentText(*form_.Editor()->document());
   };
   hooks.now_text = [] { return DateTimeText(QDateTime::currentDateTime()); };
+  hooks.set_idle_timer = set_idle_timer_;
   uploads_ = std::make_unique<UploadChannel>(
       *channel_, *browser_, *dial_, online_.settings, std::move(environment),
       std::move(hooks));
   return *uploads_;
+}
+
+OnlineSession::Transfer::Transfer(OnlineSession& session) : session_(session) {
+  session_.BeginTransfer();
+}
+
+OnlineSession::Transfer::~Transfer() { session_.EndTransfer(); }
+
+void OnlineSession::BeginTransfer() {
+  if (transfers_++ > 0) return;
+  transfer_commands_.clear();
+  for (const char* name : kTransferCommands) {
+    if (QAction* action = form_.ActionNamed(QString::fromLatin1(name))) {
+      transfer_commands_.emplace_back(name, action->isEnabled());
+      action->setEnabled(false);
+    }
+  }
+}
+
+void OnlineSession::EndTransfer() {
+  if (--transfers_ > 0) return;
+  for (const auto& [name, enabled] : transfer_commands_) {
+    form_.EnableAction(name.c_str(), enabled);
+  }
+  transfer_commands_.clear();
 }
 
 ChannelUi OnlineSession::Ui() {

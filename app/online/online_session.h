@@ -5,8 +5,10 @@
 // what the start-up check brought, and the program-wide values the
 // copy-text downloads share from one download to the next.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/online/channel_ui.h"
@@ -59,7 +61,9 @@ struct CopyTextState {
 
 class OnlineSession {
  public:
-  explicit OnlineSession(WindowContext& form);
+  // `set_idle_timer` turns the competition's 30-second idle timer off
+  // (false) or on (true) around an upload.
+  OnlineSession(WindowContext& form, std::function<void(bool)> set_idle_timer);
   ~OnlineSession();
   OnlineSession(const OnlineSession&) = delete;
   OnlineSession& operator=(const OnlineSession&) = delete;
@@ -67,6 +71,8 @@ class OnlineSession {
   DownloadChannel& channel() { return *channel_; }
   FormBrowser& browser() { return *browser_; }
   InternetDial& dial() { return *dial_; }
+  // The upload channel; made afresh for each upload (WorkFile and DataRoot
+  // are those of now), but kept while a transfer runs.
   UploadChannel& uploads();
   const StoredEndpoints& endpoints() const { return endpoints_; }
   // The plain catalogue and text addresses.
@@ -80,6 +86,21 @@ class OnlineSession {
   bool internet_ok() const { return internet_ok_; }
   void set_internet_ok(bool ok) { internet_ok_ = ok; }
 
+  // A download or an upload under way: until the last one ends, the
+  // commands that would start another are disabled and the upload channel
+  // is not replaced under it.
+  class Transfer {
+   public:
+    explicit Transfer(OnlineSession& session);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+   private:
+    OnlineSession& session_;
+  };
+  bool transfer_running() const { return transfers_ > 0; }
+
   // WorkFile as the download files are named after it.
   std::filesystem::path WorkFile() const;
   // The channel's status texts, hourglass and boxes on the main window.
@@ -87,6 +108,8 @@ class OnlineSession {
 
  private:
   void SetBusy(bool busy);
+  void BeginTransfer();
+  void EndTransfer();
 
   WindowContext& form_;
   StoredEndpoints endpoints_;
@@ -102,6 +125,10 @@ class OnlineSession {
   CopyTextState copy_text_;
   bool internet_ok_ = false;
   bool busy_ = false;
+  std::function<void(bool)> set_idle_timer_;
+  int transfers_ = 0;
+  // Whether each transfer command was enabled when the first transfer began.
+  std::vector<std::pair<std::string, bool>> transfer_commands_;
 };
 
 }  // namespace billora

@@ -77,6 +77,7 @@ std::string UploadCommands::upload_start_location() const {
 }
 
 void UploadCommands::UploadItemClick() {
+  if (session_.transfer_running()) return;
   Prompter& prompter = form_.prompter();
   // The contestant signed in now holds the key of their own work.
   const std::string signed_in_id = session_.upload_state().upload_id;
@@ -160,6 +161,7 @@ void UploadCommands::UploadItemClick() {
   environment.catalogue_address = session_.CatalogueAddress();
   environment.work_file = session_.WorkFile();
   environment.data_root = data_root;
+  OnlineSession::Transfer transfer(session_);
   ManualUpload upload(session_.uploads(), session_.channel(),
                       session_.browser(), session_.dial(),
                       session_.online().settings, environment);

@@ -1,6 +1,7 @@
 #include "app/typing/stopwatch_controller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -302,17 +303,24 @@ void StopwatchController::TimeUp(const StopwatchTickResult& tick) {
   } else {
     notice.exec();
   }
-  if (start_evaluation) start_evaluation();
+  if (hooks_.start_evaluation) hooks_.start_evaluation();
 }
 
 void StopwatchController::Timer2Timer() {
   ProgramState& state = form_.state();
   if (!state.competition_mode) return;
+  // An upload and the notice that tells how it went are seen to the end:
+  // the window must not close under them.
+  if ((hooks_.transfer_running && hooks_.transfer_running()) ||
+      QApplication::activeModalWidget() != nullptr) {
+    timer2_.start();
+    return;
+  }
   timer2_.stop();
   state.irregularity_marks += "L";
   QAction* evaluation = form_.ActionNamed(QStringLiteral("JavtsMenuItem"));
   if (evaluation != nullptr && evaluation->isEnabled()) {
-    if (start_evaluation) start_evaluation();
+    if (hooks_.start_evaluation) hooks_.start_evaluation();
   } else {
     form_.widget().close();
   }

@@ -28,6 +28,22 @@ class WindowContext;
 class TTForm;
 class TVidd;
 
+// What the stopwatch asks of other features; the window fills them in.
+struct StopwatchHooks {
+  // JavitasClick: the evaluation at time-up and at a competition work's
+  // idle end.
+  std::function<void()> start_evaluation;
+  // True while a download or an upload runs: the idle end waits for it.
+  std::function<bool()> transfer_running;
+
+  // Every hook by name, for the check that the window fills them all.
+  template <typename Visit>
+  void ForEachHook(Visit&& visit) {
+    visit("start_evaluation", start_evaluation);
+    visit("transfer_running", transfer_running);
+  }
+};
+
 class StopwatchController : public QObject {
   Q_OBJECT
 
@@ -50,9 +66,7 @@ class StopwatchController : public QObject {
   // The time-up notice is shown through this (modally by default); tests
   // look at it here.
   std::function<void(TTForm&)> show_notice;
-  // JavitasClick: the evaluation at time-up and at a competition work's
-  // idle end. The window joins it to the evaluation command.
-  std::function<void()> start_evaluation;
+  StopwatchHooks& hooks() { return hooks_; }
 
   void PercClick(int minutes);
   void StopperKI();
@@ -84,6 +98,7 @@ class StopwatchController : public QObject {
   SoundPlayer& sounds_;
   const TypingClock& clock_;
   QTimer& timer2_;
+  StopwatchHooks hooks_;
   StopwatchState stopwatch_;
   QMenu* popup_menu2_ = nullptr;
   QAction* tool_button3_ = nullptr;

@@ -152,8 +152,11 @@ void WireEvaluation(TMainForm& form) {
     return choices.work();
   };
   EvaluationCommand& evaluation = form.evaluation();
-  aids.stopwatch().start_evaluation = [&evaluation] {
-    evaluation.JavitasClick();
+  StopwatchHooks& stopwatch = aids.stopwatch().hooks();
+  stopwatch.start_evaluation = [&evaluation] { evaluation.JavitasClick(); };
+  OnlineSession& session = online.session();
+  stopwatch.transfer_running = [&session] {
+    return session.transfer_running();
   };
 }
 
@@ -206,7 +209,7 @@ void UnwireFeatures(TMainForm& form) {
   Empty(form.student_switch().hooks());
   Empty(form.task_series().hooks());
   Empty(form.text_tools().hooks());
-  form.aids().stopwatch().start_evaluation = nullptr;
+  Empty(form.aids().stopwatch().hooks());
   form.documents().SetDialogs(nullptr);
 }
 

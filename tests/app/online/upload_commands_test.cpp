@@ -4,6 +4,7 @@
 
 #include "app/online/upload_commands.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +23,11 @@
 #include "app/online/b_form.h"
 #include "app/online/lw_form.h"
 #include "app/online/online_commands.h"
+#include "app/shell/document_commands.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/typing/writing_aids.h"
 #include "engine/measures/evaluation.h"
 #include "engine/online/channel_texts.h"
 #include "engine/online/down_check.h"
@@ -334,6 +338,76 @@ class UploadCommandsTest : public QObject {
     commands_->password_box = [](const QString&, const QString&) {
       return std::optional<QString>();
     };
+  }
+
+  // A practice package of its own writer, ready in the personal folder.
+  QString StorePackage(const char* writer, const char* id) {
+    const QString package = Folder("personal") + QString::fromUtf8(writer) +
+                            "-" + QString::fromLatin1(id) + ".BIN";
+    std::ofstream out(package.toStdString(), std::ios::binary);
+    out << SamplePackage(writer, id);
+    answer_ = QString::fromUtf8(writer);
+    return package;
+  }
+
+  // The competition's idle end falls due while the upload waits for the
+  // server: it waits for the upload instead of ending the writing under it.
+  void TheIdleEndWaitsForTheUpload() {
+    StorePackage("Ido Ida", "GY-22222222");
+    QTimer& idle = form_->aids().timer2();
+    const int interval = idle.interval();
+    form_->state().competition_mode = true;
+    form_->documents().environment().idle_end_mode = true;
+    form_->state().irregularity_marks.clear();
+    idle.setInterval(1);
+    idle.start();
+    prompter_.Queue(Answer::kYes);
+
+    commands_->UploadItemClick();
+
+    const std::string marks = form_->state().irregularity_marks;
+    idle.stop();
+    idle.setInterval(interval);
+    form_->state().competition_mode = false;
+    form_->documents().environment().idle_end_mode = false;
+    QCOMPARE(marks, std::string());
+    QCOMPARE(Shown().back(), std::string(kManualUploadDoneMessage));
+    QCOMPARE(BoardRows("gyakorlas", "Ido Ida"), 1);
+  }
+
+  // The upload command chosen again while an upload waits for the server
+  // starts nothing: it is disabled, and the channel in use stays.
+  void ASecondUploadWaitsForTheFirst() {
+    StorePackage("Masod Mari", "GY-33333333");
+    QAction* command = form_->ActionNamed(QStringLiteral("UploadItem"));
+    QVERIFY(command->isEnabled());
+    int boxes = 0;
+    const auto input_box = commands_->input_box;
+    commands_->input_box = [&](const QString& caption, const QString& prompt,
+                               const QString& value) {
+      ++boxes;
+      return input_box(caption, prompt, value);
+    };
+    std::optional<bool> enabled_meanwhile;
+    QTimer::singleShot(0, form_.get(), [&] {
+      enabled_meanwhile = command->isEnabled();
+      commands_->UploadItemClick();
+    });
+    prompter_.Queue(Answer::kYes);
+
+    commands_->UploadItemClick();
+
+    commands_->input_box = input_box;
+    QCOMPARE(enabled_meanwhile, std::optional<bool>(false));
+    QCOMPARE(boxes, 1);
+    QCOMPARE(
+        Shown(),
+        (std::vector<std::string>{
+            kManualUploadConfirmPrefix +
+                FromQString(Folder("personal") + "Masod Mari-GY-33333333.BIN"),
+            kManualUploadDoneMessage}));
+    QVERIFY(command->isEnabled());
+    QCOMPARE(BoardRows("gyakorlas", "Masod Mari"), 1);
   }
 
   void ErrorLogsAreListedLastToFirst() {

@@ -20,7 +20,9 @@
 #include "app/shell/document_commands.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
+#include "app/typing/stopwatch_controller.h"
 #include "app/typing/typing_controller.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora {
 namespace {
@@ -80,6 +82,7 @@ QStringList EmptyHooks(TMainForm& form) {
   CollectEmpty("task_series", form.task_series().hooks(), empty);
   CollectEmpty("text_tools", form.text_tools().hooks(), empty);
   CollectEmpty("student_switch", form.student_switch().hooks(), empty);
+  CollectEmpty("stopwatch", form.aids().stopwatch().hooks(), empty);
   return empty;
 }
 
