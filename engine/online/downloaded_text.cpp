@@ -1,6 +1,8 @@
 #include "engine/online/downloaded_text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "engine/online/copy_text_texts.h"
 #include "engine/records/etalon_stream.h"
@@ -52,6 +54,26 @@ std::vector<std::string> LineTable(std::string text, std::size_t mark,
   return table;
 }
 
+// The etalon window's lines: the start mark stands before the text's first
+// line but takes no room in it, so that every line breaks where the
+// typist's line does.
+std::vector<std::string> WindowLines(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  bool marked = false;
+  for (const std::string& paragraph : SplitParagraphs(text)) {
+    const bool mark = !marked && StartsText(paragraph);
+    std::vector<std::string> wrapped =
+        WrapParagraph(std::string_view(paragraph).substr(mark ? 1 : 0), width);
+    if (mark) {
+      wrapped.front().insert(0, "*");
+      marked = true;
+    }
+    lines.insert(lines.end(), std::make_move_iterator(wrapped.begin()),
+                 std::make_move_iterator(wrapped.end()));
+  }
+  return lines;
+}
+
 // Spaces hanging at a line's end take no room.
 int LongestEntry(const std::vector<std::string>& table) {
   int longest = 0;
@@ -78,7 +100,7 @@ EtalonAnalysis AnalyseFlowingEtalon(std::string text, int width) {
 
   a.uses_enter = false;
   a.width = width;
-  a.display_lines = a.scan.display_lines;
+  a.display_lines = WindowLines(text, width);
   a.editor_text = std::move(text);
   a.start_mark_offset = a.editor_text.find('*');
   for (std::size_t k = 0; k < a.display_lines.size(); ++k) {

@@ -22,6 +22,7 @@
 #include "engine/online/package_codec.h"
 #include "engine/records/work_header.h"
 #include "engine/text/cp1250.h"
+#include "engine/text/display_lines.h"
 #include "engine/text/lines.h"
 
 namespace billora {
@@ -165,6 +166,36 @@ TEST(DownloadedText, EverySampleTextTypedFlowingHasNoErrors) {
   }
 }
 
+// The etalon window's lines from the mark on break at the words where the
+// typist's lines break.
+TEST(DownloadedText, TheWindowBreaksTheLinesWhereTheTypistDoes) {
+  const std::vector<SampleText> samples = SampleTexts();
+  ASSERT_EQ(samples.size(), 18u);
+  const auto words_per_line = [](const std::vector<std::string>& lines) {
+    std::vector<std::size_t> lengths;
+    for (const std::string& line : lines) {
+      const std::size_t end = line.find_last_not_of(' ');
+      lengths.push_back(end == std::string::npos ? 0 : end + 1);
+    }
+    return lengths;
+  };
+  for (const SampleText& sample : samples) {
+    for (int width : {65, 75}) {
+      SCOPED_TRACE(sample.name + " at " + std::to_string(width));
+      const EtalonAnalysis e =
+          AnalyseDownloadedText(sample.payload, width).etalon;
+      ASSERT_GE(e.start_mark_line, 1);
+      std::vector<std::string> window(
+          e.display_lines.begin() + e.start_mark_line - 1,
+          e.display_lines.end());
+      ASSERT_EQ(window.front().front(), '*');
+      window.front().erase(0, 1);
+      EXPECT_EQ(words_per_line(window),
+                words_per_line(DisplayLineTexts(sample.typed, width)));
+    }
+  }
+}
+
 TEST(DownloadedText, TitlesKeepTheirLinesAndTheTextFlowsFromTheMark) {
   const DownloadedText text = AnalyseDownloadedText(FixturePayload(), 40);
   const EtalonAnalysis& e = text.etalon;
@@ -186,10 +217,12 @@ TEST(DownloadedText, TitlesKeepTheirLinesAndTheTextFlowsFromTheMark) {
             static_cast<int>(e.display_lines[2].size()) - 1);
   EXPECT_EQ(e.start_mark_offset, e.editor_text.find('*'));
   EXPECT_FALSE(e.start_mark_inserted);
-  // Every display line fits the width; the table lines hold no mark.
+  // Every display line fits the width, the mark aside; the table lines
+  // hold no mark.
   for (const std::string& line : e.display_lines) {
     const std::size_t end = line.find_last_not_of(' ');
-    EXPECT_LE(end == std::string::npos ? 0 : end + 1, 40u) << line;
+    const std::size_t mark = line.front() == '*' ? 1 : 0;
+    EXPECT_LE(end == std::string::npos ? 0 : end + 1 - mark, 40u) << line;
   }
   ASSERT_GE(e.line_table.size(), 3u);
   EXPECT_EQ(e.line_table[2].substr(0, 7), U("A \"régi"));
