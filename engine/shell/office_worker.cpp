@@ -404,6 +404,10 @@ int CountOfficeProcesses(const std::vector<int>& own) {
   for (int pid : ProcessIds()) {
     if (std::find(own.begin(), own.end(), pid) != own.end()) continue;
     std::string base = "/proc/" + std::to_string(pid);
+    // Another account's LibreOffice is not this user's to close.
+    struct stat owner {};
+    if (::stat(base.c_str(), &owner) != 0 || owner.st_uid != ::geteuid())
+      continue;
     // An ended process not yet reaped (a zombie) runs nothing.
     std::string stat = ReadSmallFile(base + "/stat");
     size_t close = stat.rfind(')');

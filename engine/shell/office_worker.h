@@ -92,8 +92,9 @@ class OfficeWorker {
   std::string version_;
 };
 
-// Running processes whose executable name, upper-cased, contains "SOFFICE"
-// (soffice, soffice.bin), less the ones in `own`. Reads /proc.
+// Running processes of this user whose executable name, upper-cased,
+// contains "SOFFICE" (soffice, soffice.bin), less the ones in `own`. Reads
+// /proc.
 int CountOfficeProcesses(const std::vector<int>& own);
 
 }  // namespace billora

@@ -618,5 +618,38 @@ TEST(OfficeWorkerTest, AnEndedOfficeProcessIsNotCounted) {
   EXPECT_EQ(counted, without);
 }
 
+// Another account's LibreOffice is not counted: the user could not close it.
+TEST(OfficeWorkerTest, AnotherUsersOfficeIsNotCounted) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  ScratchFolder folder;
+  std::filesystem::permissions(
+      folder.path(),
+      std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+  std::filesystem::copy_file("/bin/sleep", folder.path() / "soffice");
+  std::filesystem::permissions(folder.path() / "soffice",
+                               std::filesystem::perms::owner_all |
+                                   std::filesystem::perms::others_read |
+                                   std::filesystem::perms::others_exec);
+  const std::string program = folder.Text() + "soffice";
+  pid_t foreign = fork();
+  if (foreign == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+    execl(program.c_str(), "soffice", "60", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(foreign, 0);
+  // Until the child runs the program, it is a copy of this test.
+  for (int wait = 0; wait < 6000 && ProcessName(foreign) != "soffice"; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string name = ProcessName(foreign);
+  const int counted = CountOfficeProcesses({});
+  const int without = CountOfficeProcesses({foreign});
+  kill(foreign, SIGKILL);
+  waitpid(foreign, nullptr, 0);
+  ASSERT_EQ(name, "soffice");
+  EXPECT_EQ(counted, without);
+}
+
 }  // namespace
 }  // namespace billora
