@@ -203,6 +203,10 @@ void OnlineCommands::StartWriting() {
   stopwatch.StopperChangeDisable();
   editor->setReadOnly(false);
   editor->moveCursor(QTextCursor::End);
+  // The countdown's window has just closed: without this the keys, Ctrl+J
+  // among them, go nowhere until the student clicks into the window.
+  form_.widget().activateWindow();
+  form_.widget().raise();
   editor->setFocus();
 }
 

@@ -85,7 +85,8 @@ class OnlinePracticeTest : public QObject {
         answerer, Utf8("Nagy Bálint\n\nBelépés regisztrált felhasználóként")));
     QCOMPARE(form.evaluation().environment().header_form.front(),
              std::string("Nagy B\xE1lint, Kateg\xF3ria: Feln\xF5tt"));
-    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
+    // The writing window is the active one: Ctrl+J reaches it unclicked.
+    QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), 10000);
     QVERIFY(!form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
     QCOMPARE(form.windowTitle(), Utf8("A reggeli piac - Nagy Bálint"));
 
