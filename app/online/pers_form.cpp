@@ -157,9 +157,15 @@ void TPersForm::CheckBtnClick() {
   const std::optional<std::string> line =
       LookUp(directory_, FromQString(azonosito_e_->text()));
   if (!line) {
-    azonosito_e_->clear();
+    // The ID stays to be corrected, and Enter checks it again: an ID
+    // mistyped must not turn into an anonymous entry.
     ClearData();
-    nevtelen_btn_->setFocus();
+    const QString typed = azonosito_e_->text();
+    status_bar1_->setText(
+        typed.isEmpty() ? Utf8("Írja be a PELIKOR-azonosítóját!")
+                        : Utf8("Nincs ilyen PELIKOR-azonosító: ") + typed);
+    azonosito_e_->selectAll();
+    azonosito_e_->setFocus();
     return;
   }
   member_ = SplitMemberLine(*line);

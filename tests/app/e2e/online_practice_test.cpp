@@ -193,9 +193,9 @@ class OnlinePracticeTest : public QObject {
         // A registered ID without its last character is nobody's.
         QTest::keyClicks(form->AzonositoE(), QStringLiteral("PK0000000"));
         form->CheckBtnClick();
-        wrong_id_refused = !form->OkBtn()->isEnabled() &&
-                           form->NevemE()->text().isEmpty() &&
-                           form->AzonositoE()->text().isEmpty();
+        wrong_id_refused =
+            !form->OkBtn()->isEnabled() && form->NevemE()->text().isEmpty() &&
+            form->AzonositoE()->text() == QStringLiteral("PK0000000");
         return false;
       }
       ClickLater(form->NevtelenBtn());

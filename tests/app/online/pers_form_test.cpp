@@ -159,10 +159,34 @@ class PersFormTest : public QObject {
       QCOMPARE(form.focusWidget(), form.OkBtn());
       QVERIFY(form.OkBtn()->isDefault());
     } else {
-      QVERIFY(form.AzonositoE()->text().isEmpty());
+      // Kept to be corrected, and said.
+      QCOMPARE(form.AzonositoE()->text(), typed);
       QVERIFY(recorder.pauses.empty());
-      QCOMPARE(form.focusWidget(), form.NevtelenBtn());
+      QCOMPARE(form.focusWidget(), form.AzonositoE());
+      QCOMPARE(
+          form.StatusBar1()->text(),
+          typed.isEmpty()
+              ? QString::fromUtf8("Írja be a PELIKOR-azonosítóját!")
+              : QString::fromUtf8("Nincs ilyen PELIKOR-azonosító: ") + typed);
     }
+  }
+
+  // Enter after a mistyped ID checks it again; it never enters anonymously.
+  void EnterAfterAWrongIdSignsNobodyIn() {
+    const DirectoryLists directory = OpenDirectory();
+    Recorder recorder;
+    TPersForm form(directory, recorder.Pause());
+    form.show();
+    QTest::keyClicks(form.AzonositoE(), QStringLiteral("PK0000001"));
+    QTest::keyClick(form.AzonositoE(), Qt::Key_Return);
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.AzonositoE()->text(), QStringLiteral("PK0000001"));
+    // Typed over, it finds the member.
+    QTest::keyClicks(form.AzonositoE(), QStringLiteral("PK00000001"));
+    QTest::keyClick(form.AzonositoE(), Qt::Key_Return);
+    QCOMPARE(form.NevemE()->text(), QString::fromUtf8("Tóth Réka"));
   }
 
   void AWrongIdAfterARightOneSignsNobodyIn() {
@@ -300,7 +324,7 @@ class PersFormTest : public QObject {
     QVERIFY(!form.MemberSignedIn());
     QVERIFY(!form.OkBtn()->isEnabled());
     QVERIFY(form.NevemE()->text().isEmpty());
-    QCOMPARE(form.focusWidget(), form.NevtelenBtn());
+    QCOMPARE(form.focusWidget(), form.AzonositoE());
   }
 
   void ASealedLineOpensWithItsId() {
