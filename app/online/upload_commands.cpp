@@ -175,6 +175,7 @@ void UploadCommands::UploadItemClick() {
                                       repeated ? ".bak" : ".dat");
   request.now_text = [] { return DateTimeText(QDateTime::currentDateTime()); };
   if (upload.Send(request) != ManualSendResult::kConfirmed) return;
+  RemoveUploadErrorLogs(package.parent_path(), target.upload_id);
 
   form_.SetPanelText(3, kWholeWorkUploadedText);
   prompter.Inform(kManualUploadDoneMessage);

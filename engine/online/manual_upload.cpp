@@ -250,6 +250,22 @@ std::vector<std::filesystem::path> UploadErrorLogNames(
   return names;
 }
 
+void RemoveUploadErrorLogs(const std::filesystem::path& folder,
+                           std::string_view upload_id) {
+  if (upload_id.empty()) return;
+  const std::string ending = Lower("-" + std::string(upload_id) + ".txt");
+  for (const std::filesystem::path& name : UploadErrorLogNames(folder)) {
+    const std::string lower = Lower(name.string());
+    if (lower.size() < ending.size() ||
+        lower.compare(lower.size() - ending.size(), ending.size(), ending) !=
+            0) {
+      continue;
+    }
+    std::error_code error;
+    std::filesystem::remove(folder / name, error);
+  }
+}
+
 std::string NoErrorLogMessage(std::string_view location) {
   return std::string(location) + kNoErrorLogSuffix;
 }

@@ -132,6 +132,11 @@ class ManualUpload {
 std::vector<std::filesystem::path> UploadErrorLogNames(
     const std::filesystem::path& folder);
 
+// Removes the error logs of `folder` that the upload `upload_id` left when
+// it failed ("…-<upload_id>.txt"): once it got through they tell of nothing.
+void RemoveUploadErrorLogs(const std::filesystem::path& folder,
+                           std::string_view upload_id);
+
 // The error list's box: none found (information) or how many (warning).
 std::string NoErrorLogMessage(std::string_view location);
 std::string ErrorLogCountMessage(std::string_view location, std::size_t count);

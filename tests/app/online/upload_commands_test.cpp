@@ -350,6 +350,26 @@ class UploadCommandsTest : public QObject {
     return package;
   }
 
+  // The error log the failed upload left behind goes once it got through.
+  void ALandedUploadTakesItsErrorLogAlong() {
+    StorePackage("Hiba Hanna", "GY-44444444");
+    const QString log = Folder("personal") +
+                        "_Hiba-20240315_9-10-02_Hiba Hanna-GY-44444444.txt";
+    const QString other =
+        Folder("personal") + "_Hiba-20240315_9-10-02_Kis Anna-GY-55555555.txt";
+    for (const QString& name : {log, other}) {
+      QFile file(name);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    prompter_.Queue(Answer::kYes);
+
+    commands_->UploadItemClick();
+
+    QCOMPARE(Shown().back(), std::string(kManualUploadDoneMessage));
+    QVERIFY(!QFile::exists(log));
+    QVERIFY(QFile::remove(other));
+  }
+
   // The competition's idle end falls due while the upload waits for the
   // server: it waits for the upload instead of ending the writing under it.
   void TheIdleEndWaitsForTheUpload() {

@@ -240,6 +240,26 @@ TEST(UploadErrorLogs, AreTheHibaTextFilesLastToFirst) {
   EXPECT_TRUE(UploadErrorLogNames(folder / "nincs").empty());
 }
 
+TEST(UploadErrorLogs, AnUploadThatGotThroughTakesOnlyItsOwnAlong) {
+  const test::ScratchFolder scratch("billora-hiba");
+  const fs::path& folder = scratch.path();
+  for (const char* name : {"_Hiba-20240315_9-10-02_Kis Anna-GY-1.txt",
+                           "_Hiba-20240316_9-10-02_Kis Anna-GY-1.TXT",
+                           "_Hiba-20240315_9-10-02_Kis Anna-GY-12.txt",
+                           "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt",
+                           "jegyzet-GY-1.txt"}) {
+    std::ofstream(folder / name) << "x";
+  }
+  RemoveUploadErrorLogs(folder, "GY-1");
+  EXPECT_EQ(UploadErrorLogNames(folder),
+            (std::vector<fs::path>{
+                "_Hiba-verseny_20240316_8-00-00_Nagy Bea-AB12CD.txt",
+                "_Hiba-20240315_9-10-02_Kis Anna-GY-12.txt"}));
+  EXPECT_TRUE(fs::exists(folder / "jegyzet-GY-1.txt"));
+  RemoveUploadErrorLogs(folder, "");
+  EXPECT_EQ(UploadErrorLogNames(folder).size(), 2u);
+}
+
 // A package of a practice writing of the sample text, as the program
 // writes it after the evaluation.
 class ManualSendTest : public ::testing::Test {
