@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/cp1250.h"
+#include "server/lib/content/info_pages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
 #include "tests/support/whole_file.h"
@@ -37,6 +38,40 @@ TEST(ContentLoader, SampleContentLoads) {
   EXPECT_EQ(content->category_labels.at("FELN"), "Felnőtt");
   EXPECT_EQ(Cp1250ToUtf8(content->practice[0][1].title),
             "Őszi séta az erdőben");
+  // The consent dialog's two links.
+  for (const char* page :
+       {"/adatkezeles/egyesulet.html", "/adatkezeles/billora.html"}) {
+    ASSERT_TRUE(content->info_pages.contains(page)) << page;
+    EXPECT_NE(content->info_pages.at(page).find("<html"), std::string::npos);
+  }
+}
+
+TEST(ContentLoader, InfoPagesAreNamedPlainlyAndKeptSmall) {
+  struct Case {
+    std::string name;
+    std::size_t bytes;
+    bool loads;
+  };
+  const Case cases[] = {{"rules-2.html", 100, true},
+                        {"Rules.html", 100, false},
+                        {"a b.html", 100, false},
+                        {".html", 100, false},
+                        {"big.html", kMaxInfoPageBytes + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "adatkezeles");
+    WriteWholeFile(folder.path() / "adatkezeles" / c.name,
+                   std::string(c.bytes, 'x'));
+    const auto pages = LoadInfoPages(folder.path());
+    EXPECT_EQ(pages.ok(), c.loads) << (pages ? "" : pages.error());
+    if (pages) {
+      EXPECT_EQ(pages->at("/adatkezeles/" + c.name).size(), c.bytes);
+    }
+  }
+  const ScratchFolder empty;
+  ASSERT_TRUE(LoadInfoPages(empty.path()));
+  EXPECT_TRUE(LoadInfoPages(empty.path())->empty());
 }
 
 TEST(ContentLoader, FaultsNameTheFileAndLine) {

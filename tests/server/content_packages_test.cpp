@@ -126,6 +126,19 @@ TEST_F(ContentPackages, PlainListsAreTheContentFilesInCp1250) {
   }
 }
 
+// The pages the consent dialog's "Megnéz" links open.
+TEST_F(ContentPackages, TheDataHandlingPagesAreServedAsHtml) {
+  for (const char* path :
+       {"/adatkezeles/egyesulet.html", "/adatkezeles/billora.html"}) {
+    const httplib::Result result = Get(path);
+    ASSERT_TRUE(result) << path;
+    EXPECT_EQ(result->status, 200) << path;
+    EXPECT_EQ(result->get_header_value("Content-Type"),
+              "text/html; charset=utf-8");
+    EXPECT_NE(result->body.find("adatkezel"), std::string::npos) << path;
+  }
+}
+
 TEST_F(ContentPackages, EveryListedPracticeTextAndEachCompetitionTextUnpacks) {
   struct Language {
     const char* list;

@@ -47,6 +47,8 @@ struct Content {
   std::vector<ContestantEntry> contestants;
   std::array<std::vector<CopyText>, kLanguageCount> practice;
   std::array<std::optional<CopyText>, kLanguageCount> competition;
+  // The data-handling pages, by request path.
+  std::map<std::string, std::string> info_pages;
 };
 
 }  // namespace billora

@@ -130,6 +130,9 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
       if (!error.empty()) return BundleResult::Failure(error);
     }
   }
+  for (const auto& [path, html] : content.info_pages) {
+    bundle.resources[path] = {html, std::string(kPageType)};
+  }
   bundle.category_labels = content.category_labels;
   return bundle;
 }

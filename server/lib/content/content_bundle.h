@@ -33,6 +33,7 @@ struct ContentBundle {
 inline constexpr std::string_view kPackageType = "application/octet-stream";
 inline constexpr std::string_view kListType =
     "text/plain; charset=windows-1250";
+inline constexpr std::string_view kPageType = "text/html; charset=utf-8";
 
 class MemberKeyring;
 

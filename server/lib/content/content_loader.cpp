@@ -6,6 +6,7 @@
 #include "server/lib/content/category_file.h"
 #include "server/lib/content/content_text.h"
 #include "server/lib/content/copy_text_file.h"
+#include "server/lib/content/info_pages.h"
 #include "server/lib/content/people_files.h"
 #include "server/lib/content/settings_file.h"
 #include "server/lib/http/resource_paths.h"
@@ -191,6 +192,10 @@ ContentResult LoadContent(const fs::path& folder,
       content.competition[i] = std::move(*text);
     }
   }
+
+  Expected<std::map<std::string, std::string>> pages = LoadInfoPages(folder);
+  if (!pages) return ContentResult::Failure(pages.error());
+  content.info_pages = std::move(*pages);
   return content;
 }
 
