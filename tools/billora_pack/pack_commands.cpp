@@ -15,6 +15,7 @@
 #include "engine/online/upload_proof.h"
 #include "engine/text/cp1250.h"
 #include "tools/billora_pack/escaped_bytes.h"
+#include "tools/billora_pack/file_replacement.h"
 
 namespace billora {
 namespace {
@@ -78,7 +79,8 @@ bool ReadPassword(std::string& password) {
 // Writes `line` in place of the line of that ID (or at the end), keeping
 // every other line; the file is replaced whole, never left half-written.
 Expected<void> ReplaceIdLine(const std::filesystem::path& file,
-                             const std::string& id, const std::string& line) {
+                             const std::string& id, const std::string& line,
+                             FileSecrecy secrecy) {
   std::string old_text;
   if (std::filesystem::exists(file) && !ReadFile(file.string(), old_text)) {
     return Error{ErrorKind::kCannotRead, file.string() + ": cannot be read"};
@@ -100,22 +102,7 @@ Expected<void> ReplaceIdLine(const std::filesystem::path& file,
     start = end + 1;
   }
   if (!replaced) text += line + "\n";
-  const std::filesystem::path temporary = file.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      return Error{ErrorKind::kCannotWrite,
-                   temporary.string() + ": cannot be written"};
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    return Error{ErrorKind::kCannotWrite,
-                 file.string() + ": " + error.message()};
-  }
-  return {};
+  return ReplaceFile(file, text, secrecy);
 }
 
 }  // namespace
@@ -128,9 +115,11 @@ int PackCommand(const std::vector<std::string>& args) {
       SplitPackageLines(DecodeTextFile(bytes));
   const Expected<std::string> package = BuildPackage(lines);
   if (!package) return Fail(args[0] + ": " + package.error());
-  std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
-  out << *package;
-  if (!out.flush()) return Fail(args[1] + ": cannot be written");
+  if (const Expected<void> written =
+          ReplaceFile(args[1], *package, FileSecrecy::kPublic);
+      !written) {
+    return Fail(written.error());
+  }
   std::fprintf(stderr, "billora-pack: %zu payload lines, checksum %d\n",
                lines.size(), PackageChecksum(lines));
   return kPackOk;
@@ -215,11 +204,17 @@ int AddContestantCommand(const std::vector<std::string>& args) {
     return Fail("out of memory while hashing");
   }
   const std::string shown_id = Cp1250ToUtf8(id);
-  for (const auto& [file, value] :
-       {std::pair{"contestants.txt", verifier},
-        std::pair{"contestant-keys.txt", HexBytes(key)}}) {
+  struct Written {
+    const char* file;
+    std::string value;
+    FileSecrecy secrecy;
+  };
+  for (const Written& written :
+       {Written{"contestants.txt", verifier, FileSecrecy::kPublic},
+        Written{"contestant-keys.txt", HexBytes(key), FileSecrecy::kSecret}}) {
     const Expected<void> replaced =
-        ReplaceIdLine(folder / file, shown_id, shown_id + " " + value);
+        ReplaceIdLine(folder / written.file, shown_id,
+                      shown_id + " " + written.value, written.secrecy);
     if (!replaced) return Fail(replaced.error());
   }
   std::fprintf(stderr,
