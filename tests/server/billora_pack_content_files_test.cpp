@@ -138,5 +138,54 @@ TEST_F(ContentFiles, NewSecretsArePrivateToTheFoldersOwner) {
   }
 }
 
+TEST_F(ContentFiles, NewContentIsAnEmptyFolderTheServerLoads) {
+  // Made ready for the server's user first, as the guide does.
+  const fs::path content = temp_.path() / "content";
+  fs::create_directories(content);
+  if (RunningAsRoot()) {
+    ASSERT_EQ(::chown(content.c_str(), kOtherUser, kOtherGroup), 0);
+  }
+  const test::ProcessResult made = Run({"new-content", content.string()});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+
+  const Expected<Content> loaded = LoadContent(content, "https://x");
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_TRUE(loaded->contestants.empty());
+  EXPECT_TRUE(loaded->members.empty());
+  EXPECT_FALSE(loaded->category_lines.empty());
+  EXPECT_FALSE(loaded->competition_opens);
+  const std::pair<const char*, mode_t> expected[] = {
+      {"settings.txt", 0644},    {"categories.txt", 0644},
+      {"version.txt", 0644},     {"schools.txt", 0644},
+      {"contestants.txt", 0644}, {"contestant-keys.txt", 0600},
+      {"members.txt", 0600},     {"practice/magyar", 0755},
+      {"competition", 0755},
+  };
+  for (const auto& [name, mode] : expected) {
+    const FileState state = StateOf(content / name);
+    EXPECT_EQ(state.mode, mode) << name << " " << std::oct << state.mode;
+    if (RunningAsRoot()) {
+      EXPECT_EQ(state.owner, kOtherUser) << name;
+    }
+  }
+
+  // Into a folder that holds anything it writes nothing.
+  const std::string settings = test::ReadWholeFile(content / "settings.txt");
+  test::WriteWholeFile(content / "settings.txt", "# the organiser's\n");
+  const test::ProcessResult again = Run({"new-content", content.string()});
+  EXPECT_EQ(again.exit_code, 2);
+  EXPECT_EQ(test::ReadWholeFile(content / "settings.txt"),
+            "# the organiser's\n");
+  // The opening time it describes is one the server takes.
+  const std::size_t example = settings.find("# competition_opens = ");
+  ASSERT_NE(example, std::string::npos);
+  test::WriteWholeFile(
+      content / "settings.txt",
+      settings.substr(example + 2, settings.find('\n', example) - example - 1));
+  const Expected<Content> opening = LoadContent(content, "https://x");
+  ASSERT_TRUE(opening) << opening.error();
+  EXPECT_TRUE(opening->competition_opens);
+}
+
 }  // namespace
 }  // namespace billora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/billora_pack/member_commands.h"
+#include "tools/billora_pack/new_content_command.h"
 #include "tools/billora_pack/pack_commands.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr const char* kUsage =
     "      K: settings (default), directory, contestants, copytext\n"
     "  scramble-address ADDRESS         the stored form (\\xNN escapes)\n"
     "  descramble-address STORED        the plain address\n"
+    "  new-content FOLDER               an empty content folder to start\n"
+    "                                   from, its secrets private\n"
     "  add-contestant FOLDER ID [--force]\n"
     "                                   the ID's verifier line in\n"
     "                                   FOLDER/contestants.txt and its upload\n"
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
   if (command == "seal-members") return billora::SealMembersCommand(args);
   if (command == "add-contestant") return billora::AddContestantCommand(args);
   if (command == "new-password") return billora::NewPasswordCommand(args);
+  if (command == "new-content") return billora::NewContentCommand(args);
   if (command == "bench-password") return billora::BenchPasswordCommand(args);
   std::fputs(kUsage, stderr);
   return billora::kPackError;
