@@ -96,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Check(categories->lines.size() <= billora::kMaxCategories);
   }
   billora::ParseSettings(entries, "http://127.0.0.1:8080", "settings.txt");
+  billora::ParseCompetitionOpens(entries, "settings.txt");
   return 0;
 }

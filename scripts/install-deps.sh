@@ -16,6 +16,8 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n fonts-liberation
   qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3 nginx-light wrk
+  # The nginx tests make their own certificate.
+  openssl
   # The PostgreSQL store: libpq to build, the server for its tests and bench.
   postgresql libpq-dev
   # The window tests run on a virtual X display; the screenshot script drives

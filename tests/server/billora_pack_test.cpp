@@ -156,6 +156,72 @@ TEST_F(BilloraPack, AddContestantWritesTheVerifierAndTheKeyTheClientDerives) {
   EXPECT_EQ(test::ReadWholeFile(content / "contestant-keys.txt"), keys);
 }
 
+TEST_F(BilloraPack, AddContestantRefusesWordsAndSimplePasswordsUnlessForced) {
+  const fs::path content =
+      test::CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path());
+  const std::string list = test::ReadWholeFile(content / "contestants.txt");
+  const std::string keys = test::ReadWholeFile(content / "contestant-keys.txt");
+  const fs::path scratch = temp_.path() / "run";
+  fs::create_directories(scratch);
+  // The walkthrough's own passwords, which fell to a list of fruit, and
+  // two made up without a word.
+  for (const char* weak :
+       {"alma5\n", "korte\n", "szilv\n", "aaaa1\n", "12345\n"}) {
+    const test::ProcessResult refused = test::RunProcessWithInput(
+        BILLORA_PACK_BIN, {"add-contestant", content.string(), "VB2025"},
+        scratch, weak);
+    EXPECT_EQ(refused.exit_code, 2) << weak;
+    EXPECT_NE(refused.err.find("new-password"), std::string::npos)
+        << refused.err;
+  }
+  EXPECT_EQ(test::ReadWholeFile(content / "contestants.txt"), list);
+  EXPECT_EQ(test::ReadWholeFile(content / "contestant-keys.txt"), keys);
+
+  // Forced, the organiser's word stands, and the contestant signs in with it.
+  const test::ProcessResult forced = test::RunProcessWithInput(
+      BILLORA_PACK_BIN,
+      {"add-contestant", content.string(), "VB2025", "--force"}, scratch,
+      "korte\n");
+  ASSERT_EQ(forced.exit_code, 0) << forced.err;
+  EXPECT_NE(forced.err.find("forced"), std::string::npos) << forced.err;
+  const Expected<Content> loaded = LoadContent(content, "http://x");
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(loaded->contestants[1].upload_key,
+            DeriveUploadKey("VB2025", "korte"));
+}
+
+TEST_F(BilloraPack, NewPasswordsAreRandomAndAddContestantTakesThem) {
+  const test::ProcessResult made = Run({"new-password", "50"});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  std::istringstream in(made.out);
+  std::set<std::string> passwords;
+  for (std::string password; std::getline(in, password);) {
+    ASSERT_TRUE(IsValidUtf8(password)) << password;
+    EXPECT_EQ(Utf8ToCp1250(password).size(), 5u) << password;
+    passwords.insert(password);
+  }
+  EXPECT_EQ(passwords.size(), 50u);
+
+  const fs::path content =
+      test::CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path());
+  const fs::path scratch = temp_.path() / "run";
+  const std::string password = *passwords.begin();
+  const test::ProcessResult added = test::RunProcessWithInput(
+      BILLORA_PACK_BIN, {"add-contestant", content.string(), "VD4242"}, scratch,
+      password + "\n");
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  const Expected<Content> loaded = LoadContent(content, "http://x");
+  ASSERT_TRUE(loaded) << loaded.error();
+  ASSERT_EQ(loaded->contestants.size(), 4u);
+  const std::vector<std::string> line = {"VD4242 " +
+                                         loaded->contestants[3].password_hash};
+  EXPECT_TRUE(ContestantAdmitted(line, "VD4242", Utf8ToCp1250(password)));
+
+  for (const char* wrong : {"0", "x", "1000001"}) {
+    EXPECT_EQ(Run({"new-password", wrong}).exit_code, 2) << wrong;
+  }
+}
+
 // The key lines of member-keys.txt by ID (the ID, one space and the rest).
 std::map<std::string, std::string> KeyLines(const fs::path& file) {
   std::map<std::string, std::string> lines;

@@ -40,8 +40,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kSite = fs::path(BILLORA_SAMPLE_CONTENT).parent_path() /
-                       "deploy" / "nginx-billora.conf";
+const fs::path kDeploy =
+    fs::path(BILLORA_SAMPLE_CONTENT).parent_path() / "deploy";
+const fs::path kTlsSite = kDeploy / "nginx-billora.conf";
+const fs::path kHttpSite = kDeploy / "nginx-billora-http.conf";
+const fs::path kRenewalHook = kDeploy / "certbot-reload-nginx";
 
 std::string FindProgram(const std::string& name) {
   std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
@@ -87,6 +90,89 @@ bool ReplaceAll(std::string& text, const std::string& from,
   return found == times;
 }
 
+// The plain-HTTP site on `http_port`, the challenges from `webroot`.
+std::string HttpSite(int http_port, const fs::path& webroot) {
+  std::string site = ReadWholeFile(kHttpSite);
+  EXPECT_FALSE(site.empty()) << kHttpSite;
+  ReplaceAll(site, "listen [::]:80;\n", "", 1);
+  ReplaceAll(site, "listen 80;",
+             "listen 127.0.0.1:" + std::to_string(http_port) + ";", 1);
+  ReplaceAll(site, "root /var/www/letsencrypt;",
+             "root " + webroot.string() + ";", 1);
+  return site;
+}
+
+// The TLS site on `https_port` in front of the server on `server_port`,
+// with the certificate certbot's live folder would hold in `live`.
+std::string TlsSite(int https_port, int server_port, const fs::path& live) {
+  std::string site = ReadWholeFile(kTlsSite);
+  EXPECT_FALSE(site.empty()) << kTlsSite;
+  ReplaceAll(site, "listen [::]:443 ssl http2;\n", "", 1);
+  ReplaceAll(site, "listen 443 ssl http2;",
+             "listen 127.0.0.1:" + std::to_string(https_port) + " ssl http2;",
+             1);
+  ReplaceAll(site, "server 127.0.0.1:8077;",
+             "server 127.0.0.1:" + std::to_string(server_port) + ";", 1);
+  ReplaceAll(site, "/etc/letsencrypt/live/billora.example.org/",
+             live.string() + "/", 2);
+  return site;
+}
+
+// nginx's own configuration in `prefix`, everything it writes kept there,
+// with the sites `prefix`/sites-enabled/* as Debian's nginx.conf has them.
+void WriteNginxConf(const fs::path& prefix) {
+  fs::create_directories(prefix / "temp");
+  fs::create_directories(prefix / "sites-enabled");
+  fs::permissions(prefix / "temp", fs::perms::all);
+  const std::string p = prefix.string();
+  WriteWholeFile(prefix / "nginx.conf",
+                 "worker_processes 1;\n"
+                 "pid " +
+                     p +
+                     "/nginx.pid;\n"
+                     "error_log " +
+                     p +
+                     "/error.log warn;\n"
+                     "events { worker_connections 256; }\n"
+                     "http {\n"
+                     "  access_log off;\n"
+                     "  client_body_temp_path " +
+                     p +
+                     "/temp/body;\n"
+                     "  proxy_temp_path " +
+                     p +
+                     "/temp/proxy;\n"
+                     "  fastcgi_temp_path " +
+                     p +
+                     "/temp/fastcgi;\n"
+                     "  uwsgi_temp_path " +
+                     p +
+                     "/temp/uwsgi;\n"
+                     "  scgi_temp_path " +
+                     p +
+                     "/temp/scgi;\n"
+                     "  include " +
+                     p +
+                     "/sites-enabled/*;\n"
+                     "}\n");
+}
+
+// A self-made certificate for 127.0.0.1 named `name`, as fullchain.pem and
+// privkey.pem in `live`.
+ProcessResult MakeCertificate(const std::string& openssl, const fs::path& live,
+                              const std::string& name,
+                              const fs::path& scratch) {
+  fs::create_directories(live);
+  return RunProcess(
+      openssl,
+      {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+       "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
+       "/CN=" + name, "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
+       "-keyout", (live / "privkey.pem").string(), "-out",
+       (live / "fullchain.pem").string()},
+      scratch);
+}
+
 struct CurlAnswer {
   int status = 0;  // 0: no answer
   std::string body;
@@ -118,17 +204,10 @@ class NginxInFront : public testing::Test {
                                       fs::perms::others_exec);
     scratch_ = temp_.path() / "scratch";
     fs::create_directories(scratch_);
-    cert_ = temp_.path() / "tls" / "cert.pem";
-    const fs::path key = temp_.path() / "tls" / "key.pem";
-    fs::create_directories(cert_.parent_path());
+    const fs::path live = temp_.path() / "tls";
+    cert_ = live / "fullchain.pem";
     const ProcessResult made =
-        RunProcess(openssl,
-                   {"req", "-x509", "-newkey", "ec", "-pkeyopt",
-                    "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
-                    "-subj", "/CN=billora test", "-addext",
-                    "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout",
-                    key.string(), "-out", cert_.string()},
-                   scratch_);
+        MakeCertificate(openssl, live, "billora test", scratch_);
     ASSERT_EQ(made.exit_code, 0) << made.err;
 
     http_port_ = FreePort();
@@ -146,63 +225,13 @@ class NginxInFront : public testing::Test {
                                  "127.0.0.1"}});
     ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
 
-    std::string site = ReadWholeFile(kSite);
-    ASSERT_FALSE(site.empty()) << kSite;
-    const std::string http = "127.0.0.1:" + std::to_string(http_port_);
-    const std::string https = "127.0.0.1:" + std::to_string(https_port_);
-    ASSERT_TRUE(ReplaceAll(site, "listen [::]:80;\n", "", 1));
-    ASSERT_TRUE(ReplaceAll(site, "listen [::]:443 ssl http2;\n", "", 1));
-    ASSERT_TRUE(ReplaceAll(site, "listen 80;", "listen " + http + ";", 1));
-    ASSERT_TRUE(ReplaceAll(site, "listen 443 ssl http2;",
-                           "listen " + https + " ssl http2;", 1));
-    ASSERT_TRUE(ReplaceAll(
-        site, "server 127.0.0.1:8077;",
-        "server 127.0.0.1:" + std::to_string(server_->port()) + ";", 1));
-    ASSERT_TRUE(ReplaceAll(
-        site, "/etc/letsencrypt/live/billora.example.org/fullchain.pem",
-        cert_.string(), 1));
-    ASSERT_TRUE(ReplaceAll(
-        site, "/etc/letsencrypt/live/billora.example.org/privkey.pem",
-        key.string(), 1));
-    ASSERT_TRUE(ReplaceAll(site, "root /var/www/letsencrypt;",
-                           "root " + (temp_.path() / "acme").string() + ";",
-                           1));
-
     const fs::path prefix = temp_.path() / "nginx";
-    fs::create_directories(prefix / "temp");
-    fs::permissions(prefix / "temp", fs::perms::all);
-    WriteWholeFile(prefix / "billora.conf", site);
+    WriteNginxConf(prefix);
+    WriteWholeFile(prefix / "sites-enabled" / "billora-http",
+                   HttpSite(http_port_, temp_.path() / "acme"));
+    WriteWholeFile(prefix / "sites-enabled" / "billora",
+                   TlsSite(https_port_, server_->port(), live));
     const std::string p = prefix.string();
-    WriteWholeFile(prefix / "nginx.conf",
-                   "worker_processes 1;\n"
-                   "pid " +
-                       p +
-                       "/nginx.pid;\n"
-                       "error_log " +
-                       p +
-                       "/error.log warn;\n"
-                       "events { worker_connections 256; }\n"
-                       "http {\n"
-                       "  access_log off;\n"
-                       "  client_body_temp_path " +
-                       p +
-                       "/temp/body;\n"
-                       "  proxy_temp_path " +
-                       p +
-                       "/temp/proxy;\n"
-                       "  fastcgi_temp_path " +
-                       p +
-                       "/temp/fastcgi;\n"
-                       "  uwsgi_temp_path " +
-                       p +
-                       "/temp/uwsgi;\n"
-                       "  scgi_temp_path " +
-                       p +
-                       "/temp/scgi;\n"
-                       "  include " +
-                       p +
-                       "/billora.conf;\n"
-                       "}\n");
     error_log_ = prefix / "error.log";
     nginx_process_ = std::make_unique<BackgroundProcess>();
     nginx_process_->Start(
@@ -449,6 +478,144 @@ TEST_F(NginxInFront, UploadPostsOfOneAddressAreLimitedButPageLoadsAreNot) {
   EXPECT_GT(limited, 0);
   EXPECT_TRUE(std::all_of(posts.begin(), posts.begin() + 60,
                           [](int status) { return status == 400; }));
+}
+
+// The guide's order on a fresh machine: the plain-HTTP site alone (no
+// certificate yet), the certificate through its challenge folder, then the
+// TLS site; at a renewal the deploy hook reloads nginx. A self-made
+// certificate stands in for certbot's.
+class DeployByTheGuide : public testing::Test {
+ protected:
+  void SetUp() override {
+    nginx_ = FindProgram("nginx");
+    curl_ = FindProgram("curl");
+    openssl_ = FindProgram("openssl");
+    if (nginx_.empty() || curl_.empty() || openssl_.empty()) {
+      GTEST_SKIP() << "needs nginx, curl and openssl "
+                      "(scripts/install-deps.sh installs them)";
+    }
+    // nginx's workers run as nobody when nginx is started as root.
+    fs::permissions(temp_.path(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec |
+                                      fs::perms::others_read |
+                                      fs::perms::others_exec);
+    scratch_ = temp_.path() / "scratch";
+    fs::create_directories(scratch_);
+    prefix_ = temp_.path() / "nginx";
+    live_ = temp_.path() / "letsencrypt" / "live" / "billora.example.org";
+    webroot_ = temp_.path() / "www" / "letsencrypt";
+    http_port_ = FreePort();
+    do {
+      https_port_ = FreePort();
+    } while (https_port_ == http_port_);
+  }
+
+  ProcessResult Nginx(std::vector<std::string> args) {
+    args.insert(args.end(), {"-p", prefix_.string(), "-c",
+                             (prefix_ / "nginx.conf").string()});
+    return RunProcess(nginx_, args, scratch_);
+  }
+
+  // The status of `url`, trusting only the certificate now in `live_`.
+  int Status(const std::string& url) {
+    const ProcessResult run =
+        RunProcess(curl_,
+                   {"-sS", "--max-time", "10", "--cacert",
+                    (live_ / "fullchain.pem").string(), "-o",
+                    (scratch_ / "body").string(), "-w", "%{http_code}", url},
+                   scratch_);
+    return run.exit_code == 0 ? std::atoi(run.out.c_str()) : 0;
+  }
+
+  // Waits (nginx starting, a reload taking over) for `url` to answer
+  // `status`.
+  bool Answers(const std::string& url, int status) {
+    for (int i = 0; i < 200; ++i) {
+      if (Status(url) == status) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  ScratchFolder temp_{"billora-server-test"};
+  fs::path scratch_;
+  fs::path prefix_;
+  fs::path live_;
+  fs::path webroot_;
+  std::string nginx_;
+  std::string curl_;
+  std::string openssl_;
+  int http_port_ = 0;
+  int https_port_ = 0;
+};
+
+TEST_F(DeployByTheGuide, PlainHttpFirstThenTheCertificateThenTlsAndRenewals) {
+  const std::unique_ptr<ServerProcess> server = StartFreshServer(
+      BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT, temp_.path() / "server");
+  ASSERT_TRUE(server->Running()) << server->ErrorOutput();
+  const std::string http = "http://127.0.0.1:" + std::to_string(http_port_);
+  const std::string https = "https://127.0.0.1:" + std::to_string(https_port_);
+
+  // The plain-HTTP site alone: nginx takes it without any certificate and
+  // answers the challenge over plain HTTP.
+  WriteNginxConf(prefix_);
+  WriteWholeFile(prefix_ / "sites-enabled" / "billora-http",
+                 HttpSite(http_port_, webroot_));
+  const ProcessResult plain_checked = Nginx({"-t"});
+  ASSERT_EQ(plain_checked.exit_code, 0) << plain_checked.err;
+  BackgroundProcess nginx;
+  ASSERT_TRUE(
+      nginx.Start({nginx_, "-p", prefix_.string(), "-c",
+                   (prefix_ / "nginx.conf").string(), "-g", "daemon off;"},
+                  scratch_ / "nginx.out", scratch_ / "nginx.out"));
+  const fs::path token = webroot_ / ".well-known" / "acme-challenge" / "t0k3n";
+  WriteWholeFile(token, "t0k3n.thumbprint");
+  ASSERT_TRUE(Answers(http + "/.well-known/acme-challenge/t0k3n", 200))
+      << ReadWholeFile(scratch_ / "nginx.out");
+  EXPECT_EQ(ReadWholeFile(scratch_ / "body"), "t0k3n.thumbprint");
+  EXPECT_EQ(Status(http + "/bq/g.bin"), 308);
+
+  // The TLS site before its certificate exists fails the check: that is
+  // why it comes last.
+  WriteWholeFile(prefix_ / "sites-enabled" / "billora",
+                 TlsSite(https_port_, server->port(), live_));
+  const ProcessResult too_early = Nginx({"-t"});
+  EXPECT_NE(too_early.exit_code, 0);
+  EXPECT_NE(too_early.err.find("fullchain.pem"), std::string::npos)
+      << too_early.err;
+
+  // certbot has left the certificate: check, reload, and the site serves.
+  ASSERT_EQ(
+      MakeCertificate(openssl_, live_, "billora first", scratch_).exit_code, 0);
+  const ProcessResult checked = Nginx({"-t"});
+  ASSERT_EQ(checked.exit_code, 0) << checked.err;
+  ASSERT_EQ(Nginx({"-s", "reload"}).exit_code, 0);
+  ASSERT_TRUE(Answers(https + "/bq/lista.txt270", 200))
+      << ReadWholeFile(prefix_ / "error.log");
+
+  // A renewal replaces the files; nginx serves the old certificate until
+  // the deploy hook reloads it (systemctl reload nginx, here the same
+  // reload of this test's nginx).
+  ASSERT_EQ(access(kRenewalHook.c_str(), X_OK), 0) << kRenewalHook;
+  ASSERT_EQ(
+      MakeCertificate(openssl_, live_, "billora renewed", scratch_).exit_code,
+      0);
+  EXPECT_EQ(Status(https + "/bq/lista.txt270"), 0);
+  const fs::path shims = temp_.path() / "shims";
+  WriteWholeFile(shims / "systemctl",
+                 "#!/bin/sh\n"
+                 "[ \"$*\" = \"reload nginx\" ] || exit 1\n"
+                 "exec " +
+                     nginx_ + " -p " + prefix_.string() + " -c " +
+                     (prefix_ / "nginx.conf").string() + " -s reload\n");
+  fs::permissions(shims / "systemctl", fs::perms::owner_all);
+  const std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", (shims.string() + ":" + path).c_str(), 1);
+  const ProcessResult hook = RunProcess(kRenewalHook.string(), {}, scratch_);
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(hook.exit_code, 0) << hook.err;
+  EXPECT_TRUE(Answers(https + "/bq/lista.txt270", 200))
+      << ReadWholeFile(prefix_ / "error.log");
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ const std::vector<Option> kOptions = {
     {"--trusted-proxy", "::ffff:127.0.0.1", "localhost"},
 };
 
+// Options that take no value.
+const std::vector<std::string> kFlags = {"--allow-sample-contestants"};
+
 std::set<std::string> OptionsOfTheUsage() {
   const std::string usage = kServerUsage;
   const std::regex option("--[a-z-]+");
@@ -57,6 +60,7 @@ std::set<std::string> OptionsOfTheUsage() {
 TEST(ServerOptions, TheUsageNamesEveryOptionTakenAndNoOther) {
   std::set<std::string> taken;
   for (const Option& option : kOptions) taken.insert(option.name);
+  taken.insert(kFlags.begin(), kFlags.end());
   EXPECT_EQ(OptionsOfTheUsage(), taken);
 }
 
@@ -82,9 +86,12 @@ TEST(ServerOptions, ValuesReachTheConfiguration) {
     args.insert(args.end(), {option.name, option.good});
   }
   args.insert(args.end(), {"--trusted-proxy", "10.0.0.7"});
+  EXPECT_FALSE(ParseServerOptions(args)->config.allow_sample_contestants);
+  args.insert(args.end(), kFlags.begin(), kFlags.end());
   const auto command = ParseServerOptions(args);
   ASSERT_TRUE(command) << command.error();
   const ServerConfig& config = command->config;
+  EXPECT_TRUE(config.allow_sample_contestants);
   EXPECT_EQ(config.content_folder, "/srv/billora");
   EXPECT_EQ(config.database_path, "postgresql://billora@localhost/billora");
   EXPECT_EQ(config.host, "127.0.0.1");
@@ -102,6 +109,16 @@ TEST(ServerOptions, ValuesReachTheConfiguration) {
   EXPECT_EQ(config.body_deadline, std::chrono::milliseconds(20000));
   EXPECT_EQ(config.trusted_proxies,
             (std::vector<std::string>{"::ffff:127.0.0.1", "10.0.0.7"}));
+}
+
+TEST(ServerOptions, AnIpv6ListenAddressIsTakenWithOrWithoutBrackets) {
+  for (const char* listen : {"::1:8077", "[::1]:8077"}) {
+    const auto command =
+        ParseServerOptions({"--content", "c", "--db", "d", "--listen", listen});
+    ASSERT_TRUE(command) << listen << ": " << command.error();
+    EXPECT_EQ(command->config.host, "::1") << listen;
+    EXPECT_EQ(command->config.port, 8077) << listen;
+  }
 }
 
 TEST(ServerOptions, RefusesWhatItDoesNotKnowAndWhatNoClientCouldReach) {

@@ -17,8 +17,8 @@ namespace {
 
 // The child's process id, or -1 when it could not be started.
 pid_t Spawn(const std::vector<std::string>& args,
-            const std::filesystem::path& out,
-            const std::filesystem::path& err) {
+            const std::filesystem::path& out, const std::filesystem::path& err,
+            const std::filesystem::path& in) {
   std::vector<char*> argv;
   for (const std::string& arg : args) {
     argv.push_back(const_cast<char*>(arg.c_str()));
@@ -27,8 +27,8 @@ pid_t Spawn(const std::vector<std::string>& args,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null",
-                                   O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY,
+                                   0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (err == out) {
@@ -52,16 +52,19 @@ int ExitCode(int status) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::string& program,
-                         const std::vector<std::string>& args,
-                         const std::filesystem::path& scratch) {
+namespace {
+
+ProcessResult RunWith(const std::string& program,
+                      const std::vector<std::string>& args,
+                      const std::filesystem::path& scratch,
+                      const std::filesystem::path& in_path) {
   const std::filesystem::path out_path = scratch / "stdout.txt";
   const std::filesystem::path err_path = scratch / "stderr.txt";
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
 
   ProcessResult result;
-  const pid_t pid = Spawn(all, out_path, err_path);
+  const pid_t pid = Spawn(all, out_path, err_path, in_path);
   if (pid < 0) return result;
   int status = 0;
   if (waitpid(pid, &status, 0) == pid) result.exit_code = ExitCode(status);
@@ -70,13 +73,30 @@ ProcessResult RunProcess(const std::string& program,
   return result;
 }
 
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program,
+                         const std::vector<std::string>& args,
+                         const std::filesystem::path& scratch) {
+  return RunWith(program, args, scratch, "/dev/null");
+}
+
+ProcessResult RunProcessWithInput(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::filesystem::path& scratch,
+                                  const std::string& input) {
+  const std::filesystem::path in_path = scratch / "stdin.txt";
+  WriteWholeFile(in_path, input);
+  return RunWith(program, args, scratch, in_path);
+}
+
 BackgroundProcess::~BackgroundProcess() { Stop(); }
 
 bool BackgroundProcess::Start(const std::vector<std::string>& args,
                               const std::filesystem::path& out,
                               const std::filesystem::path& err) {
   Kill();
-  pid_ = Spawn(args, out, err);
+  pid_ = Spawn(args, out, err, "/dev/null");
   return pid_ > 0;
 }
 

@@ -25,6 +25,13 @@ ProcessResult RunProcess(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::filesystem::path& scratch);
 
+// The same with `input` as the program's standard input (through
+// stdin.txt in `scratch`).
+ProcessResult RunProcessWithInput(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::filesystem::path& scratch,
+                                  const std::string& input);
+
 // A program running beside the test, stopped with the object unless it was
 // ended before. Stopped rather than killed: a program with workers of its
 // own (nginx) ends them only when asked.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/billora_pack/member_commands.h"
+#include "tools/billora_pack/new_content_command.h"
 #include "tools/billora_pack/pack_commands.h"
 
 namespace {
@@ -19,11 +20,18 @@ constexpr const char* kUsage =
     "      K: settings (default), directory, contestants, copytext\n"
     "  scramble-address ADDRESS         the stored form (\\xNN escapes)\n"
     "  descramble-address STORED        the plain address\n"
-    "  add-contestant FOLDER ID         the ID's verifier line in\n"
+    "  new-content FOLDER               an empty content folder to start\n"
+    "                                   from, its secrets private\n"
+    "  add-contestant FOLDER ID [--force]\n"
+    "                                   the ID's verifier line in\n"
     "                                   FOLDER/contestants.txt and its upload\n"
     "                                   key in FOLDER/contestant-keys.txt, "
     "from\n"
-    "                                   the password on standard input\n"
+    "                                   the password on standard input; a\n"
+    "                                   word or a simple password is refused\n"
+    "                                   unless forced\n"
+    "  new-password [COUNT]             COUNT random contestant passwords:\n"
+    "                                   5 of 64 characters, 30 bits\n"
     "  hash-password                    argon2id verifier of the password on\n"
     "                                   standard input\n"
     "  bench-password                   time one verifier check, one\n"
@@ -66,6 +74,8 @@ int main(int argc, char** argv) {
   if (command == "add-member") return billora::AddMemberCommand(args);
   if (command == "seal-members") return billora::SealMembersCommand(args);
   if (command == "add-contestant") return billora::AddContestantCommand(args);
+  if (command == "new-password") return billora::NewPasswordCommand(args);
+  if (command == "new-content") return billora::NewContentCommand(args);
   if (command == "bench-password") return billora::BenchPasswordCommand(args);
   std::fputs(kUsage, stderr);
   return billora::kPackError;

@@ -1,9 +1,6 @@
 #include "tools/billora_pack/member_commands.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -23,6 +20,7 @@
 #include "server/lib/content/member_key_file.h"
 #include "server/lib/content/member_keyring.h"
 #include "server/lib/content/people_files.h"
+#include "tools/billora_pack/file_replacement.h"
 #include "tools/billora_pack/pack_commands.h"
 
 namespace billora {
@@ -36,48 +34,6 @@ constexpr unsigned long kMaxIdsAtOnce = 100000;
 int Fail(const std::string& message) {
   std::fprintf(stderr, "billora-pack: %s\n", message.c_str());
   return kPackError;
-}
-
-// Writes `text` to `file` through a temporary file in the same folder, so
-// the file is either the old one or the new one whole. `mode` for a new
-// temporary (0600 for secrets).
-Expected<void> WriteAtomically(const fs::path& file, const std::string& text,
-                               mode_t mode) {
-  const fs::path temporary = file.string() + ".new";
-  ::unlink(temporary.c_str());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
-  if (fd < 0) {
-    return Error{ErrorKind::kCannotWrite,
-                 temporary.string() + ": cannot be written"};
-  }
-  ::fchmod(fd, mode);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const bool complete = written == text.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!complete) {
-    ::unlink(temporary.c_str());
-    return Error{ErrorKind::kCannotWrite,
-                 temporary.string() + ": cannot be written"};
-  }
-  std::error_code error;
-  fs::rename(temporary, file, error);
-  if (error) {
-    ::unlink(temporary.c_str());
-    return Error{ErrorKind::kCannotWrite,
-                 file.string() + ": " + error.message()};
-  }
-  return {};
-}
-
-// The mode a rewritten file keeps: the old file's, else `fallback`.
-mode_t ModeToKeep(const fs::path& file, mode_t fallback) {
-  struct stat info {};
-  return ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : fallback;
 }
 
 bool TakePrefix(std::vector<std::string>& args, std::string& prefix) {
@@ -134,8 +90,8 @@ int SealMembers(const fs::path& folder) {
   const std::size_t kept = ids.size() - *derived;
   const std::size_t dropped = stored.keys.size() - kept;
   const MemberKeyFile written{stored.limits, keyring.keys()};
-  if (const Expected<void> saved =
-          WriteAtomically(key_file, FormatMemberKeyFile(written), 0600);
+  if (const Expected<void> saved = ReplaceFile(
+          key_file, FormatMemberKeyFile(written), FileSecrecy::kSecret);
       !saved) {
     return Fail(saved.error());
   }
@@ -212,10 +168,9 @@ int AddMemberCommand(const std::vector<std::string>& given) {
     if (!text.empty() && text.back() != '\n') text += '\n';
   }
   text += line + "\n";
-  // The member list holds every member's ID, the sign-in credential: it
-  // keeps the protection the organiser gave it, and a new one is private.
+  // The member list holds every member's ID, the sign-in credential.
   if (const Expected<void> saved =
-          WriteAtomically(file, text, ModeToKeep(file, 0600));
+          ReplaceFile(file, text, FileSecrecy::kSecret);
       !saved) {
     return Fail(saved.error());
   }

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +16,9 @@
 #include "engine/online/package_soundness.h"
 #include "engine/online/upload_proof.h"
 #include "engine/text/cp1250.h"
+#include "server/lib/content/contestant_passwords.h"
 #include "tools/billora_pack/escaped_bytes.h"
+#include "tools/billora_pack/file_replacement.h"
 
 namespace billora {
 namespace {
@@ -22,6 +26,9 @@ namespace {
 // Packages and their texts are small; this only keeps a wrong argument
 // (a disk image, a device) from being read whole.
 constexpr std::streamsize kMaxFileBytes = 32 * 1024 * 1024;
+// Far more than any competition has contestants; keeps a typo from looping
+// long.
+constexpr unsigned long kMostPasswordsAtOnce = 1000000;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "billora-pack: %s\n", message.c_str());
@@ -78,7 +85,8 @@ bool ReadPassword(std::string& password) {
 // Writes `line` in place of the line of that ID (or at the end), keeping
 // every other line; the file is replaced whole, never left half-written.
 Expected<void> ReplaceIdLine(const std::filesystem::path& file,
-                             const std::string& id, const std::string& line) {
+                             const std::string& id, const std::string& line,
+                             FileSecrecy secrecy) {
   std::string old_text;
   if (std::filesystem::exists(file) && !ReadFile(file.string(), old_text)) {
     return Error{ErrorKind::kCannotRead, file.string() + ": cannot be read"};
@@ -100,22 +108,7 @@ Expected<void> ReplaceIdLine(const std::filesystem::path& file,
     start = end + 1;
   }
   if (!replaced) text += line + "\n";
-  const std::filesystem::path temporary = file.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      return Error{ErrorKind::kCannotWrite,
-                   temporary.string() + ": cannot be written"};
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    return Error{ErrorKind::kCannotWrite,
-                 file.string() + ": " + error.message()};
-  }
-  return {};
+  return ReplaceFile(file, text, secrecy);
 }
 
 }  // namespace
@@ -128,9 +121,11 @@ int PackCommand(const std::vector<std::string>& args) {
       SplitPackageLines(DecodeTextFile(bytes));
   const Expected<std::string> package = BuildPackage(lines);
   if (!package) return Fail(args[0] + ": " + package.error());
-  std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
-  out << *package;
-  if (!out.flush()) return Fail(args[1] + ": cannot be written");
+  if (const Expected<void> written =
+          ReplaceFile(args[1], *package, FileSecrecy::kPublic);
+      !written) {
+    return Fail(written.error());
+  }
   std::fprintf(stderr, "billora-pack: %zu payload lines, checksum %d\n",
                lines.size(), PackageChecksum(lines));
   return kPackOk;
@@ -193,9 +188,14 @@ int HashPasswordCommand(const std::vector<std::string>& args) {
   return kPackOk;
 }
 
-int AddContestantCommand(const std::vector<std::string>& args) {
+int AddContestantCommand(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
+  const auto force_at = std::find(args.begin(), args.end(), "--force");
+  const bool force = force_at != args.end();
+  if (force) args.erase(force_at);
   if (args.size() != 2) {
-    return Fail("add-contestant wants CONTENT-FOLDER ID, password on stdin");
+    return Fail(
+        "add-contestant wants CONTENT-FOLDER ID [--force], password on stdin");
   }
   const std::filesystem::path folder = args[0];
   const std::string id = IsValidUtf8(args[1]) ? Utf8ToCp1250(args[1]) : args[1];
@@ -208,6 +208,19 @@ int AddContestantCommand(const std::vector<std::string>& args) {
     sodium_memzero(password.data(), password.size());
     return Fail("the contestant password must be 5 characters");
   }
+  if (const PasswordWeakness weakness =
+          ContestantPasswordWeakness(password, id);
+      weakness != PasswordWeakness::kNone) {
+    const std::string why(PasswordWeaknessText(weakness));
+    if (!force) {
+      sodium_memzero(password.data(), password.size());
+      return Fail("the password is refused: " + why +
+                  "; billora-pack new-password makes a strong one, "
+                  "--force takes this one as it is");
+    }
+    std::fprintf(stderr, "billora-pack: taken as forced, although %s\n",
+                 why.c_str());
+  }
   const std::string verifier = ContestantVerifier(password);
   const std::string key = DeriveUploadKey(id, password);
   sodium_memzero(password.data(), password.size());
@@ -215,17 +228,45 @@ int AddContestantCommand(const std::vector<std::string>& args) {
     return Fail("out of memory while hashing");
   }
   const std::string shown_id = Cp1250ToUtf8(id);
-  for (const auto& [file, value] :
-       {std::pair{"contestants.txt", verifier},
-        std::pair{"contestant-keys.txt", HexBytes(key)}}) {
+  struct Written {
+    const char* file;
+    std::string value;
+    FileSecrecy secrecy;
+  };
+  for (const Written& written :
+       {Written{"contestants.txt", verifier, FileSecrecy::kPublic},
+        Written{"contestant-keys.txt", HexBytes(key), FileSecrecy::kSecret}}) {
     const Expected<void> replaced =
-        ReplaceIdLine(folder / file, shown_id, shown_id + " " + value);
+        ReplaceIdLine(folder / written.file, shown_id,
+                      shown_id + " " + written.value, written.secrecy);
     if (!replaced) return Fail(replaced.error());
   }
   std::fprintf(stderr,
                "billora-pack: %s written to contestants.txt (published) and "
                "contestant-keys.txt (keep it on the server only)\n",
                shown_id.c_str());
+  return kPackOk;
+}
+
+int NewPasswordCommand(const std::vector<std::string>& args) {
+  unsigned long count = 1;
+  if (args.size() > 1) return Fail("new-password wants [COUNT]");
+  if (args.size() == 1) {
+    const auto [end, error] =
+        std::from_chars(args[0].data(), args[0].data() + args[0].size(), count);
+    if (error != std::errc() || end != args[0].data() + args[0].size() ||
+        count == 0 || count > kMostPasswordsAtOnce) {
+      return Fail("COUNT must be a number from 1 to " +
+                  std::to_string(kMostPasswordsAtOnce));
+    }
+  }
+  for (unsigned long i = 0; i < count; ++i) {
+    Expected<std::string> password = NewContestantPassword();
+    if (!password) return Fail(password.error());
+    std::cout << Cp1250ToUtf8(*password) << '\n';
+    sodium_memzero(password->data(), password->size());
+  }
+  std::cout.flush();
   return kPackOk;
 }
 

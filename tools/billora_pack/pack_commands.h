@@ -17,10 +17,14 @@ int UnpackCommand(const std::vector<std::string>& args, bool print_payload);
 int ScrambleAddressCommand(const std::vector<std::string>& args);
 int DescrambleAddressCommand(const std::vector<std::string>& args);
 int HashPasswordCommand(const std::vector<std::string>& args);
-// CONTENT-FOLDER ID, the password on standard input: writes the ID's line
-// of contestants.txt (the published verifier) and of contestant-keys.txt
-// (the upload key only the server keeps), replacing an earlier line.
+// CONTENT-FOLDER ID [--force], the password on standard input: writes the
+// ID's line of contestants.txt (the published verifier) and of
+// contestant-keys.txt (the upload key only the server keeps), replacing an
+// earlier line. A weak password (contestant_passwords.h) is refused unless
+// forced.
 int AddContestantCommand(const std::vector<std::string>& args);
+// [COUNT]: COUNT (default 1) new random contestant passwords, one a line.
+int NewPasswordCommand(const std::vector<std::string>& args);
 // Times one verifier check, one upload-key derivation and one member-key
 // derivation.
 int BenchPasswordCommand(const std::vector<std::string>& args);

@@ -10,6 +10,7 @@
 
 #include "engine/online/online_settings.h"
 #include "server/lib/content/member_key_file.h"
+#include "server/lib/content/opening_time.h"
 
 namespace billora {
 
@@ -45,6 +46,8 @@ struct Content {
   // member-keys.txt when the folder has one.
   std::optional<MemberKeyFile> member_keys;
   std::vector<ContestantEntry> contestants;
+  // The contestant list is published from this time on; none: always.
+  std::optional<WallTime> competition_opens;
   std::array<std::vector<CopyText>, kLanguageCount> practice;
   std::array<std::optional<CopyText>, kLanguageCount> competition;
   // The data-handling pages, by request path.

@@ -111,6 +111,9 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
   }
   error = add_package(ContestantListPath(), contestant_lines, "contestants");
   if (!error.empty()) return BundleResult::Failure(error);
+  if (content.competition_opens) {
+    bundle.withheld_until[ContestantListPath()] = *content.competition_opens;
+  }
 
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     const char letter = LanguageLetter(kLanguages[i]);

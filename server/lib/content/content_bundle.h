@@ -2,6 +2,7 @@
 // Everything the server hands out unchanged until the content changes: the
 // packages and lists built from one reading of the content folder.
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -18,7 +19,10 @@ struct Resource {
 };
 
 struct ContentBundle {
-  std::map<std::string, Resource> resources;           // by request path
+  std::map<std::string, Resource> resources;  // by request path
+  // Resources answered 404 until a time: the contestant list before the
+  // competition opens.
+  std::map<std::string, std::chrono::system_clock::time_point> withheld_until;
   std::map<std::string, std::string> category_labels;  // code to label, UTF-8
   std::set<std::string> contestant_ids;
   // Contestant ID to upload key (raw bytes): checks competition uploads.

@@ -114,6 +114,10 @@ ContentResult LoadContent(const fs::path& folder,
   }
   content.directory_package_path =
       DirectoryPackageLocation((*settings)[5], public_base);
+  Expected<std::optional<WallTime>> opens =
+      ParseCompetitionOpens(*settings_lines, "settings.txt");
+  if (!opens) return ContentResult(opens.failure());
+  content.competition_opens = *opens;
 
   Expected<std::vector<NumberedLine>> category_lines =
       ReadContentLines(folder / "categories.txt", "categories.txt");

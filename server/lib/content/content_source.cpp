@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "server/lib/content/content_loader.h"
+#include "server/lib/content/walkthrough_contestants.h"
 
 namespace billora {
 
 namespace fs = std::filesystem;
 
-ContentSource::ContentSource(fs::path folder, std::string public_base)
-    : folder_(std::move(folder)), public_base_(std::move(public_base)) {}
+ContentSource::ContentSource(fs::path folder, std::string public_base,
+                             bool refuse_walkthrough_contestants)
+    : folder_(std::move(folder)),
+      public_base_(std::move(public_base)),
+      refuse_walkthrough_contestants_(refuse_walkthrough_contestants) {}
 
 Expected<void> ContentSource::Load() { return Rebuild(Fingerprint()); }
 
@@ -48,6 +52,23 @@ Expected<void> ContentSource::Rebuild(std::string fingerprint) {
   fingerprint_ = std::move(fingerprint);
   Expected<Content> content = LoadContent(folder_, public_base_);
   if (!content) return content.failure();
+  if (refuse_walkthrough_contestants_) {
+    const std::vector<std::string> walkthrough =
+        WalkthroughContestants(*content);
+    if (!walkthrough.empty()) {
+      std::string ids;
+      for (const std::string& id : walkthrough) {
+        ids += (ids.empty() ? "" : ", ") + id;
+      }
+      return Error{
+          ErrorKind::kInvalid,
+          "contestants.txt: " + ids +
+              " of the sample content sign in with the walkthrough "
+              "passwords printed in the READMEs; a server others reach "
+              "starts from a content folder of its own (billora-pack "
+              "new-content), or is given --allow-sample-contestants"};
+    }
+  }
   Expected<ContentBundle> bundle = BuildBundle(*content, keyring_);
   if (!bundle) return bundle.failure();
   // Each notice once while it holds, not at every reload.

@@ -17,7 +17,10 @@ namespace billora {
 
 class ContentSource {
  public:
-  ContentSource(std::filesystem::path folder, std::string public_base);
+  // `refuse_walkthrough_contestants`: a content with the sample's
+  // walkthrough contestants is refused (a server others reach).
+  ContentSource(std::filesystem::path folder, std::string public_base,
+                bool refuse_walkthrough_contestants = false);
 
   // Loads the folder; an error when it cannot be served.
   Expected<void> Load();
@@ -35,6 +38,7 @@ class ContentSource {
 
   const std::filesystem::path folder_;
   const std::string public_base_;
+  const bool refuse_walkthrough_contestants_;
   std::string fingerprint_;  // of the last attempt, good or bad
   MemberKeyring keyring_;
   std::vector<std::string> shown_notices_;  // of the last content served

@@ -1,5 +1,7 @@
 #include "server/lib/content/settings_file.h"
 
+#include <optional>
+
 #include "server/lib/http/resource_paths.h"
 
 namespace billora {
@@ -15,6 +17,18 @@ std::string Trim(std::string_view text) {
   if (first == std::string_view::npos) return "";
   const std::size_t last = text.find_last_not_of(" \t");
   return std::string(text.substr(first, last - first + 1));
+}
+
+struct Setting {
+  std::string key;
+  std::string value;
+};
+
+// "key = value" with the blanks around both trimmed; nothing without "=".
+std::optional<Setting> SplitSetting(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return Setting{Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
 }
 
 std::string ExpandBase(std::string_view value, std::string_view public_base) {
@@ -47,24 +61,38 @@ Expected<std::array<std::string, kOnlineSettingCount>> ParseSettings(
   std::array<std::string, kOnlineSettingCount> settings =
       DefaultSettings(public_base);
   for (const NumberedLine& entry : entries) {
-    const std::size_t equals = entry.text.find('=');
-    if (equals == std::string::npos) {
+    const std::optional<Setting> setting = SplitSetting(entry.text);
+    if (!setting) {
       return Result::Failure(
           LineError(shown, entry.number, "expected \"key = value\""));
     }
-    const std::string key =
-        Trim(std::string_view(entry.text).substr(0, equals));
-    const std::string value =
-        Trim(std::string_view(entry.text).substr(equals + 1));
+    if (setting->key == kCompetitionOpensKey) continue;
     std::size_t index = 0;
-    while (index < kKeys.size() && kKeys[index] != key) ++index;
+    while (index < kKeys.size() && kKeys[index] != setting->key) ++index;
     if (index == kKeys.size()) {
-      return Result::Failure(
-          LineError(shown, entry.number, "unknown setting \"" + key + "\""));
+      return Result::Failure(LineError(
+          shown, entry.number, "unknown setting \"" + setting->key + "\""));
     }
-    settings[index] = ExpandBase(value, public_base);
+    settings[index] = ExpandBase(setting->value, public_base);
   }
   return settings;
+}
+
+Expected<std::optional<WallTime>> ParseCompetitionOpens(
+    const std::vector<NumberedLine>& entries, std::string_view shown) {
+  using Result = Expected<std::optional<WallTime>>;
+  std::optional<WallTime> opens;
+  for (const NumberedLine& entry : entries) {
+    const std::optional<Setting> setting = SplitSetting(entry.text);
+    if (!setting || setting->key != kCompetitionOpensKey) continue;
+    const Expected<WallTime> time = ParseOpeningTime(setting->value);
+    if (!time) {
+      return Result::Failure(ErrorKind::kInvalid,
+                             LineError(shown, entry.number, time.error()));
+    }
+    opens = *time;
+  }
+  return opens;
 }
 
 }  // namespace billora

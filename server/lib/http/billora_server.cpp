@@ -24,6 +24,7 @@
 #include "server/lib/http/request_log.h"
 #include "server/lib/http/resource_paths.h"
 #include "server/lib/http/routes.h"
+#include "server/lib/http/server_address.h"
 #include "server/lib/http/upload_limits.h"
 #include "server/lib/http/upload_slots.h"
 #include "server/lib/pages/html.h"
@@ -113,12 +114,16 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   if (listening_socket >= 0) ::listen(listening_socket, kListenBacklog);
   http.set_socket_options(SetListeningOptions);
 
-  server->public_base_ =
-      !cfg.public_base.empty()
-          ? cfg.public_base
-          : "http://" + cfg.host + ":" + std::to_string(server->port_);
-  server->content_ =
-      std::make_unique<ContentSource>(cfg.content_folder, server->public_base_);
+  server->public_base_ = !cfg.public_base.empty()
+                             ? cfg.public_base
+                             : DefaultPublicBase(cfg.host, server->port_);
+  // Behind a proxy the server listens on loopback while its public address
+  // is the world's: either one open to others counts.
+  const bool reached_by_others = !IsLoopbackHost(cfg.host) ||
+                                 !IsLoopbackHost(UrlHost(server->public_base_));
+  server->content_ = std::make_unique<ContentSource>(
+      cfg.content_folder, server->public_base_,
+      reached_by_others && !cfg.allow_sample_contestants);
   if (const Expected<void> loaded = server->content_->Load(); !loaded) {
     return Result::Failure("content: " + loaded.error());
   }

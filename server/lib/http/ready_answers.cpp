@@ -37,6 +37,10 @@ ReadyAnswerTable BuildReadyAnswers(const ContentBundle& bundle,
     ready.keep_alive = Answer(resource, "", keep_alive_header);
     ready.closing = Answer(resource, "Connection: close\r\n", "");
     ready.compressible = resource.content_type != kPackageType;
+    if (const auto withheld = bundle.withheld_until.find(path);
+        withheld != bundle.withheld_until.end()) {
+      ready.withheld_until = withheld->second;
+    }
   }
   return table;
 }

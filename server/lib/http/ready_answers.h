@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,13 @@ struct ReadyAnswer {
   // The full server may compress such a body for a client that accepts an
   // encoding, so the ready bytes only serve clients that do not.
   bool compressible = false;
+  // Not served from the ready bytes before this time; the full server
+  // answers it then (with 404).
+  std::optional<std::chrono::system_clock::time_point> withheld_until;
+
+  bool Withheld(std::chrono::system_clock::time_point now) const {
+    return withheld_until && now < *withheld_until;
+  }
 };
 
 using ReadyAnswerTable = std::unordered_map<std::string, ReadyAnswer>;

@@ -1,5 +1,7 @@
 #include <httplib.h>
 
+#include <chrono>
+
 #include "engine/text/cp1250.h"
 #include "server/lib/content/content_bundle.h"
 #include "server/lib/content/content_source.h"
@@ -14,6 +16,13 @@ void NoCaching(httplib::Response& res) {
   // The client forces a fresh copy anyway; intermediaries must not keep an
   // old list or marker either.
   res.set_header("Cache-Control", "no-cache");
+}
+
+// Before its time a resource is not there.
+bool Withheld(const ContentBundle& bundle, const std::string& path) {
+  const auto withheld = bundle.withheld_until.find(path);
+  return withheld != bundle.withheld_until.end() &&
+         std::chrono::system_clock::now() < withheld->second;
 }
 
 }  // namespace
@@ -59,18 +68,18 @@ void AddResourceRoutes(httplib::Server& server, const RouteContext& context) {
                res.set_content(Utf8ToCp1250(*marker), std::string(kListType));
              });
 
-  server.Get(".*",
-             [context](const httplib::Request& req, httplib::Response& res) {
-               const std::shared_ptr<const ContentBundle> bundle =
-                   context.content->Current();
-               const auto found = bundle->resources.find(req.path);
-               if (found == bundle->resources.end()) {
-                 res.status = 404;
-                 return;
-               }
-               NoCaching(res);
-               res.set_content(found->second.body, found->second.content_type);
-             });
+  server.Get(
+      ".*", [context](const httplib::Request& req, httplib::Response& res) {
+        const std::shared_ptr<const ContentBundle> bundle =
+            context.content->Current();
+        const auto found = bundle->resources.find(req.path);
+        if (found == bundle->resources.end() || Withheld(*bundle, req.path)) {
+          res.status = 404;
+          return;
+        }
+        NoCaching(res);
+        res.set_content(found->second.body, found->second.content_type);
+      });
 }
 
 }  // namespace billora

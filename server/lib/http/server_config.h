@@ -39,6 +39,9 @@ struct ServerConfig {
   std::int64_t quota_bytes = 0;
   // Peers whose X-Forwarded-For names the client (numeric addresses).
   std::vector<std::string> trusted_proxies;
+  // Serve the sample's walkthrough contestants also on an address others
+  // reach (a demonstration).
+  bool allow_sample_contestants = false;
 };
 
 }  // namespace billora

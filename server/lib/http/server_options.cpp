@@ -28,8 +28,7 @@ bool IsNumericAddress(const std::string& text) {
 
 // An address that names no host a client could reach.
 bool IsWildcardHost(const std::string& host) {
-  return host.empty() || host == "0.0.0.0" || host == "::" || host == "[::]" ||
-         host == "*";
+  return host.empty() || host == "0.0.0.0" || host == "::" || host == "*";
 }
 
 }  // namespace
@@ -45,6 +44,10 @@ Expected<ServerCommand> ParseServerOptions(
     if (option == "--help" || option == "-h") {
       command.help = true;
       return command;
+    }
+    if (option == "--allow-sample-contestants") {
+      config.allow_sample_contestants = true;
+      continue;
     }
     if (i + 1 >= args.size()) {
       return Result::Failure(option + ": a value is missing");
@@ -64,6 +67,11 @@ Expected<ServerCommand> ParseServerOptions(
         return Result::Failure("--listen wants HOST:PORT");
       }
       config.host = value.substr(0, colon);
+      // "[::1]:8077" as in a URL; the socket wants the bare address.
+      if (config.host.size() >= 2 && config.host.front() == '[' &&
+          config.host.back() == ']') {
+        config.host = config.host.substr(1, config.host.size() - 2);
+      }
       have_listen = true;
     } else if (option == "--public-url") {
       config.public_base = value;

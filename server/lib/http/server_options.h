@@ -17,7 +17,7 @@ inline constexpr const char* kServerUsage =
     "         [--connections-per-address N] [--upload-slots-per-address N]\n"
     "         [--uploads-per-minute N] [--quota BYTES]\n"
     "         [--head-deadline MS] [--body-deadline MS]\n"
-    "         [--trusted-proxy ADDRESS]...\n"
+    "         [--trusted-proxy ADDRESS]... [--allow-sample-contestants]\n"
     "       billora-server backup DATABASE-FILE BACKUP-FILE\n"
     "       billora-server export-board DATABASE practice|competition\n"
     "       billora-server --help\n"
@@ -29,7 +29,11 @@ inline constexpr const char* kServerUsage =
     "  --quota 0 (the default) stores without a limit; beyond the quota\n"
     "    uploads are refused with 507.\n"
     "  --trusted-proxy: a proxy whose X-Forwarded-For header names the\n"
-    "    client; may be given more than once.\n";
+    "    client; may be given more than once.\n"
+    "  --allow-sample-contestants: serve the sample content's walkthrough\n"
+    "    contestants, whose passwords are printed in the READMEs, also when\n"
+    "    the listening or the public address is not loopback (refused\n"
+    "    without it).\n";
 
 // What the command line asks for.
 struct ServerCommand {

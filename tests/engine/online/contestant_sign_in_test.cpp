@@ -28,6 +28,7 @@
 #include "tests/engine/online/loopback_server.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
+#include "tests/support/whole_file.h"
 
 namespace billora {
 namespace {
@@ -302,6 +303,32 @@ TEST_F(RealServerSignIn, ALocalMarkerRefusesWithoutAskingTheServer) {
               1)
         << c.name;
   }
+}
+
+// Before the competition opens the server answers the list with 404: the
+// station says the list could not be downloaded and the dialog can be left,
+// as for any failed download; the contestant tries again once it opens.
+TEST_F(SignInTest, BeforeTheOpeningTimeTheListIsNotThereAndTheDialogCloses) {
+  test::ServerSetup setup = test::FreshServerSetup(
+      BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT, folder_ / "server");
+  const fs::path settings = setup.content / "settings.txt";
+  test::WriteWholeFile(settings,
+                       test::ReadWholeFile(settings) +
+                           "competition_opens = 2200-03-14 09:00 +01:00\n");
+  test::ServerProcess server(std::move(setup));
+  ASSERT_TRUE(server.Start()) << server.ErrorOutput();
+
+  const ContestantSignInResult result =
+      Run(Input(server.Base(), "VA1234", "alma5"));
+  EXPECT_EQ(result.outcome, kListDownloadFailed);
+  EXPECT_TRUE(result.closes());
+  EXPECT_EQ(recorder_.statuses.back(), kListDownloadFailedText);
+  EXPECT_TRUE(recorder_.boxes.empty());
+  EXPECT_EQ(log_.cancel_enabled, 1);
+  EXPECT_FALSE(recorder_.busy_changes.back());
+  EXPECT_TRUE(state_.upload_id.empty());
+  EXPECT_TRUE(state_.upload_key.empty());
+  EXPECT_TRUE(LeftInWorkFolder().empty());
 }
 
 #endif
