@@ -60,10 +60,12 @@ Expected<PackagedWork> ReadPackagedWork(const std::vector<std::string>& lines) {
     --end;
   }
   // The evaluation document begins, after two empty lines, with the header
-  // line the work text file begins with.
+  // line the work text file begins with, or its first part where the
+  // typing width broke it.
   std::size_t document = 0;
   for (std::size_t j = 5; j < end; ++j) {
-    if (lines[j - 1].empty() && lines[j - 2].empty() && lines[j] == lines[2]) {
+    if (lines[j - 1].empty() && lines[j - 2].empty() && !lines[j].empty() &&
+        lines[2].starts_with(lines[j])) {
       document = j;
       break;
     }
