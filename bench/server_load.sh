@@ -8,7 +8,9 @@
 #     upload page, then the uploads counted in the database; the burst runs
 #     once per store: the SQLite file, and a private PostgreSQL cluster with
 #     a second billora-server on it (bench/postgres_cluster.sh), so that the
-#     uploads per second of both stores come side by side.
+#     uploads per second of both stores come side by side. Every upload is
+#     a real work the server evaluates again; the driver prints what that
+#     evaluation costs per upload.
 #
 # usage: bench/server_load.sh [BUILD_DIR]   (default: build)
 # Environment: SECONDS_EACH (wrk duration, default 10), CONNECTIONS (200),
@@ -140,8 +142,10 @@ burst_status=0
   tee "$work/burst-sqlite.txt" | sed 's/^/  /' || burst_status=$?
 after="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions')"
 rows="$(sqlite3 "$work/results.db" "SELECT count(*) FROM results WHERE board = 'practice'")"
-echo "  in the database: $((after - before)) new submissions, $rows practice result rows"
-if [ "$((after - before))" -ne "$uploads" ] || [ "$burst_status" -ne 0 ]; then
+checked="$(sqlite3 "$work/results.db" "SELECT count(*) FROM results WHERE board = 'practice' AND figures_check = 'checked'")"
+echo "  in the database: $((after - before)) new submissions, $rows practice result rows, $checked evaluated by the server"
+if [ "$((after - before))" -ne "$uploads" ] || [ "$burst_status" -ne 0 ] ||
+   [ "$checked" -ne "$rows" ]; then
   echo "server_load: FAILED, not every upload was confirmed and stored" >&2
   exit 1
 fi
@@ -167,8 +171,10 @@ if [[ " $stores " == *" postgresql "* ]]; then
     tee "$work/burst-postgresql.txt" | sed 's/^/  /' || burst_status=$?
   stored="$(pg_cluster_query billora 'SELECT count(*) FROM submissions')"
   rows="$(pg_cluster_query billora "SELECT count(*) FROM results WHERE board = 'practice'")"
-  echo "  in the database: $stored new submissions, $rows practice result rows"
-  if [ "$stored" -ne "$uploads" ] || [ "$burst_status" -ne 0 ]; then
+  checked="$(pg_cluster_query billora "SELECT count(*) FROM results WHERE board = 'practice' AND figures_check = 'checked'")"
+  echo "  in the database: $stored new submissions, $rows practice result rows, $checked evaluated by the server"
+  if [ "$stored" -ne "$uploads" ] || [ "$burst_status" -ne 0 ] ||
+     [ "$checked" -ne "$rows" ]; then
     echo "server_load: FAILED, not every upload was confirmed and stored on PostgreSQL" >&2
     exit 1
   fi

@@ -1,7 +1,8 @@
 // billora-upload-burst: a burst of full result uploads against a running
 // billora-server on loopback, as many clients at once as asked, and the
 // figures of the burst. Every upload is a urlencoded form like the one the
-// client submits, with its own practice ID, so each one makes its own row.
+// client submits, with its own practice ID, so each one makes its own row;
+// its work is a real one, which the server evaluates again.
 
 #include <httplib.h>
 
@@ -15,6 +16,23 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/measures/evaluation.h"
+#include "engine/measures/evaluation_document.h"
+#include "engine/measures/evaluation_rules.h"
+#include "engine/online/copy_text_header.h"
+#include "engine/online/downloaded_text.h"
+#include "engine/online/package_codec.h"
+#include "engine/online/served_text.h"
+#include "engine/online/upload_message.h"
+#include "engine/online/work_package.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/records/work_header.h"
+#include "engine/shell/styled_document.h"
+#include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
+#include "server/lib/http/resource_paths.h"
+#include "server/lib/uploads/figures_check.h"
 
 namespace {
 
@@ -48,28 +66,109 @@ std::string UrlEncode(const std::string& text) {
   return out;
 }
 
-// A full upload's message: the de-scrambled work package of a short
-// writing, about 4 KB.
-std::string UploadBody(int number) {
+// The copy text the writers typed: the server's practice text 6 (Hungarian),
+// downloaded and read as the client reads it.
+constexpr int kTextNumber = 6;
+constexpr std::int64_t kWritingMs = 10 * 60 * 1000;
+
+std::vector<std::string> FetchCopyText(int port) {
+  httplib::Client client("127.0.0.1", port);
+  const httplib::Result answer =
+      client.Get(billora::CopyTextPath(kTextNumber, 'f').c_str());
+  if (!answer || answer->status != 200) return {};
+  const billora::Expected<billora::PackageContent> package =
+      billora::DecodePackage(answer->body);
+  return package ? package->payload : std::vector<std::string>{};
+}
+
+// A full upload's work package, made as the desktop makes it: the whole
+// text typed with one misspelt word, scored by the desktop's evaluation,
+// the served-text line naming the text, so that the server evaluates every
+// upload again. The name line goes last.
+std::vector<std::string> WorkPackage(const std::vector<std::string>& payload) {
+  using namespace billora;
+  const DownloadedText text = AnalyseDownloadedText(payload, kTypingWidth);
+  CopyTextHeaderInput form;
+  form.name = "Terheles Teodora";
+  form.category_label = Utf8ToCp1250("Középiskola");
+  std::vector<std::string> header_form = CopyTextHeaderLines(form);
+  header_form.push_back(DownloadTimeLine("2026.03.15. 9:05:07"));
+  EvaluationHeaderInput header_input;
+  header_input.header_lines = header_form;
+  header_input.end_time = "2026.03.15. 9:15:07";
+  header_input.etalon_downloaded = true;
+  const EvaluationHeader header = ComposeEvaluationHeader(header_input);
+  std::string typed =
+      text.etalon.editor_text.substr(text.etalon.editor_text.find('*') + 1);
+  typed[typed.find(' ') + 2] = 'x';
+  const std::string editor = header.text + typed;
+  FreshWorkInput input;
+  input.editor_text = editor;
+  input.header_lines = HeaderLineCount(header);
+  input.header_from_form = true;
+  input.etalon_editor_text = text.etalon.editor_text;
+  input.etalon_stream = text.etalon.stream;
+  input.scoring.work_duration_days = kWritingMs / 86'400'000.0;
+  input.scoring.online_text = true;
+  const Evaluation evaluation = EvaluateFreshWork(input);
+  WorkPackageInput package;
+  package.preliminary_result = evaluation.score.preliminary_result;
+  package.work_text =
+      JoinCrLf(CopyTextWorkFileLines(header.header_lines, editor));
+  package.editor_text =
+      PlainText(BuildEvaluationDocument(evaluation.tables, evaluation.score));
+  package.minutes = 10;
+  ServedText served;
+  served.number = kTextNumber;
+  served.writing_ms = kWritingMs;
+  package.served_text_line = ServedTextLine(served);
+  return WorkPackageLines(package);
+}
+
+std::string NameLine(int number) {
   char id[32];
   std::snprintf(id, sizeof id, "GY-%08d", number);
-  const std::string name_line =
-      std::string("Terheles Teodora (") + id + ")-magyar-KOZ";
-  std::string message =
-      "\r\nNettó leütés: 1234 (1534/3), 153 leütés percenként - magyar "
-      "gépíró verseny\r\n";
-  for (int copy = 0; copy < 2; ++copy) {
-    message += "Terheles Teodora, Kategória: Középiskola\r\n\r\n";
-    for (int line = 0; line < 20; ++line) {
-      message +=
-          "A vasútállomás a kisváros szíve volt, bár ezt kevesen mondták ki "
-          "hangosan.\r\n";
-    }
-    message += "\r\n\r\n";
+  return std::string("Terheles Teodora (") + id + ")-magyar-KOZ";
+}
+
+std::string Message(std::vector<std::string> lines, int number) {
+  lines.back() = NameLine(number);
+  return billora::Cp1250ToUtf8(billora::UploadMessageText(lines, false));
+}
+
+std::string UploadBody(const std::vector<std::string>& package, int number) {
+  return "email=gyakorlas%40billora.invalid&name=" +
+         UrlEncode(NameLine(number)) +
+         "&message=" + UrlEncode(Message(package, number));
+}
+
+// What the server's check of one upload costs on this machine, in
+// microseconds: the package read back, the work evaluated against the
+// text and compared with the stated figures.
+double EvaluationMicroseconds(const std::vector<std::string>& payload,
+                              const std::vector<std::string>& package) {
+  using namespace billora;
+  ContentBundle content;
+  const EtalonAnalysis etalon =
+      AnalyseDownloadedText(payload, kTypingWidth).etalon;
+  content.served_texts[ServedTextKey('f', kTextNumber)] = {etalon.editor_text,
+                                                           etalon.stream};
+  Submission submission;
+  submission.name = NameLine(1);
+  submission.message = Message(package, 1);
+  const UploadFacts facts = AnalyseUpload(submission);
+  constexpr int kRounds = 200;
+  int checked = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRounds; ++i) {
+    const Expected<BoardFigures> board =
+        CheckUploadFigures(submission, facts, content);
+    checked += board && board->check == FiguresCheck::kChecked;
   }
-  message += "10p\r\n" + name_line + "\r\n";
-  return "email=gyakorlas%40billora.invalid&name=" + UrlEncode(name_line) +
-         "&message=" + UrlEncode(message);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+  return checked == kRounds ? seconds * 1e6 / kRounds : -1;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -111,6 +210,16 @@ int main(int argc, char** argv) {
                  "         [--first N] [--confirmed-out FILE]\n");
     return 2;
   }
+  const std::vector<std::string> payload = FetchCopyText(options.port);
+  if (payload.empty()) {
+    std::fprintf(stderr, "billora-upload-burst: no copy text %d to type\n",
+                 kTextNumber);
+    return 2;
+  }
+  const std::vector<std::string> package = WorkPackage(payload);
+  std::printf("server-side evaluation %.0f us per upload (%zu-byte message)\n",
+              EvaluationMicroseconds(payload, package),
+              Message(package, 1).size());
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const auto deadline = start + std::chrono::seconds(options.deadline_seconds);
@@ -129,7 +238,7 @@ int main(int argc, char** argv) {
       client.set_read_timeout(30, 0);
       for (int n = next++; n < options.count && Clock::now() < deadline;
            n = next++) {
-        const std::string body = UploadBody(options.first + n + 1);
+        const std::string body = UploadBody(package, options.first + n + 1);
         const auto sent = Clock::now();
         while (Clock::now() < deadline) {
           const httplib::Result result = client.Post(

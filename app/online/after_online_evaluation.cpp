@@ -27,6 +27,7 @@
 #include "engine/online/online_evaluation_end.h"
 #include "engine/online/result_upload.h"
 #include "engine/records/evaluation_files.h"
+#include "engine/records/typing_width.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
@@ -97,6 +98,16 @@ void OnlineCommands::AfterEvaluation(const Evaluation& evaluation) {
     input.student_name = state.student_name;
     input.language = copy_text.language;
     input.category_code = copy_text.category_code;
+    // What the server needs to evaluate the work as it was evaluated here:
+    // the speed's writing time only where the evaluation had one.
+    ServedText served;
+    served.letter = copy_text.text_letter;
+    served.number = copy_text.text_number;
+    served.width = TypingWidthFor(state.page_margins);
+    served.writing_ms =
+        evaluation.score.keystrokes_per_minute > 0 ? state.elapsed_ms : 0;
+    served.correction_device = state.correction_keys_on;
+    input.served_text = served;
     input.personal_folder = NativePath(layout.personal_folder);
     input.work_file = NativePath(layout.work_file);
     input.data_root = NativePath(layout.data_root);

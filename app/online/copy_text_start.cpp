@@ -69,6 +69,8 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
     form_.EnableAction("FileSaveAs", false);
     form_.EnableAction("FilePrint", false);
     address = CompetitionTextAddress(online.endpoints(), copy_text.language);
+    copy_text.text_letter = kCompetitionLetter;
+    copy_text.text_number = CompetitionTextNumber(copy_text.language);
   } else {
     PracticeListFetch practice;
     {
@@ -87,6 +89,8 @@ bool OnlineCommands::DownloadAndStart(std::vector<std::string> header_lines) {
     copy_text.practice_title = chooser->PracticeTextTitle();
     address = PracticeTextAddress(online.endpoints(), copy_text.language,
                                   chooser->TextNumber());
+    copy_text.text_letter = LanguageLetter(copy_text.language);
+    copy_text.text_number = chooser->TextNumber();
   }
 
   CopyTextFetch text;

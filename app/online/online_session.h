@@ -54,7 +54,10 @@ struct CopyTextState {
   std::string download_time_text;                    // of DownloadTime
   std::string time_digits;  // of DownloadTime, as the work code has them
   int download_milliseconds = 0;
-  std::string practice_title;        // PracticeTextTitle
+  std::string practice_title;  // PracticeTextTitle
+  // The downloaded text's letter and number, as its address has them.
+  char text_letter = 'f';
+  int text_number = 0;
   bool test_upload_done = false;     // TestUploadDone
   bool competition_enabled = false;  // CompetitionEnabled
 };

@@ -20,22 +20,23 @@ constexpr int kShortWork = 200;
 struct GradeStep {
   int up_to;  // highest grade value of this grade
   const char* text;
+  int grade;
 };
 
 // Upper bounds in grade values; anything above the last one is the fail grade.
 constexpr std::array<GradeStep, 4> kWithDevice = {{
-    {10000, "  Jeles [5]"},
-    {20000, "  J\xF3 [4]"},
-    {30000, "  K\xF6zepes [3]"},
-    {40000, "  El\xE9gs\xE9ges [2]"},
+    {10000, "  Jeles [5]", 5},
+    {20000, "  J\xF3 [4]", 4},
+    {30000, "  K\xF6zepes [3]", 3},
+    {40000, "  El\xE9gs\xE9ges [2]", 2},
 }};
 constexpr const char* kFailWithDevice = "  El\xE9gtelen [1]";
 
 constexpr std::array<GradeStep, 4> kWithoutDevice = {{
-    {20000, "  Jeles (5)"},
-    {40000, "  J\xF3 (4)"},
-    {50000, "  K\xF6zepes (3)"},
-    {60000, "  El\xE9gs\xE9ges (2)"},
+    {20000, "  Jeles (5)", 5},
+    {40000, "  J\xF3 (4)", 4},
+    {50000, "  K\xF6zepes (3)", 3},
+    {60000, "  El\xE9gs\xE9ges (2)", 2},
 }};
 constexpr const char* kFailWithoutDevice = "  El\xE9gtelen (1)";
 
@@ -103,6 +104,14 @@ std::string GradeText(int grade_value, bool correction_device) {
     if (grade_value <= step.up_to) return step.text;
   }
   return correction_device ? kFailWithDevice : kFailWithoutDevice;
+}
+
+int GradeNumber(int grade_value, bool correction_device) {
+  const auto& steps = correction_device ? kWithDevice : kWithoutDevice;
+  for (const GradeStep& step : steps) {
+    if (grade_value <= step.up_to) return step.grade;
+  }
+  return 1;
 }
 
 bool IsGraded(int keystrokes, const ErrorRateFigures& figures,

@@ -42,6 +42,9 @@ std::string FormatErrorRate(int keystrokes, int errors);
 // "  Jeles [5]" … "  Elégtelen [1]" with the device, "  Jeles (5)" … without.
 std::string GradeText(int grade_value, bool correction_device);
 
+// The grade GradeText names, 5 (Jeles) to 1 (Elégtelen).
+int GradeNumber(int grade_value, bool correction_device);
+
 // A short work (below 200 keystrokes) with a high rate gets no grade; a work
 // without a rate gets none either.
 bool IsGraded(int keystrokes, const ErrorRateFigures& figures,

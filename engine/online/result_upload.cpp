@@ -124,6 +124,9 @@ void ResultUploadRun::Prepare() {
   package.irregularity_marks = input_.irregularity_marks;
   package.minutes = input_.minutes;
   package.name_line = name_line_;
+  if (input_.served_text) {
+    package.served_text_line = ServedTextLine(*input_.served_text);
+  }
   const std::vector<std::string> lines = WorkPackageLines(package);
   if (!input_.work_text_file.empty()) {
     fs::path scrambled = input_.work_text_file;

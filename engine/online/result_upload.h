@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/measures/scoring.h"
+#include "engine/online/served_text.h"
 #include "engine/online/upload_channel.h"
 
 namespace billora {
@@ -28,6 +30,8 @@ struct ResultUploadInput {
   std::string student_name;              // StudentName
   CopyTextLanguage language = CopyTextLanguage::kHungarian;
   std::string category_code;  // CategoryCode
+  // The copy text and how it was typed, for the server's own evaluation.
+  std::optional<ServedText> served_text;
   // Where it is kept.
   std::filesystem::path personal_folder;  // PersonalFolder; empty: unknown
   std::filesystem::path work_file;        // WorkFile

@@ -62,6 +62,10 @@ std::vector<std::string> WorkPackageLines(const WorkPackageInput& input) {
   lines.emplace_back();
   lines.emplace_back();
   AppendLines(lines, input.editor_text);
+  // Before the marks and the name line, which readers find from the end.
+  if (!input.served_text_line.empty()) {
+    lines.push_back(input.served_text_line);
+  }
   lines.push_back(input.irregularity_marks + std::to_string(input.minutes) +
                   "p");
   lines.push_back(input.name_line);

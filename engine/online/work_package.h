@@ -30,11 +30,13 @@ struct WorkPackageInput {
   std::string irregularity_marks;  // IrregularityMarks
   int minutes = 0;                 // of the evaluation's per-minute breakdown
   std::string name_line;
+  std::string served_text_line;  // ServedTextLine; empty: none
 };
 
 // An empty line; the preliminary result from its 22nd character; the lines
-// of the work text; two empty lines; the editor's lines; the marks with
-// the minute count and "p"; the name line.
+// of the work text; two empty lines; the editor's lines; the served-text
+// line when there is one; the marks with the minute count and "p"; the name
+// line.
 std::vector<std::string> WorkPackageLines(const WorkPackageInput& input);
 
 // The inflated file: every non-empty line scrambled, each line ended by

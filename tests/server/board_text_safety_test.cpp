@@ -136,7 +136,8 @@ TEST(BoardCsv, CellsAreQuotedAndNeverStartAFormula) {
 
 TEST(BoardCsv, HasTheMarkTheHeaderAndPlacesPerCategory) {
   auto row = [](std::string category, std::string name,
-                std::optional<std::int64_t> net) {
+                std::optional<std::int64_t> net, std::string check,
+                std::string stated = "") {
     ResultRow r;
     r.record.category = std::move(category);
     r.record.name = std::move(name);
@@ -145,28 +146,37 @@ TEST(BoardCsv, HasTheMarkTheHeaderAndPlacesPerCategory) {
     r.record.net_keystrokes = net;
     r.record.keystrokes = 1534;
     r.record.errors = 3;
+    if (check != "preliminary") r.record.grade = 4;
     r.record.speed = 153;
     r.record.minutes = 10;
     r.record.marks = "RL";
+    r.record.figures_check = std::move(check);
+    r.record.stated_figures = std::move(stated);
     r.uploaded_at = "2026-03-15 09:05:07";
     return r;
   };
-  EXPECT_EQ(
-      BoardCsv({row("Felnőtt", "Kiss, Anna", 1234),
-                row("Felnőtt", "Nagy Béla", std::nullopt),
-                row("Középiskola", "Őri Ödön", 900)}),
-      "\xEF\xBB\xBF"
-      "Kategória,Helyezés,Név,Azonosító,Nyelv,Leütés,Hiba,Nettó leütés,"
-      "Leütés/perc,Perc,Jelölés,Feltöltve\r\n"
-      "Felnőtt,1,\"Kiss, Anna\",GY-1,német,1534,3,1234,153,10,RL,"
-      "2026-03-15 09:05:07\r\n"
-      "Felnőtt,2,Nagy Béla,GY-1,német,1534,3,,153,10,RL,2026-03-15 09:05:07\r\n"
-      "Középiskola,1,Őri Ödön,GY-1,német,1534,3,900,153,10,RL,"
-      "2026-03-15 09:05:07\r\n");
+  EXPECT_EQ(BoardCsv({row("Felnőtt", "Kiss, Anna", 1234, "checked"),
+                      row("Felnőtt", "Nagy Béla", std::nullopt, "preliminary"),
+                      row("Középiskola", "Őri Ödön", 900, "differs",
+                          "99999 (5/0), 5"),
+                      row("Középiskola", "Kő Ede", 800, "unchecked")}),
+            "\xEF\xBB\xBF"
+            "Kategória,Helyezés,Név,Azonosító,Nyelv,Leütés,Hiba,Nettó leütés,"
+            "Osztályzat,Leütés/perc,Perc,Jelölés,Ellenőrzés,Beküldött adatok,"
+            "Feltöltve\r\n"
+            "Felnőtt,1,\"Kiss, Anna\",GY-1,német,1534,3,1234,4,153,10,RL,"
+            "ellenőrzött,,2026-03-15 09:05:07\r\n"
+            "Felnőtt,2,Nagy Béla,GY-1,német,1534,3,,,153,10,RL,előzetes,,"
+            "2026-03-15 09:05:07\r\n"
+            "Középiskola,1,Őri Ödön,GY-1,német,1534,3,900,4,153,10,RL,"
+            "eltér a beküldöttől,\"99999 (5/0), 5\",2026-03-15 09:05:07\r\n"
+            "Középiskola,2,Kő Ede,GY-1,német,1534,3,800,4,153,10,RL,"
+            "nem ellenőrzött,,2026-03-15 09:05:07\r\n");
   EXPECT_EQ(BoardCsv({}),
             "\xEF\xBB\xBF"
             "Kategória,Helyezés,Név,Azonosító,Nyelv,Leütés,Hiba,Nettó leütés,"
-            "Leütés/perc,Perc,Jelölés,Feltöltve\r\n");
+            "Osztályzat,Leütés/perc,Perc,Jelölés,Ellenőrzés,Beküldött adatok,"
+            "Feltöltve\r\n");
 }
 
 // A full upload's message as a client that is not the program could send

@@ -86,15 +86,15 @@ TEST_F(CompetitionProof, ForgedUploadsGet403AndLeaveBoardAndMarkersAlone) {
   ASSERT_GT(va_marker.size(), 5u);
   const long long submissions = SubmissionCount();
 
-  const Writing va_full = Contestant("VA1234", 9999);
+  const Writing va_full = Contestant("VA1234", 1999);
   const std::string va_name = NameField("", va_full);
   const std::string va_message = Message(va_full, false);
-  const Writing vb = Contestant("VB2025", 9999);
+  const Writing vb = Contestant("VB2025", 1999);
   const std::string vb_name = NameField("", vb);
   const std::string vb_message = Message(vb, false);
-  const Writing unlisted = Contestant("ZZ9999", 9999);
+  const Writing unlisted = Contestant("ZZ9999", 1999);
   Writing changed = va_full;
-  changed.keystrokes = 12000;
+  changed.keystrokes = 2100;
   Writing renamed = va_full;
   renamed.category = "PROF";
   struct Case {

@@ -122,6 +122,65 @@ TEST_F(PostgresStoreTest,
             1);
 }
 
+TEST_F(PostgresStoreTest,
+       AnOlderDatabasesFiguresAreMarkedAsTheUploadsStatedThem) {
+  // The results table and the save function as the server before its own
+  // evaluation left them: rows with stated figures, a short and a full one.
+  ASSERT_TRUE(PostgresCluster::Shared().Execute(database_, R"sql(
+    CREATE TABLE submissions(id bigserial PRIMARY KEY, page text NOT NULL,
+      kind text NOT NULL, email text NOT NULL, name text NOT NULL,
+      message text NOT NULL, remote_address text NOT NULL,
+      received_at text NOT NULL);
+    CREATE TABLE results(board text NOT NULL, upload_id text NOT NULL,
+      writer text NOT NULL DEFAULT '', rank integer NOT NULL,
+      submission_id bigint NOT NULL REFERENCES submissions(id),
+      name text NOT NULL, category text COLLATE "C" NOT NULL,
+      language text NOT NULL, keystrokes bigint, errors bigint,
+      net_keystrokes bigint, speed bigint, minutes bigint,
+      marks text NOT NULL, uploaded_at text NOT NULL,
+      PRIMARY KEY(board, upload_id, writer));
+    CREATE FUNCTION billora_save(text, text, text, text, text, text, text,
+        text, bigint, text, text, text, integer, text, text, text, bigint,
+        bigint, bigint, bigint, bigint, text, boolean, text, text, boolean)
+      RETURNS bigint LANGUAGE sql AS 'SELECT 0::bigint';
+    INSERT INTO submissions(page, kind, email, name, message, remote_address,
+        received_at)
+      VALUES('practice', 'full', '', 'Kiss Anna (GY-1)-magyar-KOZ', '', '',
+             '');
+    INSERT INTO results VALUES('practice', 'GY-1', 'Kiss Anna', 2, 1,
+      'Kiss Anna', 'Középiskola', 'magyar', 1534, 3, 1234, 153, 10, '',
+      '2026-03-15 09:05:07');
+    INSERT INTO results VALUES('practice', 'GY-2', 'Nagy Bea', 1, 1,
+      'Nagy Bea', 'Középiskola', 'magyar', 99999, 0, 99999, 999, NULL, '',
+      '2026-03-15 09:05:08');)sql"))
+      << PostgresCluster::Shared().error();
+  SubmissionRecord checked = Upload("GY-3", "");
+  checked.result->name = "Kő Ede";
+  checked.result->grade = 5;
+  checked.result->figures_check = "checked";
+  for (int opening = 0; opening < 2; ++opening) {
+    std::unique_ptr<Store> store = Open();
+    ASSERT_TRUE(store);
+    if (opening == 0) {
+      ASSERT_TRUE(store->Save(checked));
+    }
+    const std::vector<ResultRow> rows = store->AllResults("practice");
+    ASSERT_EQ(rows.size(), 3u) << opening;
+    EXPECT_EQ(rows[0].record.name, "Nagy Bea");
+    EXPECT_EQ(rows[0].record.figures_check, "preliminary");
+    EXPECT_EQ(rows[1].record.name, "Kiss Anna");
+    EXPECT_EQ(rows[1].record.figures_check, "unchecked");
+    EXPECT_EQ(rows[1].record.grade, std::nullopt);
+    EXPECT_EQ(rows[2].record.name, "Kő Ede");
+    EXPECT_EQ(rows[2].record.figures_check, "checked");
+    EXPECT_EQ(rows[2].record.grade, 5);
+  }
+  // Only the save function that keeps the check is left.
+  EXPECT_EQ(Query("SELECT count(*) FROM pg_proc WHERE proname = "
+                  "'billora_save'"),
+            1);
+}
+
 TEST_F(PostgresStoreTest, TwoServersOpeningAnEmptyDatabaseAtOnceBothWork) {
   std::vector<std::unique_ptr<Store>> stores(4);
   std::vector<std::string> errors(stores.size());

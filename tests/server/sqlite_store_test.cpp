@@ -136,6 +136,46 @@ TEST(SqliteStore, AnOlderDatabasesRowsStayAndTheUploadIdNoLongerKeysThem) {
   }
 }
 
+TEST(SqliteStore, AnOlderDatabasesFiguresAreMarkedAsTheUploadsStatedThem) {
+  ScratchFolder temp{"billora-server-test"};
+  const fs::path database = temp.path() / "old.db";
+  // The results table as the server before its own evaluation left it: a
+  // short upload's row and a full one's, both with stated figures.
+  ASSERT_TRUE(Exec(database, R"sql(
+    CREATE TABLE submissions(id INTEGER PRIMARY KEY AUTOINCREMENT,
+      page TEXT NOT NULL, kind TEXT NOT NULL, email TEXT NOT NULL,
+      name TEXT NOT NULL, message TEXT NOT NULL,
+      remote_address TEXT NOT NULL, received_at TEXT NOT NULL);
+    CREATE TABLE results(board TEXT NOT NULL, upload_id TEXT NOT NULL,
+      writer TEXT NOT NULL DEFAULT '', rank INTEGER NOT NULL,
+      submission_id INTEGER NOT NULL REFERENCES submissions(id),
+      name TEXT NOT NULL, category TEXT NOT NULL, language TEXT NOT NULL,
+      keystrokes INTEGER, errors INTEGER, net_keystrokes INTEGER,
+      speed INTEGER, minutes INTEGER, marks TEXT NOT NULL,
+      uploaded_at TEXT NOT NULL, PRIMARY KEY(board, upload_id, writer));
+    INSERT INTO submissions(page, kind, email, name, message, remote_address,
+        received_at)
+      VALUES('competition', 'full', '', '', '', '', '');
+    INSERT INTO results VALUES('competition', 'VA1234', '', 2, 1, 'Kis Anna',
+      'Középiskola', 'magyar', 1534, 3, 1234, 153, 10, '',
+      '2026-03-15 09:05:07');
+    INSERT INTO results VALUES('competition', 'VB2025', '', 1, 1, 'Nagy Bea',
+      'Középiskola', 'magyar', 99999, 0, 99999, 999, NULL, '',
+      '2026-03-15 09:05:08');)sql"));
+  for (int opening = 0; opening < 2; ++opening) {
+    Expected<std::unique_ptr<Store>> store = Store::Open(database.string());
+    ASSERT_TRUE(store) << store.error();
+    const std::vector<ResultRow> rows = (*store)->AllResults("competition");
+    ASSERT_EQ(rows.size(), 2u) << opening;
+    EXPECT_EQ(rows[0].record.name, "Nagy Bea");
+    EXPECT_EQ(rows[0].record.figures_check, "preliminary");
+    EXPECT_EQ(rows[1].record.name, "Kis Anna");
+    EXPECT_EQ(rows[1].record.figures_check, "unchecked");
+    EXPECT_EQ(rows[1].record.net_keystrokes, 1234);
+    EXPECT_EQ(rows[1].record.grade, std::nullopt);
+  }
+}
+
 TEST(SqliteStore, BoardPagesAreReadFromTheIndexInOrder) {
   ScratchFolder temp{"billora-server-test"};
   const fs::path database = temp.path() / "board.db";

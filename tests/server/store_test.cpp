@@ -32,6 +32,9 @@ struct Upload {
   std::string marks;
   std::string digest;
   std::optional<std::string> marker_id;
+  std::optional<std::int64_t> grade;
+  std::string figures_check;
+  std::string stated_figures;
 };
 
 SubmissionRecord Record(const Upload& u) {
@@ -59,6 +62,9 @@ SubmissionRecord Record(const Upload& u) {
   r.speed = 150;
   r.minutes = 10;
   r.marks = u.marks;
+  r.grade = u.grade;
+  r.figures_check = u.figures_check;
+  r.stated_figures = u.stated_figures;
   r.replaces_same_rank = u.board == "practice";
   s.result = r;
   if (u.marker_id) {
@@ -405,6 +411,62 @@ TEST_P(StoreTest, RowsComeBackWithEveryField) {
   EXPECT_EQ(r.minutes, 10);
   EXPECT_EQ(r.marks, "RL");
   EXPECT_EQ(rows[0].uploaded_at, "2026-03-15 09:05:07");
+}
+
+TEST_P(StoreTest, TheFullUploadsCheckedFiguresReplaceTheShortOnesStated) {
+  // A contestant's short upload stated 99999; the full one was evaluated:
+  // the board keeps the server's 1234, the grade and what was stated.
+  Save({.board = "competition",
+        .upload_id = "VA1234",
+        .rank = 1,
+        .net = 99999,
+        .errors = 0,
+        .figures_check = "preliminary"});
+  Upload full{.board = "competition",
+              .upload_id = "VA1234",
+              .rank = 2,
+              .net = 1234,
+              .errors = 3,
+              .grade = 4,
+              .figures_check = "differs",
+              .stated_figures = "99999 (5/0), 5"};
+  // Another contestant's checked row ranks above the short one's 99999
+  // only once the full upload has replaced it.
+  Save({.board = "competition",
+        .upload_id = "VB2025",
+        .name = "Nagy Bea",
+        .net = 2000,
+        .grade = 5,
+        .figures_check = "checked"});
+  EXPECT_EQ(Names(Category("competition", "Középiskola")),
+            (std::vector<std::string>{"Kiss Anna", "Nagy Bea"}));
+  std::vector<ResultRow> rows = store_->AllResults("competition");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].record.figures_check, "preliminary");
+  EXPECT_EQ(rows[0].record.grade, std::nullopt);
+  Save(full);
+  rows = Category("competition", "Középiskola");
+  EXPECT_EQ(Names(rows), (std::vector<std::string>{"Nagy Bea", "Kiss Anna"}));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].record.grade, 5);
+  EXPECT_EQ(rows[0].record.figures_check, "checked");
+  EXPECT_EQ(rows[0].record.stated_figures, "");
+  const ResultRecord& checked = rows[1].record;
+  EXPECT_EQ(checked.rank, 2);
+  EXPECT_EQ(checked.net_keystrokes, 1234);
+  EXPECT_EQ(checked.errors, 3);
+  EXPECT_EQ(checked.grade, 4);
+  EXPECT_EQ(checked.figures_check, "differs");
+  EXPECT_EQ(checked.stated_figures, "99999 (5/0), 5");
+  // A later short upload changes none of it.
+  Save({.board = "competition",
+        .upload_id = "VA1234",
+        .rank = 1,
+        .net = 99999,
+        .figures_check = "preliminary"});
+  EXPECT_EQ(store_->Results("competition", 10).size(), 2u);
+  EXPECT_EQ(Category("competition", "Középiskola")[1].record.figures_check,
+            "differs");
 }
 
 TEST_P(StoreTest, StoredBytesCountTheUtf8BytesOfTheThreeFields) {

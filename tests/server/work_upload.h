@@ -1,16 +1,42 @@
 #pragma once
-// The fields of a result upload as the client fills them: the work
-// package's plain lines (preliminary result, the work twice, marks and
-// minutes, the name line), made into the short or the full message.
+// The fields of a result upload as the client fills them, around a real
+// work: a writer copies a sample copy text (starting it again at its end
+// if the writing goes on), the desktop's evaluation scores the work, and
+// the work package is made of what the evaluation left, as the desktop
+// makes it: the preliminary result, the work text file, the evaluation
+// document, the served-text line, marks and minutes, the name line. The
+// work is typed so that the evaluation counts the keystrokes and errors
+// asked for; the message is the short or the full one.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/measures/evaluation.h"
+#include "engine/measures/evaluation_document.h"
+#include "engine/measures/evaluation_rules.h"
+#include "engine/measures/grade.h"
+#include "engine/online/copy_text_catalogue.h"
+#include "engine/online/copy_text_header.h"
+#include "engine/online/downloaded_text.h"
 #include "engine/online/no_ekezet.h"
+#include "engine/online/served_text.h"
 #include "engine/online/upload_message.h"
 #include "engine/online/upload_proof.h"
+#include "engine/online/work_package.h"
+#include "engine/records/evaluation_files.h"
+#include "engine/records/work_header.h"
+#include "engine/shell/styled_document.h"
 #include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
+#include "server/lib/content/content_text.h"
+#include "server/lib/content/copy_text_file.h"
 
 namespace billora::test {
 
@@ -20,12 +46,210 @@ struct Writing {
   bool competition = false;
   std::string language = "magyar";
   std::string category = "KOZ";
+  // What the evaluation of the typed work counts (errors: misspelt words).
   int keystrokes = 1534;
   int errors = 3;
   int speed = 153;
   int minutes = 10;
   std::string marks;
+  // The practice text typed outside a competition (its number).
+  int practice_text = 6;
+  int width = kTypingWidth;
+  bool correction_device = true;
+  // Clients before the server evaluated uploads named no text.
+  bool names_text = true;
 };
+
+inline CopyTextLanguage LanguageOf(const Writing& w) {
+  if (w.language == "angol") return CopyTextLanguage::kEnglish;
+  if (w.language == "nemet") return CopyTextLanguage::kGerman;
+  return CopyTextLanguage::kHungarian;
+}
+
+// The served text's payload lines (CP1250), as the server serves them.
+inline std::vector<std::string> SampleTextLines(const Writing& w) {
+  namespace fs = std::filesystem;
+  const fs::path content(BILLORA_SAMPLE_CONTENT);
+  fs::path file = content / "competition" / (w.language + ".txt");
+  if (!w.competition) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", w.practice_text);
+    for (const auto& entry :
+         fs::directory_iterator(content / "practice" / w.language)) {
+      if (entry.path().filename().string().starts_with(prefix)) {
+        file = entry.path();
+      }
+    }
+  }
+  const auto lines = ReadContentLines(file, file.string());
+  if (!lines) return {};
+  const auto text = ParseCopyText(*lines, file.string());
+  return text ? text->lines : std::vector<std::string>{};
+}
+
+inline ServedText ServedTextOf(const Writing& w) {
+  ServedText text;
+  const CopyTextLanguage language = LanguageOf(w);
+  text.letter = w.competition ? kCompetitionLetter : LanguageLetter(language);
+  text.number =
+      w.competition ? CompetitionTextNumber(language) : w.practice_text;
+  text.width = w.width;
+  text.correction_device = w.correction_device;
+  return text;
+}
+
+// One evaluated writing: the header form, the typed text and its score.
+struct TypedWriting {
+  std::vector<std::string> header_lines;  // as the evaluation had them
+  std::string editor_text;
+  Evaluation evaluation;
+  std::int64_t writing_ms = 0;
+};
+
+inline std::vector<std::string> HeaderForm(const Writing& w) {
+  CopyTextHeaderInput input;
+  input.name = Utf8ToCp1250(w.student);
+  input.category_label = Utf8ToCp1250("Középiskola");
+  input.school = Utf8ToCp1250("Bolyai János Gimnázium, Kecskemét");
+  std::vector<std::string> lines = CopyTextHeaderLines(input);
+  lines.push_back(DownloadTimeLine("2026.03.15. 9:05:07"));
+  return lines;
+}
+
+inline Evaluation EvaluateTyped(const Writing& w,
+                                const std::vector<std::string>& payload,
+                                const EvaluationHeader& header,
+                                const std::string& typed,
+                                std::int64_t writing_ms) {
+  const DownloadedText text = AnalyseDownloadedText(payload, w.width);
+  const std::string editor = header.text + typed;
+  FreshWorkInput input;
+  input.editor_text = editor;
+  input.width = w.width;
+  input.header_lines = HeaderLineCount(header);
+  input.header_from_form = true;
+  input.etalon_editor_text = text.etalon.editor_text;
+  input.etalon_stream = text.etalon.stream;
+  input.scoring.work_duration_days = writing_ms / 86'400'000.0;
+  input.scoring.timed_writing = true;
+  input.scoring.time_limit_days = w.minutes / 1440.0;
+  input.scoring.correction_device = w.correction_device;
+  input.scoring.competition = w.competition;
+  input.scoring.online_text = true;
+  input.scoring.language = LanguageOf(w);
+  for (int minute = 1; minute <= w.minutes; ++minute) {
+    input.scoring.minutes.push_back(
+        {static_cast<int>(typed.size()) * minute / w.minutes, 0, ""});
+  }
+  return EvaluateFreshWork(input);
+}
+
+// The copy text's words typed `count` at a time, starting the text again
+// at its end; every word of `misspelt` with a letter changed, its first
+// `capitals` small letters in all made capitals (a keystroke more each).
+inline std::string TypedWords(const std::vector<std::string>& words,
+                              std::size_t count,
+                              const std::vector<std::size_t>& misspelt,
+                              int capitals) {
+  std::string typed;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string word = words[i % words.size()];
+    if (std::find(misspelt.begin(), misspelt.end(), i) != misspelt.end()) {
+      const std::size_t wrong = word.find_first_of("aeiou");
+      if (wrong == std::string::npos) {
+        word += 'x';
+      } else {
+        word[wrong] = 'x';
+      }
+      for (std::size_t k = 0; k < word.size() && capitals > 0; ++k) {
+        if (k != wrong && word[k] >= 'a' && word[k] <= 'z') {
+          word[k] = static_cast<char>(word[k] - 'a' + 'A');
+          --capitals;
+        }
+      }
+    }
+    if (!typed.empty()) typed += ' ';
+    typed += word;
+  }
+  return typed;
+}
+
+// The writing typed and evaluated; the test fails when the sample text
+// cannot give the keystrokes and errors asked for.
+inline TypedWriting Type(const Writing& w) {
+  TypedWriting typed;
+  const std::vector<std::string> payload = SampleTextLines(w);
+  EXPECT_FALSE(payload.empty()) << "no sample text for " << w.language;
+  const std::string flowing =
+      AnalyseDownloadedText(payload, w.width).etalon.editor_text;
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : flowing.substr(flowing.find('*') + 1) + " ") {
+    if (c == ' ' || c == '\r' || c == '\n') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  EvaluationHeaderInput header_input;
+  header_input.header_lines = HeaderForm(w);
+  header_input.end_time = "2026.03.15. 9:20:07";
+  header_input.etalon_downloaded = true;
+  const EvaluationHeader header = ComposeEvaluationHeader(header_input);
+  typed.header_lines = header.header_lines;
+
+  // Misspelt words spread over the work, a few lines apart, each with
+  // small letters enough to take the capitals that make up the count.
+  const auto misspelt = [&](std::size_t count) {
+    std::vector<std::size_t> at;
+    for (int e = 0; e < w.errors; ++e) {
+      std::size_t i = (e + 1) * count / (w.errors + 1);
+      const auto letters = [&](std::size_t k) {
+        const std::string& word = words[k % words.size()];
+        return std::count_if(word.begin(), word.end(),
+                             [](char c) { return c >= 'a' && c <= 'z'; });
+      };
+      while (i + 2 < count && letters(i) < 6) ++i;
+      at.push_back(i);
+    }
+    return at;
+  };
+  const auto keystrokes = [&](std::size_t count, int capitals) {
+    return EvaluateTyped(w, payload, header,
+                         TypedWords(words, count, misspelt(count), capitals), 0)
+        .score.keystrokes;
+  };
+  std::size_t low = 1;
+  std::size_t high = 2;
+  while (keystrokes(high, 0) <= w.keystrokes && high < 100'000) high *= 2;
+  while (high - low > 1) {
+    const std::size_t middle = (low + high) / 2;
+    (keystrokes(middle, 0) <= w.keystrokes ? low : high) = middle;
+  }
+  const int capitals = w.keystrokes - keystrokes(low, 0);
+  const std::string text = TypedWords(words, low, misspelt(low), capitals);
+  typed.editor_text = header.text + text;
+  // The time that gives the speed asked for.
+  if (w.speed > 0) {
+    typed.writing_ms = std::llround(w.keystrokes * 60'000.0 / w.speed);
+    for (std::int64_t step = 0; step < 60'000; ++step) {
+      const std::int64_t ms = typed.writing_ms + (step % 2 ? step : -step) / 2;
+      if (KeystrokesPerMinute(w.keystrokes, ms / 86'400'000.0) == w.speed) {
+        typed.writing_ms = ms;
+        break;
+      }
+    }
+  }
+  typed.evaluation = EvaluateTyped(w, payload, header, text, typed.writing_ms);
+  const ScoreResult& score = typed.evaluation.score;
+  EXPECT_EQ(score.keystrokes, w.keystrokes) << "not typeable: " << w.student;
+  EXPECT_EQ(typed.evaluation.tables.total_errors, w.errors)
+      << "not typeable: " << w.student;
+  EXPECT_EQ(score.keystrokes_per_minute, w.speed)
+      << "not typeable: " << w.student;
+  return typed;
+}
 
 // UTF-8 throughout; the client converts from CP1250 the same way.
 inline std::string NameLine(const Writing& w) {
@@ -33,30 +257,25 @@ inline std::string NameLine(const Writing& w) {
          w.language + "-" + w.category;
 }
 
+// The work package's plain lines (CP1250), made as the desktop makes them.
 inline std::vector<std::string> PackageLines(const Writing& w) {
-  const int net = std::max(0, w.keystrokes - 100 * w.errors);
-  char figures[160];
-  std::snprintf(figures, sizeof figures,
-                "Nettó leütés:%5d (%d/%d), %d leütés percenként - magyar "
-                "gépíró verseny",
-                net, w.keystrokes, w.errors, w.speed);
-  const std::vector<std::string> work = {
-      w.student + ", Kategória: Középiskola",
-      "Isk:_Bolyai János Gimnázium, Kecskemét",
-      "Letöltés időpontja: 2024.03.15. 9:05:07",
-      "",
-      "A vasútállomás a kisváros szíve volt, bár ezt kevesen mondták ki",
-      "hangosan. Reggelente itt találkoztak a diákok, akik a szomszédos",
-      "városba jártak gimnáziumba, a hivatalnokok, akik a megyeszékhelyre",
-      "ingáztak, és a piacra igyekvő asszonyok."};
-  std::vector<std::string> lines = {"", figures};
-  lines.insert(lines.end(), work.begin(), work.end());
-  lines.insert(lines.end(), {"", ""});
-  lines.insert(lines.end(), work.begin(), work.end());
-  lines.push_back(w.marks + std::to_string(w.minutes) + "p");
-  lines.push_back(NameLine(w));
-  for (std::string& line : lines) line = Utf8ToCp1250(line);
-  return lines;
+  const TypedWriting typed = Type(w);
+  const Evaluation& evaluation = typed.evaluation;
+  WorkPackageInput package;
+  package.preliminary_result = evaluation.score.preliminary_result;
+  package.work_text =
+      JoinCrLf(CopyTextWorkFileLines(typed.header_lines, typed.editor_text));
+  package.editor_text =
+      PlainText(BuildEvaluationDocument(evaluation.tables, evaluation.score));
+  package.irregularity_marks = w.marks;
+  package.minutes = w.minutes;
+  package.name_line = Utf8ToCp1250(NameLine(w));
+  if (w.names_text) {
+    ServedText served = ServedTextOf(w);
+    served.writing_ms = typed.writing_ms;
+    package.served_text_line = ServedTextLine(served);
+  }
+  return WorkPackageLines(package);
 }
 
 // "_" + name line for the short upload, "-" + name line for the manual one.
@@ -66,6 +285,15 @@ inline std::string NameField(const std::string& prefix, const Writing& w) {
 
 inline std::string Message(const Writing& w, bool short_upload) {
   return Cp1250ToUtf8(UploadMessageText(PackageLines(w), short_upload));
+}
+
+// The full message with its preliminary result stating other figures.
+inline std::string ForgedMessage(const Writing& w,
+                                 const std::string& stated_figures) {
+  std::vector<std::string> lines = PackageLines(w);
+  lines[1] = Utf8ToCp1250("Nettó leütés: " + stated_figures +
+                          " leütés percenként - magyar gépíró verseny");
+  return Cp1250ToUtf8(UploadMessageText(lines, false));
 }
 
 // The upload key billora-pack made for a sample contestant (raw bytes), as

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/online/downloaded_text.h"
 #include "engine/online/package_codec.h"
+#include "engine/online/served_text.h"
+#include "engine/text/cp1250.h"
 #include "server/lib/content/member_ids.h"
 #include "server/lib/content/member_keyring.h"
 #include "server/lib/http/resource_paths.h"
@@ -70,6 +73,12 @@ Expected<std::vector<std::string>> DirectoryLines(
   return lines;
 }
 
+ServedEtalon EtalonOf(const CopyText& text) {
+  EtalonAnalysis etalon =
+      AnalyseDownloadedText(text.lines, kTypingWidth).etalon;
+  return {std::move(etalon.editor_text), std::move(etalon.stream)};
+}
+
 }  // namespace
 
 BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
@@ -124,6 +133,9 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
       error = add_package(CopyTextPath(static_cast<int>(n) + 1, letter),
                           text.lines, text.source);
       if (!error.empty()) return BundleResult::Failure(error);
+      const std::string key = ServedTextKey(letter, static_cast<int>(n) + 1);
+      bundle.served_texts[key] = EtalonOf(text);
+      bundle.practice_text_keys[i].push_back(key);
     }
     add_list(PracticeListPath(kLanguages[i]), titles);
     if (content.competition[i]) {
@@ -131,12 +143,19 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
           CopyTextPath(CompetitionTextNumber(kLanguages[i]), 'f'),
           content.competition[i]->lines, content.competition[i]->source);
       if (!error.empty()) return BundleResult::Failure(error);
+      bundle.served_texts[ServedTextKey(kCompetitionLetter,
+                                        CompetitionTextNumber(kLanguages[i]))] =
+          EtalonOf(*content.competition[i]);
     }
   }
   for (const auto& [path, html] : content.info_pages) {
     bundle.resources[path] = {html, std::string(kPageType)};
   }
   bundle.category_labels = content.category_labels;
+  for (const CategoryEntry& category :
+       ParseCategoryList(content.category_lines)) {
+    bundle.category_minutes[Cp1250ToUtf8(category.code)] = category.minutes;
+  }
   return bundle;
 }
 

@@ -2,6 +2,7 @@
 // Everything the server hands out unchanged until the content changes: the
 // packages and lists built from one reading of the content folder.
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <set>
@@ -18,12 +19,25 @@ struct Resource {
   std::string content_type;
 };
 
+// A served copy text as the client's evaluation compares against it: the
+// etalon text and stream AnalyseDownloadedText makes of its payload lines
+// (both the same at every typing width). CP1250.
+struct ServedEtalon {
+  std::string editor_text;
+  std::string stream;
+};
+
 struct ContentBundle {
   std::map<std::string, Resource> resources;  // by request path
   // Resources answered 404 until a time: the contestant list before the
   // competition opens.
   std::map<std::string, std::chrono::system_clock::time_point> withheld_until;
   std::map<std::string, std::string> category_labels;  // code to label, UTF-8
+  std::map<std::string, int> category_minutes;  // code (UTF-8) to minutes
+  // Every copy text served, by ServedTextKey; the practice texts' keys of
+  // each language (TextLanguage order).
+  std::map<std::string, ServedEtalon> served_texts;
+  std::array<std::vector<std::string>, kLanguageCount> practice_text_keys;
   std::set<std::string> contestant_ids;
   // Contestant ID to upload key (raw bytes): checks competition uploads.
   std::map<std::string, std::string> contestant_upload_keys;

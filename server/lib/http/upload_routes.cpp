@@ -157,6 +157,14 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
   }
   const Expected<SubmissionRecord> record = PrepareSubmission(
       *submission, *context.content->Current(), client, LocalTimestamp());
+  if (!record && record.error_kind() == ErrorKind::kInvalid) {
+    std::fprintf(stderr, "billora-server: %s upload from %s refused: %s\n",
+                 std::string(PageName(page)).c_str(), client.c_str(),
+                 record.error().c_str());
+    Refuse(res, 422,
+           "A feltöltés eredménye nem fogadható el: " + record.error());
+    return;
+  }
   if (!record) {
     // Nothing of an unproven competition upload is kept: it must not reach
     // a board or a marker, and a stranger's row would only be noise.

@@ -29,7 +29,8 @@ std::string BoardCsv(const std::vector<ResultRow>& rows) {
   std::string csv =
       "\xEF\xBB\xBF"
       "Kategória,Helyezés,Név,Azonosító,Nyelv,Leütés,Hiba,Nettó leütés,"
-      "Leütés/perc,Perc,Jelölés,Feltöltve\r\n";
+      "Osztályzat,Leütés/perc,Perc,Jelölés,Ellenőrzés,Beküldött adatok,"
+      "Feltöltve\r\n";
   const std::string* category = nullptr;
   std::int64_t place = 0;
   for (const ResultRow& row : rows) {
@@ -40,9 +41,12 @@ std::string BoardCsv(const std::vector<ResultRow>& rows) {
            CsvTextCell(r.name) + ',' + CsvTextCell(r.upload_id) + ',' +
            CsvTextCell(LanguageLabel(r.language)) + ',' +
            NumberCell(r.keystrokes) + ',' + NumberCell(r.errors) + ',' +
-           NumberCell(r.net_keystrokes) + ',' + NumberCell(r.speed) + ',' +
-           NumberCell(r.minutes) + ',' + CsvTextCell(r.marks) + ',' +
-           CsvTextCell(row.uploaded_at) + "\r\n";
+           NumberCell(r.net_keystrokes) + ',' + NumberCell(r.grade) + ',' +
+           NumberCell(r.speed) + ',' + NumberCell(r.minutes) + ',' +
+           CsvTextCell(r.marks) + ',' +
+           CsvTextCell(FiguresCheckLabel(r.figures_check)) + ',' +
+           CsvTextCell(r.stated_figures) + ',' + CsvTextCell(row.uploaded_at) +
+           "\r\n";
   }
   return csv;
 }

@@ -37,7 +37,9 @@ std::string HtmlPage(std::string_view title, std::string_view body) {
   page +=
       "</title>\n<style>body{font-family:sans-serif;margin:2em}"
       "table{border-collapse:collapse}td,th{border:1px solid #999;"
-      "padding:.2em .5em}td.n{text-align:right}</style>\n</head>\n<body>\n";
+      "padding:.2em "
+      ".5em}td.n{text-align:right}td.jelzes{color:#a00}</style>\n</"
+      "head>\n<body>\n";
   page += body;
   page += "\n</body>\n</html>\n";
   return page;

@@ -23,6 +23,13 @@ std::string TextCell(const std::string& text) {
   return "<td>" + HtmlEscape(BoardText(text)) + "</td>";
 }
 
+// A figure the server did not vouch for stands out for the organiser.
+std::string CheckCell(const std::string& figures_check) {
+  const bool marked = figures_check != "checked";
+  return std::string(marked ? "<td class=\"jelzes\">" : "<td>") +
+         HtmlEscape(FiguresCheckLabel(figures_check)) + "</td>";
+}
+
 std::string Link(const std::string& href, const std::string& text) {
   return "<a href=\"" + HtmlEscape(href) + "\">" + HtmlEscape(text) + "</a>";
 }
@@ -46,17 +53,17 @@ std::string Table(const BoardView& view) {
   std::string table =
       "<table>\n<tr><th>Helyezés</th><th>Név</th><th>Kategória</th>"
       "<th>Nyelv</th><th>Leütés</th><th>Hiba</th><th>Nettó leütés</th>"
-      "<th>Leütés/perc</th><th>Perc</th><th>Jelölés</th>"
-      "<th>Feltöltve</th></tr>\n";
+      "<th>Osztályzat</th><th>Leütés/perc</th><th>Perc</th><th>Jelölés</th>"
+      "<th>Ellenőrzés</th><th>Feltöltve</th></tr>\n";
   std::int64_t place = (view.page - 1) * kBoardPageRows;
   for (const ResultRow& row : view.rows) {
     const ResultRecord& r = row.record;
     table += "<tr>" + NumberCell(++place) + TextCell(r.name) +
              TextCell(r.category) + TextCell(LanguageLabel(r.language)) +
              NumberCell(r.keystrokes) + NumberCell(r.errors) +
-             NumberCell(r.net_keystrokes) + NumberCell(r.speed) +
-             NumberCell(r.minutes) + TextCell(r.marks) +
-             TextCell(row.uploaded_at) + "</tr>\n";
+             NumberCell(r.net_keystrokes) + NumberCell(r.grade) +
+             NumberCell(r.speed) + NumberCell(r.minutes) + TextCell(r.marks) +
+             CheckCell(r.figures_check) + TextCell(row.uploaded_at) + "</tr>\n";
   }
   return table + "</table>\n";
 }
@@ -81,6 +88,13 @@ std::string Pager(const BoardView& view) {
 
 std::string LanguageLabel(const std::string& language) {
   return language == "nemet" ? "német" : language;
+}
+
+std::string FiguresCheckLabel(const std::string& figures_check) {
+  if (figures_check == "preliminary") return "előzetes";
+  if (figures_check == "checked") return "ellenőrzött";
+  if (figures_check == "differs") return "eltér a beküldöttől";
+  return "nem ellenőrzött";
 }
 
 std::int64_t BoardPageNumber(std::string_view value, std::int64_t total) {

@@ -39,4 +39,9 @@ std::string ResultsPage(const BoardView& view);
 // "német" for "nemet", the other language names as they are.
 std::string LanguageLabel(const std::string& language);
 
+// What a row's figures check shows: "előzetes" (a short upload's stated
+// figures), "ellenőrzött", "eltér a beküldöttől" (the server's figures,
+// the upload stated others) or "nem ellenőrzött".
+std::string FiguresCheckLabel(const std::string& figures_check);
+
 }  // namespace billora

@@ -36,6 +36,9 @@ CREATE TABLE IF NOT EXISTS results(
   minutes bigint,
   marks text NOT NULL,
   uploaded_at text NOT NULL,
+  grade bigint,
+  figures_check text NOT NULL DEFAULT '',
+  stated_figures text NOT NULL DEFAULT '',
   PRIMARY KEY(board, upload_id, writer));
 -- Results written before writers were told apart were keyed by board and
 -- UploadId alone; their rows keep an empty writer.
@@ -50,6 +53,21 @@ BEGIN
   END IF;
 END
 $writer$;
+-- Results stored before the server evaluated uploads: their figures are as
+-- the uploads stated them, a short upload's preliminary.
+DO $check$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_attribute
+                   WHERE attrelid = 'results'::regclass
+                     AND attname = 'figures_check' AND NOT attisdropped) THEN
+    ALTER TABLE results ADD COLUMN grade bigint;
+    ALTER TABLE results ADD COLUMN figures_check text NOT NULL DEFAULT '';
+    ALTER TABLE results ADD COLUMN stated_figures text NOT NULL DEFAULT '';
+    UPDATE results SET figures_check =
+        CASE WHEN rank = 1 THEN 'preliminary' ELSE 'unchecked' END;
+  END IF;
+END
+$check$;
 CREATE INDEX IF NOT EXISTS results_newest ON results(board, submission_id);
 CREATE INDEX IF NOT EXISTS results_board_order ON results(board, category,
   net_keystrokes DESC NULLS LAST, errors ASC NULLS LAST, submission_id);
@@ -73,9 +91,13 @@ INSERT INTO usage(slot, stored_bytes)
   SELECT slot, 0 FROM generate_series(1, 15) AS slot
   ON CONFLICT (slot) DO NOTHING;
 
--- The save function of those servers, which keyed results without writers.
+-- The save functions of those servers, which keyed results without
+-- writers, and then kept no check of the figures.
 DROP FUNCTION IF EXISTS billora_save(text, text, text, text, text, text, text,
     text, bigint, text, text, integer, text, text, text, bigint, bigint,
+    bigint, bigint, bigint, text, boolean, text, text, boolean);
+DROP FUNCTION IF EXISTS billora_save(text, text, text, text, text, text, text,
+    text, bigint, text, text, text, integer, text, text, text, bigint, bigint,
     bigint, bigint, bigint, text, boolean, text, text, boolean);
 
 -- One round trip per upload. A result upload already stored (its digest)
@@ -104,6 +126,7 @@ CREATE OR REPLACE FUNCTION billora_save(
     r_category text, r_language text, r_keystrokes bigint, r_errors bigint,
     r_net_keystrokes bigint, r_speed bigint, r_minutes bigint,
     r_marks text, r_replaces_same_rank boolean,
+    r_grade bigint, r_figures_check text, r_stated_figures text,
     m_contestant_id text, m_text text, p_exact boolean)
   RETURNS bigint LANGUAGE plpgsql AS $save$
 DECLARE
@@ -153,17 +176,20 @@ BEGIN
     END IF;
     INSERT INTO results AS old(board, upload_id, writer, rank, submission_id,
         name, category, language, keystrokes, errors, net_keystrokes, speed,
-        minutes, marks, uploaded_at)
+        minutes, marks, uploaded_at, grade, figures_check, stated_figures)
       VALUES (r_board, r_upload_id, r_writer, r_rank, new_id, r_name,
         r_category, r_language, r_keystrokes, r_errors, r_net_keystrokes,
-        r_speed, r_minutes, r_marks, p_received_at)
+        r_speed, r_minutes, r_marks, p_received_at, r_grade, r_figures_check,
+        r_stated_figures)
     ON CONFLICT (board, upload_id, writer) DO UPDATE SET
         rank = excluded.rank, submission_id = excluded.submission_id,
         name = excluded.name, category = excluded.category,
         language = excluded.language, keystrokes = excluded.keystrokes,
         errors = excluded.errors, net_keystrokes = excluded.net_keystrokes,
         speed = excluded.speed, minutes = excluded.minutes,
-        marks = excluded.marks, uploaded_at = excluded.uploaded_at
+        marks = excluded.marks, uploaded_at = excluded.uploaded_at,
+        grade = excluded.grade, figures_check = excluded.figures_check,
+        stated_figures = excluded.stated_figures
       WHERE excluded.rank > old.rank OR
           (r_replaces_same_rank AND excluded.rank = old.rank);
   END IF;

@@ -20,11 +20,13 @@ constexpr PgStatement kSave = {"billora_save", R"sql(
       $6::text, $7::text, $8::text, $9::bigint, $10::text, $11::text,
       $12::text, $13::integer, $14::text, $15::text, $16::text, $17::bigint,
       $18::bigint, $19::bigint, $20::bigint, $21::bigint, $22::text,
-      $23::boolean, $24::text, $25::text, $26::boolean))sql"};
+      $23::boolean, $24::bigint, $25::text, $26::text, $27::text, $28::text,
+      $29::boolean))sql"};
 
-#define BILLORA_ROW_COLUMNS                                         \
-  "upload_id, rank, name, category, language, keystrokes, errors, " \
-  "net_keystrokes, speed, minutes, marks, uploaded_at, writer"
+#define BILLORA_ROW_COLUMNS                                             \
+  "upload_id, rank, name, category, language, keystrokes, errors, "     \
+  "net_keystrokes, speed, minutes, marks, uploaded_at, writer, grade, " \
+  "figures_check, stated_figures"
 #define BILLORA_BOARD_ORDER \
   "net_keystrokes DESC NULLS LAST, errors ASC NULLS LAST, submission_id ASC"
 
@@ -104,6 +106,9 @@ std::vector<ResultRow> ReadRows(const PGresult* result, std::string_view board,
     record.marks = Text(result, row, first + 10);
     read.uploaded_at = Text(result, row, first + 11);
     record.writer = Text(result, row, first + 12);
+    record.grade = Integer(result, row, first + 13);
+    record.figures_check = Text(result, row, first + 14);
+    record.stated_figures = Text(result, row, first + 15);
     rows.push_back(std::move(read));
   }
   return rows;
@@ -154,9 +159,12 @@ PgParams SaveParams(const SubmissionRecord& submission,
         .Integer(result->speed)
         .Integer(result->minutes)
         .Text(result->marks)
-        .Boolean(result->replaces_same_rank);
+        .Boolean(result->replaces_same_rank)
+        .Integer(result->grade)
+        .Text(result->figures_check)
+        .Text(result->stated_figures);
   } else {
-    for (int i = 0; i < 14; ++i) params.Null();
+    for (int i = 0; i < 17; ++i) params.Null();
   }
   if (submission.marker_id) {
     params.Text(*submission.marker_id).Text(submission.marker_text);

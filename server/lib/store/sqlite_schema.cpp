@@ -50,6 +50,9 @@ constexpr const char* kResultsColumns = R"sql((
   minutes INTEGER,
   marks TEXT NOT NULL,
   uploaded_at TEXT NOT NULL,
+  grade INTEGER,
+  figures_check TEXT NOT NULL DEFAULT '',
+  stated_figures TEXT NOT NULL DEFAULT '',
   PRIMARY KEY(board, upload_id, writer));
 )sql";
 
@@ -71,6 +74,19 @@ INSERT INTO results_with_writer(board, upload_id, writer, rank,
     FROM results;
 DROP TABLE results;
 ALTER TABLE results_with_writer RENAME TO results;
+)sql";
+
+// Results stored before the server evaluated uploads: their figures are
+// as the uploads stated them, a short upload's preliminary.
+constexpr const char* kResultsWithCheck = R"sql(
+ALTER TABLE results ADD COLUMN grade INTEGER;
+ALTER TABLE results ADD COLUMN figures_check TEXT NOT NULL DEFAULT '';
+ALTER TABLE results ADD COLUMN stated_figures TEXT NOT NULL DEFAULT '';
+)sql";
+constexpr const char* kUncheckedResults = R"sql(
+UPDATE results SET figures_check =
+    CASE WHEN rank = 1 THEN 'preliminary' ELSE 'unchecked' END
+  WHERE figures_check = '';
 )sql";
 
 Expected<void> Failure(sqlite3* db) {
@@ -103,7 +119,9 @@ Expected<void> CreateSqliteSchema(sqlite3* db) {
     sql = std::string("CREATE TABLE results") + kResultsColumns;
   } else if (ResultsColumns(db, "writer") == 0) {
     sql = std::string("CREATE TABLE results_with_writer") + kResultsColumns +
-          kResultsWithWriter;
+          kResultsWithWriter + kUncheckedResults;
+  } else if (ResultsColumns(db, "figures_check") == 0) {
+    sql = std::string(kResultsWithCheck) + kUncheckedResults;
   }
   if (!Exec(db, sql + kResultsIndexes + "COMMIT;")) {
     const Expected<void> failed = Failure(db);

@@ -60,15 +60,18 @@ bool InsertResult(sqlite3* db, const ResultRecord& result,
   SqliteStatement insert(db, R"sql(
     INSERT INTO results(board, upload_id, rank, submission_id, name, category,
         language, keystrokes, errors, net_keystrokes, speed, minutes, marks,
-        uploaded_at, writer)
-      VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?16)
+        uploaded_at, writer, grade, figures_check, stated_figures)
+      VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?16,
+        ?17, ?18, ?19)
     ON CONFLICT(board, upload_id, writer) DO UPDATE SET
         rank = excluded.rank, submission_id = excluded.submission_id,
         name = excluded.name, category = excluded.category,
         language = excluded.language, keystrokes = excluded.keystrokes,
         errors = excluded.errors, net_keystrokes = excluded.net_keystrokes,
         speed = excluded.speed, minutes = excluded.minutes,
-        marks = excluded.marks, uploaded_at = excluded.uploaded_at
+        marks = excluded.marks, uploaded_at = excluded.uploaded_at,
+        grade = excluded.grade, figures_check = excluded.figures_check,
+        stated_figures = excluded.stated_figures
       WHERE excluded.rank > results.rank OR
           (?15 AND excluded.rank = results.rank))sql");
   insert.Bind(1, result.board);
@@ -87,6 +90,9 @@ bool InsertResult(sqlite3* db, const ResultRecord& result,
   insert.Bind(14, at);
   insert.Bind(15, static_cast<std::int64_t>(result.replaces_same_rank));
   insert.Bind(16, result.writer);
+  insert.Bind(17, result.grade);
+  insert.Bind(18, result.figures_check);
+  insert.Bind(19, result.stated_figures);
   return insert.Step() == SQLITE_DONE;
 }
 
@@ -135,7 +141,8 @@ bool AddUsageBytes(sqlite3* db, std::int64_t bytes) {
 
 constexpr const char* kRowColumns = R"sql(
     upload_id, rank, name, category, language, keystrokes, errors,
-    net_keystrokes, speed, minutes, marks, uploaded_at, writer)sql";
+    net_keystrokes, speed, minutes, marks, uploaded_at, writer, grade,
+    figures_check, stated_figures)sql";
 
 // The order of a category on a board: the most net keystrokes first (SQLite
 // puts NULL last in a descending order), then fewer errors (none known
@@ -164,6 +171,9 @@ std::vector<ResultRow> ReadRows(SqliteStatement& select,
     row.record.marks = select.Text(10);
     row.uploaded_at = select.Text(11);
     row.record.writer = select.Text(12);
+    row.record.grade = select.Integer(13);
+    row.record.figures_check = select.Text(14);
+    row.record.stated_figures = select.Text(15);
     rows.push_back(std::move(row));
   }
   return rows;

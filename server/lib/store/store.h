@@ -34,6 +34,12 @@ struct ResultRecord {
   std::optional<std::int64_t> speed;
   std::optional<std::int64_t> minutes;
   std::string marks;
+  std::optional<std::int64_t> grade;  // 5..1; none without a grade
+  // How far the server vouches for the figures (FiguresCheckName):
+  // "preliminary", "checked", "differs" or "unchecked".
+  std::string figures_check;
+  // The figures the upload stated where they differ from the server's.
+  std::string stated_figures;
   // Whether an upload of the same rank replaces the row (practice), or only
   // a higher rank does (competition).
   bool replaces_same_rank = true;

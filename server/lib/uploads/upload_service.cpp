@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/online/upload_proof.h"
+#include "server/lib/uploads/figures_check.h"
 #include "server/lib/uploads/upload_analysis.h"
 
 namespace billora {
@@ -71,6 +72,9 @@ Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
   record.remote_address = std::string(remote_address);
   record.received_at = std::string(received_at);
   if (facts.kind == UploadKind::kTest || !facts.name_line) return record;
+  const Expected<BoardFigures> board =
+      CheckUploadFigures(submission, facts, content);
+  if (!board) return Error{board.error_kind(), board.error()};
   record.digest = SubmissionDigest(submission);
 
   const NameLine& line = *facts.name_line;
@@ -88,12 +92,15 @@ Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
   result.category =
       label != content.category_labels.end() ? label->second : line.category;
   result.language = line.language;
-  if (facts.figures) {
-    result.keystrokes = facts.figures->keystrokes;
-    result.errors = facts.figures->errors;
-    result.net_keystrokes = facts.figures->net_keystrokes;
-    result.speed = facts.figures->speed;
+  if (board->figures) {
+    result.keystrokes = board->figures->keystrokes;
+    result.errors = board->figures->errors;
+    result.net_keystrokes = board->figures->net_keystrokes;
+    result.speed = board->figures->speed;
   }
+  if (board->grade) result.grade = *board->grade;
+  result.figures_check = std::string(FiguresCheckName(board->check));
+  result.stated_figures = board->stated;
   result.minutes = facts.minutes;
   result.marks = facts.marks;
   // A contestant's result may only improve in kind: a full upload replaces

@@ -23,7 +23,9 @@ inline constexpr std::string_view kMarkerTextPrefix =
 // contestants' upload keys. `received_at` is "YYYY-MM-DD HH:MM:SS", local
 // time. A competition-page upload fails (nothing to store) unless its name
 // line names a listed contestant and its proof (online/upload_proof.h) is
-// right under that contestant's key.
+// right under that contestant's key. A result upload whose figures no
+// typist reaches fails with kInvalid, the reason in its message
+// (figures_check.h); the result row holds the server's figures.
 Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
                                              const ContentBundle& content,
                                              std::string_view remote_address,

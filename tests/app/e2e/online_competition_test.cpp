@@ -26,6 +26,7 @@
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/writing_aids.h"
 #include "engine/measures/evaluation.h"
+#include "engine/measures/grade.h"
 #include "engine/shell/document_rules.h"
 #include "engine/typing/stopwatch.h"
 #include "tests/app/e2e/online_station.h"
@@ -147,12 +148,24 @@ class OnlineCompetitionTest : public QObject {
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
     QCOMPARE(evaluation->tables.total_errors, 1);
+    // The board shows the server's own evaluation of the uploaded work: the
+    // figures the desktop counted, to the keystroke, and its grade.
+    const ScoreResult& score = evaluation->score;
+    const QString grade =
+        score.graded ? QString::number(GradeNumber(
+                           score.grade_value, form.state().correction_keys_on))
+                     : QStringLiteral("-");
     QCOMPARE(QueryResults(
                  server,
                  QStringLiteral(
                      "select upload_id || '|' || keystrokes || '|' || errors "
+                     "|| '|' || net_keystrokes || '|' || coalesce(grade, '-') "
+                     "|| '|' || (figures_check in ('checked', 'differs')) "
                      "from results where board = 'competition'")),
-             QStringLiteral("VA1234|%1|1").arg(evaluation->score.keystrokes));
+             QStringLiteral("VA1234|%1|1|%2|%3|1")
+                 .arg(score.keystrokes)
+                 .arg(score.net_keystrokes)
+                 .arg(grade));
     QVERIFY(FetchPage(server, QStringLiteral("bq/jelzo/VA1234.txt")).size() >
             5);
     // The clock ended the writing, not a stop of 30 seconds.

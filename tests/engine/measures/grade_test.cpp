@@ -138,6 +138,10 @@ TEST(Grade, ScalesWithAndWithoutTheCorrectionDevice) {
   for (const Case& c : cases) {
     EXPECT_EQ(GradeText(c.grade_value, c.device), Utf8ToCp1250(c.text))
         << c.grade_value << (c.device ? " with" : " without") << " device";
+    // The number a results board shows is the one the text names.
+    const std::string text = c.text;
+    EXPECT_EQ(GradeNumber(c.grade_value, c.device), text[text.size() - 2] - '0')
+        << c.grade_value << (c.device ? " with" : " without") << " device";
   }
 }
 

@@ -208,11 +208,17 @@ TEST_F(RealServerUploadTest, APracticeWorkReachesTheBoard) {
                        "<td>K\xC3\xB6z\xC3\xA9piskola</td><td>magyar</td>"),
             std::string::npos)
       << board;
+  // The package names no copy text the server served, so the server shows
+  // the stated figures, without a grade, and marks them unchecked.
   EXPECT_NE(board.find(cell(score.keystrokes) +
                        cell(evaluation_.tables.total_errors) +
-                       cell(score.net_keystrokes) +
+                       cell(score.net_keystrokes) + "<td class=\"n\"></td>" +
                        cell(score.keystrokes_per_minute) + cell(10)),
             std::string::npos)
+      << board;
+  EXPECT_NE(
+      board.find("<td class=\"jelzes\">nem ellen\xC5\x91rz\xC3\xB6tt</td>"),
+      std::string::npos)
       << board;
 }
 

@@ -56,6 +56,17 @@ TEST(WorkPackageLines, InTheOrderTheServersReadThem) {
   EXPECT_EQ(WorkPackageLines(SampleInput()), expected);
 }
 
+TEST(WorkPackageLines, TheServedTextLineStandsBeforeTheMarks) {
+  WorkPackageInput input = SampleInput();
+  input.served_text_line =
+      "Etalon: f06; szelesseg: 65; ido: 600000 ms; javitas: igen";
+  const std::vector<std::string> lines = WorkPackageLines(input);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[9], input.served_text_line);
+  EXPECT_EQ(lines[10], "RL10p");
+  EXPECT_EQ(lines[11], input.name_line);
+}
+
 TEST(WorkPackageLines, NoMarksAndAShortResult) {
   WorkPackageInput input = SampleInput();
   input.preliminary_result = "EL\xD5ZETES";
