@@ -103,7 +103,8 @@ class OnlineCompetitionTest : public QObject {
     clock.Attach(form);
     // A short practice first, uploaded.
     QVERIFY(WritingStarted(form));
-    QVERIFY(TypeAndEvaluate(form, Utf8("Ma szép idő van. A kert zöld.")));
+    QVERIFY(
+        TypeAndEvaluate(form, clock, Utf8("Ma szép idő van. A kert zöld.")));
     QTRY_VERIFY_WITH_TIMEOUT(
         SawMessage(answerer, Utf8("A munka fájlja, a számítógép szerint")),
         40000);
@@ -197,6 +198,7 @@ class OnlineCompetitionTest : public QObject {
   // error log stay on disk; once the server is back the student uploads the
   // stored work by hand through the package browser, and it lands once.
   void CompetitionDayManualUploadAfterAFailedUpload() {
+    LeadingClock clock;
     OnlineStation station;
     QVERIFY(station.station_set());
     ServerProcess& server = station.server();
@@ -215,8 +217,10 @@ class OnlineCompetitionTest : public QObject {
         [&student](QWidget* shown) { return student.Answer(shown); });
 
     TMainForm& form = station.Start();
+    clock.Attach(form);
     QVERIFY(WritingStarted(form));
-    QVERIFY(TypeAndEvaluate(form, Utf8("Ma szép idő van. A kert zöld.")));
+    QVERIFY(
+        TypeAndEvaluate(form, clock, Utf8("Ma szép idő van. A kert zöld.")));
     QTRY_VERIFY_WITH_TIMEOUT(
         SawMessage(answerer, Utf8("Továbbítsd a verseny szervezőjének.")),
         90000);

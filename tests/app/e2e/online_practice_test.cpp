@@ -95,7 +95,7 @@ class OnlinePracticeTest : public QObject {
     QVERIFY(!typed.isEmpty());
     typed.replace(Utf8("feszítenek"), QStringLiteral("feszitenek"));
     typed.replace(Utf8("fényes"), QStringLiteral("fenyes"));
-    QVERIFY(TypeText(typed));
+    QVERIFY(TypeAtAPersonsPace(clock, typed));
     QCOMPARE(form.Editor()->toPlainText(), typed);
     // She waits half a minute before the evaluation: the clock shows it, the
     // speed does not.

@@ -168,9 +168,22 @@ inline bool WritingStarted(TMainForm& form, int timeout_ms = 60000) {
   return false;
 }
 
+// The student types `text` at a person's pace on the station's clock: a
+// second passes for every five characters (300 a minute), so the work's
+// speed is one that the server takes from a typist.
+inline bool TypeAtAPersonsPace(LeadingClock& clock, const QString& text) {
+  for (qsizetype at = 0; at < text.size(); at += 5) {
+    if (at > 0) clock.Lead(1000);
+    if (!TypeText(text.mid(at, 5))) return false;
+  }
+  return true;
+}
+
 // The student types `text` into the writing and evaluates it with Ctrl+J.
-inline bool TypeAndEvaluate(TMainForm& form, const QString& text) {
-  return (form.isActiveWindow() || ClickBackInto(form)) && TypeText(text) &&
+inline bool TypeAndEvaluate(TMainForm& form, LeadingClock& clock,
+                            const QString& text) {
+  return (form.isActiveWindow() || ClickBackInto(form)) &&
+         TypeAtAPersonsPace(clock, text) &&
          KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier);
 }
 
