@@ -48,9 +48,14 @@ void CheckText(const std::vector<std::string>& lines, int width) {
   Check(e.stream.size() <= billora::kEtalonStreamCapacity);
   Check(e.line_table.size() <= 440);
   for (const std::string& entry : e.line_table) Check(entry.size() <= 105);
-  for (const std::string& line : e.display_lines) {
+  // Every line fits the width; the start mark before the text takes no room.
+  for (std::size_t k = 0; k < e.display_lines.size(); ++k) {
+    const std::string& line = e.display_lines[k];
+    const std::size_t mark =
+        static_cast<int>(k) + 1 == e.start_mark_line ? 1 : 0;
     const std::size_t end = line.find_last_not_of(' ');
-    Check(end == std::string::npos || end < static_cast<std::size_t>(e.width));
+    Check(end == std::string::npos ||
+          end < static_cast<std::size_t>(e.width) + mark);
   }
   Check(text.etalon_words.size() <= 10000);
 }
