@@ -23,11 +23,11 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 // The site named in the second consent.
 constexpr char kMakerSiteName[] = "billora.hu";
 
-QLabel* Link(const char* page, QWidget* parent) {
+QLabel* Link(const char* page, Prompter& prompter, QWidget* parent) {
   auto* link = new QLabel(
       QStringLiteral("<a href=\"x\">%1</a>").arg(Utf8("Megnéz")), parent);
   QObject::connect(link, &QLabel::linkActivated, parent,
-                   [page] { OpenServerPage(page); });
+                   [page, &prompter] { ShowServerPage(page, prompter); });
   return link;
 }
 
@@ -78,7 +78,7 @@ TAboutBox::TAboutBox(ProgramState& state, Prompter& prompter,
   auto consent_row = [&](QCheckBox* box, const char* page) {
     auto* row = new QHBoxLayout;
     row->addWidget(box, 1);
-    row->addWidget(Link(page, this));
+    row->addWidget(Link(page, prompter_, this));
     layout->addLayout(row);
   };
   check_box1_ = new QCheckBox(

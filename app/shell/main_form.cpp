@@ -49,9 +49,9 @@ void TMainForm::BuildFrame(Prompter* prompter) {
 void TMainForm::ConnectResultsPages() {
   // The results pages live on the content server and open in the browser.
   connect(ActionNamed(QStringLiteral("GyakItem")), &QAction::triggered, this,
-          [] { OpenServerPage(kPracticeResultsPage); });
+          [this] { ShowServerPage(kPracticeResultsPage, prompter()); });
   connect(ActionNamed(QStringLiteral("VersenyItem")), &QAction::triggered, this,
-          [] { OpenServerPage(kCompetitionResultsPage); });
+          [this] { ShowServerPage(kCompetitionResultsPage, prompter()); });
 }
 
 void TMainForm::BuildEditors() {

@@ -3,8 +3,11 @@
 // the two results pages and the data-handling documents.
 
 #include <QUrl>
+#include <string>
 
 namespace billora {
+
+class Prompter;
 
 // The server's base address: BILLORA_SERVER when it names an http(s)
 // address, else the compiled-in local one.
@@ -21,5 +24,13 @@ inline constexpr char kPrivacyPage[] = "adatkezeles/billora.html";
 
 // Opens the page in the system's browser; false when none could be started.
 bool OpenServerPage(const char* page);
+
+// Opens the page in the system's browser, or, when none can be started,
+// tells the user so and where the page is (a menu item that does nothing
+// would leave them guessing).
+void ShowServerPage(const char* page, Prompter& prompter);
+
+// That notice, CP1250.
+std::string NoBrowserMessage(const QUrl& page);
 
 }  // namespace billora

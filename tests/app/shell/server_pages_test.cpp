@@ -1,8 +1,23 @@
 #include "app/shell/server_pages.h"
 
+#include <QDesktopServices>
 #include <QTest>
 
+#include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+
 namespace billora {
+
+// Stands for the system's browser: keeps what it was asked to open.
+class PageCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls << url; }
+};
 
 class ServerPagesTest : public QObject {
   Q_OBJECT
@@ -27,6 +42,33 @@ class ServerPagesTest : public QObject {
     qputenv("BILLORA_SERVER", variable.toUtf8());
     QCOMPARE(ServerPageUrl(kPracticeResultsPage).toString(), page);
     qunsetenv("BILLORA_SERVER");
+  }
+
+  // Without a browser the results menu item says so and where the board is.
+  void WithoutABrowserTheUserIsToldWhereThePageIs() {
+    ScriptedPrompter prompter;
+    // A handler that cannot take the address stands for a machine on which
+    // no browser starts.
+    QObject nobody;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &nobody,
+                                    "NoSuchSlot");
+    ShowServerPage(kPracticeResultsPage, prompter);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(prompter.shown().size(), 1u);
+    QCOMPARE(prompter.shown()[0].kind, MessageKind::kInformation);
+    QCOMPARE(ToQString(prompter.shown()[0].text),
+             QString::fromUtf8("Nincs beállítva webböngésző a gépen, ezért az "
+                               "oldal nem nyitható meg.\r\n\r\nAz oldal "
+                               "címe:\r\n") +
+                 ServerPageUrl(kPracticeResultsPage).toString());
+
+    // With one, the page opens and nothing is said.
+    PageCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "Open");
+    ShowServerPage(kCompetitionResultsPage, prompter);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(prompter.shown().size(), 1u);
+    QCOMPARE(browser.urls, QList<QUrl>{ServerPageUrl(kCompetitionResultsPage)});
   }
 };
 
