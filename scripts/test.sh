@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Billora twice and runs every test: an optimised build with debug
-# information in build/, then an AddressSanitizer + UBSan build of the engine,
+# Builds Billora twice and runs every test: an optimised build with line tables
+# in build/, then an AddressSanitizer + UBSan build of the engine,
 # the tools and the server (where outside input is parsed) in build-asan/.
 # The window tests (label "gui") run in the first build only, each on a
 # virtual X display of its own started by xvfb-run.
@@ -45,10 +45,15 @@ stage() {
   fi
 }
 
-stage "release" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBILLORA_WERROR=ON
+# Line tables only: enough for a sanitizer's or a crash's backtrace with file
+# and line, while full debug information costs a quarter of the build time.
+line_tables=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+
+stage "release" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBILLORA_WERROR=ON \
+  "${line_tables[@]}"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  stage "sanitizers" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  stage "sanitizers" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" \
     -DBILLORA_SANITIZE=ON -DBILLORA_WERROR=ON -DBILLORA_BUILD_BENCH=OFF -DBILLORA_BUILD_APP=OFF
 
 echo
