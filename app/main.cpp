@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(
       QString::fromLatin1(billora::kApplicationTitle));
+  billora::UseHungarianLocale();
   billora::InstallQtTranslations(app);
   billora::TMainForm form;
   auto* startup = new billora::Startup(

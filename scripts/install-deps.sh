@@ -5,6 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential
+  # The program and its window tests run under the Hungarian locale.
+  locales
   cmake
   g++
   libgtest-dev
@@ -39,7 +41,13 @@ for package in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# The Hungarian locale the program runs under; "locales" ships it but does
+# not generate it.
+hungarian_locale_missing() {
+  ! locale -a 2>/dev/null | grep -qix 'hu_HU\.utf-\?8'
+}
+
+if [ ${#missing[@]} -eq 0 ] && ! hungarian_locale_missing; then
   echo "install-deps: all packages present"
   exit 0
 fi
@@ -49,11 +57,23 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
-  echo "install-deps: missing ${missing[*]}; run as root or install sudo" >&2
+  echo "install-deps: missing ${missing[*]} hu_HU.UTF-8; run as root or install sudo" >&2
   exit 1
 fi
 
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update
-"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if hungarian_locale_missing; then
+  echo "install-deps: generating hu_HU.UTF-8"
+  if grep -q '^[# ]*hu_HU\.UTF-8 UTF-8' /etc/locale.gen; then
+    "${as_root[@]}" sed -i 's/^[# ]*hu_HU\.UTF-8 UTF-8/hu_HU.UTF-8 UTF-8/' /etc/locale.gen
+  else
+    echo 'hu_HU.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${as_root[@]}" locale-gen
+fi

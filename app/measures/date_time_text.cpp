@@ -9,8 +9,9 @@ namespace billora {
 
 std::string DateTimeText(const QDateTime& when) {
   if (!when.isValid()) return {};
-  const QString date =
-      QLocale::system().toString(when.date(), QLocale::ShortFormat);
+  // The program's locale (Hungarian), not the system's: a header date must
+  // not come out in English on a machine set to another language.
+  const QString date = QLocale().toString(when.date(), QLocale::ShortFormat);
   return FromQString(date + QLatin1Char(' ') +
                      when.time().toString(QStringLiteral("HH:mm:ss")));
 }

@@ -22,6 +22,7 @@
 #include "app/measures/date_time_text.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/qt_translations.h"
 #include "engine/online/manual_upload.h"
 #include "engine/online/manual_upload_texts.h"
 
@@ -35,7 +36,8 @@ constexpr int kTallListItems = 23;
 constexpr int kTallHeight = 700;
 
 std::string ShortDate(const QDate& date) {
-  return FromQString(QLocale::system().toString(date, QLocale::ShortFormat));
+  // As DateTimeText writes it, so that the list's dates match.
+  return FromQString(QLocale().toString(date, QLocale::ShortFormat));
 }
 
 QString SizeText(qint64 bytes) {
@@ -107,8 +109,12 @@ TLWForm::TLWForm(const std::string& start_folder, const std::string& upload_id,
   connect(my_documents_, &QToolButton::clicked, this,
           [this] { OpenFolder(personal_folder_); });
   connect(browse_, &QToolButton::clicked, this, [this] {
-    const QString folder = QFileDialog::getExistingDirectory(this, {}, folder_);
-    if (!folder.isEmpty()) OpenFolder(folder);
+    QFileDialog dialog(this, {}, folder_);
+    MakeFileDialogHungarian(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      OpenFolder(dialog.selectedFiles().front());
   });
   connect(up_, &QToolButton::clicked, this, [this] { GoUp(); });
   connect(cb_path_->lineEdit(), &QLineEdit::returnPressed, this, [this] {

@@ -124,9 +124,7 @@ void StudentSwitch::SwitchTo(const std::string& student_class,
   form_.widget().setWindowTitle(ToQString(state.title_name));
 
   const QDate today = hooks_.today();
-  StorageDate date;
-  date.month = today.month();
-  date.day = today.day();
+  const StorageDate date{today.year(), today.month(), today.day()};
   StorageLayout& layout = values.layout;
   SwitchStudentFolders(
       {ClassFolderName(student_class),

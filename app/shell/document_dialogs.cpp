@@ -5,6 +5,7 @@
 #include <QGridLayout>
 
 #include "app/shell/qt_text.h"
+#include "app/shell/qt_translations.h"
 
 namespace billora {
 namespace {
@@ -39,7 +40,7 @@ std::optional<OpenDialogChoice> FileDialogs::ChooseFileToOpen(
   QFileDialog dialog(parent_, ToQString(request.title),
                      ToQString(request.folder));
   // Qt's own dialog, so that the read-only box can be added to it.
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  MakeFileDialogHungarian(dialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -58,6 +59,7 @@ std::optional<OpenDialogChoice> FileDialogs::ChooseFileToOpen(
 std::optional<std::string> FileDialogs::ChooseFileToSave(
     const SaveDialogRequest& request) {
   QFileDialog dialog(parent_, QString(), ToQString(request.folder));
+  MakeFileDialogHungarian(dialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   // The command asks its own question about an existing file.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextDocument>
@@ -70,22 +69,16 @@ std::optional<std::string> LoadResultsFile(const std::string& path,
   return std::move(*read);
 }
 
-StorageDate Today() {
-  const QDate today = QDate::currentDate();
-  StorageDate date;
-  date.month = today.month();
-  date.day = today.day();
-  date.short_date =
-      FromQString(QLocale::system().toString(today, QLocale::ShortFormat));
-  return date;
-}
-
 }  // namespace
+
+StorageDate StorageDateOf(const QDate& day) {
+  return StorageDate{day.year(), day.month(), day.day()};
+}
 
 StartupOptions RealStartupOptions(const std::string& executable_folder) {
   StartupOptions options;
   options.storage = ReadStorageEnvironment(executable_folder);
-  options.today = Today();
+  options.today = StorageDateOf(QDate::currentDate());
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() > 1)
     options.command_line_file = FromQString(arguments.at(1));

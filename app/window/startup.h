@@ -4,6 +4,7 @@
 // FormShow as it is shown, and the continuation once it is on the screen –
 // then the online start, or at a classroom station the identification.
 
+#include <QDate>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@ struct StartupOptions {
   // Where the single-instance lock lives; empty: in the temporary folder.
   std::string lock_folder;
 };
+
+// A calendar day as the file names take it: the register's name follows the
+// day's numbers, whatever locale the system or Qt is set to.
+StorageDate StorageDateOf(const QDate& day);
 
 // The machine and today as the real program sees them.
 StartupOptions RealStartupOptions(const std::string& executable_folder);

@@ -41,10 +41,14 @@ std::string SpaceAfterFirstColon(std::string part) {
 
 std::optional<WorkCodeParts> DecodeSelectedWorkCode(
     std::string_view selection) {
-  selection = selection.substr(0, kDecodingTextLength);
-  const std::size_t mark = selection.find(kCodeMark);
+  // The mark must lie within the first 40 characters, but the code is read
+  // whole before anything is cut: it is stored reversed, so cutting its end
+  // would lose the start of the text and shift what remains by one.
+  const std::size_t mark =
+      selection.substr(0, kDecodingTextLength).find(kCodeMark);
   if (mark == std::string_view::npos) return std::nullopt;
   std::string_view code = selection.substr(mark + kCodeMark.size());
+  code = code.substr(0, code.find_first_of("\r\n"));
   if (code.ends_with(' ')) code.remove_suffix(1);
 
   std::string text = DecodeWorkCode(code);

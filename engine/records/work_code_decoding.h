@@ -32,8 +32,9 @@ struct WorkCodeParts {
   std::string user;      // "Felhasználó: " and the user name
 };
 
-// The parts of the code that follows "Kód: " within the first 40
-// characters of `selection`; none when "Kód: " is not there.
+// The parts of the code that follows "Kód: " (up to the end of its row);
+// none when "Kód: " is not within the first 40 characters of `selection`.
+// The decoded text, not the selection, is cut to 40 characters.
 std::optional<WorkCodeParts> DecodeSelectedWorkCode(std::string_view selection);
 
 enum class DecodingOutcome {

@@ -22,7 +22,7 @@ std::string_view Trimmed(std::string_view text) {
 std::string MarginBoxText(double cm) {
   const long tenths = std::lround(cm * 10);
   const long whole = std::labs(tenths) / 10;
-  return std::string(tenths < 0 ? " -" : " ") + std::to_string(whole) + "." +
+  return std::string(tenths < 0 ? " -" : " ") + std::to_string(whole) + "," +
          std::to_string(std::labs(tenths) % 10);
 }
 

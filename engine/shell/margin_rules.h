@@ -31,8 +31,8 @@ inline constexpr int kMarginCounterMax = 200;
 // not four equal margins.
 inline constexpr PageMargins kDefaultPageMargins{2.5, 2.0, 2.5, 2.5};
 
-// A margin as its box shows it: a leading space, one decimal, a dot
-// (" 2.5", " 12.0").
+// A margin as its box shows it: a leading space, one decimal, the
+// Hungarian decimal comma (" 2,5", " 12,0").
 std::string MarginBoxText(double cm);
 
 // The counter for a margin: round(cm × 10) within the counter's range.

@@ -88,6 +88,17 @@ std::string ExportFileName(std::string_view short_date) {
   return SafeNameComponent(date + kExportFileSuffix);
 }
 
+std::string HungarianShortDate(const StorageDate& date) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d. %02d. %02d.", date.year, date.month,
+                date.day);
+  return text;
+}
+
+std::string ExportFilePath(std::string_view data_root, const StorageDate& day) {
+  return ExportFilePath(data_root, HungarianShortDate(day));
+}
+
 std::string ExportFilePath(std::string_view data_root,
                            std::string_view short_date) {
   return std::string(data_root) + kExportFolderName + kFolderSeparator +

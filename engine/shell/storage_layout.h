@@ -68,12 +68,17 @@ struct StudentIdentity {
   std::string default_monogram;                      // DefaultMonogram
 };
 
-// Today as the file names need it.
+// Today as the file names need it: numbers only, so that no name depends on
+// the locale the program happens to run under.
 struct StorageDate {
+  int year = 2000;
   int month = 1;
   int day = 1;
-  std::string short_date;  // in the system's short date format, CP1250
 };
+
+// The date as a Hungarian system's short date format writes it,
+// "2026. 12. 03.": the one short date the file names are built from.
+std::string HungarianShortDate(const StorageDate& date);
 
 // The first 8 characters of the login name (stopping early at a NUL), with
 // space, '"', '*', '.', '/', '<', '>', '?', '\' and '|' replaced by "_".
@@ -104,6 +109,8 @@ std::string DailyFileName(int month, int day, std::string_view monogram);
 // + "_E.TXT", the file name made safe (a date format may contain "/").
 std::string ExportFilePath(std::string_view data_root,
                            std::string_view short_date);
+// The same for a day: its Hungarian short date, "2026. 12. 13_E.TXT".
+std::string ExportFilePath(std::string_view data_root, const StorageDate& day);
 
 // The results register's file name for a short date: the date without its
 // last character + "_E.TXT", folder separators and colons as "-" and any

@@ -76,7 +76,7 @@ StartupStorage SelectStartupFolders(const StorageEnvironment& environment,
   layout.class_list_file = layout.data_root + kClassListFileName;
   layout.last_work_path = layout.data_root + kAnonymousFileName;
   layout.last_etalon_path = layout.data_root + kAnonymousFileName;
-  layout.export_file = ExportFilePath(layout.data_root, today.short_date);
+  layout.export_file = ExportFilePath(layout.data_root, today);
   layout.work_dialog_folder = layout.program_folder;
 
   startup.identity = DefaultIdentity(DefaultMonogram(environment.login_name));

@@ -111,6 +111,17 @@ class CodeCommandTest : public QObject {
         << QStringLiteral("5\n") +
                ToQString(ReportRow("", "TEREM2-PC05", "kovacsp"))
         << 0 << -1 << info << decoded;
+    // The grade row reaches past 40 characters: the code is read whole.
+    const QString grade_row = ToQString(
+        ReportRow("  Osztályzat: 5 (jeles)", "DESKTOP-7QK2M1A", "anna"));
+    const QString long_name =
+        QString::fromUtf8("\r\nSzámítógép: DESKTOP-7QK2M1A\r\nFelhasználó: an");
+    QTest::newRow("the whole grade row")
+        << marked << grade_row << 0 << -1 << info << long_name;
+    QTest::newRow("the grade row's code")
+        << marked << grade_row
+        << int(grade_row.indexOf(QString::fromUtf8("Kód: "))) << -1 << info
+        << long_name;
     QTest::newRow("the work file changed in a word processor")
         << int(DailyFile::kUnmarked) << row << 0 << -1 << warning
         << QString::fromUtf8("Wordben módosítva!\r\n") + decoded;

@@ -89,29 +89,29 @@ class HelpCommandsTest : public QObject {
     std::optional<int> counter_at_start;
     Help(window).exec_margo = [&](TMargoForm& form) {
       [&] {
-        QCOMPARE(Box(form, TMargoForm::kTop), QStringLiteral(" 1.2"));
-        QCOMPARE(Box(form, TMargoForm::kLeft), QStringLiteral(" 2.5"));
-        QCOMPARE(Box(form, TMargoForm::kRight), QStringLiteral(" 2.0"));
-        QCOMPARE(Box(form, TMargoForm::kBottom), QStringLiteral(" 3.5"));
+        QCOMPARE(Box(form, TMargoForm::kTop), QStringLiteral(" 1,2"));
+        QCOMPARE(Box(form, TMargoForm::kLeft), QStringLiteral(" 2,5"));
+        QCOMPARE(Box(form, TMargoForm::kRight), QStringLiteral(" 2,0"));
+        QCOMPARE(Box(form, TMargoForm::kBottom), QStringLiteral(" 3,5"));
         counter_at_start = form.Counter(TMargoForm::kBottom);
         QCOMPARE(form.Counter(TMargoForm::kLeft), 25);
 
         // The counter steps by tenths, from either button or an arrow key.
         form.SetCounter(TMargoForm::kLeft, 30);
-        QCOMPARE(Box(form, TMargoForm::kLeft), QStringLiteral(" 3.0"));
+        QCOMPARE(Box(form, TMargoForm::kLeft), QStringLiteral(" 3,0"));
         for (int i = 0; i < 5; ++i) form.UpButton(TMargoForm::kRight)->click();
-        QCOMPARE(Box(form, TMargoForm::kRight), QStringLiteral(" 2.5"));
+        QCOMPARE(Box(form, TMargoForm::kRight), QStringLiteral(" 2,5"));
         QTest::keyClick(form.Box(TMargoForm::kTop), Qt::Key_Down);
-        QCOMPARE(Box(form, TMargoForm::kTop), QStringLiteral(" 1.1"));
+        QCOMPARE(Box(form, TMargoForm::kTop), QStringLiteral(" 1,1"));
         QCOMPARE(form.Counter(TMargoForm::kTop), 11);
 
         // It stops at 0 and 200.
         form.SetCounter(TMargoForm::kBottom, 1);
         form.DownButton(TMargoForm::kBottom)->click();
         form.DownButton(TMargoForm::kBottom)->click();
-        QCOMPARE(Box(form, TMargoForm::kBottom), QStringLiteral(" 0.0"));
+        QCOMPARE(Box(form, TMargoForm::kBottom), QStringLiteral(" 0,0"));
         form.SetCounter(TMargoForm::kBottom, 250);
-        QCOMPARE(Box(form, TMargoForm::kBottom), QStringLiteral(" 20.0"));
+        QCOMPARE(Box(form, TMargoForm::kBottom), QStringLiteral(" 20,0"));
         QCOMPARE(form.Counter(TMargoForm::kBottom), 200);
 
         form.show();
@@ -133,7 +133,7 @@ class HelpCommandsTest : public QObject {
     QCOMPARE(editor->lineWrapColumnOrWidth(), kTypingWidth);
     Help(window).exec_margo = [&](TMargoForm& form) {
       form.SetCounter(TMargoForm::kLeft, 30);
-      form.Box(TMargoForm::kRight)->setText(QStringLiteral(" 2.5"));
+      form.Box(TMargoForm::kRight)->setText(QStringLiteral(" 2,5"));
       form.ApplyButton()->click();
       return form.result();
     };
@@ -171,10 +171,10 @@ class HelpCommandsTest : public QObject {
       [&] {
         QCOMPARE(form.Counter(TMargoForm::kLeft), 15);
         form.RestoreButton()->click();
-        QCOMPARE(Box(form, TMargoForm::kTop), QStringLiteral(" 2.5"));
-        QCOMPARE(Box(form, TMargoForm::kLeft), QStringLiteral(" 2.5"));
-        QCOMPARE(Box(form, TMargoForm::kRight), QStringLiteral(" 2.0"));
-        QCOMPARE(Box(form, TMargoForm::kBottom), QStringLiteral(" 2.5"));
+        QCOMPARE(Box(form, TMargoForm::kTop), QStringLiteral(" 2,5"));
+        QCOMPARE(Box(form, TMargoForm::kLeft), QStringLiteral(" 2,5"));
+        QCOMPARE(Box(form, TMargoForm::kRight), QStringLiteral(" 2,0"));
+        QCOMPARE(Box(form, TMargoForm::kBottom), QStringLiteral(" 2,5"));
         QCOMPARE(form.Counter(TMargoForm::kTop), 25);
         QCOMPARE(form.Counter(TMargoForm::kLeft), 25);
         QCOMPARE(form.Counter(TMargoForm::kRight), 20);

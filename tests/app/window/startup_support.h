@@ -48,7 +48,7 @@ class Machine {
     options.storage.home = root_ + "home";
     options.storage.data_home = root_ + "home/.local/share";
     options.storage.login_name = "kissanna";
-    options.today = StorageDate{12, 13, "2026. 12. 13."};
+    options.today = StorageDate{2026, 12, 13};
     StartupPlatform& platform = options.platform;
     platform.work_area = [this] { return QRect(0, 0, width, height); };
     platform.screen_dpi = [this] { return dpi; };

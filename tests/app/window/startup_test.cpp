@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <clocale>
 
 #include "app/measures/evaluation_command.h"
 #include "app/shell/document_commands.h"
@@ -77,6 +78,8 @@ class StartupTest : public QObject {
              values.layout.daily_file);
     QVERIFY(values.layout.daily_file.find("1213kissanna.RTF") !=
             std::string::npos);
+    QCOMPARE(values.layout.export_file,
+             machine.Program() + "EXPORT/2026. 12. 13_E.TXT");
     QVERIFY(!form.ActionNamed(QStringLiteral("WordItem"))->isEnabled());
     QVERIFY(!form.ActionNamed(QStringLiteral("JavtsMenuItem"))->isEnabled());
     QVERIFY(!form.ActionNamed(QStringLiteral("NevsorItem"))->isEnabled());
@@ -219,6 +222,46 @@ class StartupTest : public QObject {
     QVERIFY(!machine.consent_ok_enabled);
     QCOMPARE(machine.prompter.shown().back().text, std::string(kNoConsentText));
     QCOMPARE(machine.prompter.shown().back().kind, MessageKind::kError);
+  }
+
+  // The register of a day has the name a Hungarian system gives it, under
+  // any locale of the system, of Qt or of the C library: a teacher is never
+  // offered last year's register as today's.
+  void RegisterNameFollowsTheDayUnderAnyLocale_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* name : {"C", "en_US", "de_DE", "hu_HU"}) {
+      QTest::addRow("%s", name) << QString::fromLatin1(name);
+    }
+  }
+
+  void RegisterNameFollowsTheDayUnderAnyLocale() {
+    QFETCH(QString, locale);
+    const QLocale qt_before;
+    const std::string c_before = std::setlocale(LC_ALL, nullptr);
+    QLocale::setDefault(QLocale(locale));
+    // Where the machine has no such C locale the call changes nothing.
+    std::setlocale(LC_ALL, (locale + QStringLiteral(".UTF-8")).toLatin1());
+    const struct {
+      QDate day;
+      const char* name;
+    } days[] = {{QDate(2026, 12, 13), "/d/EXPORT/2026. 12. 13_E.TXT"},
+                {QDate(2027, 12, 13), "/d/EXPORT/2027. 12. 13_E.TXT"},
+                {QDate(2031, 1, 5), "/d/EXPORT/2031. 01. 05_E.TXT"}};
+    for (const auto& day : days) {
+      QCOMPARE(ExportFilePath("/d/", StorageDateOf(day.day)),
+               std::string(day.name));
+    }
+    // Today as the real program takes it, whatever the system's locale.
+    const QDate first = QDate::currentDate();
+    const StorageDate today = RealStartupOptions("/p/").today;
+    const QDate last = QDate::currentDate();
+    const QDate taken(today.year, today.month, today.day);
+    QVERIFY(taken == first || taken == last);
+    QCOMPARE(ExportFilePath("/d/", today),
+             FromQString(taken.toString(QStringLiteral("'/d/EXPORT/'yyyy. MM. "
+                                                       "dd'_E.TXT'"))));
+    std::setlocale(LC_ALL, c_before.c_str());
+    QLocale::setDefault(qt_before);
   }
 
   void ReportsADateFormatWithoutDots() {

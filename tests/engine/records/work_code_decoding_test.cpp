@@ -32,20 +32,66 @@ TEST(SelectedWorkCode, LabelsTheComputerAndTheUser) {
   EXPECT_EQ(Cp1250ToUtf8(parts->user), "Felhasználó: kovacs");
 }
 
-TEST(SelectedWorkCode, RowEndingInTheCodeWorksWhileTheMarkIsInReach) {
+// The report's last row as a student station writes it, selected whole or
+// from its code mark: the computer and user come back whole, however much
+// of the code lies past the 40th selected character.
+struct ReportRowCase {
+  const char* name;
+  const char* computer;
+  const char* user;
+  bool whole_row;
+  const char* shown_computer;  // UTF-8
+  const char* shown_user;      // UTF-8
+};
+
+void PrintTo(const ReportRowCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportRowSelection : public testing::TestWithParam<ReportRowCase> {};
+
+TEST_P(ReportRowSelection, GivesTheComputerAndTheUser) {
+  const ReportRowCase& c = GetParam();
+  const std::string row =
+      AppendWorkCode(Cp("  Osztályzat: 5 (jeles)"), c.computer, c.user);
+  const std::string selection =
+      c.whole_row ? row : row.substr(row.find(Cp("Kód: ")));
+  const std::optional<WorkCodeParts> parts = DecodeSelectedWorkCode(selection);
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(Cp1250ToUtf8(parts->computer), c.shown_computer);
+  EXPECT_EQ(Cp1250ToUtf8(parts->user), c.shown_user);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReportRowSelection,
+    testing::Values(ReportRowCase{"ShortNameWholeRow", "PC05", "kovacs", true,
+                                  "Számítógép: PC05", "Felhasználó: kovacs"},
+                    ReportRowCase{"ShortNameCodeAlone", "PC05", "kovacs", false,
+                                  "Számítógép: PC05", "Felhasználó: kovacs"},
+                    // 3 + 15 + 2 + 4 characters and 18 of labels: the decoded
+                    // text is cut at 40, inside the user name.
+                    ReportRowCase{"LongNameWholeRow", "DESKTOP-7QK2M1A", "anna",
+                                  true, "Számítógép: DESKTOP-7QK2M1A",
+                                  "Felhasználó: an"},
+                    ReportRowCase{"LongNameCodeAlone", "DESKTOP-7QK2M1A",
+                                  "anna", false, "Számítógép: DESKTOP-7QK2M1A",
+                                  "Felhasználó: an"}));
+
+TEST(SelectedWorkCode, CodeEndsWithItsRow) {
+  const std::string selection =
+      CodeSelection("Sz:PC05F:kovacs") + "\r\n  Nettó leütés: 1873";
+  const std::optional<WorkCodeParts> parts = DecodeSelectedWorkCode(selection);
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(Cp1250ToUtf8(parts->computer), "Számítógép: PC05");
+  EXPECT_EQ(Cp1250ToUtf8(parts->user), "Felhasználó: kovacs");
+}
+
+TEST(SelectedWorkCode, MarkMustLieWithinTheFirstFortyCharacters) {
   const std::string code = CodeSelection("Sz:PC05F:kovacs");
   // "Kód: " ends at character 40 of the selection.
-  const std::string near = std::string(35, ' ') + code;
-  const std::optional<WorkCodeParts> parts = DecodeSelectedWorkCode(near);
+  const std::optional<WorkCodeParts> parts =
+      DecodeSelectedWorkCode(std::string(35, ' ') + code);
   ASSERT_TRUE(parts);
-  // Nothing of the code itself is within the 40 characters.
-  EXPECT_EQ(parts->computer, "1212");
-  EXPECT_EQ(parts->user, "");
-
-  const std::string row = Cp("Osztályzat: 5 (jeles)  ") + code;
-  ASSERT_TRUE(DecodeSelectedWorkCode(row));
-  EXPECT_EQ(Cp1250ToUtf8(DecodeSelectedWorkCode(row)->user),
-            "Felhasználó: kovacs");
+  EXPECT_EQ(Cp1250ToUtf8(parts->computer), "Számítógép: PC05");
+  EXPECT_EQ(Cp1250ToUtf8(parts->user), "Felhasználó: kovacs");
 
   EXPECT_FALSE(DecodeSelectedWorkCode(std::string(36, ' ') + code));
 }

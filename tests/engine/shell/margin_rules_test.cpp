@@ -10,13 +10,13 @@
 namespace billora {
 namespace {
 
-TEST(MarginRules, BoxTextHasALeadingSpaceOneDecimalAndADot) {
+TEST(MarginRules, BoxTextHasALeadingSpaceOneDecimalAndAComma) {
   const struct {
     double cm;
     const char* text;
   } rows[] = {
-      {2.5, " 2.5"},  {2.0, " 2.0"},   {0.0, " 0.0"},    {20.0, " 20.0"},
-      {1.25, " 1.3"}, {2.449, " 2.4"}, {12.96, " 13.0"},
+      {2.5, " 2,5"},  {2.0, " 2,0"},   {0.0, " 0,0"},    {20.0, " 20,0"},
+      {1.25, " 1,3"}, {2.449, " 2,4"}, {12.96, " 13,0"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(MarginBoxText(row.cm), row.text) << row.cm;
@@ -31,10 +31,10 @@ TEST(MarginRules, CounterStepsInTenthsWithinItsRange) {
   EXPECT_EQ(MarginCounter(20.0), 200);
   EXPECT_EQ(MarginCounter(35.0), 200);  // a margin typed past the counter
   EXPECT_EQ(MarginCounter(-1.0), 0);
-  EXPECT_EQ(CounterBoxText(30), " 3.0");
-  EXPECT_EQ(CounterBoxText(0), " 0.0");
-  EXPECT_EQ(CounterBoxText(200), " 20.0");
-  EXPECT_EQ(CounterBoxText(7), " 0.7");
+  EXPECT_EQ(CounterBoxText(30), " 3,0");
+  EXPECT_EQ(CounterBoxText(0), " 0,0");
+  EXPECT_EQ(CounterBoxText(200), " 20,0");
+  EXPECT_EQ(CounterBoxText(7), " 0,7");
 }
 
 TEST(MarginRules, ParsesDotOrCommaAndRefusesAnythingElse) {
@@ -43,6 +43,7 @@ TEST(MarginRules, ParsesDotOrCommaAndRefusesAnythingElse) {
     std::optional<double> cm;
   } rows[] = {
       {" 2.5", 2.5},
+      {" 2,5", 2.5},
       {"3", 3.0},
       {"3,5", 3.5},
       {"  1.0  ", 1.0},
@@ -69,13 +70,13 @@ TEST(MarginRules, ParsesDotOrCommaAndRefusesAnythingElse) {
 TEST(MarginRules, AppliedBoxesReplaceOnlyTheMarginsTheyRead) {
   const PageMargins old{2.5, 2.0, 2.5, 2.5};
   MarginTexts texts = MarginBoxTexts(old);
-  EXPECT_EQ(texts.top, " 2.5");
-  EXPECT_EQ(texts.left, " 2.5");
-  EXPECT_EQ(texts.right, " 2.0");
-  EXPECT_EQ(texts.bottom, " 2.5");
+  EXPECT_EQ(texts.top, " 2,5");
+  EXPECT_EQ(texts.left, " 2,5");
+  EXPECT_EQ(texts.right, " 2,0");
+  EXPECT_EQ(texts.bottom, " 2,5");
 
   texts.top = "abc";  // keeps 2.5
-  texts.left = " 3.0";
+  texts.left = " 3,0";
   texts.right = "2,5";
   texts.bottom = "";  // keeps 2.5
   const PageMargins applied = MarginsFromTexts({2.5, 2.0, 1.0, 4.0}, texts);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "engine/text/cp1250.h"
@@ -51,7 +52,7 @@ TEST(StorageLayout, DailyFilesGoToBothStudentFolders) {
   StorageLayout layout;
   layout.user_work_folder = "/t/Billora/9A/KovaPete/";
   layout.student_folder = "/d/DOLGOZAT/9A/KovaPete/";
-  SetDailyFiles("KP", StorageDate{11, 3, "2024.11.03."}, layout);
+  SetDailyFiles("KP", StorageDate{2024, 11, 3}, layout);
   EXPECT_EQ(layout.daily_file, "/t/Billora/9A/KovaPete/1103KP.RTF");
   EXPECT_EQ(layout.shared_daily_file, "/d/DOLGOZAT/9A/KovaPete/1103KP.RTF");
 }
@@ -63,6 +64,27 @@ TEST(StorageLayout, ExportFileDropsTheDatesLastCharacter) {
   // A date format with slashes must not open sub-folders.
   EXPECT_EQ(ExportFilePath("/d/", "11/3/2024"), "/d/EXPORT/11-3-202_E.TXT");
   EXPECT_EQ(ExportFilePath("/d/", ""), "/d/EXPORT/_E.TXT");
+}
+
+// A day's register is named by its numbers as a Hungarian system writes
+// them, whichever C locale is in force.
+TEST(StorageLayout, ExportFileOfADayIsItsHungarianShortDate) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  for (const char* locale :
+       {"C", "en_US.UTF-8", "de_DE.UTF-8", "hu_HU.UTF-8"}) {
+    // A locale the machine lacks leaves the current one.
+    std::setlocale(LC_ALL, locale);
+    EXPECT_EQ(ExportFilePath("/d/", StorageDate{2026, 12, 13}),
+              "/d/EXPORT/2026. 12. 13_E.TXT")
+        << locale;
+    EXPECT_EQ(ExportFilePath("/d/", StorageDate{2027, 12, 13}),
+              "/d/EXPORT/2027. 12. 13_E.TXT")
+        << locale;
+    EXPECT_EQ(ExportFilePath("/d/", StorageDate{2031, 1, 5}),
+              "/d/EXPORT/2031. 01. 05_E.TXT")
+        << locale;
+  }
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(StorageLayout, StudentFoldersAreBuiltFromTheFolderNames) {

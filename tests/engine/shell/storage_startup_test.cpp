@@ -183,7 +183,7 @@ TEST(SelectStartupFolders, DerivesEveryPathFromTheChosenFolders) {
   environment.login_name = "ab.cd ef/gh";
   RecordedDialogs recorded;
   const StartupStorage startup = SelectStartupFolders(
-      environment, StorageDate{11, 3, "2024.11.03."}, recorded.dialogs);
+      environment, StorageDate{2024, 11, 3}, recorded.dialogs);
   const StorageLayout& layout = startup.layout;
   const std::string program = scratch.Text() + "program/";
   const std::string temp = scratch.Text() + "tmp/";
@@ -197,7 +197,7 @@ TEST(SelectStartupFolders, DerivesEveryPathFromTheChosenFolders) {
   EXPECT_EQ(layout.class_list_file, program + "Nevsor.txt");
   EXPECT_EQ(layout.last_work_path, program + Utf8ToCp1250("Névtelen"));
   EXPECT_EQ(layout.last_etalon_path, program + Utf8ToCp1250("Névtelen"));
-  EXPECT_EQ(layout.export_file, program + "EXPORT/2024.11.03_E.TXT");
+  EXPECT_EQ(layout.export_file, program + "EXPORT/2024. 11. 03_E.TXT");
   EXPECT_EQ(layout.work_dialog_folder, program);
   EXPECT_EQ(startup.identity.default_monogram, "ab_cd_ef");
   EXPECT_EQ(startup.identity.monogram, "ab_cd_ef");
