@@ -1,6 +1,7 @@
 #include "engine/records/recovery_copy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -77,10 +78,18 @@ std::string RecoveryInfoText(const RecoveryInfo& info) {
   add(kKeptKey, std::to_string(info.kept_lines));
   add(kElapsedKey, std::to_string(info.elapsed_ms));
   add(kLimitKey, std::to_string(info.time_limit_minutes));
+  // The copy is read back under whatever locale the program then runs in, so
+  // the figures are written and read without one.
   char margins[64];
-  std::snprintf(margins, sizeof margins, "%.2f %.2f", info.left_margin_cm,
-                info.right_margin_cm);
-  add(kMarginsKey, margins);
+  char* end = margins;
+  end = std::to_chars(end, margins + sizeof margins - 1, info.left_margin_cm,
+                      std::chars_format::fixed, 2)
+            .ptr;
+  *end++ = ' ';
+  end = std::to_chars(end, margins + sizeof margins, info.right_margin_cm,
+                      std::chars_format::fixed, 2)
+            .ptr;
+  add(kMarginsKey, std::string(margins, end));
   return text;
 }
 
@@ -125,8 +134,14 @@ RecoveryInfo ParseRecoveryInfo(std::string_view text) {
       info.time_limit_minutes = std::max(0, std::atoi(value.c_str()));
     else if (name == kMarginsKey) {
       double left = 0, right = 0;
-      if (std::sscanf(value.c_str(), "%lf %lf", &left, &right) == 2 &&
-          left > 0 && right > 0) {
+      const char* first = value.data();
+      const char* last = value.data() + value.size();
+      const auto read_left = std::from_chars(first, last, left);
+      const char* second = read_left.ptr;
+      while (second != last && *second == ' ') ++second;
+      const auto read_right = std::from_chars(second, last, right);
+      if (read_left.ec == std::errc() && read_right.ec == std::errc() &&
+          second != read_left.ptr && left > 0 && right > 0) {
         info.left_margin_cm = left;
         info.right_margin_cm = right;
       }

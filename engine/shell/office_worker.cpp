@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -129,7 +130,10 @@ std::string FormatCm(double cm) {
 }
 
 double Mm100ToPoints(const std::string& field) {
-  return std::strtod(field.c_str(), nullptr) * 72.0 / 2540.0;
+  // The worker writes plain numbers; the program's locale must not read them.
+  double mm100 = 0;
+  std::from_chars(field.data(), field.data() + field.size(), mm100);
+  return mm100 * 72.0 / 2540.0;
 }
 
 std::string ReadSmallFile(const std::string& path) {

@@ -49,7 +49,8 @@ void AddModelTexts(const QAbstractItemModel& model, const QModelIndex& parent,
   for (int row = 0; row < model.rowCount(parent); ++row) {
     for (int column = 0; column < model.columnCount(parent); ++column) {
       const QModelIndex index = model.index(row, column, parent);
-      texts << index.data().toString() << index.data(Qt::ToolTipRole).toString();
+      texts << index.data().toString()
+            << index.data(Qt::ToolTipRole).toString();
     }
   }
 }
@@ -80,9 +81,7 @@ QStringList VisibleTexts(QWidget& window) {
   for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
     if (!header->isVisible() || header->model() == nullptr) continue;
     for (int i = 0; i < header->count(); ++i) {
-      texts << header->model()
-                   ->headerData(i, header->orientation())
-                   .toString();
+      texts << header->model()->headerData(i, header->orientation()).toString();
     }
   }
   return texts;

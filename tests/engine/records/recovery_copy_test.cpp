@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 
 #include "tests/support/scratch_folder.h"
@@ -116,6 +117,28 @@ TEST(RecoveryCopy, KeepsWhatTheWorkNeedsToBeFinished) {
   ASSERT_TRUE(work);
   EXPECT_EQ(work->info, info);
   EXPECT_FALSE(work->info.competition);
+}
+
+// The program runs under a Hungarian locale, whose decimal separator is the
+// comma, and another build or tool may read the copy under another one.
+TEST(RecoveryCopy, MarginsSurviveAChangeOfLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "hu_HU.UTF-8") == nullptr) {
+    GTEST_SKIP() << "hu_HU.UTF-8 is not generated on this machine";
+  }
+  test::ScratchFolder folder;
+  const std::string path = RecoveryFilePath(folder.Text());
+  RecoveryInfo info;
+  info.left_margin_cm = 1.75;
+  info.right_margin_cm = 3.5;
+  const bool written = WriteRecoveryCopy(path, "{\\rtf1 x\\par}", info).ok();
+  std::setlocale(LC_NUMERIC, "C");
+  const auto work = ReadRecoveryCopy(path);
+  std::setlocale(LC_NUMERIC, before.c_str());
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(work);
+  EXPECT_EQ(work->info.left_margin_cm, 1.75);
+  EXPECT_EQ(work->info.right_margin_cm, 3.5);
 }
 
 TEST(RecoveryCopy, OlderCompanionsAndUnknownLinesStillRead) {
