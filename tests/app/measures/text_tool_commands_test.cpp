@@ -371,8 +371,9 @@ class TextToolCommandsTest : public QObject {
     QCOMPARE(station.form().PanelText(2), std::string("Statisztika"));
   }
 
-  // Re-broken at five syllables: the first document has as many lines as
-  // the chosen one, the second every line with its running total, the
+  // Re-broken at five syllables: the first document holds every re-broken
+  // line, more than the chosen one had, the second every line with its
+  // running total, the
   // totals ending in one column; both on the page settings' margins.
   void SyllableDocumentsWritten() {
     ToolStation station;
@@ -392,7 +393,8 @@ class TextToolCommandsTest : public QObject {
         station.TempFile(TextToolCommands::kSyllableCountFile);
     const StyledDocument rewrapped = ReadBack(first);
     QCOMPARE(ParagraphTexts(rewrapped),
-             (std::vector<std::string>{"kutya alma fa ", "kutya alma fa "}));
+             (std::vector<std::string>{"kutya alma fa ", "kutya alma fa ",
+                                       "kutya alma fa"}));
     const StyledDocument counted = ReadBack(second);
     const std::vector<std::string> rows = ParagraphTexts(counted);
     QCOMPARE(rows.size(), std::size_t{3});
