@@ -16,8 +16,8 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 // The Hungarian multi-letter consonant that starts at `at`, longest first:
 // its length, or 1 for a single letter.
 std::size_t ConsonantLength(std::string_view word, std::size_t at) {
-  static constexpr std::string_view kLetters[] = {
-      "dzs", "sz", "cs", "zs", "ty", "ny", "gy", "ly", "dz"};
+  static constexpr std::string_view kLetters[] = {"dzs", "sz", "cs", "zs", "ty",
+                                                  "ny",  "gy", "ly", "dz"};
   for (std::string_view letter : kLetters) {
     if (at + letter.size() > word.size()) continue;
     bool same = true;
