@@ -33,6 +33,8 @@ PACKAGES=(
   # hyphenation: without it a justified work is laid out, and so counted,
   # differently from a teacher's machine.
   hyphen-hu
+  # The hyphenated test documents are set in DejaVu Sans.
+  fonts-dejavu-core
 )
 # Extra packages named by the caller (the run script adds the word processor).
 PACKAGES+=("$@")
