@@ -18,6 +18,8 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n fonts-liberation
   qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3 nginx-light wrk
+  # Hungarian alphabetical order of the statistics' word list.
+  libicu-dev
   # The nginx tests make their own certificate.
   openssl
   # The PostgreSQL store: libpq to build, the server for its tests and bench.
@@ -29,6 +31,12 @@ PACKAGES=(
   # document in it), driven over UNO from Python, and pdftotext for the
   # rendered line layout and the printed pages.
   libreoffice-writer python3-uno poppler-utils
+  # The Hungarian hyphenation the word processor uses for automatic
+  # hyphenation: without it a justified work is laid out, and so counted,
+  # differently from a teacher's machine.
+  hyphen-hu
+  # The hyphenated test documents are set in DejaVu Sans.
+  fonts-dejavu-core
 )
 # Extra packages named by the caller (the run script adds the word processor).
 PACKAGES+=("$@")

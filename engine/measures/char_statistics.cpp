@@ -163,8 +163,18 @@ void AppendWordStatistics(const std::vector<std::string>& lines,
     }
     ++it->second;
   }
-  std::vector<std::string> entries;
+  // Sorted by the word alone: its padding and count would otherwise take
+  // part in the order.
+  const WordCollator collator;
+  std::vector<std::pair<std::string, std::string>> keyed;
   for (const std::string& word : distinct) {
+    keyed.emplace_back(collator.SortKey(word), word);
+  }
+  std::stable_sort(
+      keyed.begin(), keyed.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> entries;
+  for (const auto& [key, word] : keyed) {
     std::string padded = word;
     if (padded.size() < 12) {
       padded = PadRight(padded, 12);
@@ -173,7 +183,6 @@ void AppendWordStatistics(const std::vector<std::string>& lines,
     }
     entries.push_back(padded + "\t" + std::to_string(counts[word]));
   }
-  std::stable_sort(entries.begin(), entries.end(), CollatesBefore);
 
   out.push_back("Szavak sz\xE1ma: " + std::to_string(words.size()) + "/" +
                 std::to_string(distinct.size()));

@@ -1,10 +1,12 @@
 #include "engine/measures/syllable_rewrap.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/measures/hungarian_syllables.h"
 #include "engine/measures/syllables.h"
 
 namespace billora {
@@ -12,88 +14,51 @@ namespace {
 
 constexpr std::size_t kMaxStream = 32000;
 
-bool IsDigraph(char first, char second) {
-  static constexpr std::string_view kDigraphs[] = {"sz", "cs", "zs", "ty",
-                                                   "ny", "gy", "ly"};
-  for (std::string_view d : kDigraphs) {
-    if (d[0] == first && d[1] == second) return true;
-  }
-  return false;
-}
-
 bool Vowel(char c) { return IsSyllableVowel(static_cast<unsigned char>(c)); }
 
-// The stream with a space before and spaces after it, so that looking back
-// one character and ahead four never leaves it.
-class PaddedStream {
- public:
-  explicit PaddedStream(std::string_view stream) : text_(stream) {}
-  std::size_t size() const { return text_.size(); }
-  char at(std::size_t i) const { return i < text_.size() ? text_[i] : ' '; }
-  char before(std::size_t i) const { return i == 0 ? ' ' : text_[i - 1]; }
+bool Letter(char c) { return IsWordLetter(static_cast<unsigned char>(c)); }
 
- private:
-  std::string_view text_;
-};
+bool StartsSyllable(std::string_view s, std::size_t i) {
+  if (Vowel(s[i])) return true;
+  // A lone "s" between spaces stands for "és".
+  return (s[i] == 's' || s[i] == 'S') && (i == 0 || s[i - 1] == ' ') &&
+         (i + 1 == s.size() || s[i + 1] == ' ');
+}
 
-// Closes `line` after the character at `i` at the next syllable boundary;
-// returns where the next line starts.
-std::size_t CloseLine(const PaddedStream& s, std::size_t i, std::string& line) {
-  const char x = s.at(i + 1);
-  const char y = s.at(i + 2);
-  const char z = s.at(i + 3);
-  const char w = s.at(i + 4);
-  if (x == ' ') {
-    line += ' ';
-    return i + 2;
+// One past the last character that starts a syllable, 0 when none does.
+std::size_t SyllablesEnd(std::string_view s) {
+  for (std::size_t i = s.size(); i > 0; --i) {
+    if (StartsSyllable(s, i - 1)) return i;
   }
-  if (Vowel(x)) {
-    line += '-';
-    return i + 1;
+  return 0;
+}
+
+// Closes `line`, which ends with `s[i]`, after the syllable of that
+// character; returns where the next line starts. Inside a word the line
+// ends in a hyphen at the syllable boundary; after a word's last syllable it
+// takes the rest of the word and what follows up to and including the next
+// space, or up to the next word.
+std::size_t CloseLine(std::string_view s, std::size_t i, std::string& line) {
+  std::size_t word_start = i;
+  while (word_start > 0 && Letter(s[word_start - 1])) --word_start;
+  std::size_t word_end = i;
+  while (word_end < s.size() && Letter(s[word_end])) ++word_end;
+  if (Letter(s[i])) {
+    const std::string_view word = s.substr(word_start, word_end - word_start);
+    if (const auto cut = CutAfterSyllable(word, i - word_start)) {
+      line.append(s, i + 1, word_start + cut->keep - i - 1);
+      line += cut->written;
+      line += '-';
+      return word_start + cut->resume;
+    }
   }
-  if (y == ' ') {
-    line += {x, ' '};
-    return i + 3;
+  std::size_t at = std::max(word_end, i + 1);
+  line.append(s, i + 1, at - i - 1);
+  while (at < s.size() && !Letter(s[at])) {
+    line += s[at++];
+    if (line.back() == ' ') break;
   }
-  if (!Vowel(y) && z == ' ') {
-    line += {x, y, ' '};
-    return i + 4;
-  }
-  if (Vowel(y)) {
-    line += '-';
-    return i + 1;
-  }
-  if (Vowel(z) && IsDigraph(x, y)) {
-    line += '-';
-    return i + 1;
-  }
-  if (Vowel(z)) {
-    line += {x, '-'};
-    return i + 2;
-  }
-  // From here on z is a consonant (or a sign).
-  if (IsDigraph(y, z)) {
-    line += {x, '-'};
-    return i + 2;
-  }
-  if (IsDigraph(z, w)) {
-    line += {x, y, '-'};
-    return i + 3;
-  }
-  if (w == ' ') {
-    line += {x, y, z, ' '};
-    return i + 5;
-  }
-  if (IsDigraph(x, y)) {
-    line += {x, y, '-'};
-    return i + 3;
-  }
-  if (z == '.' && w == ' ') {
-    line += {x, y, z, ' '};
-    return i + 5;
-  }
-  line += {x, y, '-'};
-  return i + 3;
+  return at;
 }
 
 }  // namespace
@@ -120,22 +85,18 @@ std::string SyllableStream(const std::vector<std::string>& lines) {
 
 std::vector<std::string> RewrapBySyllables(std::string_view stream,
                                            int per_line) {
-  const PaddedStream s(stream);
   std::vector<std::string> lines;
   std::string line;
   int count = 0;
+  const std::size_t syllables_end = SyllablesEnd(stream);
   std::size_t i = 0;
-  while (i < s.size()) {
-    const char c = s.at(i);
-    line += c;
-    if (Vowel(c)) {
-      ++count;
-    } else if ((c == 's' || c == 'S') && s.before(i) == ' ' &&
-               s.at(i + 1) == ' ') {
-      ++count;
-    }
-    if (count >= per_line) {
-      i = CloseLine(s, i, line);
+  while (i < stream.size()) {
+    line += stream[i];
+    if (StartsSyllable(stream, i)) ++count;
+    // A tail without a syllable (a "ggy", a figure) stays with the last line
+    // rather than making a line that counts nothing.
+    if (count >= per_line && i + 1 < syllables_end) {
+      i = CloseLine(stream, i, line);
       lines.push_back(std::move(line));
       line.clear();
       count = 0;

@@ -77,7 +77,6 @@ SyllableAnnotation AnnotateSyllables(
     const std::vector<std::string>& document_lines,
     const SyllableOptions& options) {
   SyllableAnnotation result;
-  result.document_line_count = static_cast<int>(document_lines.size());
   const std::size_t start = SyllableTextStart(document_lines);
 
   std::vector<std::string> lines = document_lines;
@@ -106,15 +105,12 @@ SyllableAnnotation AnnotateSyllables(
     result.figures.push_back(figure);
     previous = figure;
   }
-  if (!result.lines.empty()) {
-    const std::size_t last = result.lines.size() - 1;
-    const bool no_syllables = CountSyllables(result.lines[last]) == 0;
-    const bool same_total = options.cumulative && last > 0 &&
-                            result.figures[last] == result.figures[last - 1];
-    if (no_syllables || same_total) {
-      result.lines.pop_back();
-      result.figures.pop_back();
-    }
+  // Only a blank last line goes: a last line without a syllable still
+  // holds text ("123", "xyz") that the documents must not lose.
+  if (!result.lines.empty() &&
+      result.lines.back().find_first_not_of(' ') == std::string::npos) {
+    result.lines.pop_back();
+    result.figures.pop_back();
   }
 
   for (const std::string& line : result.lines) {
@@ -138,14 +134,11 @@ StyledDocument SyllableRewrapDocument(const SyllableAnnotation& a,
   StyledDocument document;
   document.page = Margins(2.0, 1.0, top_cm, bottom_cm);
   const CharFormat format = CourierNew(font_size_points);
-  std::vector<const std::string*> output;
-  for (const std::string& line : a.header_lines) output.push_back(&line);
-  for (const std::string& line : a.lines) output.push_back(&line);
-  const std::size_t n =
-      std::min(output.size(),
-               static_cast<std::size_t>(std::max(0, a.document_line_count)));
-  for (std::size_t i = 0; i < n; ++i) {
-    document.paragraphs.push_back(LineParagraph(*output[i], format));
+  for (const std::string& line : a.header_lines) {
+    document.paragraphs.push_back(LineParagraph(line, format));
+  }
+  for (const std::string& line : a.lines) {
+    document.paragraphs.push_back(LineParagraph(line, format));
   }
   return document;
 }

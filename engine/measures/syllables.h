@@ -30,9 +30,8 @@ struct SyllableAnnotation {
   std::vector<std::string> header_lines;  // copied unchanged
   // Output lines from the text start (re-broken or as they were).
   std::vector<std::string> lines;
-  std::vector<int> figures;     // one per line: its count or the running total
-  int longest_line = 0;         // of the output lines shorter than 115 chars
-  int document_line_count = 0;  // lines of the chosen document
+  std::vector<int> figures;  // one per line: its count or the running total
+  int longest_line = 0;      // of the output lines shorter than 115 chars
 };
 
 SyllableAnnotation AnnotateSyllables(
@@ -45,6 +44,7 @@ std::optional<std::string> SyllableLongLineWarning(int longest_line);
 
 // The two printed documents (paper A4; top and bottom margins from the page
 // settings, in cm): the re-broken text alone, and the text with its figures.
+// Both hold every header and output line.
 StyledDocument SyllableRewrapDocument(const SyllableAnnotation& a,
                                       int font_size_points, double top_cm,
                                       double bottom_cm);

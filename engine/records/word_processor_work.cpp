@@ -156,7 +156,6 @@ std::string ReplaceFirstDots(std::string line) {
 
 struct LayoutTable {
   std::vector<std::string> lines;
-  std::vector<bool> hyphenated;
   int read = 0;            // layout lines read
   bool long_line = false;  // a typed line wider than the evaluation reads
   bool split = false;      // a line was split in two
@@ -166,7 +165,6 @@ void AddSplitLine(const std::string& line, LayoutTable& table) {
   const std::vector<std::string> parts = SplitLayoutLine(line);
   if (parts.size() > 1) table.split = true;
   for (const std::string& part : parts) {
-    table.hyphenated.push_back(EndsInHyphenatedWord(WithoutPilcrow(part)));
     table.lines.push_back(part);
   }
 }
@@ -210,6 +208,10 @@ void ConsumeLine(std::string_view line, const std::string& text,
     if (c == '.' && text[pos] == kEllipsis && line.substr(i, 3) == "...") {
       i += 2;
     }
+    // A hyphen the text does not have there is the word processor's own
+    // drawing: taking a letter of the text for it would shift every line
+    // after it.
+    if (c == '-' && text[pos] != '-') continue;
     out += text[pos++];
   }
 }
@@ -244,15 +246,25 @@ std::string ReproduceLayout(const std::string& marked, const LayoutTable& table,
     }
     // Empty paragraphs the layout left out.
     while (AtParagraphEnd(marked, pos)) CopyParagraphEnd(marked, pos, out);
-    const bool hyphen = table.hyphenated[k];
-    if (hyphen) line.pop_back();
+    // A justified line may draw spaces before the hyphen of a word it
+    // hyphenated ("leg -"): the text tells whether a hyphen is there.
+    const bool hyphen = line.back() == '-';
+    if (hyphen) {
+      line.pop_back();
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+    }
     ConsumeLine(line, marked, pos, out);
     bool automatic_hyphen = false;
     if (hyphen) {
-      if (pos < marked.size() && marked[pos] == '-') {
-        out += marked[pos++];
+      std::size_t dash = pos;
+      while (dash < marked.size() && marked[dash] == ' ') ++dash;
+      if (dash < marked.size() && marked[dash] == '-') {
+        out.append(marked, pos, dash + 1 - pos);
+        pos = dash + 1;
       } else {
-        automatic_hyphen = true;
+        automatic_hyphen = pos == dash && pos > 0 && pos < marked.size() &&
+                           marked[pos - 1] != ' ' &&
+                           marked[pos] != kPilcrowChar && marked[pos] != '\r';
       }
     }
     while (pos < marked.size() && (marked[pos] == ' ' || marked[pos] == '\t')) {

@@ -118,6 +118,29 @@ TEST_F(BilloraEvalOffice, FlowingWorkKeepsTheWordProcessorsLines) {
   EXPECT_NE(text["rows"].items[0]["text"].text, first_row);
 }
 
+// A justified work with the word processor's Hungarian hyphenation: its
+// first line is drawn as "kilencedi -", the hyphen apart from its word. It is
+// still the automatic hyphen of "kilencedikesek", and the work counts what
+// the same document left-aligned counts, three automatic hyphens included.
+TEST_F(BilloraEvalOffice, JustifiedHyphenationCountsAsLeftAligned) {
+  const JsonValue left =
+      RunJson(Office("hyphen_left.docx"), Office("hyphen.txt"));
+  const JsonValue justified =
+      RunJson(Office("hyphen_justified.docx"), Office("hyphen.txt"));
+  EXPECT_EQ(left["keystrokes"].number, 541);
+  EXPECT_EQ(justified["keystrokes"].number, 541);
+  EXPECT_EQ(justified["errors"].number, 0);
+  ASSERT_FALSE(justified["rows"].items.empty());
+  const std::string first_row = justified["rows"].items[0]["text"].text;
+  EXPECT_NE(first_row.find("kilencedi-"), std::string::npos) << first_row;
+  for (std::size_t r = 0;
+       r < left["rows"].items.size() && r < justified["rows"].items.size();
+       ++r) {
+    EXPECT_EQ(justified["rows"].items[r]["text"].text,
+              left["rows"].items[r]["text"].text);
+  }
+}
+
 // A page header the word processor shows above the text is the work's
 // header, not typed text: the figures are those of the text alone.
 TEST_F(BilloraEvalOffice, PageHeaderIsNotCountedAsTypedText) {

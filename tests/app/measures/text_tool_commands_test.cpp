@@ -28,8 +28,10 @@
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/shell/styled_document.h"
+#include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
 #include "tests/app/records/choice_test_support.h"
+#include "tests/support/run_process.h"
 
 namespace billora {
 
@@ -371,8 +373,9 @@ class TextToolCommandsTest : public QObject {
     QCOMPARE(station.form().PanelText(2), std::string("Statisztika"));
   }
 
-  // Re-broken at five syllables: the first document has as many lines as
-  // the chosen one, the second every line with its running total, the
+  // Re-broken at five syllables: the first document holds every re-broken
+  // line, more than the chosen one had, the second every line with its
+  // running total, the
   // totals ending in one column; both on the page settings' margins.
   void SyllableDocumentsWritten() {
     ToolStation station;
@@ -392,7 +395,8 @@ class TextToolCommandsTest : public QObject {
         station.TempFile(TextToolCommands::kSyllableCountFile);
     const StyledDocument rewrapped = ReadBack(first);
     QCOMPARE(ParagraphTexts(rewrapped),
-             (std::vector<std::string>{"kutya alma fa ", "kutya alma fa "}));
+             (std::vector<std::string>{"kutya alma fa ", "kutya alma fa ",
+                                       "kutya alma fa"}));
     const StyledDocument counted = ReadBack(second);
     const std::vector<std::string> rows = ParagraphTexts(counted);
     QCOMPARE(rows.size(), std::size_t{3});
@@ -427,6 +431,65 @@ class TextToolCommandsTest : public QObject {
     station.Run("SzotagItem", path);
     QCOMPARE(shown_per_line, 5);
     QVERIFY(!Exists(second));
+  }
+
+  // billora-text gives the documents the menu items write, line for line.
+  void CommandLineGivesTheMenuItemsDocuments_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("syllables")
+        << QStringLiteral("SzotagItem")
+        << QString::fromLatin1(TextToolCommands::kSyllableCountFile)
+        << QStringList{QStringLiteral("syllables"),
+                       QStringLiteral("--per-line"), QStringLiteral("5")};
+    QTest::newRow("keystrokes")
+        << QStringLiteral("LtsItem")
+        << QString::fromLatin1(TextToolCommands::kKeystrokeFile)
+        << QStringList{QStringLiteral("keystrokes")};
+  }
+
+  void CommandLineGivesTheMenuItemsDocuments() {
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    QFETCH(QStringList, command);
+    ToolStation station;
+    const std::string path = station.WriteText(
+        "kozos.txt", {"Kiss Anna 9.A", "",
+                      "Az asszony hosszú, könnyű faggyúgyertyát vett a "
+                      "maharadzsa boltjában.",
+                      "Piros alma, meggy", "Ádám és Éva s a kert"});
+    station.tools().hooks().run_szotag_form = [](TSzotagForm& dialog) {
+      dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))
+          ->setText(QStringLiteral("5"));
+      dialog.ApplyClick();
+      return dialog.result();
+    };
+    station.Run(item.toLatin1().constData(), path);
+    std::vector<std::string> menu;
+    for (const std::string& row : ParagraphTexts(
+             ReadBack(station.TempFile(file.toLatin1().constData())))) {
+      menu.push_back(Cp1250ToUtf8(row));
+    }
+    QVERIFY(menu.size() > 3);
+
+    std::vector<std::string> args;
+    for (const QString& arg : command) args.push_back(arg.toStdString());
+    args.push_back(path);
+    const std::filesystem::path scratch =
+        std::filesystem::path(station.Root()) / "billora-text";
+    std::filesystem::create_directories(scratch);
+    const test::ProcessResult result =
+        test::RunProcess(BILLORA_TEXT_BIN, args, scratch);
+    QCOMPARE(result.exit_code, 0);
+    std::vector<std::string> printed;
+    std::size_t from = 0;
+    while (from < result.out.size()) {
+      const std::size_t end = result.out.find('\n', from);
+      printed.push_back(result.out.substr(from, end - from));
+      from = end == std::string::npos ? result.out.size() : end + 1;
+    }
+    QCOMPARE(printed, menu);
   }
 
   // Without re-breaking a line of 77 characters asks first; No writes

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Makes the office test documents from the .txt files next to this script.
 
-Run: /usr/bin/python3 make_fixtures.py   (needs LibreOffice and python3-uno)
+Run: /usr/bin/python3 make_fixtures.py [hyphen]   (needs LibreOffice,
+python3-uno and hyphen-hu; "hyphen" makes the hyphenated documents only)
 It starts its own headless LibreOffice with a throw-away profile, opens each
 UTF-8 text file, sets fonts and page headers, and saves the documents here.
 """
 
 import os
+import sys
 import shutil
 import subprocess
 import tempfile
@@ -53,6 +55,30 @@ def justify(doc):
     cursor.ParaAdjust = 2  # BLOCK: both edges even
 
 
+def hyphenate(doc):
+    """Hungarian text with the word processor's automatic hyphenation on."""
+    locale = uno.createUnoStruct("com.sun.star.lang.Locale")
+    locale.Language = "hu"
+    locale.Country = "HU"
+    cursor = doc.getText().createTextCursor()
+    cursor.gotoStart(False)
+    cursor.gotoEnd(True)
+    cursor.CharLocale = locale
+    cursor.ParaIsHyphenation = True
+
+
+def make_hyphenated(desktop):
+    doc = load_text(desktop, "hyphen.txt")
+    hyphenate(doc)
+    # In this font the justified first line ends "kilencedi -": the hyphen
+    # drawn apart from its word.
+    set_font(doc, "DejaVu Sans", 10.0)
+    save(doc, "hyphen_left.docx", "MS Word 2007 XML")
+    justify(doc)
+    save(doc, "hyphen_justified.docx", "MS Word 2007 XML")
+    doc.close(True)
+
+
 def set_header(doc, lines):
     style = doc.StyleFamilies.getByName("PageStyles").getByName("Standard")
     style.HeaderIsOn = True
@@ -81,6 +107,9 @@ def main():
             time.sleep(0.1)
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     try:
+        make_hyphenated(desktop)
+        if sys.argv[1:] == ["hyphen"]:
+            return
         doc = load_text(desktop, "plain.txt")
         save(doc, "plain.docx", "MS Word 2007 XML")
         save(doc, "plain.odt", "writer8")

@@ -73,8 +73,8 @@ TEST(CharacterStatisticsReport, WholeReportOfASmallText) {
         "\r\n"
         "Szavak száma: 2/2\r\n"
         "\r\n"
-        "  1. \tAb          \t1\r\n"
-        "  2. \tab          \t1");
+        "  1. \tab          \t1\r\n"
+        "  2. \tAb          \t1");
   EXPECT_EQ(ReportOf("Ab, ab"), expected);
 }
 
@@ -135,23 +135,24 @@ TEST(CharacterStatisticsReport, DigitItemsArePaddedToTenCharacters) {
 TEST(CharacterStatisticsReport, WordsAreCountedCaseSensitively) {
   const std::string report = ReportOf("alma, alma. Alma!");
   EXPECT_EQ(LinesAfter(report, C(" SZÓSTATISZTIKA"), 5),
-            (Lines{"", C("Szavak száma: 3/2"), "", "  1. \tAlma        \t1",
-                   "  2. \talma        \t2"}));
+            (Lines{"", C("Szavak száma: 3/2"), "", "  1. \talma        \t2",
+                   "  2. \tAlma        \t1"}));
 }
 
 TEST(CharacterStatisticsReport, WordsInHungarianOrderWithTheirPadding) {
   StatisticsInput input;
   input.work_lines = {
-      C("zebra ág; alma:"), " ", "", C("Ödön ok? "), "tizenharmadik",
+      C("zebra ág; alma: csak"), " ", "", C("Ödön ok? cukor "), "tizenharmadik",
       "abcdefghijklmn"};
   const Lines words =
-      LinesAfter(CharacterStatisticsReport(input), C("Szavak száma: 7/7"), 8);
+      LinesAfter(CharacterStatisticsReport(input), C("Szavak száma: 9/9"), 10);
   EXPECT_EQ(
       words,
-      (Lines{"", C("  1. \tabcdefghijklmn \t1"), C("  2. \talma        \t1"),
-             C("  3. \tág          \t1"), C("  4. \tok          \t1"),
-             C("  5. \tÖdön        \t1"), C("  6. \ttizenharmadik  \t1"),
-             C("  7. \tzebra       \t1")}));
+      (Lines{"", C("  1. \tabcdefghijklmn \t1"), C("  2. \tág          \t1"),
+             C("  3. \talma        \t1"), C("  4. \tcukor       \t1"),
+             C("  5. \tcsak        \t1"), C("  6. \tok          \t1"),
+             C("  7. \tÖdön        \t1"), C("  8. \ttizenharmadik  \t1"),
+             C("  9. \tzebra       \t1")}));
 }
 
 TEST(CharacterStatisticsReport, TwelveCharacterWordsAndLongWords) {
@@ -178,18 +179,51 @@ TEST(CharacterStatisticsReport, WordAndDistinctWordLimits) {
             lines.end());
 }
 
-TEST(CollatesBefore, HungarianAlphabetIgnoringCase) {
-  const Lines ordered = {"a", C("Á"), C("ágy"), "B",    "c",    "e",    C("é"),
-                         "i", C("í"), "O",      C("ó"), C("ö"), C("Ő"), "p",
-                         "u", C("ú"), C("Ü"),   C("ű"), "v",    "Z"};
-  for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
-    EXPECT_TRUE(CollatesBefore(ordered[i], ordered[i + 1])) << i;
-    EXPECT_FALSE(CollatesBefore(ordered[i + 1], ordered[i])) << i;
+struct OrderCase {
+  const char* first;
+  const char* second;
+};
+
+TEST(WordCollator, HungarianAlphabet) {
+  const OrderCase cases[] = {
+      // Accents only tell otherwise equal words apart.
+      {"ár", "Az"},
+      {"ár", "az"},
+      {"az", "áz"},
+      {"elő", "előd"},
+      {"öt", "őt"},
+      {"őr", "ötös"},
+      {"kór", "kordé"},
+      {"űr", "üveg"},
+      {"ok", "Ödön"},
+      // Digraphs are letters of their own, after their first letter.
+      {"cukor", "csak"},
+      {"cz", "cs"},
+      {"dörög", "dzéta"},
+      {"dzéta", "dzsungel"},
+      {"dzsungel", "ebéd"},
+      {"gumi", "gyár"},
+      {"lusta", "lyuk"},
+      {"nyak", "nyúl"},
+      {"nyúl", "oda"},
+      {"nulla", "nyak"},
+      {"sült", "szél"},
+      {"túl", "tyúk"},
+      {"zuhany", "zsák"},
+      // A long doubled digraph is the digraph twice.
+      {"kasza", "kassza"},
+      // Case breaks a tie only.
+      {"alma", "Alma"},
+      {"Alma", "almafa"},
+      {"9", "a"},
+  };
+  const WordCollator collator;
+  for (const OrderCase& c : cases) {
+    EXPECT_TRUE(collator.Before(C(c.first), C(c.second)))
+        << c.first << " < " << c.second;
+    EXPECT_FALSE(collator.Before(C(c.second), C(c.first)))
+        << c.second << " < " << c.first;
   }
-  EXPECT_FALSE(CollatesBefore("alma", "ALMA"));
-  EXPECT_FALSE(CollatesBefore("ALMA", "alma"));
-  EXPECT_TRUE(CollatesBefore("alma ", "almafa"));
-  EXPECT_TRUE(CollatesBefore("9", "a"));
 }
 
 TEST(RemoveForeignMark, TakesTheTwoCharactersBeforeIt) {

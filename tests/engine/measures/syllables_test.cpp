@@ -87,11 +87,119 @@ TEST(RewrapBySyllables, ClosesEachLineAtASyllableBoundary) {
       {"13: otherwise", 1, "antra ", {"ant-", "ra"}},
       {"a lone s is a syllable", 2, "a s te ", {"a s ", "te"}},
       {"the last line keeps no trailing space", 5, "alma ", {"alma"}},
+      {"a closing word without a further syllable stays whole",
+       5,
+       "Piros alma, meggy ",
+       {"Piros alma, meggy"}},
+      {"a tail without a syllable stays on the last line",
+       2,
+       "alma kutya 123 ",
+       {"alma ", "kutya 123"}},
+      {"a hyphen of the text ends the line",
+       1,
+       "Kiss-Nagy ",
+       {"Kiss-", "Nagy"}},
+      {"a full stop inside the cut word", 2, "Alma.Körte ", {"Alma.", "Körte"}},
   };
   for (const RewrapCase& c : cases) {
     Lines expected;
     for (const char* line : c.lines) expected.push_back(C(line));
     EXPECT_EQ(RewrapBySyllables(C(c.stream), c.per_line), expected) << c.why;
+  }
+}
+
+// The word broken at every syllable boundary, as the re-broken lines show it.
+std::string Hyphenated(const char* utf8) {
+  std::string joined;
+  for (const std::string& line : RewrapBySyllables(C(utf8), 1)) joined += line;
+  return Cp1250ToUtf8(joined);
+}
+
+struct HyphenCase {
+  const char* word;
+  const char* hyphenated;
+};
+
+// Checked by hand against the Hungarian hyphenation LibreOffice uses
+// (hyph_hu_HU); where it leaves a lone vowel unbroken at a word's edge
+// ("í-ró", "fi-a-tal") the syllable boundary is still a break here, as every
+// syllable of a line is counted.
+TEST(RewrapBySyllables, BreaksHungarianWordsAtTheirSyllables) {
+  const HyphenCase cases[] = {
+      // Long doubled digraphs are written out in full on both sides.
+      {"asszony", "asz-szony"},
+      {"hosszú", "hosz-szú"},
+      {"könnyű", "köny-nyű"},
+      {"faggyú", "fagy-gyú"},
+      {"öccse", "öcs-cse"},
+      {"poggyász", "pogy-gyász"},
+      {"mennyi", "meny-nyi"},
+      {"rozzsal", "rozs-zsal"},
+      {"pettyes", "pety-tyes"},
+      {"gallyak", "galy-lyak"},
+      {"mellyel", "mely-lyel"},
+      {"ponttyal", "ponty-tyal"},
+      {"kassza", "kasz-sza"},
+      {"tavasszal", "ta-vasz-szal"},
+      {"hosszabb", "hosz-szabb"},
+      {"asszonnyal", "asz-szony-nyal"},
+      {"öccsével", "öcs-csé-vel"},
+      {"briddzsel", "bridzs-dzsel"},
+      {"eddzen", "edz-dzen"},
+      {"ASSZONY", "ASZ-SZONY"},
+      // dz and dzs are one letter each.
+      {"madzag", "ma-dzag"},
+      {"maharadzsa", "ma-ha-ra-dzsa"},
+      {"bodza", "bo-dza"},
+      {"lopódzik", "lo-pó-dzik"},
+      // One syllable is never broken.
+      {"meggy", "meggy"},
+      {"gally", "gally"},
+      {"bridzs", "bridzs"},
+      {"rossz", "rossz"},
+      {"szállj", "szállj"},
+      // Plain clusters: the last consonant opens the next syllable.
+      {"pattog", "pat-tog"},
+      {"tollat", "tol-lat"},
+      {"szobrász", "szob-rász"},
+      {"kertje", "kert-je"},
+      {"ablak", "ab-lak"},
+      {"anyja", "any-ja"},
+      {"fiatal", "fi-a-tal"},
+      {"Kossuth", "Kos-suth"},
+      // Compounds whose parts meet at a syllable boundary.
+      {"hegygerinc", "hegy-ge-rinc"},
+      {"jegygyűrű", "jegy-gyű-rű"},
+      {"egészség", "e-gész-ség"},
+      {"asztallap", "asz-tal-lap"},
+      {"Árvíztűrő", "Ár-víz-tű-rő"},
+      {"tyúkkal", "tyúk-kal"},
+      {"íróasztal", "í-ró-asz-tal"},
+  };
+  for (const HyphenCase& c : cases) {
+    EXPECT_EQ(Hyphenated(c.word), c.hyphenated) << c.word;
+  }
+}
+
+TEST(RewrapBySyllables, EveryLineHoldsTheChosenNumberOfSyllables) {
+  const std::string stream =
+      C("Az asszony hosszú, könnyű faggyúgyertyát vett a maharadzsa "
+        "boltjában, s meggyet ettek a gally alatt. Piros alma, meggy ");
+  for (int per_line = 1; per_line <= 7; ++per_line) {
+    const Lines lines = RewrapBySyllables(stream, per_line);
+    ASSERT_FALSE(lines.empty());
+    int total = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int count = CountSyllables(" " + lines[i]);
+      total += count;
+      if (i + 1 < lines.size()) {
+        EXPECT_EQ(count, per_line) << per_line << ": " << lines[i];
+      }
+    }
+    EXPECT_EQ(total, CountSyllables(" " + stream)) << per_line;
+    EXPECT_EQ(Cp1250ToUtf8(lines.back()).substr(lines.back().size() - 5),
+              "meggy")
+        << per_line;
   }
 }
 
@@ -102,7 +210,6 @@ TEST(AnnotateSyllables, RebreaksTheTextAfterTheHeader) {
   // "be-" and "szél" are one word again before the text is broken.
   EXPECT_EQ(a.lines, C({"alma ", "kutya ", "beszél ", "korte"}));
   EXPECT_EQ(a.figures, (std::vector<int>{2, 4, 6, 8}));
-  EXPECT_EQ(a.document_line_count, 6);
   EXPECT_EQ(a.longest_line, 7);
 }
 
@@ -147,11 +254,16 @@ TEST(AnnotateSyllables, ClosingLinesAreDropped) {
       AnnotateSyllables({"alma", "korte", " "}, {false, 20, true});
   EXPECT_EQ(blank.lines, (Lines{"alma", "korte"}));
 
-  // A last line without a syllable carries no new figure.
+  // A last line without a syllable is text all the same: it stays, with no
+  // new syllables in its figure.
   const SyllableAnnotation no_syllable =
       AnnotateSyllables({"alma", "korte", "xyz"}, {false, 20, false});
-  EXPECT_EQ(no_syllable.lines, (Lines{"alma", "korte"}));
-  EXPECT_EQ(no_syllable.figures, (std::vector<int>{2, 2}));
+  EXPECT_EQ(no_syllable.lines, (Lines{"alma", "korte", "xyz"}));
+  EXPECT_EQ(no_syllable.figures, (std::vector<int>{2, 2, 0}));
+  const SyllableAnnotation running =
+      AnnotateSyllables({"alma", "korte", "123"}, {false, 20, true});
+  EXPECT_EQ(running.lines, (Lines{"alma", "korte", "123"}));
+  EXPECT_EQ(running.figures, (std::vector<int>{2, 4, 4}));
 }
 
 TEST(AnnotateSyllables, VeryLongLinesAreNotMeasured) {
@@ -168,24 +280,22 @@ TEST(SyllableLongLineWarning, AboveSeventySixCharacters) {
 }
 
 SyllableAnnotation Annotation(Lines header, Lines lines,
-                              std::vector<int> figures, int longest,
-                              int document_lines) {
+                              std::vector<int> figures, int longest) {
   SyllableAnnotation a;
   a.header_lines = std::move(header);
   a.lines = std::move(lines);
   a.figures = std::move(figures);
   a.longest_line = longest;
-  a.document_line_count = document_lines;
   return a;
 }
 
-TEST(SyllableRewrapDocument, AsManyLinesAsTheChosenDocumentHad) {
+TEST(SyllableRewrapDocument, HoldsEveryReBrokenLine) {
   const SyllableAnnotation a =
-      Annotation({"Cim", ""}, {"alma ", "kutya ", "korte"}, {2, 4, 6}, 6, 4);
+      Annotation({"Cim", ""}, {"alma ", "kutya ", "korte"}, {2, 4, 6}, 6);
   const StyledDocument document = SyllableRewrapDocument(a, 14, 1.5, 2.0);
   ASSERT_TRUE(document.page);
   EXPECT_EQ(*document.page, (PageSetup{1134, 567, 851, 1134}));
-  EXPECT_EQ(PlainText(document), "Cim\r\n\r\nalma \r\nkutya ");
+  EXPECT_EQ(PlainText(document), "Cim\r\n\r\nalma \r\nkutya \r\nkorte");
   for (const Paragraph& p : document.paragraphs) {
     ASSERT_EQ(p.runs.size(), 1u);
     EXPECT_EQ(p.runs[0].format.font, "Courier New");
@@ -198,7 +308,7 @@ TEST(SyllableRewrapDocument, AsManyLinesAsTheChosenDocumentHad) {
 TEST(SyllableCountDocument, FiguresRightAlignedAndGroupedByFive) {
   const Lines lines = {"alma", "korte", "a", "", "szilva", "x", "ab"};
   const SyllableAnnotation a =
-      Annotation({"Cim"}, lines, {2, 4, 5, 5, 7, 7, 10}, 6, 8);
+      Annotation({"Cim"}, lines, {2, 4, 5, 5, 7, 7, 10}, 6);
   const StyledDocument document = SyllableCountDocument(a, {}, 1.0, 1.0);
   // longest + 5 - length - figure digits spaces before the figure.
   EXPECT_EQ(PlainText(document),
@@ -220,8 +330,8 @@ TEST(SyllableCountDocument, FiguresRightAlignedAndGroupedByFive) {
 }
 
 TEST(SyllableCountDocument, TwoSpacesFewerWithoutRunningTotals) {
-  const SyllableAnnotation a = Annotation(
-      {}, {"alma", "kutya", "a", "b", "alma"}, {2, 2, 1, 0, 2}, 5, 5);
+  const SyllableAnnotation a =
+      Annotation({}, {"alma", "kutya", "a", "b", "alma"}, {2, 2, 1, 0, 2}, 5);
   const StyledDocument document =
       SyllableCountDocument(a, {true, 20, false}, 1.0, 1.0);
   // No empty paragraph after the fifth line when it is the last.
@@ -235,7 +345,7 @@ TEST(SyllableCountDocument, LeftMarginNarrowsForLongLines) {
     int left_twips;
   } cases[] = {{66, 907}, {67, 737}, {68, 737}, {69, 624}};
   for (const auto& c : cases) {
-    const SyllableAnnotation a = Annotation({}, {"a"}, {1}, c.longest, 1);
+    const SyllableAnnotation a = Annotation({}, {"a"}, {1}, c.longest);
     EXPECT_EQ(SyllableCountDocument(a, {}, 1.0, 1.0).page->left, c.left_twips)
         << c.longest;
   }
