@@ -41,10 +41,11 @@ constexpr char kDownloadedTextName[] = "Internet.txt";
 constexpr int kCompetitionNoticeMs = 2000;
 constexpr int kBeforeCountdownMs = 200;
 
-// In the student's working folder, beside the recovery copy of the work.
+// Beside WorkFile, in the user's own folder.
 std::string DownloadedTextPath(const StorageLayout& layout) {
-  return (layout.user_work_folder.empty() ? layout.temp_folder
-                                          : layout.user_work_folder) +
+  const std::size_t slash = layout.work_file.find_last_of("/\\");
+  return (slash == std::string::npos ? std::string()
+                                     : layout.work_file.substr(0, slash + 1)) +
          kDownloadedTextName;
 }
 
