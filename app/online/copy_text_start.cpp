@@ -29,18 +29,24 @@
 #include "engine/online/copy_text_header.h"
 #include "engine/online/copy_text_texts.h"
 #include "engine/online/downloaded_text.h"
+#include "engine/records/durable_file.h"
 #include "engine/records/typing_width.h"
+#include "engine/shell/storage_paths.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 namespace {
 
-constexpr char kInternetTextName[] = "Internet.txt";
+constexpr char kDownloadedTextName[] = "Internet.txt";
 constexpr int kCompetitionNoticeMs = 2000;
 constexpr int kBeforeCountdownMs = 200;
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// Beside WorkFile, in the user's own folder.
+std::string DownloadedTextPath(const StorageLayout& layout) {
+  const std::size_t slash = layout.work_file.find_last_of("/\\");
+  return (slash == std::string::npos ? std::string()
+                                     : layout.work_file.substr(0, slash + 1)) +
+         kDownloadedTextName;
 }
 
 }  // namespace
@@ -151,8 +157,11 @@ bool OnlineCommands::TakeDownloadedText(const std::vector<std::string>& payload,
   state.etalon_words = text.etalon_words;
   form_.SetPanelText(3, text.word_count_status);
 
-  state.last_etalon_path =
-      FolderOf(state.startup.layout.work_file) + kInternetTextName;
+  // The text stays on disk beside the work as long as the work may need it:
+  // a work brought back after a crash is evaluated against it.
+  state.last_etalon_path = DownloadedTextPath(state.startup.layout);
+  ReplaceFileDurably(NativePath(state.last_etalon_path),
+                     JoinCrLf(text.lines) + "\r\n");
   const QDateTime downloaded = QDateTime::currentDateTime();
   copy_text.download_time_text = DateTimeText(downloaded);
   copy_text.time_digits = TimeDigits(copy_text.download_time_text);

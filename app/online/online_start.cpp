@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "app/online/online_commands.h"
@@ -40,6 +42,14 @@ void OnlineCommands::OnlineStart() {
   }
   if (online.internet_ok()) SignIn();
   if (online.internet_ok()) {
+    // A work brought back after a crash is finished first: the download
+    // form does not open over it, and while a downloaded text's writing
+    // goes on there is no other download, as in any writing.
+    const QTextDocument* work = form_.Editor()->document();
+    if (!state.read_only_view && work->isModified() && !work->isEmpty()) {
+      form_.EnableAction("EDLL", !state.online_text);
+      return;
+    }
     form_.EnableAction("EDLL", true);
     LClick();
     return;

@@ -187,6 +187,16 @@ void TaskSeriesCommands::StartExercise() {
 bool TaskSeriesCommands::RecordExercise(const Evaluation& evaluation) {
   // A stored work evaluated while a series was on screen is no exercise.
   if (evaluation.score.task_result.empty()) return true;
+  // A teacher trying an exercise out is not the chosen student writing it:
+  // her progress stays hers, and a teacher's evaluation goes into no day
+  // file a record could point at.
+  if (!form_.state().teacher_mode) AppendRecord(evaluation);
+  chosen_label_.clear();
+  HandleDialogResult(ShowDialog(), false);
+  return false;
+}
+
+void TaskSeriesCommands::AppendRecord(const Evaluation& evaluation) {
   const ShownEvaluation* shown = evaluation_.shown();
   ScoringContext context;
   context.correction_device = shown == nullptr || shown->correction_device;
@@ -211,10 +221,6 @@ bool TaskSeriesCommands::RecordExercise(const Evaluation& evaluation) {
   } else if (!appended.shared_copy) {
     form_.prompter().Warn(SeriesSaveFailedMessage(layout.student_folder));
   }
-
-  chosen_label_.clear();
-  HandleDialogResult(ShowDialog(), false);
-  return false;
 }
 
 void TaskSeriesCommands::CaretToStart() {

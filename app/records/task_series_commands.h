@@ -57,6 +57,8 @@ class TaskSeriesCommands : public QObject {
 
  private:
   void SetProgressPaths();
+  // The exercise's record in the progress file and its kept copy.
+  void AppendRecord(const Evaluation& evaluation);
   int ShowDialog();
   void SyncWorkingCopy();
   void HandleDialogResult(int result, bool series_shown);

@@ -156,6 +156,7 @@ void DocumentCommands::ResetTypingState() {
   state.recent_chars = {'+', '+', '+'};
   state.enter_count = 0;
   state.correction_count = 0;
+  state.clock_resumes = false;
   if (hooks_.clear_spelling_marks) hooks_.clear_spelling_marks();
   if (hooks_.reset_typing) hooks_.reset_typing();
 }

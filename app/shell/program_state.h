@@ -52,6 +52,9 @@ struct ProgramState {
   qint64 elapsed_ms = 0;        // ElapsedMs
   QDateTime work_end_time;      // WorkEndTime
   QDateTime last_key_time;      // LastKeyTime
+  // A work brought back after a crash: its clock stands until the writer's
+  // next keystroke and then goes on from `elapsed_ms`.
+  bool clock_resumes = false;
 
   // Documents and paths (CP1250 texts).
   std::string document_path;     // DocumentPath

@@ -119,6 +119,18 @@ bool TypingKeys::OpensEtalonChoice() {
 
 void TypingKeys::StartTiming() {
   ProgramState& state = form_.state();
+  // The restart and its dialogs cost the writer of a recovered work nothing:
+  // the clock goes on from the time already written at the next keystroke.
+  if (state.clock_resumes) {
+    state.clock_resumes = false;
+    state.work_start_tick = clock_.tick_ms() - state.elapsed_ms;
+    state.work_start_time = clock_.now().addMSecs(-state.elapsed_ms);
+    if (state.timed_armed) {
+      state.timing_running = true;
+      RunHook(hooks_.show_stopwatch_running);
+    }
+    return;
+  }
   if (state.timed_armed && !state.timing_running) {
     state.timing_running = true;
     state.work_start_time = clock_.now();

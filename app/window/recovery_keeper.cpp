@@ -6,8 +6,11 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/measures/evaluation_command.h"
+#include "app/online/online_commands.h"
+#include "app/shell/document_commands.h"
 #include "app/shell/editor_text.h"
 #include "app/shell/main_form.h"
 #include "app/shell/prompter.h"
@@ -18,6 +21,8 @@
 #include "app/typing/typing_controller.h"
 #include "app/typing/writing_aids.h"
 #include "engine/measures/evaluation_rules.h"
+#include "engine/measures/keystrokes.h"
+#include "engine/online/downloaded_text.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/etalon_analysis.h"
 #include "engine/records/etalon_choice.h"
@@ -32,6 +37,7 @@
 #include "engine/text/lines.h"
 #include "engine/typing/known_words.h"
 #include "engine/typing/stopwatch.h"
+#include "engine/typing/typing_rules.h"
 
 namespace billora {
 namespace {
@@ -41,6 +47,15 @@ constexpr char kOfferStart[] =
     "bb nem z\xE1rult le rendben, egy megkezdett munka megmaradt.\r\n\r\n";
 constexpr char kOfferQuestion[] =
     "\r\n\r\nVisszat\xF6lti a f\xE9lbemaradt sz\xF6veget?\r\n\r\nMentve: ";
+
+constexpr char kCompetitionLostText[] =
+    "\r\nA program legut\xF3"
+    "bb nem z\xE1rult le rendben: a f\xE9lbemaradt versenymunka nem "
+    "t\xF6lthet\xF5 vissza.\r\n";
+constexpr char kEtalonLostText[] =
+    "\r\nA munka etalonja nem olvashat\xF3, a munka etalon n\xE9lk\xFCl "
+    "t\xF6lt\xF5"
+    "d\xF6tt vissza:\r\n\r\n";
 
 // The question names whose work it is (an anonymous work names nobody).
 std::string OfferText(const RecoveryInfo& info) {
@@ -75,6 +90,15 @@ std::optional<std::string> EtalonFileText(const std::string& path,
   return EditorText(&view).Text();
 }
 
+// A downloaded text kept as its lines (CP1250, CR LF); nothing when it
+// cannot be read.
+std::optional<std::vector<std::string>> DownloadedTextLines(
+    const std::string& path) {
+  const Expected<std::string> file = ReadWholeFile(NativePath(path));
+  if (!file) return std::nullopt;
+  return AllLines(*file);
+}
+
 }  // namespace
 
 RecoveryKeeper::RecoveryKeeper(TMainForm& form, std::string path)
@@ -107,9 +131,16 @@ bool RecoveryKeeper::OfferRecoveredWork() {
       work.reset();
     }
   }
-  if (!work || work->info.competition) return false;
+  if (!work) return false;
   const Expected<StyledDocument> document = ReadRtf(work->rtf);
   if (!document || PlainText(*document).empty()) return false;
+  if (work->info.competition) {
+    // A contestant does not write the competition text twice; the copy
+    // would only say so again at every start.
+    form_.prompter().Warn(kCompetitionLostText);
+    DeleteRecoveryCopy(NativePath(path_));
+    return false;
+  }
   if (!form_.prompter().Confirm(OfferText(work->info))) {
     DeleteRecoveryCopy(NativePath(path_));
     return false;
@@ -118,6 +149,7 @@ bool RecoveryKeeper::OfferRecoveredWork() {
   RestoreWorkState(work->info);
   LoadStyledDocument(*document, *editor->document());
   editor->moveCursor(QTextCursor::End);
+  RestoreCounters(work->info);
   editor->document()->setModified(true);
   form_.typing().ShowModified(true);
   form_.typing().UpdateStatusCounters();
@@ -134,7 +166,11 @@ void RecoveryKeeper::RestoreWorkState(const RecoveryInfo& info) {
   state.page_margins.left_cm = info.left_margin_cm;
   state.page_margins.right_cm = info.right_margin_cm;
   ApplyTypingWidth(form_.Editor(), TypingWidthFor(state.page_margins));
-  if (!info.etalon_path.empty()) RestoreEtalon(info.etalon_path);
+  if (info.online_text) {
+    RestoreDownload(info);
+  } else if (!info.etalon_path.empty()) {
+    RestoreEtalon(info.etalon_path);
+  }
   if (!info.title.empty()) state.title_name = info.title;
   form_.evaluation().environment().header_form = info.header_lines;
   if (info.correction_keys != state.correction_keys_on)
@@ -149,20 +185,92 @@ void RecoveryKeeper::RestoreWorkState(const RecoveryInfo& info) {
   }
   state.elapsed_ms = info.elapsed_ms;
   if (info.elapsed_ms > 0) {
-    // The clock goes on from where the work stopped.
+    // The work is evaluated with the time it had been written; its clock
+    // stands through the restart and goes on at the next keystroke.
     const TypingClock& clock = form_.aids().clock();
     state.work_start_tick = clock.tick_ms() - info.elapsed_ms;
     state.work_start_time = clock.now().addMSecs(-info.elapsed_ms);
     state.work_end_time = clock.now();
-    state.timing_running = info.timed;
+    state.timing_running = false;
+    state.clock_resumes = true;
   }
+}
+
+// The work's first keystroke is behind it: the counters go on from what
+// the text holds, so its next letter is not taken for a first one.
+void RecoveryKeeper::RestoreCounters(const RecoveryInfo& info) {
+  ProgramState& state = form_.state();
+  const std::string text = EditorText(form_.Editor()).Text();
+  state.current_keystrokes =
+      info.keystrokes >= 0
+          ? info.keystrokes
+          : CountKeystrokes(text) +
+                static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+  state.correction_count = info.corrections;
+  for (const char c : text) {
+    if (IsTypedCharacter(static_cast<unsigned char>(c)))
+      PushRecentChar(state.recent_chars, static_cast<unsigned char>(c));
+  }
+  state.text_snapshot = text;
+  state.snapshot_valid = true;
+}
+
+// A downloaded text's writing goes on as the download left it: the text it
+// is evaluated against, and what its upload names.
+void RecoveryKeeper::RestoreDownload(const RecoveryInfo& info) {
+  ProgramState& state = form_.state();
+  const RecoveredOnlineText& kept = info.online;
+  const std::string& path =
+      kept.text_path.empty() ? info.etalon_path : kept.text_path;
+  const std::optional<std::vector<std::string>> lines =
+      DownloadedTextLines(path);
+  DownloadedText text;
+  const int width = TypingWidthFor(state.page_margins);
+  if (lines) text = AnalyseDownloadedText(*lines, width);
+  if (text.etalon.stream.empty()) {
+    form_.prompter().Warn(kEtalonLostText + path + "\r\n");
+  } else {
+    QTextEdit* view = form_.EditorE();
+    view->setPlainText(ToQString(text.etalon.editor_text));
+    ApplyTypingWidth(view, width);
+    state.etalon_words = std::move(text.etalon_words);
+    state.etalon = std::move(text.etalon);
+    state.etalon_chosen = true;
+    state.last_etalon_path = path;
+    form_.EnableAction("EtlMegnzItem", true);
+    form_.EnableAction("JavtsMenuItem", true);
+  }
+  state.competition_mode = false;
+  if (!kept.writer_name.empty()) state.student_name = kept.writer_name;
+  OnlineSession& online = form_.online().session();
+  CopyTextState& copy_text = online.copy_text();
+  copy_text.text_letter = kept.text_letter;
+  copy_text.text_number = kept.text_number;
+  copy_text.language = static_cast<TextLanguage>(kept.language);
+  copy_text.category_code = kept.category_code;
+  copy_text.sender_address = kept.sender_address;
+  copy_text.work_code = kept.work_code;
+  copy_text.download_time_text = kept.download_time_text;
+  copy_text.time_digits = kept.time_digits;
+  copy_text.download_milliseconds = kept.download_milliseconds;
+  copy_text.practice_title = kept.practice_title;
+  online.upload_state().upload_id = kept.upload_id;
+  online.upload_state().competition_mode = false;
+  EvaluationEnvironment& evaluation = form_.evaluation().environment();
+  evaluation.downloaded_at = kept.download_time_text;
+  evaluation.language = copy_text.language;
+  form_.documents().environment().practice_text_title = kept.practice_title;
+  form_.documents().ShowDocumentTitle(state.last_etalon_path);
 }
 
 void RecoveryKeeper::RestoreEtalon(const std::string& path) {
   ProgramState& state = form_.state();
   QTextEdit* view = form_.EditorE();
   const std::optional<std::string> text = EtalonFileText(path, *view);
-  if (!text) return;
+  if (!text) {
+    form_.prompter().Warn(kEtalonLostText + path + "\r\n");
+    return;
+  }
   EtalonSettings settings;
   settings.width = kTypingWidth;
   settings.short_task_repeats = state.startup.setup.short_task_repeats;
@@ -241,6 +349,26 @@ void RecoveryKeeper::Keep() {
       LimitMinutes(form_.aids().stopwatch().state().time_limit_days);
   info.left_margin_cm = state.page_margins.left_cm;
   info.right_margin_cm = state.page_margins.right_cm;
+  info.keystrokes = state.current_keystrokes;
+  info.corrections = state.correction_count;
+  if (state.online_text) {
+    OnlineSession& online = form_.online().session();
+    const CopyTextState& copy_text = online.copy_text();
+    RecoveredOnlineText& kept = info.online;
+    kept.text_path = state.last_etalon_path;
+    kept.text_letter = copy_text.text_letter;
+    kept.text_number = copy_text.text_number;
+    kept.language = static_cast<int>(copy_text.language);
+    kept.category_code = copy_text.category_code;
+    kept.sender_address = copy_text.sender_address;
+    kept.writer_name = state.student_name;
+    kept.work_code = copy_text.work_code;
+    kept.upload_id = online.upload_state().upload_id;
+    kept.download_time_text = copy_text.download_time_text;
+    kept.time_digits = copy_text.time_digits;
+    kept.download_milliseconds = copy_text.download_milliseconds;
+    kept.practice_title = copy_text.practice_title;
+  }
   Post(std::move(job));
 }
 

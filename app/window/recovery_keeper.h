@@ -60,6 +60,8 @@ class RecoveryKeeper : public QObject {
   };
   void RestoreWorkState(const RecoveryInfo& info);
   void RestoreEtalon(const std::string& path);
+  void RestoreDownload(const RecoveryInfo& info);
+  void RestoreCounters(const RecoveryInfo& info);
   void Post(Job job);
   void WriterLoop();
 

@@ -28,6 +28,21 @@ constexpr char kKeptKey[] = "megtartott_sorok";
 constexpr char kElapsedKey[] = "eltelt_ms";
 constexpr char kMarginsKey[] = "margok";
 constexpr char kLimitKey[] = "stopper_perc";
+constexpr char kKeystrokesKey[] = "leutes";
+constexpr char kCorrectionsKey[] = "javitas";
+constexpr char kTextPathKey[] = "szoveg";
+constexpr char kTextLetterKey[] = "szoveg_betu";
+constexpr char kTextNumberKey[] = "szoveg_szam";
+constexpr char kLanguageKey[] = "nyelv";
+constexpr char kCategoryKey[] = "kategoria";
+constexpr char kSenderKey[] = "felado";
+constexpr char kWriterKey[] = "nev";
+constexpr char kWorkCodeKey[] = "munkakod";
+constexpr char kUploadIdKey[] = "feltoltes_azonosito";
+constexpr char kDownloadTimeKey[] = "letoltve";
+constexpr char kTimeDigitsKey[] = "idojegyek";
+constexpr char kDownloadMsKey[] = "letoltve_ms";
+constexpr char kPracticeTitleKey[] = "gyakorlat";
 
 std::filesystem::path InfoPath(const std::filesystem::path& path) {
   std::filesystem::path info = path;
@@ -90,6 +105,24 @@ std::string RecoveryInfoText(const RecoveryInfo& info) {
                       std::chars_format::fixed, 2)
             .ptr;
   add(kMarginsKey, std::string(margins, end));
+  add(kKeystrokesKey, std::to_string(info.keystrokes));
+  add(kCorrectionsKey, std::to_string(info.corrections));
+  if (info.online_text) {
+    const RecoveredOnlineText& online = info.online;
+    add(kTextPathKey, online.text_path);
+    add(kTextLetterKey, std::string(1, online.text_letter));
+    add(kTextNumberKey, std::to_string(online.text_number));
+    add(kLanguageKey, std::to_string(online.language));
+    add(kCategoryKey, online.category_code);
+    add(kSenderKey, online.sender_address);
+    add(kWriterKey, online.writer_name);
+    add(kWorkCodeKey, online.work_code);
+    add(kUploadIdKey, online.upload_id);
+    add(kDownloadTimeKey, online.download_time_text);
+    add(kTimeDigitsKey, online.time_digits);
+    add(kDownloadMsKey, std::to_string(online.download_milliseconds));
+    add(kPracticeTitleKey, online.practice_title);
+  }
   return text;
 }
 
@@ -132,6 +165,36 @@ RecoveryInfo ParseRecoveryInfo(std::string_view text) {
       info.elapsed_ms = std::max(0LL, std::atoll(value.c_str()));
     else if (name == kLimitKey)
       info.time_limit_minutes = std::max(0, std::atoi(value.c_str()));
+    else if (name == kKeystrokesKey)
+      info.keystrokes = std::atoi(value.c_str());
+    else if (name == kCorrectionsKey)
+      info.corrections = std::max(0, std::atoi(value.c_str()));
+    else if (name == kTextPathKey)
+      info.online.text_path = value;
+    else if (name == kTextLetterKey && value.size() == 1)
+      info.online.text_letter = value[0];
+    else if (name == kTextNumberKey)
+      info.online.text_number = std::atoi(value.c_str());
+    else if (name == kLanguageKey)
+      info.online.language = std::clamp(std::atoi(value.c_str()), 0, 2);
+    else if (name == kCategoryKey)
+      info.online.category_code = value;
+    else if (name == kSenderKey)
+      info.online.sender_address = value;
+    else if (name == kWriterKey)
+      info.online.writer_name = value;
+    else if (name == kWorkCodeKey)
+      info.online.work_code = value;
+    else if (name == kUploadIdKey)
+      info.online.upload_id = value;
+    else if (name == kDownloadTimeKey)
+      info.online.download_time_text = value;
+    else if (name == kTimeDigitsKey)
+      info.online.time_digits = value;
+    else if (name == kDownloadMsKey)
+      info.online.download_milliseconds = std::atoi(value.c_str());
+    else if (name == kPracticeTitleKey)
+      info.online.practice_title = value;
     else if (name == kMarginsKey) {
       double left = 0, right = 0;
       const char* first = value.data();

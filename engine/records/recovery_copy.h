@@ -22,6 +22,26 @@ inline constexpr char kRecoveryInfoExtension[] = ".dat";
 // What a work needs to be finished after a crash, besides its text: who
 // wrote it, what it is copied from, how it is written and how long it has
 // been written.
+// A downloaded text's writing: what names the text, its download and its
+// writer to the evaluation and the upload (CP1250).
+struct RecoveredOnlineText {
+  std::string text_path;  // the downloaded text kept as a file
+  char text_letter = 'f';
+  int text_number = 0;
+  int language = 0;  // TextLanguage
+  std::string category_code;
+  std::string sender_address;
+  std::string writer_name;  // StudentName: the name on the user-data form
+  std::string work_code;
+  std::string upload_id;
+  std::string download_time_text;
+  std::string time_digits;
+  int download_milliseconds = 0;
+  std::string practice_title;
+  friend bool operator==(const RecoveredOnlineText&,
+                         const RecoveredOnlineText&) = default;
+};
+
 struct RecoveryInfo {
   bool competition = false;  // a competition work is not offered back
   std::string saved_at;      // when the copy was written, CP1250
@@ -42,6 +62,11 @@ struct RecoveryInfo {
   int time_limit_minutes = 0;    // the stopwatch's length; 0: not known
   double left_margin_cm = 2.5;   // the page margins the work is typed at
   double right_margin_cm = 2.0;
+  // The live counters (CurrentKeystrokes, CorrectionCount); a negative
+  // count: not kept (an older copy), taken from the text.
+  int keystrokes = -1;
+  int corrections = 0;
+  RecoveredOnlineText online;  // with `online_text`
   friend bool operator==(const RecoveryInfo&, const RecoveryInfo&) = default;
 };
 

@@ -179,6 +179,116 @@ class OnlinePracticeTest : public QObject {
     QTRY_VERIFY(form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
   }
 
+  // The program is killed halfway through the practice text. At the next
+  // start the work comes back: no download form over it, its text and its
+  // writing time as they were, the clock standing through the restart. The
+  // student types on from the middle of a word and evaluates: the figures
+  // are those of the writing typed straight through, and the upload lands.
+  void AWorkKilledHalfwayIsFinishedAndUploaded() {
+    LeadingClock clock;
+    OnlineStation station;
+    QVERIFY(station.station_set());
+    OnlineStudent student;
+    student.member_id = QStringLiteral("PK00000002");
+    int offers = 0;
+    student.intercept = [&offers](QWidget* shown) {
+      auto* box = qobject_cast<QMessageBox*>(shown);
+      if (box == nullptr || !box->text().contains(Utf8("Visszatölti")))
+        return false;
+      ++offers;
+      ClickButtonLater(box, QMessageBox::Yes);
+      return true;
+    };
+    DialogAnswerer answerer(
+        [&student](QWidget* shown) { return student.Answer(shown); });
+
+    QString typed = FlowingText(QStringLiteral(
+        BILLORA_SAMPLE_CONTENT "/practice/magyar/01-reggeli-piac.txt"));
+    typed.replace(Utf8("feszítenek"), QStringLiteral("feszitenek"));
+    typed.replace(Utf8("fényes"), QStringLiteral("fenyes"));
+    // Cut inside a word: the letter typed first after the restart is a
+    // small one that the straight writing leaves small.
+    constexpr int kCut = 301;
+    QVERIFY(typed.at(kCut - 1).isLetter() && typed.at(kCut).isLower());
+
+    {
+      TMainForm& form = station.Start();
+      clock.Attach(form);
+      QVERIFY(WritingStarted(form));
+      QVERIFY(form.isActiveWindow() || ClickBackInto(form));
+      QVERIFY(TypeAtAPersonsPace(clock, typed.left(kCut)));
+    }
+    const qint64 before_crash = station.form().state().elapsed_ms;
+    const int keystrokes = station.form().state().current_keystrokes;
+    QVERIFY(before_crash > 0);
+    station.Crash();
+
+    TMainForm& form = station.Start();
+    clock.Attach(form);
+    clock.Lead(60000);  // the restart and its dialogs take a minute
+    QTRY_VERIFY_WITH_TIMEOUT(
+        station.ready() && offers == 1 &&
+            SawMessage(answerer, Utf8("Belépés regisztrált felhasználóként")) &&
+            QApplication::activeModalWidget() == nullptr,
+        30000);
+    QCOMPARE(form.Editor()->toPlainText(), typed.left(kCut));
+    QCOMPARE(form.state().current_keystrokes, keystrokes);
+    QCOMPARE(form.state().elapsed_ms, before_crash);
+    QVERIFY(!form.state().timing_running);
+    QVERIFY(form.ActionNamed(QStringLiteral("JavtsMenuItem"))->isEnabled());
+    QVERIFY(!form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
+    // The downloaded text is kept beside the work, as stored files are.
+    const QString kept = ToQString(form.state().last_etalon_path);
+    QVERIFY(QFileInfo(kept).fileName() == QStringLiteral("Internet.txt"));
+    QFile text(kept);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QByteArray bytes = text.readAll();
+    QVERIFY(bytes.contains("\r\n") && bytes.contains("piac"));
+
+    QVERIFY(form.isActiveWindow() || ClickBackInto(form));
+    qint64 leads = 0;
+    for (qsizetype at = kCut; at < typed.size(); at += 5) {
+      if (at > kCut) {
+        clock.Lead(1000);
+        leads += 1000;
+      }
+      QVERIFY(TypeText(typed.mid(at, 5)));
+    }
+    QCOMPARE(form.Editor()->toPlainText(), typed);
+    const qint64 typed_ms = form.state().elapsed_ms;
+    // Only the typing after the restart is added, never the restart's minute.
+    QVERIFY2(typed_ms >= before_crash + leads &&
+                 typed_ms < before_crash + leads + 30000,
+             qPrintable(QString::number(typed_ms - before_crash - leads)));
+    QVERIFY(KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        form.PanelText(2) == std::string(kEvaluationViewMode), 20000);
+    QTextEdit* editor = form.Editor();
+    QCOMPARE(Row(editor, Utf8("  Leütésszám:")).left(20),
+             Utf8("  Leütésszám:    593"));
+    QCOMPARE(Row(editor, Utf8("  Hibaszám:")), Utf8("  Hibaszám:        2"));
+    QCOMPARE(Row(editor, Utf8("  Nettó leütés:")).left(20),
+             Utf8("  Nettó leütés:  393"));
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    QCOMPARE(evaluation->score.keystrokes_per_minute,
+             static_cast<int>(std::nearbyint(593 * 600000.0 / typed_ms)) / 10);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        SawMessage(answerer, Utf8("A munka fájlja, a számítógép szerint, "
+                                  "fel lett töltve.")),
+        30000);
+    QCOMPARE(
+        QueryResults(station.server(),
+                     QStringLiteral("select name || '|' || keystrokes || '|' "
+                                    "|| errors || '|' || speed from results "
+                                    "where board = 'practice'")),
+        Utf8("Nagy Bálint|593|2|") +
+            QString::number(evaluation->score.keystrokes_per_minute));
+    // One download form only, before the crash; the next opens after the
+    // evaluation.
+    QTRY_COMPARE_WITH_TIMEOUT(student.forms_seen, 2, 20000);
+  }
+
   void WrongMemberIdThenAnonymousEntry() {
     OnlineStation station;
     QVERIFY(station.station_set());

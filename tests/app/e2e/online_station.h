@@ -18,6 +18,10 @@
 #include "app/shell/main_form.h"
 #include "app/typing/typing_hooks.h"
 #include "app/typing/writing_aids.h"
+#include "app/window/recovery_keeper.h"
+#include "app/window/startup.h"
+#include "engine/records/recovery_copy.h"
+#include "engine/shell/storage_paths.h"
 #include "tests/app/gui/gui_support.h"
 #include "tests/support/server_process.h"
 
@@ -122,6 +126,26 @@ class OnlineStation {
   }
   bool ready() const { return ready_; }
   TMainForm& form() { return *form_; }
+
+  // The program dies while a work is typed: its recovery copy is written
+  // and stays on disk as it was (a normal end would take it away).
+  void Crash() {
+    RecoveryKeeper& keeper = *startup_->recovery();
+    keeper.Keep();
+    keeper.Flush();
+    const std::filesystem::path copy = NativePath(keeper.path());
+    std::filesystem::path info = copy;
+    info.replace_extension(kRecoveryInfoExtension);
+    for (const std::filesystem::path& file : {copy, info}) {
+      std::filesystem::copy_file(file, file.string() + ".kept");
+    }
+    form_.reset();
+    startup_ = nullptr;
+    ready_ = false;
+    for (const std::filesystem::path& file : {copy, info}) {
+      std::filesystem::rename(file.string() + ".kept", file);
+    }
+  }
 
  private:
   QTemporaryDir dir_;

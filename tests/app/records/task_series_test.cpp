@@ -239,6 +239,34 @@ class TaskSeriesTest : public QObject {
             all.end());
   }
 
+  // The teacher, with Kiss Anna chosen, tries exercise 1.1 out: Anna's
+  // progress stays as she left it, in both copies, and 1.1 is still hers
+  // to do.
+  void ATeachersTryWritesNoStudentRecord() {
+    SeriesStation station;
+    const std::string anna =
+        EncodeWorkCode("1.2_27/28-0=(60)1212KA.RTF=30*40*N") + "\r\n";
+    station.WriteFile(station.WorkingFile(), anna);
+    station.WriteFile(station.SharedFile(), anna);
+    station.state().teacher_mode = true;
+    station.buttons = {Ok, Exit};
+    station.Start();
+    QCOMPARE(station.state().exercise.code, std::string("1.1"));
+
+    station.Write("asdf asdf\rjkl jkl");
+    const Evaluation* evaluation =
+        station.form().evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    QCOMPARE(evaluation->score.keystrokes, 18);
+    QCOMPARE(station.dialogs_seen.size(), std::size_t{2});
+    QCOMPARE(station.dialogs_seen[1].ticked,
+             (std::vector<bool>{true, false, true}));
+    QCOMPARE(Bytes(station.WorkingFile()), anna);
+    QCOMPARE(Bytes(station.SharedFile()), anna);
+    QVERIFY(
+        !std::filesystem::exists(station.state().startup.layout.daily_file));
+  }
+
   // The series went on at another station: the kept copy holds more.
   void ANewerKeptCopyIsOfferedAndTakenOver() {
     SeriesStation station;

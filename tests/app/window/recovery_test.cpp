@@ -79,6 +79,31 @@ void CrashWithCopy(Machine& machine, const std::string& copy) {
   std::filesystem::rename(info + ".kept", info);
 }
 
+// The contestant was told in one line that her competition work was lost,
+// and that was all.
+bool ToldCompetitionWorkLost(const ScriptedPrompter& prompter) {
+  if (prompter.shown().size() != 1) return false;
+  const auto& shown = prompter.shown().front();
+  std::string line = shown.text;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+    line.pop_back();
+  while (!line.empty() && (line.front() == '\r' || line.front() == '\n'))
+    line.erase(0, 1);
+  return shown.kind == MessageKind::kWarning &&
+         line.find("versenymunka") != std::string::npos &&
+         line.find_first_of("\r\n") == std::string::npos;
+}
+
+// Kis Anna's classroom station with `clock` as its clock from the start, and
+// the etalon file ETALON/alma.txt.
+std::string ClassroomOnClock(Machine& machine, choice_test::FakeClock& clock) {
+  MakeClassroom(machine, QStringLiteral("Kis Anna"), QStringLiteral("KA"));
+  machine.on_window = [&clock](TMainForm& form) { clock.Attach(form); };
+  const std::string etalon = machine.Program() + "ETALON/alma.txt";
+  startup_test::WriteFile(etalon, kEtalon);
+  return etalon;
+}
+
 constexpr char kTyped[] = "alma korte szilva";
 
 // The child: starts in `root`, types, waits for the copy, says so, and
@@ -169,8 +194,10 @@ class RecoveryTest : public QObject {
     Machine machine(learn.Root());
     QVERIFY(WriteRecoveryCopy(copy, rtf, {true, "t"}).ok());
     QVERIFY(machine.Start());
-    QVERIFY(machine.prompter.shown().empty());
+    QVERIFY(ToldCompetitionWorkLost(machine.prompter));
     QVERIFY(machine.form->Editor()->toPlainText().isEmpty());
+    // Told once: the next start says nothing more.
+    QVERIFY(!std::filesystem::exists(copy));
     machine.form.reset();
 
     Machine again(machine.Root());
@@ -210,8 +237,88 @@ class RecoveryTest : public QObject {
     Machine again(anna.Root());
     MakeClassroom(again, QStringLiteral("Kis Anna"), QStringLiteral("KA"));
     QVERIFY(again.Start());
-    QVERIFY(again.prompter.shown().empty());
+    QVERIFY(ToldCompetitionWorkLost(again.prompter));
     QVERIFY(again.form->Editor()->toPlainText().isEmpty());
+  }
+
+  // Anna writes "Az alma piros, a korte sarga." once straight through and
+  // once with the program killed after "korte ": the work brought back is
+  // finished with the same figures. Its next letter is not taken for the
+  // first of a work (no capital, no extra keystroke), its counters go on,
+  // and the 20 s of the restart are not writing time.
+  void AFinishedRecoveredWorkHasTheFiguresOfAnUninterruptedOne() {
+    auto choose_etalon = [](Machine& machine, const std::string& etalon,
+                            ScriptedDocumentDialogs& dialogs) {
+      machine.form->documents().SetDialogs(&dialogs);
+      dialogs.QueueOpen(OpenDialogChoice{etalon, false});
+      machine.prompter.Queue(Answer::kYes);  // written here
+      machine.prompter.Queue(Answer::kNo);   // not against the clock
+      machine.form->choices().EtlKijelolClick();
+    };
+    ScriptedDocumentDialogs dialogs;
+
+    choice_test::FakeClock straight_clock;
+    Machine straight;
+    const std::string etalon = ClassroomOnClock(straight, straight_clock);
+    QVERIFY(straight.Start());
+    choose_etalon(straight, etalon, dialogs);
+    typing_test::Type(*straight.form, "az alma piros, a");
+    straight_clock.Advance(30000);
+    typing_test::Type(*straight.form, " korte ");
+    typing_test::Type(*straight.form, "sa");
+    const std::string counters = straight.form->PanelText(3);
+    straight_clock.Advance(30000);
+    typing_test::Type(*straight.form, "rga.");
+    typing_test::Enter(*straight.form);
+    straight.form->ActionNamed(QStringLiteral("JavtsMenuItem"))->trigger();
+    const Evaluation* expected = straight.form->evaluation().last_evaluation();
+    QVERIFY(expected != nullptr);
+    QCOMPARE(expected->tables.total_errors, 0);
+
+    choice_test::FakeClock clock;
+    Machine anna;
+    ClassroomOnClock(anna, clock);
+    QVERIFY(anna.Start());
+    choose_etalon(anna, etalon, dialogs);
+    typing_test::Type(*anna.form, "az alma piros, a");
+    clock.Advance(30000);
+    typing_test::Type(*anna.form, " korte ");
+    const int keystrokes = anna.form->state().current_keystrokes;
+    RecoveryKeeper& keeper = *anna.startup->recovery();
+    keeper.Keep();
+    keeper.Flush();
+    const std::string copy = keeper.path();
+    CrashWithCopy(anna, copy);
+
+    Machine again(anna.Root());
+    ClassroomOnClock(again, clock);
+    again.prompter.Queue(Answer::kYes);
+    QVERIFY(again.Start());
+    TMainForm& form = *again.form;
+    QCOMPARE(form.Editor()->toPlainText(),
+             QStringLiteral("Az alma piros, a korte "));
+    QCOMPARE(form.state().current_keystrokes, keystrokes);
+    QVERIFY(!form.state().timing_running);
+    clock.Advance(20000);  // the restart's dialogs
+    typing_test::Type(form, "sa");
+    QCOMPARE(form.Editor()->toPlainText(),
+             QStringLiteral("Az alma piros, a korte sa"));
+    QCOMPARE(form.PanelText(3), counters);
+    clock.Advance(30000);
+    typing_test::Type(form, "rga.");
+    typing_test::Enter(form);
+    QVERIFY(form.ActionNamed(QStringLiteral("JavtsMenuItem"))->isEnabled());
+    form.ActionNamed(QStringLiteral("JavtsMenuItem"))->trigger();
+    const Evaluation* evaluation = form.evaluation().last_evaluation();
+    QVERIFY(evaluation != nullptr);
+    QCOMPARE(form.state().elapsed_ms, qint64(60000));
+    QCOMPARE(evaluation->score.keystrokes, expected->score.keystrokes);
+    QCOMPARE(evaluation->tables.total_errors, expected->tables.total_errors);
+    QCOMPARE(evaluation->score.net_keystrokes, expected->score.net_keystrokes);
+    QCOMPARE(evaluation->score.keystrokes_per_minute,
+             expected->score.keystrokes_per_minute);
+    QCOMPARE(choice_test::GradeShown(evaluation->score),
+             choice_test::GradeShown(expected->score));
   }
 
   // Kis Anna types half of an etalon at a classroom station and the program
@@ -294,8 +401,9 @@ class RecoveryTest : public QObject {
              tool["grade"].toString());
   }
 
-  // A timed work comes back with its stopwatch: the clock goes on from the
-  // time already written and ends the work at its own length.
+  // A timed work comes back with its stopwatch: the clock stands through
+  // the restart, goes on from the time already written at the next
+  // keystroke and ends the work at its own length.
   void ATimedWorkGoesOnAgainstItsClock() {
     Machine learn;
     QVERIFY(learn.Start());
@@ -312,30 +420,38 @@ class RecoveryTest : public QObject {
                 copy, "{\\rtf1\\ansi Az alma piros, a korte\\par}", info)
                 .ok());
 
+    choice_test::FakeClock clock;
     Machine machine(learn.Root());
+    machine.on_window = [&clock](TMainForm& form) { clock.Attach(form); };
     machine.prompter.Queue(Answer::kYes);
     QVERIFY(machine.Start());
     TMainForm& form = *machine.form;
     StopwatchController& stopwatch = form.aids().stopwatch();
     QCOMPARE(LimitMinutes(stopwatch.state().time_limit_days), 1);
     QVERIFY(form.state().timed_armed);
-    QVERIFY(form.state().timing_running);
-    const qint64 written =
-        form.aids().clock().tick_ms() - form.state().work_start_tick;
-    QVERIFY2(written >= 59000 && written < 64000,
-             qPrintable(QString::number(written)));
-
     int notices = 0;
     stopwatch.show_notice = [&notices](TTForm&) { ++notices; };
-    QTRY_VERIFY_WITH_TIMEOUT((stopwatch.OnTimerLabel(), notices == 1), 5000);
+    // The restart takes its time: the clock does not run meanwhile.
+    clock.Advance(30000);
+    stopwatch.OnTimerLabel();
+    QCOMPARE(notices, 0);
+    QVERIFY(!form.state().timing_running);
+
+    typing_test::Type(form, " sarga.");
+    QVERIFY(form.state().timing_running);
+    QCOMPARE(form.state().elapsed_ms, qint64(59000));
+    clock.Advance(999);
+    stopwatch.OnTimerLabel();
+    QCOMPARE(notices, 0);
+    clock.Advance(1);
+    stopwatch.OnTimerLabel();
+    QCOMPARE(notices, 1);
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
-    QCOMPARE(evaluation->score.keystrokes, 23);
-    // Ended on the stopwatch's tick at the minute, not a minute after the
-    // recovery.
-    QVERIFY(form.state().elapsed_ms >= 60000 &&
-            form.state().elapsed_ms < 61500);
-    QCOMPARE(evaluation->score.keystrokes_per_minute, 23);
+    QCOMPARE(evaluation->score.keystrokes, 30);
+    // Ended at the minute of writing, not a minute after the recovery.
+    QCOMPARE(form.state().elapsed_ms, qint64(60000));
+    QCOMPARE(evaluation->score.keystrokes_per_minute, 30);
   }
 
   // A folder every student shares (their own could not be made): Anna's copy

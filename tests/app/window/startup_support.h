@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,7 @@ class Machine {
   // Builds the window and runs the three stages; false when start-up ended.
   bool Start() {
     form = std::make_unique<TMainForm>(&prompter);
+    if (on_window) on_window(*form);
     startup = new Startup(*form, options);
     if (!startup->FormCreate()) return false;
     startup->FormShow(false);
@@ -119,6 +121,8 @@ class Machine {
   int layout_switches = 0;
 
   StartupOptions options;
+  // Sees the window before start-up runs (a test's clock, for instance).
+  std::function<void(TMainForm&)> on_window;
   ScriptedPrompter prompter;
   std::unique_ptr<TMainForm> form;
   Startup* startup = nullptr;  // owned by the window
