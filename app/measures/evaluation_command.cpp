@@ -212,7 +212,6 @@ Evaluation EvaluationCommand::EvaluateFresh(const FinishedWork& work) {
   // The margins the work was typed with.
   input.width = TypingWidthFor(state.page_margins);
   input.header_lines = HeaderLineCount(work.header);
-  input.header_from_form = work.header.form == HeaderForm::kHeaderLines;
   input.kept_lines = state.kept_lines;
   if (state.etalon) {
     input.etalon_editor_text = state.etalon->editor_text;

@@ -87,7 +87,8 @@ void ChoiceCommands::LoadWorkDirectly(const std::string& path) {
 
   const int width = StoredWorkWidth(state);
   StoredWorkAnalysis analysis =
-      AnalyseStoredWork(EditorText(editor).Text(), width);
+      AnalyseStoredWork(EditorText(editor).Text(), width,
+                        state.etalon && state.etalon->uses_enter);
   ApplyTypingWidth(editor, WorkDisplayColumns(analysis, width));
   MarkParagraphEnds(editor);
   FinishWorkDisplay(std::move(analysis));

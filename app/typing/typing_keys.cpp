@@ -6,6 +6,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/shell/editor_edits.h"
 #include "app/shell/editor_text.h"
@@ -139,6 +142,18 @@ void TypingKeys::StartTiming() {
   }
 }
 
+// A capital is only a help where the student is to type one: against a
+// chosen etalon the letter follows the etalon's letter at that place.
+unsigned char TypingKeys::CapitalisationAid(unsigned char c) {
+  const ProgramState& state = form_.state();
+  if (!state.etalon_chosen || !state.etalon) return Capitalise(c);
+  const std::vector<std::string>& table = state.etalon->line_table;
+  const std::size_t first = std::min<std::size_t>(
+      std::max(state.etalon->text_start_line, 1) - 1, table.size());
+  const std::vector<std::string> to_copy(table.begin() + first, table.end());
+  return CapitaliseLikeEtalon(c, text_.Text(), to_copy);
+}
+
 std::optional<unsigned char> TypingKeys::OnKeyPress1(unsigned char c) {
   ProgramState& state = form_.state();
   if (c == kEsc && state.etalon_window_shown)
@@ -152,7 +167,7 @@ std::optional<unsigned char> TypingKeys::OnKeyPress1(unsigned char c) {
     state.stored_work_loaded = false;
     StopIdleTimer();
     if (state.current_keystrokes < 2) {
-      c = Capitalise(c);
+      c = CapitalisationAid(c);
       FirstKeystroke();
     }
     const CaretPlace caret = text_.Caret();
@@ -167,7 +182,7 @@ std::optional<unsigned char> TypingKeys::OnKeyPress1(unsigned char c) {
     state.last_key_time = clock_.now();
     state.elapsed_ms = tick - state.work_start_tick;
     state.work_end_time = state.work_start_time.addMSecs(state.elapsed_ms);
-    if (StartsSentence(state.recent_chars)) c = Capitalise(c);
+    if (StartsSentence(state.recent_chars)) c = CapitalisationAid(c);
     PushRecentChar(state.recent_chars, c);
   }
   if (c == kCr) state.current_keystrokes += 1;

@@ -29,6 +29,7 @@ class TypingKeys {
   void OnKayUp1(int key);
 
  private:
+  unsigned char CapitalisationAid(unsigned char c);
   void EnableEvaluation(bool enabled);
   void FirstKeystroke();
   void StartTiming();

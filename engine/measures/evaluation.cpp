@@ -60,10 +60,12 @@ Evaluation EvaluateFreshWork(const FreshWorkInput& input) {
   const int width = std::clamp(input.width, 1, kMaxLineLength);
   t.etalon_uses_enter = input.etalon_uses_enter;
   WorkLineOptions options;
-  options.header_lines = input.header_lines;
-  options.header_from_form = input.header_from_form;
+  options.width = width;
   PrepareWorkLines(DisplayLineTexts(input.editor_text, width),
                    input.editor_text, options, t);
+  // No one is asked about a work just typed: it gets what a stored work
+  // gets when the teacher agrees to both enter-use questions.
+  ConfirmEnterUse(t, nullptr);
   if (input.etalon_stream.empty() && input.etalon_editor_text.empty()) {
     ev.evaluated = Expected<void>::Failure("no etalon");
     return ev;
@@ -82,25 +84,23 @@ Evaluation EvaluateFreshWork(const FreshWorkInput& input) {
   return ev;
 }
 
-Evaluation EvaluateStoredWork(std::string_view work_text,
-                              std::string_view etalon_text,
-                              const StoredEvaluationOptions& options) {
-  const int width = std::clamp(options.width, 1, kMaxLineLength);
-  return EvaluateAnalysedWork(AnalyseStoredWork(work_text, width), work_text,
-                              etalon_text, options);
-}
+namespace {
 
-Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
-                                std::string_view work_text,
-                                std::string_view etalon_text,
-                                const StoredEvaluationOptions& options) {
-  Evaluation ev;
-  const int width = std::clamp(options.width, 1, kMaxLineLength);
+EtalonAnalysis AnalyseStoredEtalon(std::string_view etalon_text,
+                                   const StoredEvaluationOptions& options) {
   EtalonSettings etalon_settings;
-  etalon_settings.width = width;
+  etalon_settings.width = std::clamp(options.width, 1, kMaxLineLength);
   etalon_settings.short_task_repeats = options.short_task_repeats;
   etalon_settings.plain_text = options.etalon_plain_text;
-  const EtalonAnalysis etalon = AnalyseEtalon(etalon_text, etalon_settings);
+  return AnalyseEtalon(etalon_text, etalon_settings);
+}
+
+Evaluation EvaluateAgainstEtalon(const StoredWorkAnalysis& work,
+                                 std::string_view work_text,
+                                 const EtalonAnalysis& etalon,
+                                 const StoredEvaluationOptions& options) {
+  Evaluation ev;
+  const int width = std::clamp(options.width, 1, kMaxLineLength);
   if (etalon.stream.empty()) {
     ev.evaluated = Expected<void>::Failure("the etalon has no text to copy");
     return ev;
@@ -144,6 +144,26 @@ Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
   ev.first_row = t.work_text_start;
   ev.last_row = t.row_count;
   return ev;
+}
+
+}  // namespace
+
+Evaluation EvaluateStoredWork(std::string_view work_text,
+                              std::string_view etalon_text,
+                              const StoredEvaluationOptions& options) {
+  const int width = std::clamp(options.width, 1, kMaxLineLength);
+  const EtalonAnalysis etalon = AnalyseStoredEtalon(etalon_text, options);
+  return EvaluateAgainstEtalon(
+      AnalyseStoredWork(work_text, width, etalon.uses_enter), work_text, etalon,
+      options);
+}
+
+Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
+                                std::string_view work_text,
+                                std::string_view etalon_text,
+                                const StoredEvaluationOptions& options) {
+  return EvaluateAgainstEtalon(
+      work, work_text, AnalyseStoredEtalon(etalon_text, options), options);
 }
 
 }  // namespace billora

@@ -64,9 +64,8 @@ Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
 struct FreshWorkInput {
   std::string_view editor_text;
   int width = kTypingWidth;
-  int header_lines = -1;          // lines of the header put in, -1 unknown
-  bool header_from_form = false;  // the header came from the header form
-  int kept_lines = 0;             // KeptLines
+  int header_lines = -1;  // lines of the header put in, -1 unknown
+  int kept_lines = 0;     // KeptLines
   std::string_view etalon_editor_text;  // EditorE's text, start mark included
   std::string_view etalon_stream;
   bool etalon_uses_enter = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/measures/header_end.h"
 #include "engine/text/lines.h"
 #include "engine/text/typography.h"
 
@@ -18,22 +19,51 @@ std::string LongLineEnterUseQuestion(int longest_line) {
          "Ez a dolgozat enterek n\xE9lk\xFCli sortart\xF3 m\xE1sol\xE1s?";
 }
 
-bool DetectEnterUse(int display_line_count, int enter_count) {
-  if (enter_count <= 0) return false;
-  return (display_line_count - 3) / enter_count < 3;
+namespace {
+
+// Paragraphs of `text` that hold something typed (not empty, spaces or a
+// lone "¶"), and the display lines they take at `width`.
+void CountTypedParagraphs(std::string_view text, int width, int& paragraphs,
+                          int& lines) {
+  for (const std::string& paragraph : SplitParagraphs(text)) {
+    const bool blank = paragraph.find_first_not_of(
+                           std::string_view(" \xB6", 2)) == std::string::npos;
+    if (blank) continue;
+    ++paragraphs;
+    lines += static_cast<int>(WrapParagraph(paragraph, width).size());
+  }
+}
+
+}  // namespace
+
+bool WorkUsesEnter(std::string_view text, int width, bool etalon_uses_enter) {
+  // Display lines per paragraph from which a work is read as flowing.
+  constexpr int kFlowingLinesPerParagraph = 3;
+  const std::string normalized = NormalizeLineEnds(text);
+  std::string_view body(normalized);
+  body.remove_prefix(std::min(FindHeaderEnd(normalized, width), body.size()));
+  if (!body.empty() && body.front() == '\n') body.remove_prefix(1);
+  int paragraphs = 0;
+  int lines = 0;
+  CountTypedParagraphs(body, width, paragraphs, lines);
+  // A work without a header whose first paragraphs wrap can look like all
+  // header to the header scan: then the whole text is the typed text.
+  if (paragraphs == 0)
+    CountTypedParagraphs(normalized, width, paragraphs, lines);
+  if (paragraphs == 0) return etalon_uses_enter;
+  const int per_paragraph = lines / paragraphs;
+  if (per_paragraph >= kFlowingLinesPerParagraph) return false;
+  if (paragraphs >= 2 && per_paragraph <= 1) return true;
+  return etalon_uses_enter;
 }
 
 void PrepareWorkLines(const std::vector<std::string>& display_lines,
                       std::string_view text, const WorkLineOptions& options,
                       EvaluationTables& tables) {
   for (auto& line : tables.work_lines) line.clear();
-  const int cr_count =
-      static_cast<int>(std::count(text.begin(), text.end(), '\r'));
   int copied = 0;
-  int empty_lines = 0;
   int longest = 0;
   for (const std::string& line : display_lines) {
-    if (line.empty()) ++empty_lines;
     if (copied >= kMaxLines) continue;  // the table holds 440 lines
     std::string& slot = tables.work_lines[++copied];
     slot.assign(line, 0, std::min<size_t>(line.size(), kWorkLineReadLength));
@@ -43,15 +73,8 @@ void PrepareWorkLines(const std::vector<std::string>& display_lines,
   tables.work_line_count = copied;
   if (copied > 0 && tables.work_lines[copied].empty()) --tables.work_line_count;
 
-  const int enter_count =
-      cr_count - (options.header_lines >= 0 ? options.header_lines : 1) -
-      empty_lines;
-  const int line_count = static_cast<int>(display_lines.size());
-  if (options.header_from_form && !options.task_series) {
-    tables.enter_use = tables.etalon_uses_enter;
-  } else {
-    tables.enter_use = DetectEnterUse(line_count, enter_count);
-  }
+  tables.enter_use =
+      WorkUsesEnter(text, options.width, tables.etalon_uses_enter);
   FinishWorkLines(tables);
 }
 

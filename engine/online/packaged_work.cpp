@@ -140,7 +140,6 @@ Evaluation EvaluatePackagedWork(const PackagedWork& work,
   input.editor_text = editor_text;
   input.width = settings.width;
   input.header_lines = static_cast<int>(work.header_lines.size());
-  input.header_from_form = true;
   input.etalon_editor_text = etalon_editor_text;
   input.etalon_stream = etalon_stream;
   input.etalon_uses_enter = false;

@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "engine/measures/evaluation_state.h"
+#include "engine/measures/work_lines.h"
 #include "engine/text/lines.h"
 
 namespace billora {
 
 namespace {
-
-// With Enter at every line end a work has about one display line per CR; a
-// flowing paragraph has many.
-constexpr int kEnterUseLinesPerCrBelow = 3;
-// Lines above the typed text that carry no Enter of the student.
-constexpr int kHeaderAllowance = 3;
 
 bool EndsInHyphenatedWord(std::string_view line) {
   const std::size_t n = line.size();
@@ -36,7 +31,8 @@ std::string MarkParagraphEnds(std::string_view text) {
 
 }  // namespace
 
-StoredWorkAnalysis AnalyseStoredWork(std::string_view text, int width) {
+StoredWorkAnalysis AnalyseStoredWork(std::string_view text, int width,
+                                     bool etalon_uses_enter) {
   StoredWorkAnalysis result;
   const std::string normalized = NormalizeLineEnds(text);
   const std::vector<std::string> display = DisplayLineTexts(normalized, width);
@@ -65,11 +61,7 @@ StoredWorkAnalysis AnalyseStoredWork(std::string_view text, int width) {
     result.hyphenated.push_back(EndsInHyphenatedWord(entry));
   }
 
-  if (result.line_ends > 0) {
-    result.enter_use =
-        (result.display_line_count - kHeaderAllowance) / result.line_ends <
-        kEnterUseLinesPerCrBelow;
-  }
+  result.enter_use = WorkUsesEnter(normalized, width, etalon_uses_enter);
 
   result.display_text = MarkParagraphEnds(normalized);
   result.display_has_more_lines =

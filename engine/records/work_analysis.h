@@ -38,8 +38,10 @@ struct StoredWorkAnalysis {
   }
 };
 
-// `text` is CP1250; any line ends are read as CR LF.
+// `text` is CP1250; any line ends are read as CR LF. Enter use is decided
+// by WorkUsesEnter, with the etalon's layout where the work cannot tell.
 StoredWorkAnalysis AnalyseStoredWork(std::string_view text,
-                                     int width = kTypingWidth);
+                                     int width = kTypingWidth,
+                                     bool etalon_uses_enter = false);
 
 }  // namespace billora

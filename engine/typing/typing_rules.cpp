@@ -1,6 +1,51 @@
 #include "engine/typing/typing_rules.h"
 
+#include <cstdlib>
+#include <limits>
+
 namespace billora {
+namespace {
+
+// Words part at spaces, line ends, tabs and the paragraph mark "¶".
+bool PartsWords(unsigned char c) { return c <= ' ' || c == 0xB6; }
+
+void AppendWords(std::string_view text, std::vector<std::string_view>& words) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && PartsWords(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !PartsWords(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+}
+
+// Index of the etalon word the next typed word stands for, or -1.
+int NextEtalonWord(const std::vector<std::string_view>& typed,
+                   const std::vector<std::string_view>& etalon) {
+  const int count = static_cast<int>(etalon.size());
+  if (count == 0) return -1;
+  const int n = static_cast<int>(typed.size());
+  if (n == 0) return 0;
+  const int expected = n % count;
+  int best = -1;
+  int best_score = -1;
+  int best_distance = std::numeric_limits<int>::max();
+  for (int i = 1; i <= count; ++i) {
+    if (etalon[i - 1] != typed[n - 1]) continue;
+    const int score = n >= 2 && i >= 2 && etalon[i - 2] == typed[n - 2];
+    const int distance = std::abs(i - expected);
+    if (score > best_score ||
+        (score == best_score && distance < best_distance)) {
+      best = i;
+      best_score = score;
+      best_distance = distance;
+    }
+  }
+  if (best < 0) return -1;
+  return best == count ? 0 : best;
+}
+
+}  // namespace
 
 bool IsTypedCharacter(unsigned char c) { return c >= 32 && c != 127; }
 
@@ -22,6 +67,21 @@ unsigned char Capitalise(unsigned char c) {
     default:
       return c;
   }
+}
+
+unsigned char CapitaliseLikeEtalon(
+    unsigned char c, std::string_view typed,
+    const std::vector<std::string>& etalon_lines) {
+  const unsigned char capital = Capitalise(c);
+  if (capital == c) return c;
+  std::vector<std::string_view> typed_words;
+  AppendWords(typed, typed_words);
+  std::vector<std::string_view> etalon_words;
+  for (const std::string& line : etalon_lines) AppendWords(line, etalon_words);
+  const int next = NextEtalonWord(typed_words, etalon_words);
+  if (next < 0) return c;
+  return static_cast<unsigned char>(etalon_words[next][0]) == capital ? capital
+                                                                      : c;
 }
 
 bool StartsSentence(const RecentChars& recent) {

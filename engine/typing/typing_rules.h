@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace billora {
 
@@ -25,6 +28,20 @@ bool IsTypedCharacter(unsigned char c);
 // (á ä é í ó ő ö ú ű ü, CP1250) become capitals; anything else is returned
 // unchanged.
 unsigned char Capitalise(unsigned char c);
+
+// The capitalisation aid with an etalon chosen: `c`, typed at the start of
+// a word, becomes a capital only where the etalon has that capital, so the
+// aid never makes a word differ from the etalon. `typed` is the text typed
+// so far (CP1250), `etalon_lines` the etalon's lines to copy. The place is
+// found by words: with nothing typed it is the etalon's first word;
+// otherwise the etalon word after the one the student typed last (after
+// the last two, where they match), taking of several such places the one
+// nearest the count of typed words, so that a word left out or added before
+// does not move it; after the etalon's last word the etalon starts again.
+// Where the place cannot be found the letter stays as typed.
+unsigned char CapitaliseLikeEtalon(
+    unsigned char c, std::string_view typed,
+    const std::vector<std::string>& etalon_lines);
 
 // A new sentence starts after ". ", "! " or "? " – but not after a digit
 // and a full stop, which is a numbered point ("1. ").

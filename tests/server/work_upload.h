@@ -127,7 +127,6 @@ inline Evaluation EvaluateTyped(const Writing& w,
   input.editor_text = editor;
   input.width = w.width;
   input.header_lines = HeaderLineCount(header);
-  input.header_from_form = true;
   input.etalon_editor_text = text.etalon.editor_text;
   input.etalon_stream = text.etalon.stream;
   input.scoring.work_duration_days = writing_ms / 86'400'000.0;

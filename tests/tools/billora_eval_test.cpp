@@ -226,11 +226,14 @@ TEST_F(BilloraEval, OptionsReachTheEvaluation) {
               timed["keystrokes"].number / 2, 1);
 
   EXPECT_TRUE(RunJson({"--enter-use", work, etalon})["enter_use"].boolean);
-  EXPECT_FALSE(RunJson({"--line-keeping", work, etalon})["enter_use"].boolean);
+  const JsonValue line_keeping = RunJson({"--line-keeping", work, etalon});
+  EXPECT_FALSE(line_keeping["enter_use"].boolean);
 
-  // A narrow typing width breaks every line into several rows.
-  const JsonValue narrow = RunJson({"--width=30", work, etalon});
-  EXPECT_GT(narrow["rows"].items.size(), timed["rows"].items.size());
+  // A narrow typing width breaks every line of a line-keeping copy into
+  // several rows.
+  const JsonValue narrow =
+      RunJson({"--width=30", "--line-keeping", work, etalon});
+  EXPECT_GT(narrow["rows"].items.size(), line_keeping["rows"].items.size());
 }
 
 TEST_F(BilloraEval, Cp1250AndForeignLineEndsReadLikeUtf8) {

@@ -9,6 +9,7 @@
 #include "app/shell/prompter.h"
 #include "app/typing/typing_controller.h"
 #include "engine/measures/status_texts.h"
+#include "engine/records/etalon_analysis.h"
 #include "tests/app/typing/typing_test_support.h"
 
 namespace billora {
@@ -59,6 +60,49 @@ class TypingKeysTest : public QObject {
     Type(form, typed.toUtf8().constData());
     QCOMPARE(form.Editor()->toPlainText(), shown);
     QVERIFY(prompter.shown().empty());
+  }
+
+  // With an etalon chosen a letter becomes a capital only where the etalon
+  // has that capital: the aid never makes a word the etalon does not have.
+  void CapitalisationFollowsTheEtalon_data() {
+    QTest::addColumn<QString>("etalon");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("finger drill")
+        << "asdf jklé asdf jklé\nasdf jklé asdf jklé\n"
+        << "asdf jklé asdf jklé\rasdf jklé"
+        << "asdf jklé asdf jklé\nasdf jklé";
+    QTest::newRow("abbreviation") << "Ez pl. alma és körte.\n"
+                                  << "Ez pl. alma"
+                                  << "Ez pl. alma";
+    QTest::newRow("sentences with capitals") << "Alma. Körte és szilva.\n"
+                                             << "alma. körte"
+                                             << "Alma. Körte";
+    QTest::newRow("a word left out before")
+        << "Ez az alma. Körte is van. Ez pl. szilva.\n"
+        << "Ez alma. körte van. ez pl. szilva"
+        << "Ez alma. Körte van. Ez pl. szilva";
+    QTest::newRow("after a title line") << "Gyakorlat\n\nalma. körte\n"
+                                        << "alma. körte"
+                                        << "alma. körte";
+    QTest::newRow("the etalon again from its start")
+        << "alma. Körte. alma\n"
+        << "alma. körte. alma. alma"
+        << "alma. Körte. alma. alma";
+  }
+
+  void CapitalisationFollowsTheEtalon() {
+    QFETCH(QString, etalon);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    ScriptedPrompter prompter;
+    TMainForm form(&prompter);
+    QString text = etalon;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    form.state().etalon = AnalyseEtalon(Cp(text.toUtf8().constData()), {});
+    form.state().etalon_chosen = true;
+    Type(form, typed.toUtf8().constData());
+    QCOMPARE(form.Editor()->toPlainText(), shown);
   }
 
   void LockedKeysAreDiscarded_data() {

@@ -12,48 +12,77 @@
 namespace billora {
 namespace {
 
+std::string Repeat(const std::string& line, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += line + "\r\n";
+  return out;
+}
+
+const std::string kHeader =
+    "Kiss Anna   9.A                      2026.12.13. 9:20\r\n\r\n\r\n";
+// 40 characters: one display line at 65.
+const std::string kShortLine = "egy sor a munkabol, amit Enter zar le ma";
+// 150 characters: three display lines at 65.
+const std::string kLongParagraph =
+    "egy hosszu bekezdes, amit a szerkeszto tor meg sorokra, mert a tanulo "
+    "nem nyom Entert a sorok vegen, csak a bekezdes vegen egyszer, ahogy "
+    "kell.";
+
 struct EnterUseCase {
-  int display_lines;
-  int enters;
+  const char* name;
+  std::string text;
+  bool etalon_uses_enter;
   bool enter_use;
 };
 
-class DetectEnterUseTable : public ::testing::TestWithParam<EnterUseCase> {};
+void PrintTo(const EnterUseCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(DetectEnterUseTable, FewerThanThreeDisplayLinesPerEnter) {
+class WorkUsesEnterTable : public ::testing::TestWithParam<EnterUseCase> {};
+
+// The header's line ends are none of the student's Enters, and a work of
+// one paragraph shows nothing: the etalon's layout decides it.
+TEST_P(WorkUsesEnterTable, ReadsTheTypedTextOnly) {
   const EnterUseCase& c = GetParam();
-  EXPECT_EQ(DetectEnterUse(c.display_lines, c.enters), c.enter_use)
-      << c.display_lines << "/" << c.enters;
+  EXPECT_EQ(WorkUsesEnter(c.text, kTypingWidth, c.etalon_uses_enter),
+            c.enter_use);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DetectEnterUseTable,
-    ::testing::Values(EnterUseCase{23, 20, true},
-                      EnterUseCase{62, 20, true},   // 59 div 20 = 2
-                      EnterUseCase{63, 20, false},  // 60 div 20 = 3
-                      EnterUseCase{30, 0, false}, EnterUseCase{30, -2, false}));
+    Cases, WorkUsesEnterTable,
+    ::testing::Values(
+        EnterUseCase{"OneLineAndEnterAfterHeaderEnterEtalon",
+                     kHeader + Repeat(kShortLine, 1), true, true},
+        EnterUseCase{"OneLineAndEnterAfterHeaderFlowingEtalon",
+                     kHeader + Repeat(kShortLine, 1), false, false},
+        EnterUseCase{"OneLineWithoutEnterOrHeader", kShortLine, true, true},
+        EnterUseCase{"TwoLinesWithEnterFlowingEtalon",
+                     kHeader + Repeat(kShortLine, 2), false, true},
+        EnterUseCase{"EightLinesWithEnter", kHeader + Repeat(kShortLine, 8),
+                     false, true},
+        EnterUseCase{"OneFlowingParagraphEnterEtalon", kHeader + kLongParagraph,
+                     true, false},
+        EnterUseCase{"TwoFlowingParagraphs",
+                     Repeat(kLongParagraph, 1) + "\r\n" + kLongParagraph, true,
+                     false},
+        // Two lines a paragraph: long lines typed with Enter, or short
+        // paragraphs typed flowing.
+        EnterUseCase{"TwoLinesAParagraphEnterEtalon",
+                     kHeader + Repeat(kShortLine + " " + kShortLine, 3), true,
+                     true},
+        EnterUseCase{"TwoLinesAParagraphFlowingEtalon",
+                     kHeader + Repeat(kShortLine + " " + kShortLine, 3), false,
+                     false},
+        EnterUseCase{"NothingTyped", kHeader, true, true}),
+    [](const testing::TestParamInfo<EnterUseCase>& info) {
+      return std::string(info.param.name);
+    });
 
-TEST(PrepareWorkLines, CountsEntersLessHeaderAndEmptyLines) {
-  // A header line, an empty line, then eight lines typed with Enter.
-  std::string text = "Kiss Anna\r\n\r\n";
-  for (int i = 0; i < 8; ++i)
-    text += "egy sor a munkabol " + std::to_string(i) + "\r\n";
+TEST(PrepareWorkLines, DecidesEnterUseFromTheTypedText) {
+  const std::string text = kHeader + Repeat(kShortLine, 8);
   EvaluationTables t;
-  WorkLineOptions options;
-  options.header_lines = 1;
-  PrepareWorkLines(DisplayLineTexts(text, kTypingWidth), text, options, t);
-  EXPECT_EQ(t.work_line_count, 10);
-  EXPECT_TRUE(t.enter_use);  // (11 − 3) div (10 − 1 − 2) = 1
-}
-
-TEST(PrepareWorkLines, HeaderFormTakesTheEtalonLayout) {
-  std::string text = "egy sor\r\nmasik sor\r\nharmadik sor\r\n";
-  EvaluationTables t;
-  t.etalon_uses_enter = false;
-  WorkLineOptions options;
-  options.header_from_form = true;
-  PrepareWorkLines(DisplayLineTexts(text, kTypingWidth), text, options, t);
-  EXPECT_FALSE(t.enter_use);
+  PrepareWorkLines(DisplayLineTexts(text, kTypingWidth), text, {}, t);
+  EXPECT_EQ(t.work_line_count, 11);
+  EXPECT_TRUE(t.enter_use);
 }
 
 TEST(PrepareWorkLines, CutsLinesAndNeverOverflowsTheTable) {

@@ -116,7 +116,6 @@ Evaluation EvaluateTyped(const DownloadedText& text, const std::string& typed,
   input.editor_text = editor;
   input.width = width;
   input.header_lines = HeaderLineCount(header);
-  input.header_from_form = true;
   input.etalon_editor_text = text.etalon.editor_text;
   input.etalon_stream = text.etalon.stream;
   input.etalon_uses_enter = text.etalon.uses_enter;

@@ -70,7 +70,6 @@ Packaged Package(const Typing& t) {
   input.editor_text = editor;
   input.width = t.width;
   input.header_lines = HeaderLineCount(header);
-  input.header_from_form = true;
   input.etalon_editor_text = text.etalon.editor_text;
   input.etalon_stream = text.etalon.stream;
   input.scoring.work_duration_days = 61'234 / 86'400'000.0;

@@ -46,15 +46,19 @@ std::string Words(int count) {
 struct RatioCase {
   const char* name;
   int first, second, third;  // words (display lines) per paragraph
+  bool etalon_uses_enter;
   bool enter_use;
 };
 
 class EnterUseRatio : public ::testing::TestWithParam<RatioCase> {};
 
-TEST_P(EnterUseRatio, DisplayLinesPerLineEndBelowThree) {
+// One display line a paragraph is Enter, three or more is flowing; two and
+// a half leaves it to the etalon's layout.
+TEST_P(EnterUseRatio, DisplayLinesPerParagraph) {
   const RatioCase& c = GetParam();
   const StoredWorkAnalysis work = AnalyseStoredWork(
-      Words(c.first) + "\r\n" + Words(c.second) + "\r\n" + Words(c.third), 10);
+      Words(c.first) + "\r\n" + Words(c.second) + "\r\n" + Words(c.third), 10,
+      c.etalon_uses_enter);
   ASSERT_EQ(work.line_ends, 2);
   ASSERT_EQ(work.display_line_count, c.first + c.second + c.third);
   EXPECT_EQ(work.enter_use, c.enter_use);
@@ -62,19 +66,20 @@ TEST_P(EnterUseRatio, DisplayLinesPerLineEndBelowThree) {
 
 INSTANTIATE_TEST_SUITE_P(
     StoredWork, EnterUseRatio,
-    ::testing::Values(RatioCase{"EightLines", 3, 3, 2, true},
-                      RatioCase{"NineLines", 3, 3, 3, false},
-                      RatioCase{"FewLines", 1, 1, 1, true}),
+    ::testing::Values(RatioCase{"EightLinesEnterEtalon", 3, 3, 2, true, true},
+                      RatioCase{"EightLinesFlowingEtalon", 3, 3, 2, false,
+                                false},
+                      RatioCase{"NineLines", 3, 3, 3, true, false},
+                      RatioCase{"FewLines", 1, 1, 1, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StoredWork, EnterUseNeedsALineEnd) {
-  const StoredWorkAnalysis work = AnalyseStoredWork(Cp("egy\r\n\r\nkettő"));
-  EXPECT_EQ(work.line_ends, 1);
-  EXPECT_TRUE(work.enter_use);
-
-  const StoredWorkAnalysis none = AnalyseStoredWork("\r\n\r\negy sor");
-  EXPECT_EQ(none.line_ends, 0);
-  EXPECT_FALSE(none.enter_use);
+// The header's line ends are not the student's: one line of text below a
+// header shows no layout of its own.
+TEST(StoredWork, HeaderLineEndsAreNoEnters) {
+  const std::string header = Cp("Kovács Anna\r\n2024.03.01\r\n\r\n");
+  EXPECT_FALSE(AnalyseStoredWork(header + "egy sor\r\n").enter_use);
+  EXPECT_TRUE(
+      AnalyseStoredWork(header + "egy sor\r\n", kTypingWidth, true).enter_use);
 }
 
 TEST(StoredWork, LineTableHoldsAtMost440Entries) {
