@@ -122,9 +122,9 @@ void Measure(test::ServerProcess& server, const std::vector<Kind>& kinds,
       }
     }
     const double cpu = ProcessCpuSeconds(server.pid()) - before;
-    const double wall = std::chrono::duration<double>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count();
     std::printf("%-28s %-14s %9.1f us CPU %9.1f us wall  (%d requests)\n",
                 kind.name.c_str(), setting, cpu * 1e6 / kind.count,
                 wall * 1e6 / kind.count, kind.count);
@@ -161,10 +161,9 @@ int main(int argc, char** argv) {
        }},
       {"practice upload (6 KB)", 300,
        [](httplib::Client& c, int n) {
-         return Got(c.Post("/feltoltes/gyakorlas",
-                           {{"Accept-Encoding", kAcceptEncoding}},
-                           PracticeUpload(n + 1),
-                           "application/x-www-form-urlencoded"));
+         return Got(c.Post(
+             "/feltoltes/gyakorlas", {{"Accept-Encoding", kAcceptEncoding}},
+             PracticeUpload(n + 1), "application/x-www-form-urlencoded"));
        }},
   };
 

@@ -34,9 +34,9 @@ class UploadBudgets : public ServerFixture {
     const std::string body =
         "email=a&name=Flood&message=" + std::string(bytes, 'x');
     RawConnection connection(server_->port(), source.c_str());
-    if (!connection.Send(PostHead("/feltoltes/teszt", body.size(),
-                                  "Connection: close\r\n") +
-                         body)) {
+    if (!connection.Send(
+            PostHead("/feltoltes/teszt", body.size(), "Connection: close\r\n") +
+            body)) {
       return 0;
     }
     return StatusOf(connection.ReadAll(10));
@@ -76,15 +76,18 @@ TEST_F(FloodedQuota, AProvenCompetitionUploadIsStoredAfterAFlood) {
   int refused = 0;
   for (int round = 0; round < 20 && refused == 0; ++round) {
     for (int address = 1; address <= 20; ++address) {
-      const int status =
-          Flood("127.0.9." + std::to_string(address), 20 * 1024);
+      const int status = Flood("127.0.9." + std::to_string(address), 20 * 1024);
       if (status == 200) ++stored;
       if (status == 507) ++refused;
     }
   }
   ASSERT_GT(refused, 0);
-  // They filled the quota less its reserve, and no more.
   EXPECT_EQ(stored, 300000 / (20 * 1024 + 6));  // message, name and email
+  // Then small ones fill what is left, to the last kilobyte.
+  for (int n = 0; n < 40 && Flood("127.0.9.21", 1000) == 200; ++n) {
+  }
+  // They filled the quota less its reserve, and no more.
+  EXPECT_GT(QueryNumber("SELECT stored_bytes FROM usage"), 299000);
   EXPECT_LE(QueryNumber("SELECT stored_bytes FROM usage"), 300000);
 
   EXPECT_TRUE(ProvenUpload("VA1234"));

@@ -57,8 +57,7 @@ std::string ChosenCategory(const std::vector<std::string>& categories,
 
 }  // namespace
 
-BoardCache::BoardCache(std::chrono::steady_clock::duration refresh,
-                       Clock clock)
+BoardCache::BoardCache(std::chrono::steady_clock::duration refresh, Clock clock)
     : refresh_(refresh), clock_(std::move(clock)) {}
 
 bool BoardCache::Fresh(std::chrono::steady_clock::time_point at,
@@ -107,9 +106,11 @@ std::shared_ptr<BoardCache::Built> BoardCache::Entry(
   return pages_.emplace(key, std::make_shared<Built>()).first->second;
 }
 
-std::shared_ptr<const EncodedAnswer> BoardCache::Page(
-    const Store& store, UploadPage board, std::string_view path,
-    std::string_view category, std::string_view page) {
+std::shared_ptr<const EncodedAnswer> BoardCache::Page(const Store& store,
+                                                      UploadPage board,
+                                                      std::string_view path,
+                                                      std::string_view category,
+                                                      std::string_view page) {
   const std::string name(PageName(board));
   std::vector<std::string> categories = BoardCategories(store, name);
   const std::string chosen = ChosenCategory(categories, category);
@@ -120,9 +121,8 @@ std::shared_ptr<const EncodedAnswer> BoardCache::Page(
   std::lock_guard lock(entry->mutex);
   const auto now = clock_();
   if (entry->answer && Fresh(entry->built, now)) return entry->answer;
-  entry->answer = EncodeAnswer(
-      ResultsPage(ReadBoardView(store, board, path, std::move(categories),
-                                chosen, asked_page, page)));
+  entry->answer = EncodeAnswer(ResultsPage(ReadBoardView(
+      store, board, path, std::move(categories), chosen, asked_page, page)));
   entry->built = now;
   return entry->answer;
 }

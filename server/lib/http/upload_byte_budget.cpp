@@ -55,7 +55,8 @@ void UploadByteBudget::Return(const std::string& sender, std::int64_t size,
 }
 
 void UploadByteBudget::ForgetFullBuckets(Clock::time_point now) {
-  if (now - swept_ < std::min<Clock::duration>(period_, std::chrono::minutes(1))) {
+  if (now - swept_ <
+      std::min<Clock::duration>(period_, std::chrono::minutes(1))) {
     return;
   }
   swept_ = now;
