@@ -56,7 +56,7 @@ board_size_attack() {
   local big n category code answers="" size largest=0 path
   big="$(head -c 500000 /dev/zero | tr '\0' 'N')"
   for n in $(seq 10 29); do
-    if (( n % 2 )); then category="KOZ"; else category="SAJAT$n$big"; fi
+    if (( n % 2 )); then category="KOZ"; else category="SAJAT$n"; fi
     printf 'email=a&name=x&message=%s%s%s' \
       '%0D%0ANett%C3%B3+le%C3%BCt%C3%A9s%3A1000+(1000%2F0)%2C+100+le%C3%BCt%C3%A9s+percenk%C3%A9nt%0D%0A10p%0D%0A' \
       "$big" "+(GY-000000$n)-magyar-$category" >"$work/board-body"
