@@ -7,7 +7,8 @@
 # beyond the per-address caps, while an honest client on 127.0.0.1
 # downloads the competition package and sends practice uploads. Every
 # honest request must succeed within 5 s; the script exits 1 when one does
-# not.
+# not. Then 20 uploads with 500 KB names (half in made-up categories) must
+# leave every board page under 128 KiB.
 #
 # usage: bench/server_attack.sh [BUILD_DIR]   (default: build)
 # Environment: SECONDS_HONEST (honest traffic, default 20), OPEN_FILES (1024).
@@ -47,10 +48,37 @@ status=0
 "$attack_bin" --port "$server_port" --seconds "$seconds_honest" | sed 's/^/  /' ||
   status=$?
 kill -0 "$server_pid" 2>/dev/null || { echo "server_attack: the server died" >&2; exit 1; }
+
+# Board size: 20 uploads from one address whose name lines are 500 KB long,
+# half of them in a made-up category each; then the practice board, its
+# pages and its categories must each stay under 128 KiB (kMaxBoardPageBytes).
+board_size_attack() {
+  local big n category code answers="" size largest=0 path
+  big="$(head -c 500000 /dev/zero | tr '\0' 'N')"
+  for n in $(seq 10 29); do
+    if (( n % 2 )); then category="KOZ"; else category="SAJAT$n"; fi
+    printf 'email=a&name=x&message=%s%s%s' \
+      '%0D%0ANett%C3%B3+le%C3%BCt%C3%A9s%3A1000+(1000%2F0)%2C+100+le%C3%BCt%C3%A9s+percenk%C3%A9nt%0D%0A10p%0D%0A' \
+      "$big" "+(GY-000000$n)-magyar-$category" >"$work/board-body"
+    code="$(curl -s -o /dev/null -w '%{http_code}' --data-binary @"$work/board-body" \
+      -H 'Content-Type: application/x-www-form-urlencoded' \
+      "http://127.0.0.1:$server_port/feltoltes/gyakorlas")"
+    answers="$answers $code"
+  done
+  for path in "/eredmenyek/gyakorlas" "/eredmenyek/gyakorlas?kategoria=K%C3%B6z%C3%A9piskola" \
+      "/eredmenyek/gyakorlas?kategoria=K%C3%B6z%C3%A9piskola&oldal=2"; do
+    size="$(curl -s -o /dev/null -w '%{size_download}' "http://127.0.0.1:$server_port$path")"
+    (( size > largest )) && largest=$size
+  done
+  echo "  board size: 20 uploads of 500 KB names answered:$answers"
+  echo "  board size: largest board page $largest bytes (limit 131072)"
+  (( largest < 131072 ))
+}
+board_size_attack || { echo "server_attack: FAILED, a board page grew past its limit" >&2; status=1; }
 stored="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions' 2>/dev/null || echo '?')"
 echo "  submissions stored: $stored"
 if [ "$status" -ne 0 ]; then
-  echo "server_attack: FAILED, an honest request was not served in time" >&2
+  echo "server_attack: FAILED" >&2
   exit 1
 fi
 echo "server_attack: done"

@@ -240,16 +240,17 @@ class BoardTextSafety : public ServerFixture {
     }
     EXPECT_EQ(found, static_cast<std::size_t>(probes_in_csv));
     EXPECT_NE(csv.find("<script>alert(1)</script>"), std::string::npos);
-    EXPECT_NE(csv.find("</script>\"\"><img src=x onerror=alert(1)>"),
-              std::string::npos);
+    EXPECT_NE(csv.find("\"\"><img src=x onerror=alert(1)>"), std::string::npos);
   }
 };
 
 TEST_F(BoardTextSafety, ProbesThroughEveryColumnAnUploadFills) {
-  // The name line's parts that reach a board: the name, the upload ID and
-  // the category (a code without a label is shown as sent). The language
-  // and the marks are read only when they are known words and capitals.
-  const std::string probe = kScript + kImage + kInvisible;
+  // The name line's parts that reach a board: the name (50 characters of
+  // it, so each probe goes in a name of its own) and the upload ID. The
+  // category must be one of the content's, and the language and the marks
+  // are read only when they are known words and capitals.
+  const std::string script_probe = "K" + kScript + kInvisible;
+  const std::string image_probe = "K" + kImage + kInvisible;
   // An upload ID holds no space and no parenthesis, and 32 bytes at most.
   const std::string id_probe = "\u202Eexe.live\u202Cxy\u200Bz<i>";
   struct Column {
@@ -259,8 +260,8 @@ TEST_F(BoardTextSafety, ProbesThroughEveryColumnAnUploadFills) {
     std::string category;
   };
   const Column columns[] = {
-      {"name", "Kiss " + probe, "GY-00000001", "KOZ"},
-      {"category", "Kiss Anna", "GY-00000002", probe},
+      {"name", script_probe, "GY-00000001", "KOZ"},
+      {"name", image_probe, "GY-00000002", "KOZ"},
       {"upload ID", "Kiss Anna", id_probe, "KOZ"},
       {"a formula", "=1+2 @x", "GY-00000003", "KOZ"},
   };
@@ -275,21 +276,33 @@ TEST_F(BoardTextSafety, ProbesThroughEveryColumnAnUploadFills) {
     ASSERT_TRUE(result) << c.what;
     ASSERT_EQ(result->status, 200) << c.what << result->body;
   }
-  // The competition board, through a proven upload of a listed contestant.
-  const std::string name = "Versenyző " + probe + " (VA1234)-v-magyar-" + probe;
-  const std::string message = ResultMessage(name);
-  const httplib::Result competition =
-      Client().Post("/feltoltes/verseny",
-                    httplib::Params{{"email", kCompetitionSenderEmail},
-                                    {"name", name},
-                                    {"message", message},
-                                    {"proof", Proof("VA1234", name, message)}});
-  ASSERT_TRUE(competition);
-  ASSERT_EQ(competition->status, 200) << competition->body;
-  EXPECT_EQ(QueryNumber("SELECT count(*) FROM results"), 5)
+  // A made-up category never reaches a board.
+  const std::string made_up = "Kiss Anna (GY-00000005)-magyar-" + script_probe;
+  const httplib::Result refused =
+      Client().Post("/feltoltes/gyakorlas",
+                    httplib::Params{{"email", kPracticeSenderEmail},
+                                    {"name", "x"},
+                                    {"message", ResultMessage(made_up)}});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 422);
+  // The competition board, through proven uploads of listed contestants.
+  for (const auto& [id, probe] :
+       {std::pair{"VA1234", script_probe}, {"VB2025", image_probe}}) {
+    const std::string name = probe + " (" + std::string(id) + ")-v-magyar-KOZ";
+    const std::string message = ResultMessage(name);
+    const httplib::Result competition =
+        Client().Post("/feltoltes/verseny",
+                      httplib::Params{{"email", kCompetitionSenderEmail},
+                                      {"name", name},
+                                      {"message", message},
+                                      {"proof", Proof(id, name, message)}});
+    ASSERT_TRUE(competition);
+    ASSERT_EQ(competition->status, 200) << competition->body;
+  }
+  EXPECT_EQ(QueryNumber("SELECT count(*) FROM results"), 6)
       << server_->ErrorOutput();
 
-  // Name and category on the page; the upload ID only in the CSV.
+  // Names on the page; the upload ID only in the CSV.
   ExpectSafe("/eredmenyek/gyakorlas", "uploads", 3);
   ExpectSafe("/eredmenyek/verseny", "uploads", 2);
   // A formula that a name carried stays text in the CSV.
@@ -298,40 +311,41 @@ TEST_F(BoardTextSafety, ProbesThroughEveryColumnAnUploadFills) {
 
 TEST_F(BoardTextSafety, ProbesThroughEveryTextColumnOfTheStore) {
   // Columns an upload cannot fill with free text today (language, marks,
-  // time) are still shown only escaped and cleaned.
-  const std::string probe = kScript + kImage + kInvisible;
+  // time) are still shown only escaped and cleaned. A cell shows 50
+  // characters: each probe goes in a row of its own.
   Expected<std::unique_ptr<Store>> opened = Store::Open(database_.string());
   ASSERT_TRUE(opened) << opened.error();
   Store& store = **opened;
   const std::vector<std::string> columns = {"name",  "category",  "language",
                                             "marks", "upload_id", "time"};
   int n = 0;
-  for (const char* board : {"practice", "competition"}) {
-    for (const std::string& column : columns) {
-      SubmissionRecord s;
-      s.page = board;
-      s.kind = "full";
-      s.name = "x";
-      s.received_at = column == "time" ? probe : "2026-03-15 09:05:07";
-      ResultRecord r;
-      r.board = board;
-      r.rank = 2;
-      r.upload_id = column == "upload_id" ? probe : "ID-" + std::to_string(++n);
-      r.name = column == "name" ? probe : "Kiss Anna";
-      r.category = column == "category" ? probe : "Középiskola";
-      r.language = column == "language" ? probe : "magyar";
-      r.marks = column == "marks" ? probe : "";
-      r.net_keystrokes = 1000;
-      s.result = r;
-      ASSERT_TRUE(store.Save(s)) << column;
+  for (const std::string& probe : {kScript + kInvisible, kImage + kInvisible})
+    for (const char* board : {"practice", "competition"}) {
+      for (const std::string& column : columns) {
+        SubmissionRecord s;
+        s.page = board;
+        s.kind = "full";
+        s.name = "x";
+        s.received_at = column == "time" ? probe : "2026-03-15 09:05:07";
+        ResultRecord r;
+        r.board = board;
+        r.rank = 2;
+        r.upload_id =
+            column == "upload_id" ? probe : "ID-" + std::to_string(++n);
+        r.name = column == "name" ? probe : "Kiss Anna";
+        r.category = column == "category" ? probe : "Középiskola";
+        r.language = column == "language" ? probe : "magyar";
+        r.marks = column == "marks" ? probe : "";
+        r.net_keystrokes = 1000;
+        s.result = r;
+        ASSERT_TRUE(store.Save(s)) << column;
+      }
     }
-  }
   // On the page every column but the upload ID; in the CSV all six.
-  ExpectSafe("/eredmenyek/gyakorlas", "store", 6);
-  ExpectSafe("/eredmenyek/verseny", "store", 6);
+  ExpectSafe("/eredmenyek/gyakorlas", "store", 12);
+  ExpectSafe("/eredmenyek/verseny", "store", 12);
   const std::string csv = Csv("/eredmenyek/gyakorlas");
-  EXPECT_NE(csv.find(",\"<script>alert(1)</script>\"\"><img src=x "
-                     "onerror=alert(1)>exe.livexyz\","),
+  EXPECT_NE(csv.find(",\"\"\"><img src=x onerror=alert(1)>exe.livexyz\","),
             std::string::npos);
 }
 

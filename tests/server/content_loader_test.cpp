@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/cp1250.h"
+#include "server/lib/content/content_text.h"
 #include "server/lib/content/info_pages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/server_process.h"
@@ -164,6 +165,40 @@ TEST(ContentLoader, OptionalFilesMayBeMissing) {
   EXPECT_TRUE(loaded->practice[2].empty());
   std::filesystem::remove(content / "categories.txt");
   EXPECT_FALSE(LoadContent(content, kBase));
+}
+
+// A national list is far above the 2 MB of the other files: 25,000
+// contestants (2.6 MB of verifiers, 1.8 MB of keys) load; a copy text of
+// that size is still refused.
+TEST(ContentLoader, ANationalContestantListLoads) {
+  ScratchFolder temp{"billora-server-test"};
+  const auto content = test::CopyContent(BILLORA_SAMPLE_CONTENT, temp.path());
+  const std::string verifier =
+      "$argon2id$v=19$m=524288,t=3,p=1$c2FsdHNhbHRzYWx0c2FsdA$"
+      "aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
+  std::string contestants;
+  std::string keys;
+  constexpr int kContestants = 25000;
+  for (int n = 0; n < kContestants; ++n) {
+    char id[8];
+    std::snprintf(id, sizeof id, "N%05d", n);
+    contestants += std::string(id) + " " + verifier + "\n";
+    keys += std::string(id) + " " + std::string(64, 'a') + "\n";
+  }
+  ASSERT_GT(contestants.size(), kMaxContentFileBytes);
+  WriteWholeFile(content / "contestants.txt", contestants);
+  WriteWholeFile(content / "contestant-keys.txt", keys);
+  const Expected<Content> loaded = LoadContent(content, kBase);
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(loaded->contestants.size(), static_cast<std::size_t>(kContestants));
+
+  const auto text =
+      std::filesystem::directory_iterator(content / "practice/nemet")->path();
+  WriteWholeFile(text, std::string(kMaxContentFileBytes + 1, 'a'));
+  const Expected<Content> oversized = LoadContent(content, kBase);
+  ASSERT_FALSE(oversized);
+  EXPECT_NE(oversized.error().find("larger than 2 MB"), std::string::npos)
+      << oversized.error();
 }
 
 }  // namespace

@@ -156,6 +156,15 @@ TEST_F(ReadyAnswerLoopTest, AnswersDownloadsAndClosesAfterTheLastAllowed) {
   EXPECT_TRUE(handed_off_.empty());
 }
 
+// The server compresses no list for a client: whatever it accepts, the
+// loop answers.
+TEST_F(ReadyAnswerLoopTest, AnswersAListWhateverEncodingTheClientTakes) {
+  const int sock = Connect();
+  Send(sock, Get("/bq/lista.txt270", "Accept-Encoding: gzip, deflate, br\r\n"));
+  EXPECT_EQ(Receive(sock, 200ms), Ready("/bq/lista.txt270").keep_alive);
+  EXPECT_TRUE(handed_off_.empty());
+}
+
 TEST_F(ReadyAnswerLoopTest, ConnectionCloseIsHonoured) {
   const int sock = Connect();
   Send(sock, Get(kPackagePath, "Connection: close\r\n") + Get(kPackagePath));
@@ -181,8 +190,6 @@ TEST_F(ReadyAnswerLoopTest, HandsOffWithTheBytesNoAnswerUsed) {
       {"whole upload head longer than the quick limit", "",
        "POST /feltoltes/gyakorlas HTTP/1.1\r\nX-Long: " +
            std::string(1100, 'a') + "\r\nContent-Length: 5\r\n\r\nab"},
-      {"a list to a client that accepts compression", "",
-       Get("/bq/lista.txt270", "Accept-Encoding: gzip\r\n")},
   };
   for (const Case& c : cases) {
     handed_off_.clear();

@@ -6,6 +6,9 @@
 #include <memory>
 #include <regex>
 
+#include "server/lib/pages/board_text.h"
+#include "server/lib/pages/html.h"
+#include "server/lib/pages/results_page.h"
 #include "server/lib/store/store.h"
 #include "tests/server/server_fixture.h"
 
@@ -211,6 +214,121 @@ TEST_F(ResultsBoards, RealUploadsLandInTheirCategoryByNetKeystrokes) {
       table,
       (std::vector<std::pair<int, std::string>>{
           {1, "Gyors Gizella"}, {2, "Lassú Lajos"}, {3, "Pontos Piroska"}}));
+}
+
+// Whatever was stored, even before uploads were checked (rows written
+// straight into the database here: huge names, marks and categories, and
+// hundreds of categories), a page shows at most 50 rows, 20 categories and
+// texts of 50 characters.
+TEST_F(ResultsBoards, APageStaysSmallWhateverWasStored) {
+  std::string huge;
+  while (huge.size() < 20000) huge += "\"<&Ő𝄞";
+  for (int n = 0; n < 60; ++n) {
+    SubmissionRecord s;
+    s.page = "practice";
+    s.kind = "full";
+    s.name = "x";
+    s.received_at = "2026-03-15 09:05:07";
+    ResultRecord r;
+    r.board = "practice";
+    r.upload_id = "GY-" + std::to_string(n);
+    r.rank = 2;
+    r.name = huge;
+    r.category = "A" + huge;
+    r.marks = std::string(100000, 'L');
+    r.language = "magyar";
+    r.net_keystrokes = 1000 + n;
+    s.result = r;
+    ASSERT_TRUE(store_->Save(s));
+  }
+  for (int n = 0; n < 300; ++n) {
+    AddRows("practice", "K" + std::to_string(1000 + n) + huge.substr(0, 2000),
+            "Diák" + std::to_string(n), 1);
+  }
+  const std::string page = Page("/eredmenyek/gyakorlas");
+  EXPECT_LT(page.size(), kMaxBoardPageBytes);
+  EXPECT_EQ(Table(page).size(), 50u);
+  // The cut texts: 50 characters of the name, the first group of the
+  // categories and a link to the next.
+  const std::string cut_name = HtmlEscape(CutToCharacters(huge, 50));
+  EXPECT_NE(page.find("<td>" + cut_name + "</td>"), std::string::npos);
+  EXPECT_NE(page.find("1–20. / 301 kategória"), std::string::npos);
+  const std::smatch next = [&] {
+    std::smatch match;
+    std::regex_search(page, match,
+                      std::regex("<a href=\"([^\"]*)\">További kategóriák"));
+    return match;
+  }();
+  ASSERT_FALSE(next.empty());
+  // The link names the next group's first category by its cut label, and
+  // the board finds it by that.
+  std::string link = next[1].str();
+  link = std::regex_replace(link, std::regex("&amp;"), "&");
+  const std::string second = Page(link);
+  EXPECT_LT(second.size(), kMaxBoardPageBytes);
+  EXPECT_NE(second.find("21–40. / 301 kategória"), std::string::npos);
+  EXPECT_NE(second.find("<strong>K1019"), std::string::npos);
+  EXPECT_EQ(Table(second).size(), 1u);
+}
+
+// An upload names one of the content's categories or none of its own: a
+// made-up category is refused, and a long name is kept at 50 characters.
+TEST_F(ResultsBoards, UploadsKeepToTheContentsCategoriesAndNameLength) {
+  const auto upload = [&](const std::string& student,
+                          const std::string& category) {
+    const std::string line = student + " (GY-00000001)-magyar-" + category;
+    return Client().Post(
+        "/feltoltes/gyakorlas",
+        httplib::Params{
+            {"email", "gyakorlas@billora.hu"},
+            // The field is cut by the client; the message has it whole.
+            {"name", CutToCharacters(line, 50)},
+            {"message",
+             "\r\nNettó leütés:1000 (1000/0), 100 leütés percenként\r\n"
+             "10p\r\n" +
+                 line}});
+  };
+  const httplib::Result made_up =
+      upload("Kiss Anna", "SAJAT" + std::string(5000, 'K'));
+  ASSERT_TRUE(made_up);
+  EXPECT_EQ(made_up->status, 422);
+  EXPECT_NE(made_up->body.find("SAJATKKK"), std::string::npos);
+  EXPECT_LT(made_up->body.size(), 4096u);
+  EXPECT_EQ(SubmissionCount(), 0);
+
+  std::string long_name;
+  for (int i = 0; i < 40; ++i) long_name += "Ékes ";
+  const httplib::Result kept = upload(long_name, "KOZ");
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->status, 200) << kept->body;
+  const auto rows =
+      Table(Page("/eredmenyek/gyakorlas?kategoria=K%C3%B6z%C3%A9piskola"));
+  ASSERT_EQ(rows.size(), 1u);
+  std::string fifty;
+  for (int i = 0; i < 10; ++i) fifty += "Ékes ";
+  EXPECT_EQ(rows[0].second, fifty);
+}
+
+// A client that takes gzip gets the page compressed, the same page.
+TEST_F(ResultsBoards, APageIsCompressedForAClientThatTakesGzip) {
+  AddRows("practice", "Felnőtt", "Felnőtt", 40);
+  const std::string plain = Page("/eredmenyek/gyakorlas");
+  httplib::Client client = Client();
+  const httplib::Result gzip = client.Get(
+      "/eredmenyek/gyakorlas", {{"Accept-Encoding", "gzip, deflate, br"}});
+  ASSERT_TRUE(gzip);
+  EXPECT_EQ(gzip->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(gzip->body, plain);  // the client inflated it
+  const httplib::Result csv =
+      client.Get("/eredmenyek/gyakorlas.csv", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(csv->get_header_value("Content-Encoding"), "gzip");
+  // Brotli alone is not made: the page comes plain.
+  const httplib::Result brotli =
+      client.Get("/eredmenyek/gyakorlas", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(brotli);
+  EXPECT_EQ(brotli->get_header_value("Content-Encoding"), "");
+  EXPECT_EQ(brotli->body, plain);
 }
 
 }  // namespace

@@ -70,13 +70,13 @@ bool ServerProcess::StartOn(int port) {
   ++starts_;
   out_path_ = setup_.output / ("server-" + std::to_string(starts_) + ".out");
   err_path_ = setup_.output / ("server-" + std::to_string(starts_) + ".err");
-  std::vector<std::string> args = {setup_.binary.string(),
-                                   "--content",
-                                   setup_.content.string(),
-                                   "--db",
-                                   setup_.database.string(),
-                                   "--listen",
-                                   "127.0.0.1:" + std::to_string(port)};
+  std::vector<std::string> args = {
+      setup_.binary.string(), "--content", setup_.content.string(), "--db",
+      setup_.database.string(), "--listen", "127.0.0.1:" + std::to_string(port),
+      // A test reads a board right after its
+      // upload; the board cache has tests of
+      // its own. A later option overrides it.
+      "--board-refresh", "0"};
   if (open_file_limit_ > 0) {
     // prlimit sets the limit on itself and then becomes the server.
     const std::string limit = std::to_string(open_file_limit_);

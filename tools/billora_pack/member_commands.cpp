@@ -52,7 +52,7 @@ Expected<std::vector<MemberEntry>> ReadMembers(const fs::path& folder) {
   const fs::path file = folder / "members.txt";
   if (!fs::exists(file)) return std::vector<MemberEntry>{};
   Expected<std::vector<NumberedLine>> lines =
-      ReadContentLines(file, "members.txt");
+      ReadContentLines(file, "members.txt", kMaxPeopleFileBytes);
   if (!lines) return Expected<std::vector<MemberEntry>>::Failure(lines.error());
   return ParseMembers(ListEntries(*lines), "members.txt");
 }
@@ -67,7 +67,7 @@ int SealMembers(const fs::path& folder) {
   stored.limits = SealingMemberLimits();
   if (fs::exists(key_file)) {
     Expected<std::vector<NumberedLine>> lines =
-        ReadContentLines(key_file, shown);
+        ReadContentLines(key_file, shown, kMaxPeopleFileBytes);
     if (!lines) return Fail(lines.error());
     Expected<MemberKeyFile> parsed =
         ParseMemberKeyFile(ListEntries(*lines), shown);

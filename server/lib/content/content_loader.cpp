@@ -26,11 +26,12 @@ bool Exists(const fs::path& path) {
 }
 
 // Lines of an optional list file; a missing file has no entries.
-Expected<std::vector<NumberedLine>> OptionalList(const fs::path& folder,
-                                                 std::string_view name) {
+Expected<std::vector<NumberedLine>> OptionalList(
+    const fs::path& folder, std::string_view name,
+    std::size_t max_bytes = kMaxContentFileBytes) {
   if (!Exists(folder / name)) return std::vector<NumberedLine>{};
   Expected<std::vector<NumberedLine>> lines =
-      ReadContentLines(folder / name, name);
+      ReadContentLines(folder / name, name, max_bytes);
   if (!lines) return lines;
   return ListEntries(*lines);
 }
@@ -154,7 +155,7 @@ ContentResult LoadContent(const fs::path& folder,
   content.schools = *school_list;
 
   Expected<std::vector<NumberedLine>> members =
-      OptionalList(folder, "members.txt");
+      OptionalList(folder, "members.txt", kMaxPeopleFileBytes);
   if (!members) return ContentResult::Failure(members.error());
   auto member_list = ParseMembers(*members, "members.txt");
   if (!member_list) return ContentResult::Failure(member_list.error());
@@ -162,7 +163,7 @@ ContentResult LoadContent(const fs::path& folder,
   if (Exists(folder / kMemberKeyFileName)) {
     const std::string shown(kMemberKeyFileName);
     Expected<std::vector<NumberedLine>> key_lines =
-        ReadContentLines(folder / shown, shown);
+        ReadContentLines(folder / shown, shown, kMaxPeopleFileBytes);
     if (!key_lines) return ContentResult::Failure(key_lines.error());
     Expected<MemberKeyFile> keys =
         ParseMemberKeyFile(ListEntries(*key_lines), shown);
@@ -171,12 +172,12 @@ ContentResult LoadContent(const fs::path& folder,
   }
 
   Expected<std::vector<NumberedLine>> contestants =
-      OptionalList(folder, "contestants.txt");
+      OptionalList(folder, "contestants.txt", kMaxPeopleFileBytes);
   if (!contestants) return ContentResult::Failure(contestants.error());
   auto contestant_list = ParseContestants(*contestants, "contestants.txt");
   if (!contestant_list) return ContentResult::Failure(contestant_list.error());
   Expected<std::vector<NumberedLine>> contestant_keys =
-      OptionalList(folder, "contestant-keys.txt");
+      OptionalList(folder, "contestant-keys.txt", kMaxPeopleFileBytes);
   if (!contestant_keys) return ContentResult::Failure(contestant_keys.error());
   auto keyed = AddUploadKeys(std::move(*contestant_list), *contestant_keys,
                              "contestant-keys.txt");

@@ -17,19 +17,30 @@ LinesResult FileError(std::string_view shown, std::string_view reason) {
 }  // namespace
 
 LinesResult ReadContentLines(const std::filesystem::path& path,
-                             std::string_view shown) {
+                             std::string_view shown, std::size_t max_bytes) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     return FileError(shown, "not a regular file");
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) return FileError(shown, "cannot be opened");
-  std::string bytes(kMaxContentFileBytes + 1, '\0');
+  // Read as large as the file says it is, and one byte more to see
+  // whether it grew past the limit meanwhile; never a buffer of the limit.
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return FileError(shown, "cannot be read");
+  if (size > max_bytes) {
+    return FileError(
+        shown,
+        "larger than " + std::to_string(max_bytes / (1024 * 1024)) + " MB");
+  }
+  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) return FileError(shown, "cannot be read");
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (bytes.size() > kMaxContentFileBytes) {
-    return FileError(shown, "larger than 2 MB");
+  if (bytes.size() > max_bytes) {
+    return FileError(
+        shown,
+        "larger than " + std::to_string(max_bytes / (1024 * 1024)) + " MB");
   }
   if (bytes.find('\0') != std::string::npos) {
     return FileError(shown, "contains NUL bytes");

@@ -19,12 +19,14 @@
 #include "server/lib/http/byte_ranges.h"
 #include "server/lib/http/connection_gate.h"
 #include "server/lib/http/connection_server.h"
+#include "server/lib/http/encoded_answer.h"
 #include "server/lib/http/ready_answer_loop.h"
 #include "server/lib/http/ready_answers.h"
 #include "server/lib/http/request_log.h"
 #include "server/lib/http/resource_paths.h"
 #include "server/lib/http/routes.h"
 #include "server/lib/http/server_address.h"
+#include "server/lib/http/upload_byte_budget.h"
 #include "server/lib/http/upload_limits.h"
 #include "server/lib/http/upload_slots.h"
 #include "server/lib/pages/html.h"
@@ -127,11 +129,18 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   if (const Expected<void> loaded = server->content_->Load(); !loaded) {
     return Result::Failure("content: " + loaded.error());
   }
+  StoreOptions store_options;
+  store_options.quota_bytes = cfg.quota_bytes;
+  store_options.reserved_bytes = cfg.quota_reserve_bytes >= 0
+                                     ? cfg.quota_reserve_bytes
+                                     : cfg.quota_bytes / 4;
   Expected<std::unique_ptr<Store>> store =
-      Store::Open(cfg.database_path, StoreOptions{cfg.quota_bytes});
+      Store::Open(cfg.database_path, store_options);
   if (!store) return Result::Failure("database: " + store.error());
   server->store_ = std::move(*store);
   server->upload_slots_ = std::make_unique<UploadSlots>(cfg.upload_slots);
+  server->byte_budget_ = std::make_unique<UploadByteBudget>(
+      cfg.upload_bytes_per_address, std::chrono::hours(1));
   server->RegisterRoutes();
   server->StartConnectionServing();
   return server;
@@ -167,6 +176,7 @@ void BilloraServer::RegisterRoutes() {
       });
   http_->SetDeadlines(config_.head_deadline, config_.body_deadline);
   http_->SetRequestSetup([content = content_.get()](httplib::Request& req) {
+    NoteAcceptedEncoding(req);
     if (req.ranges.empty()) return;
     KeepServableRanges(req,
                        (req.method == "GET" || req.method == "HEAD") &&
@@ -199,6 +209,8 @@ void BilloraServer::RegisterRoutes() {
   context.max_body_bytes = config_.max_body_bytes;
   context.upload_limits = upload_limits_.get();
   context.trusted_proxies = &trusted_proxies_;
+  context.board_refresh = config_.board_refresh;
+  context.byte_budget = byte_budget_.get();
   AddUploadRoutes(http, context);
   AddResultsRoutes(http, context);
   AddResourceRoutes(http, context);

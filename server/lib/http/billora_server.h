@@ -26,6 +26,7 @@ class ReadyAnswerLoop;
 class ReadyAnswers;
 class RequestLog;
 class Store;
+class UploadByteBudget;
 class UploadLimits;
 class UploadSlots;
 
@@ -65,6 +66,7 @@ class BilloraServer {
   std::unique_ptr<ContentSource> content_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<UploadSlots> upload_slots_;
+  std::unique_ptr<UploadByteBudget> byte_budget_;
   // Downloads are answered by the loop; the connections it hands off are
   // served by the pool, a thread each.
   std::unique_ptr<ReadyAnswers> ready_answers_;

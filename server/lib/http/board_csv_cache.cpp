@@ -5,8 +5,8 @@
 
 namespace billora {
 
-std::shared_ptr<const std::string> BoardCsvCache::Get(const Store& store,
-                                                      std::string_view board) {
+std::shared_ptr<const EncodedAnswer> BoardCsvCache::Get(
+    const Store& store, std::string_view board) {
   std::lock_guard lock(mutex_);
   const auto now = std::chrono::steady_clock::now();
   // Every submission has a name, so the stored bytes grow with each one.
@@ -17,11 +17,10 @@ std::shared_ptr<const std::string> BoardCsvCache::Get(const Store& store,
     return found->second.csv;
   }
   Entry entry;
-  entry.csv =
-      std::make_shared<const std::string>(BoardCsv(store.AllResults(board)));
+  entry.csv = EncodeAnswer(BoardCsv(store.AllResults(board)));
   entry.stored_bytes = stored_bytes;
   entry.built = now;
-  std::shared_ptr<const std::string> csv = entry.csv;
+  std::shared_ptr<const EncodedAnswer> csv = entry.csv;
   entries_.insert_or_assign(std::string(board), std::move(entry));
   return csv;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/lib/http/encoded_answer.h"
+
 namespace billora {
 
 class Store;
@@ -21,12 +23,13 @@ class BoardCsvCache {
   explicit BoardCsvCache(std::chrono::steady_clock::duration max_age)
       : max_age_(max_age) {}
 
-  std::shared_ptr<const std::string> Get(const Store& store,
-                                         std::string_view board);
+  // The CSV, and its gzip form made once per build.
+  std::shared_ptr<const EncodedAnswer> Get(const Store& store,
+                                           std::string_view board);
 
  private:
   struct Entry {
-    std::shared_ptr<const std::string> csv;
+    std::shared_ptr<const EncodedAnswer> csv;
     std::int64_t stored_bytes = -1;  // changes with every stored submission
     std::chrono::steady_clock::time_point built;
   };

@@ -124,7 +124,6 @@ void ReadyAnswerLoop::Worker::Process(Connection& connection) {
     if (!table) table = answers_.Current();
     const auto found = table->find(std::string(request.path));
     if (found == table->end() ||
-        (found->second.compressible && request.accepts_encoding) ||
         found->second.Withheld(std::chrono::system_clock::now())) {
       connection.for_full_server = true;
       break;

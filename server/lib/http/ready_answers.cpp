@@ -36,7 +36,6 @@ ReadyAnswerTable BuildReadyAnswers(const ContentBundle& bundle,
     ReadyAnswer& ready = table[path];
     ready.keep_alive = Answer(resource, "", keep_alive_header);
     ready.closing = Answer(resource, "Connection: close\r\n", "");
-    ready.compressible = resource.content_type != kPackageType;
     if (const auto withheld = bundle.withheld_until.find(path);
         withheld != bundle.withheld_until.end()) {
       ready.withheld_until = withheld->second;

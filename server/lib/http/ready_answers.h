@@ -20,9 +20,6 @@ struct ContentBundle;
 struct ReadyAnswer {
   std::string keep_alive;  // the connection stays open
   std::string closing;     // "Connection: close"
-  // The full server may compress such a body for a client that accepts an
-  // encoding, so the ready bytes only serve clients that do not.
-  bool compressible = false;
   // Not served from the ready bytes before this time; the full server
   // answers it then (with 404).
   std::optional<std::chrono::system_clock::time_point> withheld_until;

@@ -2,6 +2,7 @@
 // The server's routes, grouped by what they serve. Each group reads what it
 // needs through the context; none keeps state of its own.
 
+#include <chrono>
 #include <cstddef>
 #include <string_view>
 
@@ -15,6 +16,7 @@ class ContentSource;
 struct ContentBundle;
 class Store;
 class TrustedProxies;
+class UploadByteBudget;
 class UploadLimits;
 class UploadSlots;
 
@@ -23,8 +25,11 @@ struct RouteContext {
   Store* store = nullptr;
   UploadSlots* upload_slots = nullptr;
   std::size_t max_body_bytes = 0;
-  UploadLimits* upload_limits = nullptr;  // none: no per-address limits
+  UploadLimits* upload_limits = nullptr;    // none: no per-address limits
+  UploadByteBudget* byte_budget = nullptr;  // none: no byte budget
   const TrustedProxies* trusted_proxies = nullptr;
+  // How long a board page is served from memory before it is read again.
+  std::chrono::milliseconds board_refresh{0};
 };
 
 // The three upload pages: GET gives the form, POST stores a submission.

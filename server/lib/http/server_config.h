@@ -37,6 +37,15 @@ struct ServerConfig {
   // Bytes of stored submissions beyond which uploads are refused (507);
   // 0: no limit.
   std::int64_t quota_bytes = 0;
+  // Of the quota, the bytes only proven competition uploads may fill;
+  // negative: a quarter of the quota.
+  std::int64_t quota_reserve_bytes = -1;
+  // Bytes of uploads one client address (or, for proven competition
+  // uploads, one contestant) may have stored per hour; 0: no budget.
+  std::int64_t upload_bytes_per_address = 8 * 1024 * 1024;
+  // How long a results board page is served from memory; 0: every view
+  // reads the database.
+  std::chrono::milliseconds board_refresh{1000};
   // Peers whose X-Forwarded-For names the client (numeric addresses).
   std::vector<std::string> trusted_proxies;
   // Serve the sample's walkthrough contestants also on an address others

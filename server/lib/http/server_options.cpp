@@ -113,6 +113,23 @@ Expected<ServerCommand> ParseServerOptions(
       if (!number(std::int64_t{0}, std::int64_t{1} << 50, config.quota_bytes)) {
         return Result::Failure("--quota wants a number of bytes");
       }
+    } else if (option == "--quota-reserve") {
+      if (!number(std::int64_t{0}, std::int64_t{1} << 50,
+                  config.quota_reserve_bytes)) {
+        return Result::Failure("--quota-reserve wants a number of bytes");
+      }
+    } else if (option == "--upload-bytes-per-address") {
+      if (!number(std::int64_t{0}, std::int64_t{1} << 50,
+                  config.upload_bytes_per_address)) {
+        return Result::Failure(
+            "--upload-bytes-per-address wants a number of bytes");
+      }
+    } else if (option == "--board-refresh") {
+      int ms = 0;
+      if (!number(0, 60000, ms)) {
+        return Result::Failure("--board-refresh wants 0..60000 ms");
+      }
+      config.board_refresh = std::chrono::milliseconds(ms);
     } else if (option == "--head-deadline") {
       int ms = 0;
       if (!number(100, 600000, ms)) {

@@ -10,6 +10,7 @@
 #include "server/lib/http/connection_server.h"
 #include "server/lib/http/resource_paths.h"
 #include "server/lib/http/routes.h"
+#include "server/lib/http/upload_byte_budget.h"
 #include "server/lib/http/upload_limits.h"
 #include "server/lib/http/upload_slots.h"
 #include "server/lib/pages/upload_pages.h"
@@ -176,7 +177,26 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
            "jelszava nem egyezik.");
     return;
   }
+  // What a sender may store per hour: a proven competition upload counts
+  // against its contestant, anything else against the client address.
+  const std::string sender = record->proven_competition
+                                 ? "contestant " + *record->marker_id
+                                 : AddressKey(client);
+  const std::int64_t bytes = static_cast<std::int64_t>(
+      record->email.size() + record->name.size() + record->message.size());
+  if (context.byte_budget != nullptr) {
+    if (const int wait = context.byte_budget->Take(sender, bytes)) {
+      res.set_header("Retry-After", std::to_string(wait));
+      Refuse(res, 429,
+             "Erről a címről most túl sok adat érkezett, próbálja újra "
+             "később.");
+      return;
+    }
+  }
   const Expected<std::int64_t> saved = context.store->Save(*record);
+  if (!saved && context.byte_budget != nullptr) {
+    context.byte_budget->Return(sender, bytes);
+  }
   if (!saved) {
     std::fprintf(stderr, "billora-server: storing an upload failed: %s\n",
                  saved.error().c_str());

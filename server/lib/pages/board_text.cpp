@@ -121,4 +121,20 @@ std::string BoardText(std::string_view utf8) {
   return out;
 }
 
+std::string CutToCharacters(std::string_view utf8, std::size_t max_characters) {
+  std::size_t end = 0;
+  for (std::size_t count = 0; end < utf8.size() && count < max_characters;
+       ++count) {
+    end += Decode(utf8, end).second;
+  }
+  return std::string(utf8.substr(0, end));
+}
+
+std::string BoardCellText(std::string_view utf8) {
+  // Cut first, with room for what the cleaning drops, so that a huge text
+  // is never cleaned whole.
+  return CutToCharacters(BoardText(CutToCharacters(utf8, 4 * kBoardTextLength)),
+                         kBoardTextLength);
+}
+
 }  // namespace billora

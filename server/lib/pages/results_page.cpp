@@ -20,7 +20,7 @@ std::string NumberCell(const std::optional<std::int64_t>& value) {
 }
 
 std::string TextCell(const std::string& text) {
-  return "<td>" + HtmlEscape(BoardText(text)) + "</td>";
+  return "<td>" + HtmlEscape(BoardCellText(text)) + "</td>";
 }
 
 // A figure the server did not vouch for stands out for the organiser.
@@ -34,19 +34,54 @@ std::string Link(const std::string& href, const std::string& text) {
   return "<a href=\"" + HtmlEscape(href) + "\">" + HtmlEscape(text) + "</a>";
 }
 
+// A category's link text, and the label its link asks for: both cut, so
+// that rows stored before categories were checked cannot make the list
+// long (ReadBoard finds a category by its cut label too).
+std::string CategoryLinkText(const std::string& category) {
+  // A label of nothing but hidden characters still needs a link text.
+  std::string label = BoardCellText(category);
+  if (label.find_first_not_of(' ') == std::string::npos) label = "–";
+  return label;
+}
+
 std::string CategoryList(const BoardView& view) {
+  const std::vector<std::string>& all = view.categories;
+  const auto shown = std::find(all.begin(), all.end(), view.category);
+  const std::size_t index =
+      shown == all.end() ? 0 : static_cast<std::size_t>(shown - all.begin());
+  const std::size_t first = index - index % kCategoriesPerList;
+  const std::size_t end = std::min(all.size(), first + kCategoriesPerList);
   std::string list = "<ul class=\"kategoriak\">\n";
-  for (const std::string& category : view.categories) {
-    // A label of nothing but hidden characters still needs a link text.
-    std::string label = BoardText(category);
-    if (label.find_first_not_of(' ') == std::string::npos) label = "–";
+  for (std::size_t i = first; i < end; ++i) {
+    const std::string& category = all[i];
+    const std::string label = CategoryLinkText(category);
     list += "<li>";
     list += category == view.category
                 ? "<strong>" + HtmlEscape(label) + "</strong>"
-                : Link(BoardPageLink(view.path, category, 1), label);
+                : Link(BoardPageLink(view.path, CategoryLinkLabel(category), 1),
+                       label);
     list += "</li>\n";
   }
-  return list + "</ul>\n";
+  list += "</ul>\n";
+  if (all.size() > kCategoriesPerList) {
+    // The neighbouring groups of the list, by their first category.
+    list += "<p class=\"lapozo\">";
+    if (first > 0) {
+      const std::string& previous = all[first - kCategoriesPerList];
+      list += Link(BoardPageLink(view.path, CategoryLinkLabel(previous), 1),
+                   "« Előző kategóriák") +
+              " ";
+    }
+    list += std::to_string(first + 1) + "–" + std::to_string(end) + ". / " +
+            std::to_string(all.size()) + " kategória";
+    if (end < all.size()) {
+      list +=
+          " " + Link(BoardPageLink(view.path, CategoryLinkLabel(all[end]), 1),
+                     "További kategóriák »");
+    }
+    list += "</p>\n";
+  }
+  return list;
 }
 
 std::string Table(const BoardView& view) {
@@ -72,19 +107,26 @@ std::string Pager(const BoardView& view) {
   const std::int64_t last = LastPage(view.total);
   std::string pager = "<p class=\"lapozo\">";
   if (view.page > 1) {
-    pager += Link(BoardPageLink(view.path, view.category, view.page - 1),
+    pager += Link(BoardPageLink(view.path, CategoryLinkLabel(view.category),
+                                view.page - 1),
                   "« Előző oldal") +
              " ";
   }
   pager += std::to_string(view.page) + ". oldal / " + std::to_string(last);
   if (view.page < last) {
-    pager += " " + Link(BoardPageLink(view.path, view.category, view.page + 1),
-                        "Következő oldal »");
+    pager +=
+        " " + Link(BoardPageLink(view.path, CategoryLinkLabel(view.category),
+                                 view.page + 1),
+                   "Következő oldal »");
   }
   return pager + "</p>\n";
 }
 
 }  // namespace
+
+std::string CategoryLinkLabel(std::string_view category) {
+  return CutToCharacters(category, kBoardTextLength);
+}
 
 std::string LanguageLabel(const std::string& language) {
   return language == "nemet" ? "német" : language;
@@ -140,7 +182,7 @@ std::string ResultsPage(const BoardView& view) {
     return HtmlPage(title, body);
   }
   body += "<h2>Kategóriák</h2>\n" + CategoryList(view);
-  body += "<h2>" + HtmlEscape(BoardText(view.category)) + "</h2>\n";
+  body += "<h2>" + HtmlEscape(BoardCellText(view.category)) + "</h2>\n";
   const std::string pager = LastPage(view.total) > 1 ? Pager(view) : "";
   body += pager + Table(view) + pager;
   body +=

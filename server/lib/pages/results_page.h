@@ -13,6 +13,11 @@
 namespace billora {
 
 inline constexpr int kBoardPageRows = 50;
+// Categories listed at once; a board with more lists them in groups.
+inline constexpr std::size_t kCategoriesPerList = 20;
+// No board page is larger, whatever was uploaded: 50 rows and 20 category
+// links of texts cut to kBoardTextLength characters, each escaped.
+inline constexpr std::size_t kMaxBoardPageBytes = 128u * 1024u;
 
 // What one board page shows.
 struct BoardView {
@@ -35,6 +40,10 @@ std::string BoardPageLink(std::string_view path, std::string_view category,
                           std::int64_t page);
 
 std::string ResultsPage(const BoardView& view);
+
+// What a link to a category asks for: the label cut to kBoardTextLength
+// characters. A board finds the category by its whole label or by this.
+std::string CategoryLinkLabel(std::string_view category);
 
 // "német" for "nemet", the other language names as they are.
 std::string LanguageLabel(const std::string& language);

@@ -210,7 +210,7 @@ Expected<std::int64_t> PostgresStore::Save(const SubmissionRecord& submission) {
   PgError error;
   for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
     const PgParams params =
-        SaveParams(submission, digest, options_.quota_bytes, exact);
+        SaveParams(submission, digest, QuotaFor(options_, submission), exact);
     Expected<PostgresPool::Lease> connection = writers_.Acquire();
     if (!connection) {
       return Result::Failure(masked_location_ + ": " + connection.error());

@@ -225,10 +225,10 @@ Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
   const std::int64_t bytes = static_cast<std::int64_t>(
       submission.email.size() + submission.name.size() +
       submission.message.size());
-  if (options_.quota_bytes > 0) {
+  if (const std::int64_t quota = QuotaFor(options_, submission); quota > 0) {
     const std::optional<std::int64_t> stored = UsageBytes(writer_);
     if (!stored) return fail();
-    if (*stored + bytes > options_.quota_bytes) {
+    if (*stored + bytes > quota) {
       Exec(writer_, "ROLLBACK");
       return Expected<std::int64_t>::Failure(ErrorKind::kFull,
                                              std::string(kStoreFullError));

@@ -59,6 +59,9 @@ struct SubmissionRecord {
   // SubmissionDigest of a result upload; a second submission with the same
   // digest is not stored again. Empty: always stored.
   std::string digest;
+  // A competition upload that proved its contestant: it may use the room
+  // of the quota kept from everyone else (StoreOptions::reserved_bytes).
+  bool proven_competition = false;
 };
 
 struct ResultRow {
@@ -74,7 +77,16 @@ struct StoreOptions {
   // Bytes of stored submissions (email, name and message) beyond which a
   // save is refused with a kFull error; 0: no limit.
   std::int64_t quota_bytes = 0;
+  // Of the quota, the bytes only proven competition uploads may fill: any
+  // other submission is refused once the stored bytes would pass
+  // quota_bytes - reserved_bytes, so that a flood of practice or test
+  // uploads cannot shut the competition out.
+  std::int64_t reserved_bytes = 0;
 };
+
+// The quota a submission is held to: 0 none, else at least 1.
+std::int64_t QuotaFor(const StoreOptions& options,
+                      const SubmissionRecord& submission);
 
 // One page of one category of a board.
 struct BoardQuery {

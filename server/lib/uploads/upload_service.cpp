@@ -4,7 +4,10 @@
 
 #include <ctime>
 
+#include "engine/online/no_ekezet.h"
 #include "engine/online/upload_proof.h"
+#include "engine/text/cp1250.h"
+#include "server/lib/pages/board_text.h"
 #include "server/lib/uploads/figures_check.h"
 #include "server/lib/uploads/upload_analysis.h"
 
@@ -27,6 +30,24 @@ std::string CompetitionRefusal(const Submission& submission,
     return "the proof does not match";
   }
   return {};
+}
+
+// The label of the content's category that a name line names: by its code,
+// or, in a short upload's name field (accents removed), by the code made
+// plain the same way. Nothing for a code the content does not list: a board
+// shows only the content's categories, however many an uploader makes up.
+std::optional<std::string> CategoryLabel(const ContentBundle& content,
+                                         const std::string& code) {
+  if (const auto label = content.category_labels.find(code);
+      label != content.category_labels.end()) {
+    return label->second;
+  }
+  for (const auto& [listed, label] : content.category_labels) {
+    if (Cp1250ToUtf8(SetNoEkezet(Utf8ToCp1250(listed), 0)) == code) {
+      return label;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -78,6 +99,14 @@ Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
   record.digest = SubmissionDigest(submission);
 
   const NameLine& line = *facts.name_line;
+  const std::optional<std::string> category =
+      CategoryLabel(content, line.category);
+  if (!category) {
+    return Error{ErrorKind::kInvalid,
+                 "the category \"" +
+                     CutToCharacters(line.category, kBoardTextLength) +
+                     "\" is not one of this competition's categories"};
+  }
   ResultRecord result;
   result.board = record.page;
   result.upload_id = line.upload_id;
@@ -87,10 +116,10 @@ Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
     result.writer = WriterOf(line);
   }
   result.rank = facts.kind == UploadKind::kShort ? 1 : 2;
-  result.name = line.student;
-  const auto label = content.category_labels.find(line.category);
-  result.category =
-      label != content.category_labels.end() ? label->second : line.category;
+  // The client's name field holds no more; the whole line stays in the
+  // submission.
+  result.name = CutToCharacters(line.student, kBoardTextLength);
+  result.category = *category;
   result.language = line.language;
   if (board->figures) {
     result.keystrokes = board->figures->keystrokes;
@@ -102,13 +131,14 @@ Expected<SubmissionRecord> PrepareSubmission(const Submission& submission,
   result.figures_check = std::string(FiguresCheckName(board->check));
   result.stated_figures = board->stated;
   result.minutes = facts.minutes;
-  result.marks = facts.marks;
+  result.marks = CutToCharacters(facts.marks, kBoardTextLength);
   // A contestant's result may only improve in kind: a full upload replaces
   // the short one, a late short upload leaves the full one standing.
   result.replaces_same_rank = submission.page != UploadPage::kCompetition;
   record.result = std::move(result);
 
   if (submission.page == UploadPage::kCompetition) {
+    record.proven_competition = true;
     record.marker_id = line.upload_id;
     record.marker_text =
         std::string(kMarkerTextPrefix) + std::string(received_at) + "\r\n";
