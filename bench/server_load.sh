@@ -69,7 +69,7 @@ cp -r "$root/server/sample-content" "$work/content"
 "$server_bin" --content "$work/content" --db "$work/results.db" \
   --listen 127.0.0.1:0 --threads "$server_threads" \
   --connections-per-address 100000 --upload-slots-per-address 1024 \
-  --uploads-per-minute 1000000 \
+  --uploads-per-minute 1000000 --upload-bytes-per-address 0 \
   >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 server_port="$(listening_port "$work/server.out")" || { cat "$work/server.err" >&2; exit 1; }
@@ -160,7 +160,7 @@ if [[ " $stores " == *" postgresql "* ]]; then
   "$server_bin" --content "$work/content" --db "$(pg_cluster_address billora)" \
     --listen 127.0.0.1:0 --threads "$server_threads" \
     --connections-per-address 100000 --upload-slots-per-address 1024 \
-    --uploads-per-minute 1000000 \
+    --uploads-per-minute 1000000 --upload-bytes-per-address 0 \
     >"$work/pg-server.out" 2>"$work/pg-server.err" &
   pg_server_pid=$!
   pg_server_port="$(listening_port "$work/pg-server.out")" ||

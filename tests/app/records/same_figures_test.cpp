@@ -34,8 +34,7 @@ struct Figures {
 Figures FiguresOf(const Evaluation& evaluation) {
   return Figures{evaluation.score.keystrokes, evaluation.tables.total_errors,
                  evaluation.score.error_rate.value_or(0),
-                 evaluation.score.net_keystrokes,
-                 GradeShown(evaluation.score)};
+                 evaluation.score.net_keystrokes, GradeShown(evaluation.score)};
 }
 
 // Yes to every question (the enter-use questions of a stored work
@@ -86,8 +85,8 @@ std::optional<Figures> ChosenStored(const std::string& etalon_bytes,
   ChoiceStation station;
   AnswerYes(station);
   const std::string etalon = station.WriteEtalon("etalon.txt", etalon_bytes);
-  const std::string work = station.state().startup.layout.work_dialog_folder +
-                           "KA_1.rtf";
+  const std::string work =
+      station.state().startup.layout.work_dialog_folder + "KA_1.rtf";
   std::filesystem::create_directories(
       station.state().startup.layout.work_dialog_folder);
   std::filesystem::copy_file(saved, work);
@@ -144,26 +143,29 @@ class SameFiguresTest : public QObject {
     QTest::addColumn<int>("errors");
     const std::string sample = Sample();
     const QByteArray sample_bytes = QByteArray::fromStdString(sample);
-    const QString half = QString::fromUtf8("A kis falu szélén, a domb lábánál.");
+    const QString half =
+        QString::fromUtf8("A kis falu szélén, a domb lábánál.");
     // The student stops inside the etalon's first line: "lábánál." is the
     // half-typed last word, neither an error nor counted.
     QTest::newRow("half a line and Enter") << sample_bytes << half + "\n"
                                            << true << 26 << 0;
     QTest::newRow("half a line and Enter, no header")
-        << sample_bytes << half + "\n" << false << 26 << 0;
-    QTest::newRow("half a line, no Enter") << sample_bytes << half << true
-                                           << 26 << 0;
+        << sample_bytes << half + "\n"
+        << false << 26 << 0;
+    QTest::newRow("half a line, no Enter")
+        << sample_bytes << half << true << 26 << 0;
     QTest::newRow("one line and Enter")
-        << sample_bytes << Paragraphs(sample, 0, 1) + "\n" << true << -1 << 0;
+        << sample_bytes << Paragraphs(sample, 0, 1) + "\n"
+        << true << -1 << 0;
     QTest::newRow("two lines with Enter")
         << sample_bytes << Paragraphs(sample, 0, 2) << true << -1 << 0;
     QTest::newRow("two lines with Enter and a trailing one, no header")
-        << sample_bytes << Paragraphs(sample, 0, 2) + "\n" << false << -1
-        << 0;
+        << sample_bytes << Paragraphs(sample, 0, 2) + "\n"
+        << false << -1 << 0;
     QTest::newRow("enter-use copy with a typo")
         << sample_bytes
-        << Paragraphs(sample, 0, 5).replace(QString::fromUtf8("patak"),
-                                            QStringLiteral("ptak"))
+        << Paragraphs(sample, 0, 5)
+               .replace(QString::fromUtf8("patak"), QStringLiteral("ptak"))
         << true << -1 << 1;
     const std::string flowing = Fixture("etalon_flowing.txt");
     QTest::newRow("flowing paragraph")
@@ -171,15 +173,17 @@ class SameFiguresTest : public QObject {
         << true << -1 << 0;
     QTest::newRow("flowing paragraph and Enter, no header")
         << QByteArray::fromStdString(flowing)
-        << Paragraphs(flowing, 2, 1) + "\n" << false << -1 << 0;
+        << Paragraphs(flowing, 2, 1) + "\n"
+        << false << -1 << 0;
     // A finger drill typed without a mistake: nothing capitalised; 19
     // keystrokes a line and the Enter between them.
-    const QByteArray drill = QString::fromUtf8(
-                                 "asdf jklé asdf jklé\r\nasdf jklé asdf jklé\r\n")
-                                 .toUtf8();
+    const QByteArray drill =
+        QString::fromUtf8("asdf jklé asdf jklé\r\nasdf jklé asdf jklé\r\n")
+            .toUtf8();
     QTest::newRow("finger drill typed perfectly")
-        << drill << QString::fromUtf8("asdf jklé asdf jklé\nasdf jklé asdf jklé")
-        << true << 39 << 0;
+        << drill
+        << QString::fromUtf8("asdf jklé asdf jklé\nasdf jklé asdf jklé") << true
+        << 39 << 0;
   }
 
   void SameWorkSameFigures() {
