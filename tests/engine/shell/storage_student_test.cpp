@@ -48,7 +48,7 @@ class StudentFolderSetupTest : public ::testing::Test {
   test::ScratchFolder scratch_;
   StorageLayout layout_;
   StudentSettings settings_;
-  StorageDate today_{11, 3, "2024.11.03."};
+  StorageDate today_{2024, 11, 3};
   RecordedDialogs recorded_;
 };
 

@@ -17,7 +17,7 @@ class StorageSwitchTest : public ::testing::Test {
   }
   test::ScratchFolder scratch_;
   StorageLayout layout_;
-  StorageDate today_{11, 3, "2024.11.03."};
+  StorageDate today_{2024, 11, 3};
   std::vector<ShellMessage> shown_;
   ShellDialogs dialogs_{[this](const ShellMessage& m) { shown_.push_back(m); },
                         [](const ShellMessage&) { return true; }};
