@@ -35,7 +35,9 @@ std::string EntryExposure(const fs::path& entry, uid_t user) {
     return name + ": a csoportja is \xEDrhatja";
   }
   if (::lgetxattr(entry.c_str(), "system.posix_acl_access", nullptr, 0) > 0) {
-    return name + ": hozz\xE1" "f\xE9r\xE9si list\xE1ja van";
+    return name +
+           ": hozz\xE1"
+           "f\xE9r\xE9si list\xE1ja van";
   }
   return {};
 }

@@ -51,10 +51,12 @@ TEST(ProgramFileExposure, ModesOfTheFileAndItsFolders) {
       {"folder written by everyone", {0755, 0777, 0644}, "b\xE1rki"},
       {"sticky folder written by everyone", {0755, 01777, 0644}, ""},
       {"sticky folder written by the group", {0755, 01770, 0644}, ""},
-      {"a folder further up written by everyone", {0777, 0755, 0644},
+      {"a folder further up written by everyone",
+       {0777, 0755, 0644},
        "b\xE1rki"},
       {"a sticky folder further up", {01777, 0755, 0644}, ""},
-      {"a sticky folder does not make a file safe", {0755, 01777, 0666},
+      {"a sticky folder does not make a file safe",
+       {0755, 01777, 0666},
        "b\xE1rki"},
   };
   for (const Case& c : cases) {
