@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/records/durable_file.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/storage_paths.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 
@@ -114,6 +116,32 @@ std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
   file_lines.push_back(student_line);
   file_lines.push_back("");
   return file_lines;
+}
+
+Expected<void> AddStudentToClassList(std::string_view path_text,
+                                     std::string_view class_name,
+                                     std::string_view student_name,
+                                     std::string_view monogram,
+                                     const SharedListLockTiming& timing) {
+  const Expected<SharedListLock> lock =
+      SharedListLock::Take(NativePath(path_text), timing);
+  if (!lock) return lock.failure();
+  const ClassListFile file = ReadClassListFile(path_text);
+  if (!file.can_extend) return file.can_extend;
+  const std::vector<std::string> lines = ClassListLines(file.lines);
+  const std::vector<std::string> classes = ClassNames(lines);
+  const bool class_listed =
+      std::find(classes.begin(), classes.end(), class_name) != classes.end();
+  if (class_listed) {
+    for (const ClassStudent& student : StudentsOfClass(lines, class_name)) {
+      if (student.name == student_name) return {};
+    }
+  }
+  return ReplaceFileDurably(
+      NativePath(path_text),
+      JoinCrLf(WithNewStudent(file.lines, class_name, class_listed,
+                              student_name, monogram)) +
+          "\r\n");
 }
 
 }  // namespace billora

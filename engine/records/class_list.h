@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/expected.h"
+#include "engine/records/shared_list_lock.h"
 
 namespace billora {
 
@@ -64,5 +65,16 @@ struct ClassListFile {
   Expected<void> can_extend;       // an error: why not, UTF-8, one line
 };
 ClassListFile ReadClassListFile(std::string_view path_text);
+
+// Adds the student to the class list at `path_text` as WithNewStudent does,
+// to the list as it is on disk now: it is read again under the list's lock
+// (records/shared_list_lock.h), so lines other students added since a
+// dialog showed the list stay. A student already listed in that class is
+// not added again. An error (UTF-8, one line) leaves the file as it was.
+Expected<void> AddStudentToClassList(std::string_view path_text,
+                                     std::string_view class_name,
+                                     std::string_view student_name,
+                                     std::string_view monogram,
+                                     const SharedListLockTiming& timing = {});
 
 }  // namespace billora

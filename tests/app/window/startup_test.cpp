@@ -328,6 +328,27 @@ class StartupTest : public QObject {
                 ->isEnabled());
   }
 
+  // Another station added its student while this dialog stood open with
+  // the list it had read: both lines are kept.
+  void ClassroomIdentificationKeepsALineAddedMeanwhile() {
+    Machine machine;
+    MakeClassroomStation(machine);
+    const std::string list = machine.Program() + "Nevsor.txt";
+    WriteFile(list, "-9.A-\r\nKis Anna, KA\r\n");
+    machine.options.run_users = [&list](TUsersForm& users) {
+      WriteFile(list, "-9.A-\r\nNagy B\xE9la, NB\r\nKis Anna, KA\r\n");
+      users.OsztCBox()->setCurrentText(QStringLiteral("9.A"));
+      users.UsersCBox()->setCurrentText(QString::fromUtf8("Új Elek"));
+      users.MNCBox()->setCurrentText(QStringLiteral("UE"));
+      users.OkClick();
+      return users.result();
+    };
+    QVERIFY(machine.Start());
+    QCOMPARE(ReadText(list), "-9.A-\r\n" + Cp("Új Elek") +
+                                 ", UE\r\nNagy B\xE9la, NB\r\nKis Anna, "
+                                 "KA\r\n");
+  }
+
   void TeacherPassword_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("word_present");

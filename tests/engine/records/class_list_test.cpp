@@ -1,6 +1,15 @@
 #include "engine/records/class_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/shell/config_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace billora {
 namespace {
@@ -83,6 +92,61 @@ TEST(ClassList, CapacitiesHold) {
   const std::vector<std::string> lines = ClassListLines(file);
   EXPECT_EQ(lines.size(), kMaxClassListLines);
   EXPECT_EQ(ClassNames(lines).size(), kMaxClasses);
+}
+
+// Two stations adding students at the same moment, each starting from the
+// list as it was: every student ends up on it, the new class only once.
+TEST(ClassList, StudentsAddedAtOnceByTwoProcessesAreAllKept) {
+  test::ScratchFolder scratch;
+  scratch.Write("Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
+  const std::string list = scratch.Text() + "Nevsor.txt";
+  constexpr int kEach = 15;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> children;
+  for (const char* prefix : {"Alma", "Barack"}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(go[1]);
+      char start = 0;
+      if (::read(go[0], &start, 1) != 1) ::_exit(2);
+      for (int i = 0; i < kEach; ++i) {
+        const std::string klass = i % 2 == 0 ? "9.A" : "9.B";
+        if (!AddStudentToClassList(
+                list, klass, prefix + std::string(" ") + std::to_string(i),
+                "AB")) {
+          ::_exit(1);
+        }
+      }
+      ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    children.push_back(child);
+  }
+  ::close(go[0]);
+  ASSERT_EQ(::write(go[1], "gg", 2), 2);
+  ::close(go[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::vector<std::string> lines =
+      ClassListLines(ReadConfigLines(list).lines);
+  EXPECT_EQ(lines.size(), 2u + 1u + 2u * kEach) << test::ReadWholeFile(list);
+  EXPECT_EQ(ClassNames(lines), (std::vector<std::string>{"9.A", "9.B"}));
+  EXPECT_EQ(StudentsOfClass(lines, "9.A").size(), 1u + kEach + 1u);
+  EXPECT_FALSE(scratch.Exists("Nevsor.txt.lock"));
+}
+
+TEST(ClassList, AStudentAlreadyListedIsNotAddedAgain) {
+  test::ScratchFolder scratch;
+  scratch.Write("Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
+  const std::string list = scratch.Text() + "Nevsor.txt";
+  ASSERT_TRUE(AddStudentToClassList(list, "9.A", "Kis Anna", "KA").ok());
+  ASSERT_TRUE(AddStudentToClassList(list, "9.B", "Kis Anna", "KA").ok());
+  EXPECT_EQ(test::ReadWholeFile(list),
+            "-9.A-\r\nKis Anna, KA\r\n-9.B-\r\nKis Anna, KA\r\n\r\n");
 }
 
 }  // namespace
