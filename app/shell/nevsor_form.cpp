@@ -118,7 +118,8 @@ void TNevsorForm::WarnAll(const std::vector<std::string>& warnings) {
 
 void TNevsorForm::Button3Click() {
   if (!Save()) return;
-  WarnAll(RosterWarnings(RosterTextLines(FromQString(memo_->toPlainText()))));
+  WarnAll(RosterWarnings(RosterTextLines(FromQString(memo_->toPlainText())),
+                         long_names_));
   folders_->setFocus();
 }
 

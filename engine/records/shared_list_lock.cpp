@@ -61,8 +61,8 @@ bool HolderIsGone(const std::string& content) {
 // several waiters only one moves it; one that moved a fresh lock taken in
 // the meantime puts it back.
 void RemoveStaleLock(const fs::path& lock, const LockLook& seen) {
-  const fs::path aside = lock.string() + ".stale." + HostName() + "." +
-                         std::to_string(::getpid());
+  const fs::path aside =
+      lock.string() + ".stale." + HostName() + "." + std::to_string(::getpid());
   if (::rename(lock.c_str(), aside.c_str()) != 0) return;
   const std::optional<LockLook> moved = Look(aside);
   if (moved && moved->inode != seen.inode) {
@@ -82,18 +82,16 @@ fs::path SharedListLock::LockPathOf(const fs::path& list) {
 Expected<SharedListLock> SharedListLock::Take(
     const fs::path& list, const SharedListLockTiming& timing) {
   const fs::path lock = LockPathOf(list);
-  const std::string mark =
-      HostName() + " " + std::to_string(::getpid()) + "\n";
+  const std::string mark = HostName() + " " + std::to_string(::getpid()) + "\n";
   const Clock::time_point give_up = Clock::now() + timing.wait;
   std::optional<LockLook> watched;
   Clock::time_point watched_since{};
   for (;;) {
-    const int fd = ::open(lock.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      const bool written =
-          ::write(fd, mark.data(), mark.size()) ==
-          static_cast<ssize_t>(mark.size());
+      const bool written = ::write(fd, mark.data(), mark.size()) ==
+                           static_cast<ssize_t>(mark.size());
       ::close(fd);
       if (!written) {
         ::unlink(lock.c_str());

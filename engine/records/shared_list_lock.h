@@ -43,7 +43,8 @@ class SharedListLock {
   static std::filesystem::path LockPathOf(const std::filesystem::path& list);
 
  private:
-  explicit SharedListLock(std::filesystem::path lock) : lock_(std::move(lock)) {}
+  explicit SharedListLock(std::filesystem::path lock)
+      : lock_(std::move(lock)) {}
   std::filesystem::path lock_;  // empty once moved from
 };
 

@@ -349,6 +349,31 @@ class StartupTest : public QObject {
                                  "KA\r\n");
   }
 
+  // Two classmates whose names give one folder name each write into a
+  // folder of their own.
+  void ClassmatesSharingAFolderNameGetFoldersOfTheirOwn() {
+    for (const char* name : {"Kiss Anna", "Kiss Annam\xE1ria"}) {
+      Machine machine;
+      MakeClassroomStation(machine);
+      WriteFile(machine.Program() + "Nevsor.txt",
+                "-9.A-\r\nKiss Anna, KA\r\nKiss Annam\xE1ria, KAM\r\n");
+      machine.options.run_users = [name](TUsersForm& users) {
+        users.UsersCBox()->setCurrentText(ToQString(name));
+        users.OkClick();
+        return users.result();
+      };
+      QVERIFY(machine.Start());
+      const std::string folder =
+          machine.form->state().startup.layout.student_folder;
+      const std::string expected =
+          name[9] == '\0' ? "/9.A/KissAnna/" : "/9.A/KissAnn2/";
+      QVERIFY2(folder.size() > expected.size() &&
+                   folder.compare(folder.size() - expected.size(),
+                                  expected.size(), expected) == 0,
+               folder.c_str());
+    }
+  }
+
   void TeacherPassword_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("word_present");

@@ -149,5 +149,85 @@ TEST(ClassList, AStudentAlreadyListedIsNotAddedAgain) {
             "-9.A-\r\nKis Anna, KA\r\n-9.B-\r\nKis Anna, KA\r\n\r\n");
 }
 
+TEST(ClassList, ClassmatesSharingAFolderNameGetFoldersOfTheirOwn) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> students;
+    bool long_names;
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {"the later one gets a digit",
+       {"Kiss Anna", "Kiss Annam\xE1ria"},
+       false,
+       {"KissAnna", "KissAnn2"}},
+      {"accented letters are one character each",
+       {"\xDAj Tanul\xF3 Egy", "\xDAj Tanul\xF3 Kett\xF5"},
+       false,
+       {"\xDAjTanul\xF3", "\xDAjTanul2"}},
+      {"a third and a name already like a numbered one",
+       {"Kiss Anna", "KissAnn2", "Kiss Annabella"},
+       false,
+       {"KissAnna", "KissAnn2", "KissAnn3"}},
+      {"letters' case does not make two folders on a share",
+       {"KISS Anna", "Kiss Anna"},
+       false,
+       {"KISSAnna", "KissAnn2"}},
+      {"the same student twice keeps one folder",
+       {"Kiss Anna", "Kiss Anna"},
+       false,
+       {"KissAnna", "KissAnna"}},
+      {"short names stay short", {"Li", "li"}, false, {"Li", "li2"}},
+      {"long names keep their 16 characters",
+       {"Kov\xE1"
+        "cs Annamarie Ilona",
+        "Kov\xE1"
+        "cs Annamarie Ibolya"},
+       true,
+       {"Kov\xE1"
+        "cs_Annamarie",
+        "Kov\xE1"
+        "cs_Annamari2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UniqueStudentFolderNames(c.students, c.long_names), c.folders)
+        << c.name;
+  }
+  const std::vector<std::string> lines = {"-9.A-", "Kiss Anna, KA",
+                                          "Kiss Annam\xE1ria, KAM"};
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.A", "Kiss Annam\xE1ria", false),
+            "KissAnn2");
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.A", "Kiss Annabella", false),
+            "KissAnn3");
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.B", "Kiss Annabella", false),
+            "KissAnna");
+}
+
+// A student whose folder name a classmate has goes to the end of the class,
+// so the classmate keeps the folder that holds their works.
+TEST(ClassList, AStudentSharingAFolderNameIsAddedAtTheEndOfTheClass) {
+  test::ScratchFolder scratch;
+  scratch.Write("Nevsor.txt",
+                "-9.A-\r\nKiss Anna, KA\r\nNagy Ede, NE\r\n\r\n-9.B-\r\n");
+  const std::string list = scratch.Text() + "Nevsor.txt";
+  ASSERT_TRUE(
+      AddStudentToClassList(list, "9.A", "Kiss Annam\xE1ria", "KAM").ok());
+  ASSERT_TRUE(AddStudentToClassList(list, "9.A",
+                                    "Kov\xE1"
+                                    "cs Ed",
+                                    "KE")
+                  .ok());
+  EXPECT_EQ(test::ReadWholeFile(list),
+            "-9.A-\r\nKov\xE1"
+            "cs Ed, KE\r\nKiss Anna, KA\r\nNagy Ede, NE\r\n"
+            "Kiss Annam\xE1ria, KAM\r\n\r\n-9.B-\r\n");
+  const std::vector<std::string> lines =
+      ClassListLines(ReadConfigLines(list).lines);
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.A", "Kiss Anna", false),
+            "KissAnna");
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.A", "Kiss Annam\xE1ria", false),
+            "KissAnn2");
+}
+
 }  // namespace
 }  // namespace billora
