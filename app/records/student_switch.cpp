@@ -17,6 +17,7 @@
 #include "app/shell/rich_text_bridge.h"
 #include "app/shell/tanulo_form.h"
 #include "app/shell/window_context.h"
+#include "engine/records/class_list.h"
 #include "engine/records/student_choice.h"
 #include "engine/records/work_marker.h"
 #include "engine/records/work_names.h"
@@ -128,7 +129,9 @@ void StudentSwitch::SwitchTo(const std::string& student_class,
   StorageLayout& layout = values.layout;
   SwitchStudentFolders(
       {ClassFolderName(student_class),
-       StudentFolderName(name, values.setup.long_names_enabled)},
+       StudentFolderNameInClass(
+           ClassListLines(ReadClassListFile(layout.class_list_file).lines),
+           student_class, name, values.setup.long_names_enabled)},
       monogram, date, ShellDialogsOf(form_.prompter()), layout);
 
   // Every command that keeps its own copy of the paths follows the student.

@@ -13,6 +13,7 @@
 #include "engine/records/class_list.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/roster_edit.h"
+#include "engine/records/shared_list_lock.h"
 #include "engine/shell/storage_folders.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/lines.h"
@@ -99,7 +100,11 @@ bool TNevsorForm::Save() {
       RosterTextLines(FromQString(memo_->toPlainText()));
   const std::string bytes =
       lines.empty() ? std::string() : JoinCrLf(lines) + "\r\n";
-  if (!ReplaceFileDurably(NativePath(layout_.class_list_file), bytes).ok()) {
+  // The teacher's text replaces the list whole; the lock keeps it from
+  // landing in the middle of a student's addition.
+  const std::filesystem::path list = NativePath(layout_.class_list_file);
+  const Expected<SharedListLock> lock = SharedListLock::Take(list);
+  if (!lock || !ReplaceFileDurably(list, bytes).ok()) {
     prompter_.Error(RosterAccessError(layout_.class_list_file));
     return false;
   }
@@ -113,7 +118,8 @@ void TNevsorForm::WarnAll(const std::vector<std::string>& warnings) {
 
 void TNevsorForm::Button3Click() {
   if (!Save()) return;
-  WarnAll(RosterWarnings(RosterTextLines(FromQString(memo_->toPlainText()))));
+  WarnAll(RosterWarnings(RosterTextLines(FromQString(memo_->toPlainText())),
+                         long_names_));
   folders_->setFocus();
 }
 

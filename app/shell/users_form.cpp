@@ -12,6 +12,7 @@
 #include "app/shell/qt_text.h"
 #include "engine/records/class_list.h"
 #include "engine/records/durable_file.h"
+#include "engine/records/roster_edit.h"
 #include "engine/records/work_names.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/storage_folders.h"
@@ -158,12 +159,12 @@ void TUsersForm::OkClick() {
     }
   }
   if (!class_listed || !Contains(listed_names_, identity_.student_name)) {
-    WriteClassList(class_listed);
+    WriteClassList();
   }
   accept();
 }
 
-bool TUsersForm::WriteClassList(bool class_listed) {
+bool TUsersForm::WriteClassList() {
   if (!class_list_can_extend_) {
     prompter_.Error(
         "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem "
@@ -171,12 +172,14 @@ bool TUsersForm::WriteClassList(bool class_listed) {
         layout_.class_list_file);
     return false;
   }
-  const std::vector<std::string> lines =
-      WithNewStudent(file_lines_, identity_.student_class, class_listed,
-                     identity_.student_name, identity_.monogram);
-  return ReplaceFileDurably(NativePath(layout_.class_list_file),
-                            JoinCrLf(lines) + "\r\n")
-      .ok();
+  // Other students may have added themselves since the dialog opened: the
+  // list is read again under its lock and the line added to that.
+  if (!AddStudentToClassList(layout_.class_list_file, identity_.student_class,
+                             identity_.student_name, identity_.monogram)) {
+    prompter_.Error(RosterAccessError(layout_.class_list_file));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace billora

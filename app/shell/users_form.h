@@ -46,7 +46,7 @@ class TUsersForm : public QDialog {
   void ClassChosen();
   void StudentChosen(int index);
   void UpdateTitle();
-  bool WriteClassList(bool class_listed);
+  bool WriteClassList();
 
   Prompter& prompter_;
   StorageLayout layout_;

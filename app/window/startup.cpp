@@ -29,6 +29,7 @@
 #include "app/typing/typing_controller.h"
 #include "app/typing/writing_aids.h"
 #include "app/window/recovery_keeper.h"
+#include "engine/records/class_list.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/evaluation_files.h"
 #include "engine/records/recovery_copy.h"
@@ -331,8 +332,12 @@ bool Startup::SetUpStudent() {
   StartupValues& values = state.startup;
   StudentFolderNames names;
   names.class_folder = ClassFolderName(values.identity.student_class);
-  names.student_folder = StudentFolderName(values.identity.student_name,
-                                           values.setup.long_names_enabled);
+  // Classmates whose names give the same folder name each get one of
+  // their own, as the class list orders them.
+  names.student_folder = StudentFolderNameInClass(
+      ClassListLines(ReadClassListFile(values.layout.class_list_file).lines),
+      values.identity.student_class, values.identity.student_name,
+      values.setup.long_names_enabled);
   const StudentFolderSetup setup = SetUpStudentFolders(
       names, values.identity.monogram, options_.today,
       ShellDialogsOf(form_.prompter()), values.layout, values.student);

@@ -25,6 +25,7 @@ enum class ErrorKind {
   kCrashed,  // a helper program ended or answered nonsense mid-job
   kPasswordProtected,
   kCancelled,  // the user said No to a question the job cannot go on without
+  kUntrusted,  // another account could have changed it, so it is not run
 };
 
 struct Error {

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
 
+#include "engine/records/durable_file.h"
+#include "engine/records/work_names.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/storage_paths.h"
+#include "engine/text/lines.h"
 
 namespace billora {
 
@@ -114,6 +119,122 @@ std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
   file_lines.push_back(student_line);
   file_lines.push_back("");
   return file_lines;
+}
+
+namespace {
+
+// The lines with `student_line` after the last student line of the class
+// (or right after its class line when it has none).
+std::vector<std::string> WithStudentLast(std::vector<std::string> file_lines,
+                                         std::string_view class_name,
+                                         const std::string& student_line) {
+  auto at = std::find_if(file_lines.begin(), file_lines.end(),
+                         [&](const std::string& line) {
+                           auto name = ClassOfLine(line);
+                           return name && *name == class_name;
+                         });
+  if (at == file_lines.end()) return file_lines;
+  auto after = at + 1;
+  for (auto line = at + 1;
+       line != file_lines.end() && line->find('-') == std::string::npos;
+       ++line) {
+    if (!line->empty() && *line != " ") after = line + 1;
+  }
+  file_lines.insert(after, student_line);
+  return file_lines;
+}
+
+std::string FoldedAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> UniqueStudentFolderNames(
+    const std::vector<std::string>& student_names, bool long_names) {
+  const std::size_t length =
+      long_names ? kLongStudentFolderNameLength : kShortStudentFolderNameLength;
+  std::vector<std::string> folders;
+  std::set<std::string> taken;  // folded
+  std::map<std::string, std::string> by_student;
+  for (const std::string& name : student_names) {
+    if (auto same = by_student.find(name); same != by_student.end()) {
+      folders.push_back(same->second);
+      continue;
+    }
+    const std::string base = StudentFolderName(name, long_names);
+    std::string folder = base;
+    for (int number = 2; taken.count(FoldedAscii(folder)) != 0; ++number) {
+      const std::string digits = std::to_string(number);
+      const std::size_t keep =
+          std::min(base.size(), length > digits.size() ? length - digits.size()
+                                                       : std::size_t{0});
+      folder = base.substr(0, keep) + digits;
+    }
+    taken.insert(FoldedAscii(folder));
+    by_student.emplace(name, folder);
+    folders.push_back(folder);
+  }
+  return folders;
+}
+
+std::string StudentFolderNameInClass(const std::vector<std::string>& lines,
+                                     std::string_view class_name,
+                                     std::string_view student_name,
+                                     bool long_names) {
+  std::vector<std::string> names;
+  for (const ClassStudent& student : StudentsOfClass(lines, class_name)) {
+    names.push_back(student.name);
+  }
+  names.emplace_back(student_name);
+  const std::vector<std::string> folders =
+      UniqueStudentFolderNames(names, long_names);
+  const auto listed = std::find(names.begin(), names.end(), student_name);
+  return folders[static_cast<std::size_t>(listed - names.begin())];
+}
+
+Expected<void> AddStudentToClassList(std::string_view path_text,
+                                     std::string_view class_name,
+                                     std::string_view student_name,
+                                     std::string_view monogram,
+                                     const SharedListLockTiming& timing) {
+  const Expected<SharedListLock> lock =
+      SharedListLock::Take(NativePath(path_text), timing);
+  if (!lock) return lock.failure();
+  const ClassListFile file = ReadClassListFile(path_text);
+  if (!file.can_extend) return file.can_extend;
+  const std::vector<std::string> lines = ClassListLines(file.lines);
+  const std::vector<std::string> classes = ClassNames(lines);
+  const bool class_listed =
+      std::find(classes.begin(), classes.end(), class_name) != classes.end();
+  if (class_listed) {
+    const std::vector<ClassStudent> students =
+        StudentsOfClass(lines, class_name);
+    const std::string folder =
+        FoldedAscii(StudentFolderName(student_name, false));
+    bool clashes = false;
+    for (const ClassStudent& student : students) {
+      if (student.name == student_name) return {};
+      clashes = clashes ||
+                FoldedAscii(StudentFolderName(student.name, false)) == folder;
+    }
+    if (clashes) {
+      return ReplaceFileDurably(
+          NativePath(path_text),
+          JoinCrLf(WithStudentLast(
+              file.lines, class_name,
+              std::string(student_name) + ", " + std::string(monogram))) +
+              "\r\n");
+    }
+  }
+  return ReplaceFileDurably(
+      NativePath(path_text),
+      JoinCrLf(WithNewStudent(file.lines, class_name, class_listed,
+                              student_name, monogram)) +
+          "\r\n");
 }
 
 }  // namespace billora

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/expected.h"
+#include "engine/records/shared_list_lock.h"
 
 namespace billora {
 
@@ -56,6 +57,26 @@ std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
                                         std::string_view student_name,
                                         std::string_view monogram);
 
+// The student folder names of a class's students, given in list order:
+// each student's folder name (records/work_names.h), made unique within the
+// class, as two students sharing a folder would mix their works and
+// progress files. A student whose folder name an earlier classmate already
+// has gets, in place of its last characters, the smallest number from 2
+// that gives a free name, within the same length: "Kiss Anna" and "Kiss
+// Annamária" give "KissAnna" and "KissAnn2". Names are compared without
+// regard to the case of ASCII letters, as a network share may. The same
+// name twice is one student with one folder.
+std::vector<std::string> UniqueStudentFolderNames(
+    const std::vector<std::string>& student_names, bool long_names);
+
+// The folder name of `student_name` in `class_name` of the list `lines`
+// (ClassListLines); a student not on it gets the name they would get at the
+// end of the class.
+std::string StudentFolderNameInClass(const std::vector<std::string>& lines,
+                                     std::string_view class_name,
+                                     std::string_view student_name,
+                                     bool long_names);
+
 // The class list as read for an update. A missing file is an empty list
 // that may be created; a file that is there but cannot be read whole must
 // not be extended, as writing it back would drop the lines not read.
@@ -64,5 +85,19 @@ struct ClassListFile {
   Expected<void> can_extend;       // an error: why not, UTF-8, one line
 };
 ClassListFile ReadClassListFile(std::string_view path_text);
+
+// Adds the student to the class list at `path_text` as WithNewStudent does,
+// to the list as it is on disk now: it is read again under the list's lock
+// (records/shared_list_lock.h), so lines other students added since a
+// dialog showed the list stay. A student already listed in that class is
+// not added again. A student whose folder name a classmate's already has
+// goes after the class's last student rather than right after the class
+// line, so that the classmates listed first keep their folders. An error
+// (UTF-8, one line) leaves the file as it was.
+Expected<void> AddStudentToClassList(std::string_view path_text,
+                                     std::string_view class_name,
+                                     std::string_view student_name,
+                                     std::string_view monogram,
+                                     const SharedListLockTiming& timing = {});
 
 }  // namespace billora

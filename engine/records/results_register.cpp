@@ -11,6 +11,7 @@
 
 #include "engine/measures/grade.h"
 #include "engine/records/register_messages.h"
+#include "engine/records/shared_list_lock.h"
 #include "engine/shell/storage_layout.h"
 #include "engine/text/lines.h"
 
@@ -176,6 +177,8 @@ Expected<void> EnsureRegisterFile(const std::filesystem::path& path) {
 }
 
 Expected<void> ClearRegisterFile(const std::filesystem::path& path) {
+  const Expected<SharedListLock> lock = SharedListLock::Take(path);
+  if (!lock) return lock.failure();
   return ReplaceFileDurably(path, "");
 }
 
@@ -202,6 +205,10 @@ Expected<RegisterExport> ExportRegisterEntry(
     const std::optional<RegisterEntry>& previous, int hour, int minute) {
   RegisterExport result;
   const std::string line = RegisterLine(entry);
+  // Several stations may export into one register at once: each rewrite
+  // reads the register again under its lock, so no line is lost.
+  const Expected<SharedListLock> lock = SharedListLock::Take(path);
+  if (!lock) return lock.failure();
   std::optional<Expected<void>> written;
   if (previous &&
       CapRegisterEntry(*previous).name == CapRegisterEntry(entry).name) {

@@ -1,5 +1,6 @@
 #include "engine/records/roster_edit.h"
 
+#include <map>
 #include <set>
 
 #include "engine/records/class_list.h"
@@ -62,16 +63,37 @@ std::string DuplicateMonogramMessage(std::string_view line) {
          std::string(line) + "\r\n";
 }
 
-std::vector<std::string> RosterWarnings(const std::vector<std::string>& lines) {
+std::string SharedFolderNameMessage(std::string_view line,
+                                    std::string_view shared,
+                                    std::string_view folder) {
+  return "A tanul\xF3 mapp\xE1ja egy oszt\xE1lyt\xE1rs\xE1\xE9val egyezne (" +
+         std::string(shared) + "):\r\n" + std::string(line) +
+         "\r\nMapp\xE1ja ez\xE9rt: " + std::string(folder) + "\r\n";
+}
+
+std::vector<std::string> RosterWarnings(const std::vector<std::string>& lines,
+                                        bool long_names) {
   std::vector<std::string> warnings;
   std::set<std::string> class_monograms;
+  std::vector<std::string> class_names;
   for (const std::string& raw : lines) {
     const RosterLine line = CheckRosterLine(raw);
-    if (line.kind == RosterLineKind::kClass) class_monograms.clear();
+    if (line.kind == RosterLineKind::kClass) {
+      class_monograms.clear();
+      class_names.clear();
+    }
     if (auto message = RosterLineMessage(line)) warnings.push_back(*message);
     if (line.kind != RosterLineKind::kStudent) continue;
-    if (!class_monograms.insert(StudentOfLine(line.text).monogram).second) {
+    const ClassStudent student = StudentOfLine(line.text);
+    if (!class_monograms.insert(student.monogram).second) {
       warnings.push_back(DuplicateMonogramMessage(line.text));
+    }
+    class_names.push_back(student.name);
+    const std::string folder =
+        UniqueStudentFolderNames(class_names, long_names).back();
+    const std::string base = StudentFolderName(student.name, long_names);
+    if (folder != base) {
+      warnings.push_back(SharedFolderNameMessage(line.text, base, folder));
     }
   }
   return warnings;
@@ -98,6 +120,7 @@ RosterFolderPlan PlanRosterFolders(const std::vector<std::string>& lines,
   RosterFolderPlan plan;
   std::set<std::string> planned_classes;
   std::optional<std::string> class_above;
+  std::map<std::string, std::vector<std::string>> class_students;
   for (const std::string& raw : lines) {
     const RosterLine line = CheckRosterLine(raw);
     if (line.kind == RosterLineKind::kClass) {
@@ -116,10 +139,14 @@ RosterFolderPlan PlanRosterFolders(const std::vector<std::string>& lines,
     }
     if (line.kind != RosterLineKind::kStudent || !class_above) continue;
     const std::string name = StudentOfLine(line.text).name;
+    std::vector<std::string>& classmates = class_students[*class_above];
+    classmates.push_back(name);
     plan.students.push_back(
-        {RosterFolder{false, name,
-                      StudentFolderFor(data_root, ClassFolderName(*class_above),
-                                       StudentFolderName(name, long_names))},
+        {RosterFolder{
+             false, name,
+             StudentFolderFor(
+                 data_root, ClassFolderName(*class_above),
+                 UniqueStudentFolderNames(classmates, long_names).back())},
          ""});
   }
   return plan;

@@ -34,9 +34,17 @@ std::optional<std::string> RosterLineMessage(const RosterLine& line);
 // has: two such students cannot be told apart by their file names.
 std::string DuplicateMonogramMessage(std::string_view line);
 
-// Every warning of the check, in line order: the faulty lines, and the
-// student lines repeating a monogram of their class.
-std::vector<std::string> RosterWarnings(const std::vector<std::string>& lines);
+// A student line whose folder name a classmate listed earlier already has:
+// the student's folder gets a number instead (records/class_list.h).
+std::string SharedFolderNameMessage(std::string_view line,
+                                    std::string_view shared,
+                                    std::string_view folder);
+
+// Every warning of the check, in line order: the faulty lines, the student
+// lines repeating a monogram of their class, and the students whose folder
+// name had to be made unique.
+std::vector<std::string> RosterWarnings(const std::vector<std::string>& lines,
+                                        bool long_names);
 
 // The edited text split as the list is saved: one line per line of the
 // text, a final line end not making an empty last line.

@@ -14,10 +14,14 @@
 #include <sstream>
 
 #include "engine/shell/child_process.h"
+#include "engine/shell/program_file_trust.h"
 #include "engine/text/cp1250.h"
 
 #ifndef BILLORA_OFFICE_WORKER_BUILD_PATH
 #define BILLORA_OFFICE_WORKER_BUILD_PATH ""
+#endif
+#ifndef BILLORA_OFFICE_WORKER_INSTALL_PATH
+#define BILLORA_OFFICE_WORKER_INSTALL_PATH ""
 #endif
 
 namespace billora {
@@ -60,10 +64,15 @@ std::string SofficeName(const OfficeSettings& settings) {
                                           : settings.soffice_program;
 }
 
+// The installed copy comes before the one next to the executable: a
+// program started from some other folder (a copy a student made) must not
+// bring its own worker along.
 std::string FindWorkerScript(const OfficeSettings& settings) {
   if (!settings.worker_script.empty()) return settings.worker_script;
   if (const char* env = std::getenv("BILLORA_OFFICE_WORKER"); env && *env)
     return env;
+  if (IsFile(BILLORA_OFFICE_WORKER_INSTALL_PATH))
+    return BILLORA_OFFICE_WORKER_INSTALL_PATH;
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
@@ -231,7 +240,9 @@ bool OfficeWorker::Installed(const OfficeSettings& settings) {
   if (FindProgram("pdftotext").empty()) return false;
   if (!IsFile(FindWorkerScript(settings))) return false;
   ChildProcess probe;
-  if (!probe.Start({python, "-c", "import uno"}, {})) return false;
+  // Isolated: "-c" would otherwise look for "uno" in the current folder
+  // first, which may be a class folder that students write.
+  if (!probe.Start({python, "-I", "-c", "import uno"}, {})) return false;
   if (!probe.WaitExit(20000)) return false;
   return WIFEXITED(probe.exit_status()) &&
          WEXITSTATUS(probe.exit_status()) == 0;
@@ -243,6 +254,9 @@ void OfficeWorker::Warm() {
   std::string python = FindProgram(settings_.python_program);
   std::string script = FindWorkerScript(settings_);
   if (soffice.empty() || python.empty() || !IsFile(script)) return;
+  // The worker runs with this user's rights: one that another account could
+  // have replaced is never started.
+  if (!ProgramFileExposure(script, ::geteuid()).empty()) return;
   std::string profile = settings_.profile_folder;
   if (profile.empty()) {
     if (own_profile_.empty()) {
@@ -276,9 +290,13 @@ Expected<void> OfficeWorker::EnsureReady() {
     if (FindProgram(settings_.python_program).empty())
       return Error{ErrorKind::kNotFound,
                    "Python (" + settings_.python_program + ") not found"};
-    if (!IsFile(FindWorkerScript(settings_)))
-      return Error{ErrorKind::kNotFound,
-                   "worker script not found: " + FindWorkerScript(settings_)};
+    const std::string script = FindWorkerScript(settings_);
+    if (!IsFile(script))
+      return Error{ErrorKind::kNotFound, "worker script not found: " + script};
+    if (std::string why = ProgramFileExposure(script, ::geteuid());
+        !why.empty()) {
+      return Error{ErrorKind::kUntrusted, why};
+    }
     Warm();
     if (!child_)
       return Error{ErrorKind::kNotStarted,

@@ -18,13 +18,14 @@ namespace billora {
 struct OfficeSettings {
   std::string soffice_program;  // empty: "soffice" on PATH
   std::string python_program = "/usr/bin/python3";
-  std::string worker_script;   // empty: $BILLORA_OFFICE_WORKER, else
-                               // "billora-office-worker.py" next to the running
-                               // executable (/proc/self/exe), else in the build
-                               // tree's bin folder as CMake configured it
-  std::string profile_folder;  // the instance's own LibreOffice profile
-                               // (created when missing); empty: a fresh
-                               // temporary folder removed by the destructor
+  std::string worker_script;     // empty: $BILLORA_OFFICE_WORKER, else the
+                                 // installed "billora-office-worker.py" (as
+                                 // CMake configured it), else the one next to
+                                 // the running executable (/proc/self/exe),
+                                 // else the build tree's bin folder's
+  std::string profile_folder;    // the instance's own LibreOffice profile
+                                 // (created when missing); empty: a fresh
+                                 // temporary folder removed by the destructor
   int start_timeout_ms = 60000;  // LibreOffice start
   int job_timeout_ms = 30000;    // one job
 };
@@ -70,7 +71,9 @@ class OfficeWorker {
   // Opens `source` read-only (the file is never written), writes every export,
   // returns the facts. A failed, hung (timeout) or crashed job ends the worker
   // process group; the next call starts anew. An error (one line, UTF-8) is
-  // kNotFound (LibreOffice, Python or the worker script missing), kNotStarted,
+  // kNotFound (LibreOffice, Python or the worker script missing), kUntrusted
+  // (the worker script could have been changed by another account; the
+  // message, Hungarian CP1250, says which file or folder), kNotStarted,
   // kTimedOut, kCrashed, kCannotRead (the document cannot be opened),
   // kPasswordProtected or kCannotWrite (an export).
   Expected<DocumentFacts> Convert(const std::string& source,

@@ -3,12 +3,16 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "engine/shell/storage_paths.h"
@@ -70,13 +74,53 @@ std::string Exposure(const std::filesystem::path& path, uid_t user,
   return {};
 }
 
+// NSFS_MAGIC of linux/magic.h.
+constexpr long kNamespaceFileSystem = 0x6e736673;
+
 }  // namespace
+
+UserNamespaceView ReadUserNamespaceView() {
+  UserNamespaceView view;
+  std::ifstream map("/proc/self/uid_map");
+  if (map) {
+    std::ostringstream text;
+    text << map.rdbuf();
+    view.uid_map = text.str();
+  } else {
+    view.uid_map_missing = errno == ENOENT;
+  }
+  const char* const namespace_file = "/proc/self/ns/user";
+  struct stat info {};
+  struct statfs file_system {};
+  if (::stat(namespace_file, &info) != 0) {
+    view.namespace_missing = errno == ENOENT;
+  } else if (::statfs(namespace_file, &file_system) == 0 &&
+             file_system.f_type == kNamespaceFileSystem) {
+    view.namespace_inode = info.st_ino;
+  }
+  return view;
+}
+
+bool IsInitialUserNamespace(const UserNamespaceView& view) {
+  if (view.uid_map_missing && view.namespace_missing) return true;
+  std::istringstream lines(view.uid_map);
+  std::string first, second, count, more;
+  if (!(lines >> first >> second >> count) || lines >> more) return false;
+  return first == "0" && second == "0" && count == "4294967295" &&
+         view.namespace_inode == kInitialUserNamespaceInode;
+}
 
 std::string DefaultStationConfigFolder() {
   return WithTrailingSeparator(BILLORA_STATION_CONFIG_DIR);
 }
 
-std::string StationConfigExposure(std::string_view path, uid_t user) {
+std::string StationConfigExposure(
+    std::string_view path, uid_t user,
+    const std::optional<UserNamespaceView>& user_namespace) {
+  if (user_namespace && !IsInitialUserNamespace(*user_namespace)) {
+    return "the program runs in a user namespace of its own, where its "
+           "folders may be anyone's mounts";
+  }
   if (user == 0) return {};
   const std::filesystem::path file = NativePath(path);
   const std::optional<std::vector<gid_t>> groups = GroupsOf(user);

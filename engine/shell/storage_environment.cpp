@@ -37,6 +37,7 @@ StorageEnvironment ReadStorageEnvironment(std::string_view executable_folder) {
   environment.login_name = PathText(login);
   environment.station_config_folder = DefaultStationConfigFolder();
   environment.station_config_user = ::getuid();
+  environment.user_namespace = ReadUserNamespaceView();
   return environment;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/shell/station_config.h"
+
 namespace billora {
 
 struct StorageEnvironment {
@@ -20,6 +22,8 @@ struct StorageEnvironment {
   std::string station_config_folder;
   // The user the file must be out of the reach of; nothing: not checked.
   std::optional<uid_t> station_config_user;
+  // Where that user stands; nothing: not looked at.
+  std::optional<UserNamespaceView> user_namespace;
 };
 
 // Reads the process environment and the user database. `executable_folder`

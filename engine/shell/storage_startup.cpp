@@ -88,7 +88,8 @@ StartupStorage SelectStartupFolders(const StorageEnvironment& environment,
       kSetupFileName;
   if (environment.station_config_user) {
     const std::string exposure =
-        StationConfigExposure(setup_path, *environment.station_config_user);
+        StationConfigExposure(setup_path, *environment.station_config_user,
+                              environment.user_namespace);
     if (!exposure.empty()) {
       // A classroom start or a teacher password that a student could have
       // written is worth nothing: the station starts with the defaults.

@@ -315,6 +315,14 @@ std::string OfficeFailureMessage(const Error& error) {
     case ErrorKind::kCannotWrite:
       reason = "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3.";
       break;
+    case ErrorKind::kUntrusted:
+      reason =
+          "A LibreOffice-t vez\xE9rl\xF5 programot m\xE1s felhaszn\xE1l\xF3 "
+          "is m\xF3"
+          "dos\xEDthatta, ez\xE9rt nem ind\xEDtjuk el:\r\n" +
+          error.message +
+          "\r\nA rendszergazda telep\xEDtse \xFAjra a programot.";
+      break;
     default:
       return "Word RTF ";
   }

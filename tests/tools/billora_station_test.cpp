@@ -56,6 +56,10 @@ TEST_F(BilloraStation, SetsTheClassroomStartAndTheTeacherPassword) {
   EXPECT_TRUE(setup.classroom_start);
   // Typed in UTF-8, kept as the program's CP1250 text.
   EXPECT_TRUE(PasswordMatchesHash(setup.teacher_password_hash, "tan\xE1r 12"));
+  // At the member sign-in's cost: 3 passes over 256 MiB.
+  EXPECT_NE(setup.teacher_password_hash.find("$m=262144,t=3,"),
+            std::string::npos)
+      << setup.teacher_password_hash;
   EXPECT_EQ(ParseSetupLines(
                 ReadConfigLines((folder_ / kSetupFileName).string()).lines)
                 .short_task_repeats,

@@ -10,6 +10,7 @@
 
 #include "engine/shell/office_worker.h"
 #include "engine/shell/word_processor_conversion.h"
+#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {
@@ -71,11 +72,20 @@ std::string FailureReason(const Error& error, int timeout_seconds) {
     case ErrorKind::kCannotWrite:
       reason = "the converted copy cannot be written";
       break;
+    case ErrorKind::kUntrusted:
+      reason =
+          "the LibreOffice worker script is not run: another account could "
+          "have changed it";
+      break;
     default:
       reason = "cannot be converted";
       break;
   }
-  if (!error.message.empty()) reason += " (" + Printable(error.message) + ")";
+  // The untrusted file's reason is written for the window, in CP1250.
+  const std::string detail = error.kind == ErrorKind::kUntrusted
+                                 ? Cp1250ToUtf8(error.message)
+                                 : error.message;
+  if (!detail.empty()) reason += " (" + Printable(detail) + ")";
   return reason;
 }
 

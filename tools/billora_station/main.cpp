@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     if (!password.empty() && password.back() == '\r') password.pop_back();
     const std::string typed =
         IsValidUtf8(password) ? Utf8ToCp1250(password) : password;
-    setup.teacher_password_hash = SaltedPasswordHash(typed);
+    setup.teacher_password_hash = TeacherPasswordHash(typed);
     if (setup.teacher_password_hash.empty()) {
       std::fprintf(stderr,
                    "billora-station: the password could not be hashed\n");

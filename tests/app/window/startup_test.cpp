@@ -371,6 +371,52 @@ class StartupTest : public QObject {
                 ->isEnabled());
   }
 
+  // Another station added its student while this dialog stood open with
+  // the list it had read: both lines are kept.
+  void ClassroomIdentificationKeepsALineAddedMeanwhile() {
+    Machine machine;
+    MakeClassroomStation(machine);
+    const std::string list = machine.Program() + "Nevsor.txt";
+    WriteFile(list, "-9.A-\r\nKis Anna, KA\r\n");
+    machine.options.run_users = [&list](TUsersForm& users) {
+      WriteFile(list, "-9.A-\r\nNagy B\xE9la, NB\r\nKis Anna, KA\r\n");
+      users.OsztCBox()->setCurrentText(QStringLiteral("9.A"));
+      users.UsersCBox()->setCurrentText(QString::fromUtf8("Új Elek"));
+      users.MNCBox()->setCurrentText(QStringLiteral("UE"));
+      users.OkClick();
+      return users.result();
+    };
+    QVERIFY(machine.Start());
+    QCOMPARE(ReadText(list), "-9.A-\r\n" + Cp("Új Elek") +
+                                 ", UE\r\nNagy B\xE9la, NB\r\nKis Anna, "
+                                 "KA\r\n");
+  }
+
+  // Two classmates whose names give one folder name each write into a
+  // folder of their own.
+  void ClassmatesSharingAFolderNameGetFoldersOfTheirOwn() {
+    for (const char* name : {"Kiss Anna", "Kiss Annam\xE1ria"}) {
+      Machine machine;
+      MakeClassroomStation(machine);
+      WriteFile(machine.Program() + "Nevsor.txt",
+                "-9.A-\r\nKiss Anna, KA\r\nKiss Annam\xE1ria, KAM\r\n");
+      machine.options.run_users = [name](TUsersForm& users) {
+        users.UsersCBox()->setCurrentText(ToQString(name));
+        users.OkClick();
+        return users.result();
+      };
+      QVERIFY(machine.Start());
+      const std::string folder =
+          machine.form->state().startup.layout.student_folder;
+      const std::string expected =
+          name[9] == '\0' ? "/9.A/KissAnna/" : "/9.A/KissAnn2/";
+      QVERIFY2(folder.size() > expected.size() &&
+                   folder.compare(folder.size() - expected.size(),
+                                  expected.size(), expected) == 0,
+               folder.c_str());
+    }
+  }
+
   void TeacherPassword_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("word_present");

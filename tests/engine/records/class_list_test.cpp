@@ -1,6 +1,15 @@
 #include "engine/records/class_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/shell/config_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace billora {
 namespace {
@@ -83,6 +92,141 @@ TEST(ClassList, CapacitiesHold) {
   const std::vector<std::string> lines = ClassListLines(file);
   EXPECT_EQ(lines.size(), kMaxClassListLines);
   EXPECT_EQ(ClassNames(lines).size(), kMaxClasses);
+}
+
+// Two stations adding students at the same moment, each starting from the
+// list as it was: every student ends up on it, the new class only once.
+TEST(ClassList, StudentsAddedAtOnceByTwoProcessesAreAllKept) {
+  test::ScratchFolder scratch;
+  scratch.Write("Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
+  const std::string list = scratch.Text() + "Nevsor.txt";
+  constexpr int kEach = 15;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> children;
+  for (const char* prefix : {"Alma", "Barack"}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(go[1]);
+      char start = 0;
+      if (::read(go[0], &start, 1) != 1) ::_exit(2);
+      for (int i = 0; i < kEach; ++i) {
+        const std::string klass = i % 2 == 0 ? "9.A" : "9.B";
+        if (!AddStudentToClassList(
+                list, klass, prefix + std::string(" ") + std::to_string(i),
+                "AB")) {
+          ::_exit(1);
+        }
+      }
+      ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    children.push_back(child);
+  }
+  ::close(go[0]);
+  ASSERT_EQ(::write(go[1], "gg", 2), 2);
+  ::close(go[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::vector<std::string> lines =
+      ClassListLines(ReadConfigLines(list).lines);
+  EXPECT_EQ(lines.size(), 2u + 1u + 2u * kEach) << test::ReadWholeFile(list);
+  EXPECT_EQ(ClassNames(lines), (std::vector<std::string>{"9.A", "9.B"}));
+  EXPECT_EQ(StudentsOfClass(lines, "9.A").size(), 1u + kEach + 1u);
+  EXPECT_FALSE(scratch.Exists("Nevsor.txt.lock"));
+}
+
+TEST(ClassList, AStudentAlreadyListedIsNotAddedAgain) {
+  test::ScratchFolder scratch;
+  scratch.Write("Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
+  const std::string list = scratch.Text() + "Nevsor.txt";
+  ASSERT_TRUE(AddStudentToClassList(list, "9.A", "Kis Anna", "KA").ok());
+  ASSERT_TRUE(AddStudentToClassList(list, "9.B", "Kis Anna", "KA").ok());
+  EXPECT_EQ(test::ReadWholeFile(list),
+            "-9.A-\r\nKis Anna, KA\r\n-9.B-\r\nKis Anna, KA\r\n\r\n");
+}
+
+TEST(ClassList, ClassmatesSharingAFolderNameGetFoldersOfTheirOwn) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> students;
+    bool long_names;
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {"the later one gets a digit",
+       {"Kiss Anna", "Kiss Annam\xE1ria"},
+       false,
+       {"KissAnna", "KissAnn2"}},
+      {"accented letters are one character each",
+       {"\xDAj Tanul\xF3 Egy", "\xDAj Tanul\xF3 Kett\xF5"},
+       false,
+       {"\xDAjTanul\xF3", "\xDAjTanul2"}},
+      {"a third and a name already like a numbered one",
+       {"Kiss Anna", "KissAnn2", "Kiss Annabella"},
+       false,
+       {"KissAnna", "KissAnn2", "KissAnn3"}},
+      {"letters' case does not make two folders on a share",
+       {"KISS Anna", "Kiss Anna"},
+       false,
+       {"KISSAnna", "KissAnn2"}},
+      {"the same student twice keeps one folder",
+       {"Kiss Anna", "Kiss Anna"},
+       false,
+       {"KissAnna", "KissAnna"}},
+      {"short names stay short", {"Li", "li"}, false, {"Li", "li2"}},
+      {"long names keep their 16 characters",
+       {"Kov\xE1"
+        "cs Annamarie Ilona",
+        "Kov\xE1"
+        "cs Annamarie Ibolya"},
+       true,
+       {"Kov\xE1"
+        "cs_Annamarie",
+        "Kov\xE1"
+        "cs_Annamari2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UniqueStudentFolderNames(c.students, c.long_names), c.folders)
+        << c.name;
+  }
+  const std::vector<std::string> lines = {"-9.A-", "Kiss Anna, KA",
+                                          "Kiss Annam\xE1ria, KAM"};
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.A", "Kiss Annam\xE1ria", false),
+            "KissAnn2");
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.A", "Kiss Annabella", false),
+            "KissAnn3");
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.B", "Kiss Annabella", false),
+            "KissAnna");
+}
+
+// A student whose folder name a classmate has goes to the end of the class,
+// so the classmate keeps the folder that holds their works.
+TEST(ClassList, AStudentSharingAFolderNameIsAddedAtTheEndOfTheClass) {
+  test::ScratchFolder scratch;
+  scratch.Write("Nevsor.txt",
+                "-9.A-\r\nKiss Anna, KA\r\nNagy Ede, NE\r\n\r\n-9.B-\r\n");
+  const std::string list = scratch.Text() + "Nevsor.txt";
+  ASSERT_TRUE(
+      AddStudentToClassList(list, "9.A", "Kiss Annam\xE1ria", "KAM").ok());
+  ASSERT_TRUE(AddStudentToClassList(list, "9.A",
+                                    "Kov\xE1"
+                                    "cs Ed",
+                                    "KE")
+                  .ok());
+  EXPECT_EQ(test::ReadWholeFile(list),
+            "-9.A-\r\nKov\xE1"
+            "cs Ed, KE\r\nKiss Anna, KA\r\nNagy Ede, NE\r\n"
+            "Kiss Annam\xE1ria, KAM\r\n\r\n-9.B-\r\n");
+  const std::vector<std::string> lines =
+      ClassListLines(ReadConfigLines(list).lines);
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.A", "Kiss Anna", false),
+            "KissAnna");
+  EXPECT_EQ(StudentFolderNameInClass(lines, "9.A", "Kiss Annam\xE1ria", false),
+            "KissAnn2");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(RosterEdit, WarningsInLineOrderWithRepeatedMonogramsPerClass) {
       "Kiss Andr\xE1s, KA ",  // the monogram as read: "KA"
   };
   EXPECT_EQ(
-      RosterWarnings(lines),
+      RosterWarnings(lines, false),
       (std::vector<std::string>{"Hib\xE1s, r\xF6vid sor:\r\nAb, C\r\n",
                                 "Ism\xE9tl\xF5"
                                 "d\xF5 monogram az oszt\xE1lyban:\r\nKov\xE1"
@@ -71,6 +71,27 @@ TEST(RosterEdit, WarningsInLineOrderWithRepeatedMonogramsPerClass) {
                                 "Ism\xE9tl\xF5"
                                 "d\xF5 monogram az oszt\xE1lyban:\r\nKiss "
                                 "Andr\xE1s, KA\r\n"}));
+}
+
+// Two students whose names give one folder name: the editor says which
+// folder the later one gets, and that is the folder it offers to make.
+TEST(RosterEdit, StudentsSharingAFolderNameAreWarnedAndSeparated) {
+  const std::vector<std::string> lines = {
+      "-9.A-", "Kiss Anna, KA", "Kiss Annam\xE1ria, KAM",
+      "-9.B-", "Kiss Anna, KA",  // another class: a folder of its own
+  };
+  EXPECT_EQ(RosterWarnings(lines, false),
+            (std::vector<std::string>{
+                "A tanul\xF3 mapp\xE1ja egy oszt\xE1lyt\xE1rs\xE1\xE9val "
+                "egyezne (KissAnna):\r\nKiss Annam\xE1ria, KAM\r\n"
+                "Mapp\xE1ja ez\xE9rt: KissAnn2\r\n"}));
+  // With long names the two names no longer meet.
+  EXPECT_TRUE(RosterWarnings(lines, true).empty());
+  const RosterFolderPlan plan = PlanRosterFolders(lines, "/d/", false);
+  ASSERT_EQ(plan.students.size(), 3u);
+  EXPECT_EQ(plan.students[0].student->folder, "/d/DOLGOZAT/9.A/KissAnna/");
+  EXPECT_EQ(plan.students[1].student->folder, "/d/DOLGOZAT/9.A/KissAnn2/");
+  EXPECT_EQ(plan.students[2].student->folder, "/d/DOLGOZAT/9.B/KissAnna/");
 }
 
 TEST(RosterEdit, TextLines) {

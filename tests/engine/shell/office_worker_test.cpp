@@ -512,6 +512,34 @@ TEST(OfficeWorkerTest, AWorkerThatMisbehavesInAJobIsEnded) {
   }
 }
 
+// A worker script that another account could have replaced would run with
+// this user's rights: it is refused before it starts, with the place named.
+TEST(OfficeWorkerTest, AWorkerScriptOthersCouldChangeIsNeverRun) {
+  ScratchFolder folder;
+  folder.Write("class/worker.sh", "touch " + folder.Text() +
+                                      "ran\nprintf 'READY\\t372e34\\n'\n"
+                                      "read request\n");
+  ASSERT_EQ(::chmod((folder.path() / "class").c_str(), 0777), 0);
+  OfficeSettings settings;
+  settings.python_program = "/bin/sh";
+  settings.worker_script = folder.Text() + "class/worker.sh";
+  OfficeWorker worker(settings);
+  worker.Warm();
+  Expected<DocumentFacts> result =
+      worker.Convert(OfficeFixture("plain.docx"), {});
+  EXPECT_EQ(result.error_kind(), ErrorKind::kUntrusted) << result.error();
+  EXPECT_NE(result.error().find(folder.Text() + "class"), std::string::npos);
+  EXPECT_FALSE(folder.Exists("ran"));
+  EXPECT_TRUE(worker.OwnProcessIds().empty());
+
+  // The same script where only its owner can write it is run.
+  ASSERT_EQ(::chmod((folder.path() / "class").c_str(), 0755), 0);
+  worker.Warm();
+  for (int i = 0; i < 400 && !folder.Exists("ran"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(folder.Exists("ran"));
+}
+
 TEST(OfficeWorkerTest, TheDestructorEndsTheWholeGroup) {
   int group = 0;
   {

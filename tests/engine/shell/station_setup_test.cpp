@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/online/member_sealing.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/password_hash.h"
 
@@ -57,6 +58,21 @@ TEST(StationSetup, PasswordIsKeptOnlyAsASaltedHash) {
   EXPECT_FALSE(PasswordMatchesHash(hash, ""));
   EXPECT_FALSE(PasswordMatchesHash("", ""));
   EXPECT_FALSE(PasswordMatchesHash("not a hash", "x"));
+}
+
+// The file is readable by every account: a guess at the teacher password
+// must cost what a guess at a member ID costs, and hashes written by the
+// earlier, cheaper setup still open the teacher tools.
+TEST(StationSetup, TeacherPasswordCostsWhatAMemberGuessCosts) {
+  const std::string hash = TeacherPasswordHash("tan\xE1r-2026");
+  const MemberLimits member = SealingMemberLimits();
+  const std::string cost = "$m=" + std::to_string(member.memlimit / 1024) +
+                           ",t=" + std::to_string(member.opslimit) + ",";
+  EXPECT_NE(hash.find(cost), std::string::npos) << hash;
+  EXPECT_TRUE(PasswordMatchesHash(hash, "tan\xE1r-2026"));
+  const std::string earlier = SaltedPasswordHash("tan\xE1r-2026");
+  EXPECT_EQ(earlier.find(cost), std::string::npos) << earlier;
+  EXPECT_TRUE(PasswordMatchesHash(earlier, "tan\xE1r-2026"));
 }
 
 }  // namespace

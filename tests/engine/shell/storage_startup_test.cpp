@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/shell/config_files.h"
+#include "engine/shell/password_hash.h"
+#include "engine/shell/station_config.h"
+#include "engine/shell/station_setup.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
+#include "engine/text/lines.h"
+#include "tests/support/run_process.h"
 #include "tests/support/scratch_folder.h"
 
 namespace billora {
@@ -272,6 +280,124 @@ TEST(SelectStartupFolders, ASetupFileInTheUsersReachIsNotUsed) {
   EXPECT_EQ(startup.setup, SetupSettings{});
   EXPECT_NE(startup.setup_file.error().find("cannot be told"),
             std::string::npos);
+}
+
+TEST(IsInitialUserNamespace, OnlyTheFullMapAndTheInitialNamespaceFile) {
+  struct Case {
+    const char* name;
+    UserNamespaceView view;
+    bool initial;
+  };
+  const unsigned long long init = kInitialUserNamespaceInode;
+  const Case cases[] = {
+      {"the initial namespace",
+       {"         0          0 4294967295\n", false, init, false},
+       true},
+      {"unshare -Ur",
+       {"         0       1000          1\n", false, 4026532174, false},
+       false},
+      {"root mapped to itself only", {"0 0 1\n", false, init, false}, false},
+      {"the full map with a second line",
+       {"0 0 4294967295\n1 1 1\n", false, init, false},
+       false},
+      {"a forged map in a namespace",
+       {"0 0 4294967295\n", false, 4026532174, false},
+       false},
+      {"a map but no namespace file",
+       {"0 0 4294967295\n", false, 0, false},
+       false},
+      {"unreadable map", {"", false, init, false}, false},
+      {"a kernel without user namespaces", {"", true, 0, true}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsInitialUserNamespace(c.view), c.initial) << c.name;
+  }
+  // The test's own process runs in a namespace one of the two kinds.
+  const UserNamespaceView own = ReadUserNamespaceView();
+  EXPECT_FALSE(own.uid_map.empty());
+  EXPECT_NE(own.namespace_inode, 0u);
+}
+
+// In a user namespace of its own even uid 0 is nobody the station trusts.
+TEST(SelectStartupFolders, RootOfAnotherUserNamespaceIsNotTheAdministrator) {
+  test::ScratchFolder scratch;
+  StorageEnvironment environment = ScratchEnvironment(scratch);
+  scratch.Write("etc/BQSETUP.DAT",
+                JoinCrLf(WithStationSetup(
+                    {}, StationSetup{true, SaltedPasswordHash("diak")})) +
+                    "\r\n");
+  environment.station_config_user = 0;
+  environment.user_namespace =
+      UserNamespaceView{"0 1000 1\n", false, 4026532174, false};
+  RecordedDialogs recorded;
+  StartupStorage startup =
+      SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.station, StationSetup{});
+  EXPECT_NE(startup.setup_file.error().find("user namespace"),
+            std::string::npos);
+
+  environment.user_namespace = UserNamespaceView{
+      "0 0 4294967295\n", false, kInitialUserNamespaceInode, false};
+  startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_TRUE(startup.station.classroom_start) << startup.setup_file.error();
+}
+
+// Run by the next test inside "unshare -Urm", after a folder of the
+// student's own was mounted over the station's folder (and, in one run, a
+// forged uid map over the process's own): the student's setup is there and
+// owned by "uid 0", yet not used.
+TEST(SelectStartupFolders, DISABLED_InsideAUserNamespace) {
+  const char* folder = std::getenv("BILLORA_NAMESPACE_STATION_FOLDER");
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(::getuid(), 0u);
+  const std::string setup_path = std::string(folder) + "BQSETUP.DAT";
+  struct stat info {};
+  ASSERT_EQ(::stat(setup_path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  ASSERT_TRUE(ReadSetupFile(setup_path).station.classroom_start);
+
+  test::ScratchFolder scratch;
+  StorageEnvironment environment = ReadStorageEnvironment(scratch.Text());
+  environment.station_config_folder = folder;
+  RecordedDialogs recorded;
+  const StartupStorage startup =
+      SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.station, StationSetup{});
+  EXPECT_NE(startup.setup_file.error().find("user namespace"),
+            std::string::npos);
+}
+
+TEST(SelectStartupFolders, AStudentsOwnMountInAUserNamespaceIsNotTrusted) {
+  test::ScratchFolder scratch;
+  if (test::RunProcess("/usr/bin/unshare", {"-Urm", "true"}, scratch.path())
+          .exit_code != 0) {
+    GTEST_SKIP() << "user namespaces cannot be made here (unshare -Urm)";
+  }
+  // The station's folder, and the student's own with their own password.
+  fs::create_directories(scratch.path() / "etc");
+  scratch.Write("mine/BQSETUP.DAT",
+                JoinCrLf(WithStationSetup(
+                    {}, StationSetup{true, SaltedPasswordHash("diak")})) +
+                    "\r\n");
+  scratch.Write("forged_uid_map", "         0          0 4294967295\n");
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string run =
+      "BILLORA_NAMESPACE_STATION_FOLDER=" + scratch.Text() + "etc/ exec " +
+      self +
+      " --gtest_also_run_disabled_tests"
+      " --gtest_filter=SelectStartupFolders.DISABLED_InsideAUserNamespace";
+  const std::string mount =
+      "mount --bind " + scratch.Text() + "mine " + scratch.Text() + "etc && ";
+  const std::string forge =
+      "mount --bind " + scratch.Text() + "forged_uid_map /proc/$$/uid_map && ";
+  for (const std::string& script : {mount + run, mount + forge + run}) {
+    SCOPED_TRACE(script);
+    const test::ProcessResult result = test::RunProcess(
+        "/usr/bin/unshare", {"-Urm", "sh", "-c", script}, scratch.path());
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos)
+        << result.out;
+  }
 }
 
 TEST(SelectStartupFolders, ReadOnlyProgramFolderMovesEverythingToTemp) {

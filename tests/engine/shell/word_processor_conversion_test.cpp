@@ -333,6 +333,12 @@ TEST(OfficeFailureMessageTest, NamesTheReasonInHungarian) {
        "dett."},
       {ErrorKind::kCannotWrite,
        "Az \xE1talak\xEDtott f\xE1jl nem \xEDrhat\xF3."},
+      // The file or folder at fault is what the administrator must mend.
+      {ErrorKind::kUntrusted,
+       "A LibreOffice-t vez\xE9rl\xF5 programot m\xE1s felhaszn\xE1l\xF3 "
+       "is m\xF3"
+       "dos\xEDthatta, ez\xE9rt nem ind\xEDtjuk el:\r\ndetail\r\n"
+       "A rendszergazda telep\xEDtse \xFAjra a programot."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OfficeFailureMessage({c.kind, "detail"}),
