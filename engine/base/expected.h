@@ -24,7 +24,8 @@ enum class ErrorKind {
   kTimedOut,
   kCrashed,  // a helper program ended or answered nonsense mid-job
   kPasswordProtected,
-  kCancelled,  // the user said No to a question the job cannot go on without
+  kCancelled,    // the user said No to a question the job cannot go on without
+  kOutOfMemory,  // the memory a deliberately costly step needs is not there
 };
 
 struct Error {
