@@ -416,6 +416,8 @@ void ContentSeeds(const Content& content, const ContentBundle& bundle) {
   Write("package", "settings.bin", body(SettingsPackagePath()));
   Write("package", "directory.bin", body(content.directory_package_path));
   Write("package", "contestants.bin", body(ContestantListPath()));
+  // The sample's three contestants make one bucket, which holds the lines.
+  Write("package", "contestant_bucket.bin", body(ContestantBucketPath(0, 0)));
   Write("package", "practice_text.bin", body(CopyTextPath(9, hungarian)));
   Write("package", "competition_text.bin",
         body(CopyTextPath(CompetitionTextNumber(TextLanguage::kGerman), 'f')));

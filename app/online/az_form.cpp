@@ -10,6 +10,7 @@
 
 #include "app/online/dialog_placement.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/slow_work.h"
 #include "engine/online/contestant_sign_in_texts.h"
 
 namespace billora {
@@ -87,6 +88,7 @@ void TAzForm::OKBtnClick() {
   hooks.set_caption = [this](std::string_view caption) {
     setWindowTitle(ToQString(caption));
   };
+  hooks.run_slow = RunWithEventsAlive;
 
   checking_ = true;
   const ContestantSignInResult result =

@@ -46,6 +46,8 @@ class TAzForm : public QDialog {
   void OKBtnClick();
 
   bool SignedIn() const { return signed_in_; }
+  // True while OK's sign-in runs.
+  bool Checking() const { return checking_; }
   // How the last OK ended (kEmptyField before any).
   ContestantSignInOutcome LastOutcome() const { return last_outcome_; }
 

@@ -15,8 +15,10 @@
 #include <string>
 
 #include "app/online/dialog_placement.h"
+#include "app/shell/busy_cursor.h"
 #include "app/shell/document_hooks.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/slow_work.h"
 
 namespace billora {
 namespace {
@@ -31,16 +33,15 @@ QLineEdit* DataField(const char* name, QWidget* parent) {
   return field;
 }
 
-// The member's line, or nothing for a wrong ID. A member list that cannot be
-// read finds nobody: the user can still enter anonymously.
-std::optional<std::string> LookUp(const DirectoryLists& directory,
-                                  const std::string& typed_id) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const Expected<std::optional<std::string>> found =
-      FindMemberLine(directory, typed_id);
-  QApplication::restoreOverrideCursor();
-  if (!found) return std::nullopt;
-  return *found;
+// What the status line says when the lookup could not be made: a member ID
+// that may well be right must not read as unknown.
+QString LookUpFailureText(const Error& error) {
+  if (error.kind == ErrorKind::kOutOfMemory) {
+    return Utf8(
+        "Nincs elég memória az azonosító ellenőrzéséhez. "
+        "Zárjon be más programokat, majd próbálja újra!");
+  }
+  return Utf8("A tagnévsor nem olvasható, az azonosító nem ellenőrizhető.");
 }
 
 }  // namespace
@@ -154,8 +155,32 @@ void TPersForm::showEvent(QShowEvent* event) {
 }
 
 void TPersForm::CheckBtnClick() {
-  const std::optional<std::string> line =
-      LookUp(directory_, FromQString(azonosito_e_->text()));
+  if (checking_) return;
+  const std::string typed_id = FromQString(azonosito_e_->text());
+  Expected<std::optional<std::string>> found = std::optional<std::string>();
+  {
+    // The derivation takes about a second per line of the ID's bucket: the
+    // window keeps painting, and nothing else can be chosen meanwhile.
+    BusyCursor hourglass;
+    checking_ = true;
+    const bool ok_was_enabled = ok_btn_->isEnabled();
+    for (QPushButton* button : {check_btn_, nevtelen_btn_, ok_btn_}) {
+      button->setEnabled(false);
+    }
+    RunWithEventsAlive([&] { found = FindMemberLine(directory_, typed_id); });
+    check_btn_->setEnabled(true);
+    nevtelen_btn_->setEnabled(true);
+    ok_btn_->setEnabled(ok_was_enabled);
+    checking_ = false;
+  }
+  if (!found) {
+    // The ID stays for another try.
+    ClearData();
+    status_bar1_->setText(LookUpFailureText(found.failure()));
+    azonosito_e_->setFocus();
+    return;
+  }
+  const std::optional<std::string>& line = *found;
   if (!line) {
     // The ID stays to be corrected, and Enter checks it again: an ID
     // mistyped must not turn into an anonymous entry.
@@ -182,6 +207,10 @@ void TPersForm::CheckBtnClick() {
   check_btn_->setDefault(false);
   ok_btn_->setDefault(true);
   ok_btn_->setFocus();
+}
+
+void TPersForm::reject() {
+  if (!checking_) QDialog::reject();
 }
 
 TPersForm::SignInResult TPersForm::Result() const {

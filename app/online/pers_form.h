@@ -59,6 +59,8 @@ class TPersForm : public QDialog {
 
   // How the dialog was left.
   SignInResult Result() const;
+  // True while "&Ellenőriz" looks the ID up.
+  bool Checking() const { return checking_; }
   // The last check found a member (MemberSignedIn).
   bool MemberSignedIn() const { return member_signed_in_; }
   // The registered data of that member; empty otherwise.
@@ -67,6 +69,10 @@ class TPersForm : public QDialog {
   // SignInName (the registered name, or a younger member's initials); not
   // signed in with empty data otherwise.
   MemberSignIn SignIn() const;
+
+ public slots:
+  // Closing is not possible while the lookup runs.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -78,6 +84,7 @@ class TPersForm : public QDialog {
   void ChooseAnonymous();
 
   const DirectoryLists& directory_;
+  bool checking_ = false;
   PauseFunction pause_;
   bool member_signed_in_ = false;
   MemberFields member_;

@@ -24,8 +24,9 @@ enum class ErrorKind {
   kTimedOut,
   kCrashed,  // a helper program ended or answered nonsense mid-job
   kPasswordProtected,
-  kCancelled,  // the user said No to a question the job cannot go on without
-  kUntrusted,  // another account could have changed it, so it is not run
+  kCancelled,    // the user said No to a question the job cannot go on without
+  kUntrusted,    // another account could have changed it, so it is not run
+  kOutOfMemory,  // the memory a deliberately costly step needs is not there
 };
 
 struct Error {

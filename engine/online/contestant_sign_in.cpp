@@ -1,9 +1,11 @@
 #include "engine/online/contestant_sign_in.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/online/channel_texts.h"
@@ -55,25 +57,13 @@ ContestantSignInResult Outcome(ContestantSignInOutcome outcome,
   return result;
 }
 
-// Fills the payload of the contestant list; otherwise the outcome that ends
-// the sign-in.
-std::optional<ContestantSignInOutcome> FetchContestantList(
+// The payload of a downloaded package of the list; otherwise the outcome
+// that ends the sign-in.
+std::optional<ContestantSignInOutcome> UnpackListPackage(
     DownloadChannel& channel, const ContestantSignInInput& input,
     const ContestantSignInHooks& hooks, std::vector<std::string>& payload) {
-  const std::string address = ContestantListAddress(input.catalogue_address);
-  if (!channel.RefreshCache(address)) {
-    channel.ui().Status(kRefreshFailedText);
-    channel.Pause(kRefreshFailedPauseMs);
-  }
   const fs::path package = CompanionFile(input.work_file, ".dat");
   const fs::path inflated = CompanionFile(input.work_file, ".kzb");
-  if (!channel.DownloadFile(address, package)) {
-    channel.ui().Status(kListDownloadFailedText);
-    channel.ui().Busy(false);
-    EnableCancel(hooks);
-    return ContestantSignInOutcome::kListDownloadFailed;
-  }
-  channel.ui().Status(kListDownloadSucceededText);
   Expected<PackageContent> content = channel.UnpackPackage(package, inflated);
   // A list that does not even inflate is as damaged as one whose checksum
   // is wrong; its files go too, so that nothing stale is read later.
@@ -88,13 +78,80 @@ std::optional<ContestantSignInOutcome> FetchContestantList(
     return ContestantSignInOutcome::kListDamaged;
   }
   payload = UsablePayload(PackageKind::kContestantList, *content);
-  if (payload.empty()) {
+  return std::nullopt;
+}
+
+std::optional<ContestantSignInOutcome> ListDownloadFailed(
+    DownloadChannel& channel, const ContestantSignInHooks& hooks) {
+  channel.ui().Status(kListDownloadFailedText);
+  channel.ui().Busy(false);
+  EnableCancel(hooks);
+  return ContestantSignInOutcome::kListDownloadFailed;
+}
+
+// Fills `payload` with the lines of the list's bucket that holds the ID:
+// the index says how the list is cut, and only that bucket is downloaded
+// (a national list is megabytes, a bucket about a kilobyte). Otherwise the
+// outcome that ends the sign-in.
+std::optional<ContestantSignInOutcome> FetchContestantList(
+    DownloadChannel& channel, const ContestantSignInInput& input,
+    const ContestantSignInHooks& hooks, std::vector<std::string>& payload) {
+  const std::string address = ContestantListAddress(input.catalogue_address);
+  if (!channel.RefreshCache(address)) {
+    channel.ui().Status(kRefreshFailedText);
+    channel.Pause(kRefreshFailedPauseMs);
+  }
+  const fs::path package = CompanionFile(input.work_file, ".dat");
+  if (!channel.DownloadFile(address, package)) {
+    return ListDownloadFailed(channel, hooks);
+  }
+  channel.ui().Status(kListDownloadSucceededText);
+  std::vector<std::string> index;
+  if (const auto failed = UnpackListPackage(channel, input, hooks, index)) {
+    return failed;
+  }
+  if (index.empty()) {
     channel.ui().Busy(false);
     EnableCancel(hooks);
     channel.ui().Status(kFileDownloadFailedText);
     return ContestantSignInOutcome::kListEmpty;
   }
-  return std::nullopt;
+  const std::optional<unsigned> bits = ParseContestantIndexLine(index.front());
+  if (!bits) {
+    channel.ui().Busy(false);
+    EnableCancel(hooks);
+    channel.ui().Box(BoxKind::kError, kDamagedFileMessage);
+    return ContestantSignInOutcome::kListDamaged;
+  }
+  // One request past the caches instead of a refresh and a download: the
+  // bucket is what every contestant of a national day fetches.
+  if (!channel.DownloadFile(
+          ContestantBucketAddress(input.catalogue_address, input.id, *bits),
+          package, /*past_caches=*/true)) {
+    return ListDownloadFailed(channel, hooks);
+  }
+  return UnpackListPackage(channel, input, hooks, payload);
+}
+
+void RunSlow(const ContestantSignInHooks& hooks,
+             const std::function<void()>& work) {
+  if (hooks.run_slow) {
+    hooks.run_slow(work);
+  } else {
+    work();
+  }
+}
+
+// The check could not be made: the dialog stays with its fields, for
+// another try once memory has been freed.
+ContestantSignInResult NoMemory(DownloadChannel& channel,
+                                const ContestantSignInHooks& hooks) {
+  channel.ui().Busy(false);
+  channel.ui().Status(kNoMemoryText);
+  if (hooks.set_caption) hooks.set_caption(kContestantDialogCaption);
+  if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
+  channel.ui().Box(BoxKind::kError, kNoMemoryMessage);
+  return Outcome(ContestantSignInOutcome::kNoMemory, SignInField::kPassword);
 }
 
 // Asks the server whether the contestant has written; a failed download
@@ -135,6 +192,12 @@ std::optional<ContestantSignInOutcome> AskServerMarker(
 
 std::string ContestantListAddress(std::string_view catalogue_address) {
   return ReplaceAddressExtension(catalogue_address, ".dat27");
+}
+
+std::string ContestantBucketAddress(std::string_view catalogue_address,
+                                    std::string_view id, unsigned bucket_bits) {
+  return ReplaceAddressExtension(catalogue_address,
+                                 ContestantBucketSuffix(id, bucket_bits));
 }
 
 std::string ServerMarkerAddress(std::string_view marker_address,
@@ -191,8 +254,23 @@ ContestantSignInResult ContestantSignIn(DownloadChannel& channel,
     return Outcome(*failed);
   }
 
-  // The password check costs about a second by design: under the hourglass.
-  if (!ContestantAdmitted(payload, id, password)) {
+  // The password check costs about a second by design: under the hourglass,
+  // with the window still painting.
+  Expected<bool> admitted = false;
+  RunSlow(hooks, [&] {
+    admitted =
+        ContestantPasswordMatches(payload, id, password, input.verifier_limits);
+  });
+  if (!admitted) {
+    if (admitted.error_kind() == ErrorKind::kOutOfMemory) {
+      return NoMemory(channel, hooks);
+    }
+    channel.ui().Busy(false);
+    EnableCancel(hooks);
+    channel.ui().Box(BoxKind::kError, kListRefusedMessage);
+    return Outcome(kListRefused);
+  }
+  if (!*admitted) {
     channel.ui().Busy(false);
     channel.ui().Box(BoxKind::kError, kNotAdmittedMessage);
     channel.Pause(kNotAdmittedPauseMs);
@@ -215,9 +293,13 @@ ContestantSignInResult ContestantSignIn(DownloadChannel& channel,
     return Outcome(kAlreadyWritten);
   }
 
-  state.upload_id = id;
   // The derivation takes about a second: still under the hourglass.
-  state.upload_key = DeriveUploadKey(id, password);
+  std::string key;
+  RunSlow(hooks, [&] { key = DeriveUploadKey(id, password); });
+  // Without the key every upload would go without proof and be refused.
+  if (key.empty()) return NoMemory(channel, hooks);
+  state.upload_id = id;
+  state.upload_key = std::move(key);
   channel.ui().Busy(false);
   return Outcome(kSignedIn);
 }

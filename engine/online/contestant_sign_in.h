@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/online/contestant_list.h"
 #include "engine/online/download_channel.h"
 #include "engine/online/endpoints.h"
 #include "engine/online/internet_dial.h"
@@ -28,6 +29,8 @@ struct ContestantSignInInput {
   std::filesystem::path work_file;        // WorkFile: names the ".dat" file
   std::filesystem::path personal_folder;  // PersonalFolder; empty: unknown
   std::filesystem::path data_root;        // DataRoot
+  // The costliest verifier the station agrees to check.
+  VerifierLimits verifier_limits;
 };
 
 struct ContestantSignInHooks {
@@ -36,6 +39,10 @@ struct ContestantSignInHooks {
   // "Mégse" alone on again, so that the dialog can be left.
   std::function<void()> enable_cancel;
   std::function<void(std::string_view)> set_caption;
+  // Runs the slow steps (the password check, the upload key: about a second
+  // and 512 MiB each) so that the window keeps handling its events while
+  // they run, and returns when they are done; empty runs them in place.
+  std::function<void(const std::function<void()>&)> run_slow;
 };
 
 enum class SignInField { kNone, kId, kPassword };
@@ -48,7 +55,9 @@ enum class ContestantSignInOutcome {
   kListDownloadFailed,  // status "A lista letöltés sikertelen"
   kListDamaged,         // error box "A letöltött fájl sérült"
   kListEmpty,           // status "A fájl letöltése sikertelen"
+  kListRefused,         // verifiers beyond VerifierLimits: error box
   kNotAdmitted,         // not on the list: error box
+  kNoMemory,            // the check could not be made: the dialog stays
   kConnectionFalters,   // no connection again for the marker
   kAlreadyWritten,      // a marker: error box and status
 };
@@ -61,15 +70,20 @@ struct ContestantSignInResult {
   bool signed_in() const {
     return outcome == ContestantSignInOutcome::kSignedIn;
   }
-  // Every other outcome but kWrongLength closes the dialog not signed in.
+  // Every other outcome but kWrongLength and kNoMemory closes the dialog
+  // not signed in; those two keep the fields for another try.
   bool closes() const {
-    return outcome != ContestantSignInOutcome::kWrongLength;
+    return outcome != ContestantSignInOutcome::kWrongLength &&
+           outcome != ContestantSignInOutcome::kNoMemory;
   }
 };
 
-// The contestant list: the catalogue address with its extension replaced by
-// ".dat27".
+// The contestant list's index: the catalogue address with its extension
+// replaced by ".dat27".
 std::string ContestantListAddress(std::string_view catalogue_address);
+// The bucket of the list that holds the line of `id` (contestant_list.h).
+std::string ContestantBucketAddress(std::string_view catalogue_address,
+                                    std::string_view id, unsigned bucket_bits);
 
 // The server marker of a contestant: MarkerAddress + ID + ".txt".
 std::string ServerMarkerAddress(std::string_view marker_address,

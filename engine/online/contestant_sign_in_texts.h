@@ -34,4 +34,19 @@ inline constexpr char kNotAdmittedMessage[] =
 inline constexpr char kAlreadyWrittenText[] =
     " azonos\xEDt\xF3val a versenyfeladatot m\xE1r meg\xEDrt\xE1k";
 
+// The password check or the upload key could not get its memory: the
+// pair may well be right, and the contestant tries again.
+inline constexpr char kNoMemoryMessage[] =
+    "\r\nNincs el\xE9g mem\xF3ria az ellen\xF5rz\xE9shez.\r\n"
+    "Z\xE1rjon be m\xE1s programokat, majd pr\xF3"
+    "b\xE1lja \xFAjra!\r\n";
+inline constexpr char kNoMemoryText[] =
+    "Nincs el\xE9g mem\xF3ria az ellen\xF5rz\xE9shez";
+// A list whose verifiers ask for more memory or passes than a station gives.
+inline constexpr char kListRefusedMessage[] =
+    "\r\nA let\xF6lt\xF6tt versenyz\xF5lista a megengedettn\xE9l t\xF6"
+    "bb mem\xF3ri\xE1t vagy id\xF5t k\xE9rne a jelsz\xF3 "
+    "ellen\xF5rz\xE9s\xE9hez, ez\xE9rt nem haszn\xE1lhat\xF3.\r\n"
+    "Sz\xF3ljon a verseny szervez\xF5j\xE9nek!\r\n";
+
 }  // namespace billora

@@ -101,9 +101,11 @@ bool DownloadChannel::RefreshCache(std::string_view address) {
 }
 
 bool DownloadChannel::DownloadFile(std::string_view address,
-                                   const std::filesystem::path& file) {
+                                   const std::filesystem::path& file,
+                                   bool past_caches) {
   HttpRequest request;
   request.url = std::string(address);
+  request.bypass_caches = past_caches;
   const HttpResponse response = Fetch(std::move(request));
   if (!response.succeeded()) return false;
   std::filesystem::path partial = file;

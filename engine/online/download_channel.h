@@ -45,9 +45,10 @@ class DownloadChannel {
 
   // Downloads the address into `file`: into a temporary file next to it
   // first, renamed over `file` only when the whole body arrived with a
-  // success status.
-  bool DownloadFile(std::string_view address,
-                    const std::filesystem::path& file);
+  // success status. `past_caches` asks every cache on the way for a fresh
+  // copy in the same request, where RefreshCache would fetch it twice.
+  bool DownloadFile(std::string_view address, const std::filesystem::path& file,
+                    bool past_caches = false);
 
   // Inflates `package` (through `inflated`), reads its lines and deletes
   // both files. A package that does not inflate is an error, and both files

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <map>
 #include <vector>
@@ -120,11 +121,19 @@ Expected<MemberKey> DeriveMemberKey(const MemberSealing& sealing,
                                     std::string_view member_id) {
   EnsureSodium();
   std::array<unsigned char, kMemberTagBytes + 32> derived{};
+  errno = 0;
   if (crypto_pwhash(derived.data(), derived.size(), member_id.data(),
                     member_id.size(), sealing.salt.data(), sealing.opslimit,
                     sealing.memlimit, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    // Not enough memory is not a wrong ID: the member may try again.
+    if (errno == ENOMEM) {
+      return Expected<MemberKey>::Failure(
+          ErrorKind::kOutOfMemory,
+          "not enough memory to derive the member key (" +
+              std::to_string(sealing.memlimit >> 20) + " MiB)");
+    }
     return Expected<MemberKey>::Failure(
-        "the member key cannot be derived (out of memory or bad limits)");
+        "the member key cannot be derived (bad limits)");
   }
   MemberKey key;
   key.tag = Hex(derived.data(), kMemberTagBytes);
@@ -281,7 +290,7 @@ Expected<std::optional<std::string>> FindBucketedMemberLine(
     sealing.opslimit = header->limits.opslimit;
     sealing.memlimit = header->limits.memlimit;
     const Expected<MemberKey> key = DeriveMemberKey(sealing, typed_id);
-    if (!key) return Result::Failure(key.error());
+    if (!key) return Result(key.failure());
     if (std::optional<std::string> fields = OpenMemberLine(*key, rest)) {
       return Result(std::string(typed_id) + ";" + *fields);
     }
@@ -312,7 +321,7 @@ Expected<std::optional<std::string>> FindMemberLine(
         "the member header of the directory is not readable");
   }
   const Expected<MemberKey> key = DeriveMemberKey(*sealing, typed_id);
-  if (!key) return Result::Failure(key.error());
+  if (!key) return Result(key.failure());
   for (const std::string& line : directory.member_list) {
     if (std::optional<std::string> fields = OpenMemberLine(*key, line)) {
       return Result(prefix + *fields);

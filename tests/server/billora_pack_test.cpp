@@ -144,8 +144,9 @@ TEST_F(BilloraPack, AddContestantWritesTheVerifierAndTheKeyTheClientDerives) {
   EXPECT_EQ(loaded->contestants[0].upload_key, key);
   const std::vector<std::string> line = {"VA1234 " +
                                          loaded->contestants[0].password_hash};
-  EXPECT_TRUE(ContestantAdmitted(line, "VA1234", typed));
-  EXPECT_FALSE(ContestantAdmitted(line, "VA1234", "alma5"));
+  EXPECT_TRUE(ContestantPasswordMatches(line, "VA1234", typed).value_or(false));
+  EXPECT_FALSE(
+      ContestantPasswordMatches(line, "VA1234", "alma5").value_or(true));
 
   // A password that is not 5 characters long is refused, files untouched.
   test::WriteWholeFile(Path("long.txt"), "alma55\n");
@@ -215,7 +216,8 @@ TEST_F(BilloraPack, NewPasswordsAreRandomAndAddContestantTakesThem) {
   ASSERT_EQ(loaded->contestants.size(), 4u);
   const std::vector<std::string> line = {"VD4242 " +
                                          loaded->contestants[3].password_hash};
-  EXPECT_TRUE(ContestantAdmitted(line, "VD4242", Utf8ToCp1250(password)));
+  EXPECT_TRUE(ContestantPasswordMatches(line, "VD4242", Utf8ToCp1250(password))
+                  .value_or(false));
 
   for (const char* wrong : {"0", "x", "1000001"}) {
     EXPECT_EQ(Run({"new-password", wrong}).exit_code, 2) << wrong;

@@ -227,7 +227,7 @@ TEST_F(CompetitionProof, TheKeysFileIsNeverServed) {
     EXPECT_EQ(answer->status, 404) << path;
   }
   // Nor does any key stand in the published contestant list.
-  const PackageContent list = DownloadPackage("/bq/lista.dat27");
+  const PackageContent list = DownloadPackage("/bq/lista-0.dat27");
   ASSERT_EQ(list.payload.size(), 3u);
   for (const char* id : {"VA1234", "VB2025", "VC0007"}) {
     const std::string key_hex = HexBytes(SampleUploadKey(id));

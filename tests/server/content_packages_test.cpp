@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/online/directory_lists.h"
 #include "engine/online/endpoints.h"
@@ -184,7 +186,11 @@ TEST_F(ContentPackages, EveryListedPracticeTextAndEachCompetitionTextUnpacks) {
 }
 
 TEST_F(ContentPackages, ContestantListCarriesOnlyPasswordHashes) {
-  const PackageContent list = DownloadPackage("/bq/lista.dat27");
+  // Three contestants make one bucket, which the index names by its bits.
+  const PackageContent index = DownloadPackage("/bq/lista.dat27");
+  ASSERT_TRUE(IsSoundPackage(PackageKind::kContestantList, index));
+  EXPECT_EQ(index.payload, std::vector<std::string>{"BQC1;0"});
+  const PackageContent list = DownloadPackage("/bq/lista-0.dat27");
   ASSERT_TRUE(IsSoundPackage(PackageKind::kContestantList, list));
   ASSERT_EQ(list.payload.size(), 3u);
   ASSERT_EQ(sodium_init() >= 0, true);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/online/package_codec.h"
 #include "tests/support/scratch_folder.h"
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kList = "/bq/lista.dat27";
+constexpr const char* kBucket = "/bq/lista-0.dat27";
 
 class ContestantListOpening : public testing::Test {
  protected:
@@ -55,20 +57,30 @@ TEST_F(ContestantListOpening, TheListIsThereOnlyFromTheOpeningTime) {
     const auto server = Start(c.line, c.name);
     ASSERT_TRUE(server->Running()) << c.name << server->ErrorOutput();
     httplib::Client client("127.0.0.1", server->port());
-    const httplib::Result whole = client.Get(kList);
-    ASSERT_TRUE(whole) << c.name;
-    EXPECT_EQ(whole->status, c.whole) << c.name;
-    const httplib::Result part = client.Get(kList, {{"Range", "bytes=0-9"}});
-    ASSERT_TRUE(part) << c.name;
-    EXPECT_EQ(part->status, c.part) << c.name;
-    if (c.whole == 200) {
-      const Expected<PackageContent> list = DecodePackage(whole->body);
-      ASSERT_TRUE(list) << c.name;
-      EXPECT_EQ(list->payload.size(), 3u) << c.name;
-    } else {
-      // Nothing of a verifier in the refusal.
-      EXPECT_EQ(whole->body.find("argon2id"), std::string::npos);
-      EXPECT_EQ(part->body.find("argon2id"), std::string::npos);
+    // The index, then the one bucket of the sample's three contestants.
+    for (const char* path : {kList, kBucket}) {
+      const std::string row = std::string(c.name) + " " + path;
+      const httplib::Result whole = client.Get(path);
+      ASSERT_TRUE(whole) << row;
+      EXPECT_EQ(whole->status, c.whole) << row;
+      const httplib::Result part = client.Get(path, {{"Range", "bytes=0-9"}});
+      ASSERT_TRUE(part) << row;
+      EXPECT_EQ(part->status, c.part) << row;
+      if (c.whole == 200) {
+        const Expected<PackageContent> list = DecodePackage(whole->body);
+        ASSERT_TRUE(list) << row;
+        if (path == kList) {
+          EXPECT_EQ(list->payload, std::vector<std::string>{"BQC1;0"}) << row;
+        } else {
+          ASSERT_EQ(list->payload.size(), 3u) << row;
+          EXPECT_EQ(list->payload[0].rfind("VA1234 $argon2id$", 0), 0u) << row;
+        }
+      } else {
+        // Nothing of the list in the refusal.
+        EXPECT_EQ(whole->body.find("argon2id"), std::string::npos) << row;
+        EXPECT_EQ(whole->body.find("BQC1"), std::string::npos) << row;
+        EXPECT_EQ(part->body.find("argon2id"), std::string::npos) << row;
+      }
     }
     // The rest of the content does not wait for the opening.
     for (const char* path : {"/bq/g.bin", "/bq/lista.txt27", "/bq/nevsor2"}) {

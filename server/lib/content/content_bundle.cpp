@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/online/contestant_list.h"
 #include "engine/online/downloaded_text.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/served_text.h"
@@ -79,6 +80,48 @@ ServedEtalon EtalonOf(const CopyText& text) {
   return {std::move(etalon.editor_text), std::move(etalon.stream)};
 }
 
+// The index and every bucket of the contestant list (contestant_list.h),
+// all withheld until the competition opens. An empty list is an empty index
+// and no buckets.
+template <typename AddPackage>
+std::string AddContestantList(const Content& content, ContentBundle& bundle,
+                              AddPackage& add_package) {
+  std::vector<std::string> ids;
+  for (const ContestantEntry& contestant : content.contestants) {
+    ids.push_back(contestant.id);
+    bundle.contestant_ids.insert(contestant.id);
+    bundle.contestant_upload_keys[contestant.id] = contestant.upload_key;
+  }
+  auto withhold = [&](const std::string& path) {
+    if (content.competition_opens) {
+      bundle.withheld_until[path] = *content.competition_opens;
+    }
+  };
+  std::vector<std::string> index;
+  if (!ids.empty()) {
+    const unsigned bits = ContestantBucketBits(ids);
+    index.push_back(ContestantIndexLine(bits));
+    std::vector<std::vector<std::string>> buckets(std::size_t{1} << bits);
+    for (const ContestantEntry& contestant : content.contestants) {
+      buckets[ContestantBucket(contestant.id, bits)].push_back(
+          contestant.id + " " + contestant.password_hash);
+    }
+    for (std::uint32_t bucket = 0; bucket < buckets.size(); ++bucket) {
+      // Sorted: the order of contestants.txt says nothing about a line.
+      std::sort(buckets[bucket].begin(), buckets[bucket].end());
+      const std::string path = ContestantBucketPath(bucket, bits);
+      const std::string error =
+          add_package(path, buckets[bucket], "contestants");
+      if (!error.empty()) return error;
+      withhold(path);
+    }
+  }
+  const std::string error =
+      add_package(ContestantListPath(), index, "contestants");
+  withhold(ContestantListPath());
+  return error;
+}
+
 }  // namespace
 
 BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
@@ -112,17 +155,8 @@ BundleResult BuildBundle(const Content& content, MemberKeyring& keyring) {
   add_list(CategoryListPath(), content.category_lines);
   add_list(VersionFilePath(), content.version_lines);
 
-  std::vector<std::string> contestant_lines;
-  for (const ContestantEntry& contestant : content.contestants) {
-    contestant_lines.push_back(contestant.id + " " + contestant.password_hash);
-    bundle.contestant_ids.insert(contestant.id);
-    bundle.contestant_upload_keys[contestant.id] = contestant.upload_key;
-  }
-  error = add_package(ContestantListPath(), contestant_lines, "contestants");
+  error = AddContestantList(content, bundle, add_package);
   if (!error.empty()) return BundleResult::Failure(error);
-  if (content.competition_opens) {
-    bundle.withheld_until[ContestantListPath()] = *content.competition_opens;
-  }
 
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     const char letter = LanguageLetter(kLanguages[i]);

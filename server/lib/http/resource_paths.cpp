@@ -1,5 +1,7 @@
 #include "server/lib/http/resource_paths.h"
 
+#include "engine/online/contestant_list.h"
+
 namespace billora {
 
 std::string_view LanguageFolder(TextLanguage language) {
@@ -37,6 +39,11 @@ std::string PracticeListPath(TextLanguage language) {
 
 std::string ContestantListPath() {
   return ReplaceExtension(kCatalogueAddressPath, ".dat27");
+}
+
+std::string ContestantBucketPath(std::uint32_t bucket, unsigned bucket_bits) {
+  return ReplaceExtension(kCatalogueAddressPath,
+                          ContestantBucketSuffixOf(bucket, bucket_bits));
 }
 
 std::string CopyTextPath(int number, char letter) {

@@ -4,6 +4,7 @@
 // suffixes to them, so the paths below are exactly the addresses with those
 // suffixes applied.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ std::string CategoryListPath();                       // + "27"
 std::string VersionFilePath();                        // + "270"
 std::string PracticeListPath(TextLanguage language);  // + "ff"/"aa"/"nn"
 std::string ContestantListPath();  // extension replaced by ".dat27"
+// One bucket of the contestant list: the extension replaced by "-" + the
+// bucket in hex + ".dat27" (engine/online/contestant_list.h).
+std::string ContestantBucketPath(std::uint32_t bucket, unsigned bucket_bits);
 
 // The text address with the language letter appended and the two-digit
 // number inserted before the last five characters, as the client builds it.

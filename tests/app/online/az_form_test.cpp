@@ -5,6 +5,7 @@
 #include "app/online/az_form.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,11 +30,25 @@
 #include "engine/online/upload_proof.h"
 #include "tests/engine/online/loopback_server.h"
 #include "tests/support/server_process.h"
+#include "tests/support/whole_file.h"
 
 Q_DECLARE_METATYPE(std::string)
 
 namespace billora {
 namespace {
+
+// Counts the paint events of the widget it filters while `when` holds.
+class PaintCounter : public QObject {
+ public:
+  std::function<bool()> when;
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && when && when()) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 namespace fs = std::filesystem;
 
@@ -84,9 +100,13 @@ class Station {
   std::vector<Moment> moments;  // at every wait of 100 ms or more
   int titles_cleared = 0;
   UploadState state;
+  // Inside a wait of the channel, which hands events to the event loop on
+  // its own.
+  bool in_pause = false;
 
  private:
   void Pause(int ms) {
+    in_pause = true;
     if (ms >= 100 && form_ != nullptr) {
       moments.push_back({form_->OKBtn()->isEnabled(),
                          form_->CancelBtn()->isEnabled(),
@@ -95,6 +115,7 @@ class Station {
     QCoreApplication::processEvents();
     if (ms > 0 && ms <= 10)
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    in_pause = false;
   }
 
   ChannelUi Ui() {
@@ -324,6 +345,85 @@ class AzFormTest : public QObject {
     QVERIFY(still_open);
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QVERIFY(form->SignedIn());
+  }
+
+  // The password check and the key take a second or more each: the window
+  // goes on handling its events (timers, painting) outside the channel's
+  // own waits, where before it stood still.
+  void TheWindowKeepsPaintingDuringThePasswordCheck() {
+    QTemporaryDir server_dir;
+    test::ServerProcess server(
+        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                               server_dir.path().toStdString()));
+    server.Start();
+    QVERIFY(server.Running());
+    Station station(server.Base());
+    auto form = station.MakeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    Type(*form, "VA1234", "alma5");
+    const auto in_check = [&] { return form->Checking() && !station.in_pause; };
+    PaintCounter paints;
+    paints.when = in_check;
+    form->installEventFilter(&paints);
+    int ticks_in_check = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    connect(&tick, &QTimer::timeout, form.get(), [&] {
+      if (!in_check()) return;
+      ++ticks_in_check;
+      form->update();
+    });
+    tick.start();
+    QTest::mouseClick(form->OKBtn(), Qt::LeftButton);
+    tick.stop();
+    QCOMPARE(form->LastOutcome(), ContestantSignInOutcome::kSignedIn);
+    QVERIFY(ticks_in_check > 0);
+    QVERIFY(paints.count > 0);
+  }
+
+  // Too little memory for the check is not a wrong password: the dialog
+  // says so and stays with what was typed, for another try.
+  void TooLittleMemoryKeepsTheDialogAndItsFields() {
+    if (std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1') {
+      QSKIP("with overcommit always on, 4 TiB would be granted");
+    }
+    // VA1234's verifier asks for 4 TiB, which no machine grants, and the
+    // station's limits let it through.
+    QTemporaryDir server_dir;
+    test::ServerSetup setup =
+        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
+                               server_dir.path().toStdString());
+    const fs::path contestants = setup.content / "contestants.txt";
+    std::string list = test::ReadWholeFile(contestants);
+    const std::size_t limits = list.find("m=524288,t=3,p=1");
+    QVERIFY(limits != std::string::npos);
+    list.replace(limits, 16, "m=4294967295,t=1,p=1");
+    test::WriteWholeFile(contestants, list);
+    test::ServerProcess server(std::move(setup));
+    QVERIFY(server.Start());
+    Station station(server.Base());
+    station.environment.verifier_limits.max_memlimit =
+        std::size_t{4294967295} * 1024;
+    auto form = station.MakeForm();
+    form->show();
+    Type(*form, "VA1234", "alma5");
+    QTest::mouseClick(form->OKBtn(), Qt::LeftButton);
+    QCOMPARE(form->LastOutcome(), ContestantSignInOutcome::kNoMemory);
+    QVERIFY(form->isVisible());
+    QCOMPARE(Texts(station.prompter),
+             std::vector<std::string>{kNoMemoryMessage});
+    QCOMPARE(station.prompter.shown()[0].kind, MessageKind::kError);
+    QVERIFY(station.prompter.shown()[0].text.find("Hib\xE1s azonos") ==
+            std::string::npos);
+    QCOMPARE(form->Edit1()->text(), QStringLiteral("VA1234"));
+    QCOMPARE(form->Edit2()->text(), QStringLiteral("alma5"));
+    QVERIFY(form->OKBtn()->isEnabled());
+    QVERIFY(form->CancelBtn()->isEnabled());
+    QCOMPARE(form->windowTitle(), QString::fromUtf8("Versenyző azonosítása"));
+    QCOMPARE(form->focusWidget(), form->Edit2());
+    QVERIFY(station.state.upload_id.empty());
+    QVERIFY(station.state.upload_key.empty());
   }
 #endif
 };

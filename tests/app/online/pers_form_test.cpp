@@ -3,16 +3,20 @@
 
 #include "app/online/pers_form.h"
 
+#include <sys/resource.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <string>
 #include <vector>
 
 #include "app/shell/qt_text.h"
 #include "engine/online/directory_lists.h"
+#include "tests/support/memory_cap.h"
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -311,7 +315,9 @@ class PersFormTest : public QObject {
     QCOMPARE(int(form.Result()), kind);
   }
 
-  void AnUnreadableMemberHeaderFindsNobody() {
+  // A member list that cannot be read is not "no such ID": the form says
+  // what is wrong and keeps the ID.
+  void AnUnreadableMemberHeaderIsSaidAndTheIdKept() {
     DirectoryLists directory = OpenDirectory();
     directory.member_list_header = "BQM1;" + std::string(31, 'a') + ";1;8192";
     Recorder recorder;
@@ -323,8 +329,50 @@ class PersFormTest : public QObject {
 
     QVERIFY(!form.MemberSignedIn());
     QVERIFY(!form.OkBtn()->isEnabled());
+    QVERIFY(form.CheckBtn()->isEnabled());
     QVERIFY(form.NevemE()->text().isEmpty());
+    QCOMPARE(form.AzonositoE()->text(), QStringLiteral("PK00000001"));
+    QCOMPARE(form.StatusBar1()->text(),
+             QString::fromUtf8("A tagnévsor nem olvasható, az azonosító nem "
+                               "ellenőrizhető."));
     QCOMPARE(form.focusWidget(), form.AzonositoE());
+  }
+
+  // As under "ulimit -v": the member key's 256 MiB cannot be had, and a
+  // right ID must not read as unknown.
+  void TooLittleMemoryIsSaidAndTheIdKept() {
+    if (test::kAddressSanitizer) {
+      QSKIP("a cap on the address space breaks AddressSanitizer");
+    }
+    // The moderate limits the server seals with; the line need not open, as
+    // the memory is asked for first.
+    const MemberLimits limits = SealingMemberLimits();
+    const DirectoryLists directory = SplitDirectory(
+        {"Bolyai Gimn\xE1zium", "***", BucketedMemberHeaderLine({limits, 0}),
+         "0;" + std::string(32, 'a') + ";" + std::string(32, 'b') + ";" +
+             std::string(160, 'c')});
+    Recorder recorder;
+    TPersForm form(directory, recorder.Pause());
+    form.show();
+    form.AzonositoE()->setText(QStringLiteral("AB12345678"));
+    {
+      // Only the soft limit is lowered, so that it can be raised again.
+      rlimit before{};
+      QCOMPARE(getrlimit(RLIMIT_AS, &before), 0);
+      rlimit capped = before;
+      capped.rlim_cur = test::AddressSpaceInUse() + (128u << 20);
+      QCOMPARE(setrlimit(RLIMIT_AS, &capped), 0);
+      form.CheckBtnClick();
+      QCOMPARE(setrlimit(RLIMIT_AS, &before), 0);
+    }
+    QVERIFY(!form.MemberSignedIn());
+    QCOMPARE(form.AzonositoE()->text(), QStringLiteral("AB12345678"));
+    QCOMPARE(form.StatusBar1()->text(),
+             QString::fromUtf8("Nincs elég memória az azonosító "
+                               "ellenőrzéséhez. Zárjon be más programokat, "
+                               "majd próbálja újra!"));
+    QVERIFY(form.CheckBtn()->isEnabled());
+    QVERIFY(form.NevtelenBtn()->isEnabled());
   }
 
   void ASealedLineOpensWithItsId() {

@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/online/address_scrambling.h"
@@ -60,6 +66,7 @@ struct HookLog {
   std::vector<bool> buttons;
   int cancel_enabled = 0;
   std::vector<std::string> captions;
+  int slow_steps = 0;
 
   ContestantSignInHooks Hooks() {
     ContestantSignInHooks hooks;
@@ -67,6 +74,10 @@ struct HookLog {
     hooks.enable_cancel = [this] { ++cancel_enabled; };
     hooks.set_caption = [this](std::string_view text) {
       captions.emplace_back(text);
+    };
+    hooks.run_slow = [this](const std::function<void()>& work) {
+      ++slow_steps;
+      work();
     };
     return hooks;
   }
@@ -125,6 +136,11 @@ std::string AlreadyWrittenBox(const std::string& id) {
 TEST(ContestantSignInNames, ListMarkerAddressesAndTheReversedId) {
   EXPECT_EQ(ContestantListAddress("http://h:1/bq/lista.txt"),
             "http://h:1/bq/lista.dat27");
+  EXPECT_EQ(ContestantBucketAddress("http://h:1/bq/lista.txt", "VA1234", 0),
+            "http://h:1/bq/lista-0.dat27");
+  EXPECT_EQ(
+      ContestantBucketAddress("http://h:1/bq/lista.txt?v=2", "VA1234", 12),
+      "http://h:1/bq/lista" + ContestantBucketSuffix("VA1234", 12) + "?v=2");
   EXPECT_EQ(ServerMarkerAddress("http://h:1/bq/jelzo/", "VA1234"),
             "http://h:1/bq/jelzo/VA1234.txt");
   EXPECT_EQ(LocalMarkerName("VA1234"), "4321AV.txt");
@@ -208,6 +224,9 @@ TEST_F(RealServerSignIn, ASampleContestantSignsIn) {
   EXPECT_EQ(log_.buttons, std::vector<bool>{false});
   EXPECT_EQ(log_.captions, std::vector<std::string>{kSignInWaitCaption});
   EXPECT_EQ(log_.cancel_enabled, 0);
+  // The password check and the key, each through the hook that keeps the
+  // dialog's window painting.
+  EXPECT_EQ(log_.slow_steps, 2);
   EXPECT_TRUE(recorder_.boxes.empty());
   // No marker yet: the server's 404 fails the cache refresh and the
   // download, and a failed download means not written.
@@ -259,6 +278,7 @@ TEST_F(RealServerSignIn, OnlyTheListedPairIsAdmitted) {
           << row;
       // Refused before the marker is asked for.
       EXPECT_EQ(recorder_.statuses.back(), kListDownloadSucceededText) << row;
+      EXPECT_EQ(log_.slow_steps, 1) << row;
     }
   }
 }
@@ -331,14 +351,114 @@ TEST_F(SignInTest, BeforeTheOpeningTimeTheListIsNotThereAndTheDialogCloses) {
   EXPECT_TRUE(LeftInWorkFolder().empty());
 }
 
+// The list lines GET requests in the server's log, path and body bytes,
+// once `last_path` has been logged (lines are written in batches).
+std::vector<std::pair<std::string, std::size_t>> ListRequests(
+    const test::ServerProcess& server, const std::string& last_path) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string log = server.ErrorOutput();
+  while (log.find(" GET " + last_path + " ") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log = server.ErrorOutput();
+  }
+  std::vector<std::pair<std::string, std::size_t>> requests;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string time, client, method, path;
+    int status = 0;
+    std::size_t bytes = 0;
+    if (fields >> time >> client >> method >> path >> status >> bytes &&
+        method == "GET" && path.starts_with("/bq/lista") &&
+        path.ends_with(".dat27")) {
+      requests.emplace_back(path, bytes);
+    }
+  }
+  return requests;
+}
+
+// A national list is megabytes; each contestant fetches the small index
+// (refreshed and downloaded, as every list) and the one bucket of the ID.
+TEST_F(SignInTest, ASignInFetchesOneSmallBucketOfALargeList) {
+  test::ServerSetup setup = test::FreshServerSetup(
+      BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT, folder_ / "server");
+  const std::string verifier_of_va1234 = [&] {
+    const std::string list =
+        test::ReadWholeFile(setup.content / "contestants.txt");
+    const std::size_t start = list.find("VA1234 ") + 7;
+    return list.substr(start, list.find_first_of("\r\n", start) - start);
+  }();
+  // 1,997 more contestants with verifiers of the real size: only the sizes
+  // count here.
+  const std::size_t limits_end =
+      verifier_of_va1234.find('$', verifier_of_va1234.find("$m=") + 1) + 1;
+  static constexpr char kBase64[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::minstd_rand random(2000);
+  std::string contestants;
+  std::string keys;
+  std::vector<std::string> whole_list;
+  for (int i = 0; i < 1997; ++i) {
+    const std::string id = "W" + std::to_string(10000 + i);
+    // Salt and hash as random as real ones, so that the list compresses
+    // no better than a real one.
+    std::string verifier = verifier_of_va1234;
+    for (std::size_t at = limits_end; at < verifier.size(); ++at) {
+      if (verifier[at] != '$') verifier[at] = kBase64[random() % 64];
+    }
+    contestants += id + " " + verifier + "\n";
+    keys += id + " " + std::string(64, 'a') + "\n";
+    whole_list.push_back(id + " " + verifier);
+  }
+  for (const auto& [name, lines] : {std::pair{"contestants.txt", contestants},
+                                    std::pair{"contestant-keys.txt", keys}}) {
+    test::WriteWholeFile(setup.content / name,
+                         test::ReadWholeFile(setup.content / name) + lines);
+  }
+  test::ServerProcess server(std::move(setup));
+  ASSERT_TRUE(server.Start()) << server.ErrorOutput();
+
+  const ContestantSignInResult result =
+      Run(Input(server.Base(), "VA1234", "alma5"));
+  ASSERT_EQ(result.outcome, kSignedIn);
+
+  const unsigned bits = ContestantBucketBits(whole_list);
+  const std::string bucket =
+      "/bq/lista" + ContestantBucketSuffix("VA1234", bits);
+  const auto requests = ListRequests(server, bucket);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].first, "/bq/lista.dat27");
+  EXPECT_EQ(requests[1].first, "/bq/lista.dat27");
+  EXPECT_EQ(requests[2].first, bucket);
+  std::size_t fetched = 0;
+  for (const auto& request : requests) fetched += request.second;
+  // What one download of the whole list would have been.
+  const std::size_t whole = BuildPackage(whole_list)->size();
+  std::printf(
+      "2,000 contestants: %zu bucket bits; sign-in fetched %zu bytes "
+      "(index %zu + %zu, bucket %zu); the whole list is %zu bytes\n",
+      static_cast<std::size_t>(bits), fetched, requests[0].second,
+      requests[1].second, requests[2].second, whole);
+  EXPECT_LT(fetched, 4096u);
+  EXPECT_GT(whole, 100 * fetched);
+}
+
 #endif
+
+constexpr const char* kIndex = "/bq/lista.dat27";
+constexpr const char* kBucket = "/bq/lista-0.dat27";
 
 // A server with a contestant list of its own and per-ID marker answers.
 class LoopbackSignIn : public SignInTest {
  protected:
   LoopbackSignIn() {
     static const std::string line = ContestantListLine("VA1234", "alma5");
-    bodies_["/bq/lista.dat27"] = *BuildPackage({"XY0000 nothing", line});
+    // One bucket, as for a small list.
+    bodies_[kIndex] = *BuildPackage({"BQC1;0"});
+    bodies_[kBucket] = *BuildPackage({"XY0000 nothing", line});
     server_.server().Get(R"(/bq/.*)", [this](const httplib::Request& request,
                                              httplib::Response& response) {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -411,30 +531,62 @@ TEST_F(LoopbackSignIn, AListThatIsDamagedMissingOrEmptyRefusesEveryone) {
       *EncodePackageText({ContestantListLine("VA1234", "alma5")});
   wrong_sum.replace(wrong_sum.rfind("\r\n", wrong_sum.size() - 3) + 2,
                     std::string::npos, "12345\r\n");
+  const std::string good_index = *BuildPackage({"BQC1;0"});
+  const std::string good_bucket =
+      *BuildPackage({"XY0000 nothing", ContestantListLine("VA1234", "alma5")});
   struct Case {
     const char* name;
-    std::optional<std::string> list;  // none: 404
+    std::optional<std::string> index;   // none: 404
+    std::optional<std::string> bucket;  // none: 404
     ContestantSignInOutcome outcome;
     std::vector<Box> boxes;
     const char* last_status;
   };
   const std::vector<Case> cases = {
-      {"a wrong checksum",
+      {"an index with a wrong checksum",
        DeflateZlib(wrong_sum),
+       good_bucket,
        kListDamaged,
        {{BoxKind::kError, kDamagedFileMessage}},
        kListDownloadSucceededText},
-      {"an error page",
+      {"an error page for the index",
        std::string("<html>Hiba</html>"),
+       good_bucket,
+       kListDamaged,
+       {{BoxKind::kError, kDamagedFileMessage}},
+       kListDownloadSucceededText},
+      {"a whole list where the index belongs",
+       good_bucket,
+       good_bucket,
+       kListDamaged,
+       {{BoxKind::kError, kDamagedFileMessage}},
+       kListDownloadSucceededText},
+      {"an index of too many bits",
+       *BuildPackage({"BQC1;21"}),
+       good_bucket,
+       kListDamaged,
+       {{BoxKind::kError, kDamagedFileMessage}},
+       kListDownloadSucceededText},
+      {"a bucket with a wrong checksum",
+       good_index,
+       DeflateZlib(wrong_sum),
        kListDamaged,
        {{BoxKind::kError, kDamagedFileMessage}},
        kListDownloadSucceededText},
       {"no payload lines",
        *BuildPackage({}),
+       good_bucket,
        kListEmpty,
        {},
        kFileDownloadFailedText},
-      {"not on the server",
+      {"no index on the server",
+       std::nullopt,
+       good_bucket,
+       kListDownloadFailed,
+       {},
+       kListDownloadFailedText},
+      {"no bucket on the server",
+       good_index,
        std::nullopt,
        kListDownloadFailed,
        {},
@@ -445,12 +597,15 @@ TEST_F(LoopbackSignIn, AListThatIsDamagedMissingOrEmptyRefusesEveryone) {
     log_ = HookLog();
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      bodies_.erase("/bq/lista.dat27");
+      bodies_.erase(kIndex);
+      bodies_.erase(kBucket);
     }
-    if (c.list) Serve("/bq/lista.dat27", *c.list);
+    if (c.index) Serve(kIndex, *c.index);
+    if (c.bucket) Serve(kBucket, *c.bucket);
     const ContestantSignInResult result =
         Run(Input(server_.Base(), "VA1234", "alma5"));
     EXPECT_EQ(result.outcome, c.outcome) << c.name;
+    EXPECT_TRUE(result.closes()) << c.name;
     EXPECT_EQ(recorder_.boxes, c.boxes) << c.name;
     EXPECT_EQ(recorder_.statuses.back(), c.last_status) << c.name;
     EXPECT_EQ(log_.cancel_enabled, 1) << c.name;
@@ -460,12 +615,69 @@ TEST_F(LoopbackSignIn, AListThatIsDamagedMissingOrEmptyRefusesEveryone) {
   }
 }
 
+// A verifier of the station's least cost with its limits part replaced.
+std::string LineWithLimits(const std::string& limits) {
+  const std::string line = ContestantListLine("VA1234", "alma5");
+  const std::size_t start = line.find("$m=") + 1;
+  return line.substr(0, start) + limits + line.substr(line.find('$', start));
+}
+
+// A tampered list asking for 4 GiB or 2^32 passes froze the station for
+// seconds to minutes: it is refused before anything is computed.
+TEST_F(LoopbackSignIn, AListAskingForTooCostlyACheckIsRefusedAtOnce) {
+  for (const char* limits : {"m=4194304,t=3,p=1", "m=65536,t=4294967295,p=1"}) {
+    recorder_ = ChannelRecorder();
+    log_ = HookLog();
+    Serve(kBucket, *BuildPackage({LineWithLimits(limits)}));
+    const auto start = std::chrono::steady_clock::now();
+    const ContestantSignInResult result =
+        Run(Input(server_.Base(), "VA1234", "alma5"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(10))
+        << limits;
+    EXPECT_EQ(result.outcome, kListRefused) << limits;
+    EXPECT_TRUE(result.closes()) << limits;
+    EXPECT_EQ(recorder_.boxes,
+              (std::vector<Box>{{BoxKind::kError, kListRefusedMessage}}))
+        << limits;
+    EXPECT_EQ(log_.cancel_enabled, 1) << limits;
+    EXPECT_FALSE(recorder_.busy_changes.back()) << limits;
+    EXPECT_TRUE(state_.upload_id.empty()) << limits;
+  }
+}
+
+// Too little memory for the check is said as such, and the dialog stays
+// with both buttons on for another try: the pair may well be right.
+TEST_F(LoopbackSignIn, TooLittleMemoryForTheCheckKeepsTheAttempt) {
+  if (std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1') {
+    GTEST_SKIP() << "with overcommit always on, 4 TiB would be granted";
+  }
+  // 4 TiB, which no machine grants, let through by the station's limits.
+  Serve(kBucket, *BuildPackage({LineWithLimits("m=4294967295,t=1,p=1")}));
+  ContestantSignInInput input = Input(server_.Base(), "VA1234", "alma5");
+  input.verifier_limits.max_memlimit = std::size_t{4294967295} * 1024;
+  const ContestantSignInResult result = Run(input);
+  EXPECT_EQ(result.outcome, kNoMemory);
+  EXPECT_FALSE(result.closes());
+  EXPECT_EQ(result.focus, SignInField::kPassword);
+  EXPECT_EQ(recorder_.boxes,
+            (std::vector<Box>{{BoxKind::kError, kNoMemoryMessage}}));
+  EXPECT_EQ(recorder_.statuses.back(), kNoMemoryText);
+  EXPECT_EQ(log_.buttons, (std::vector<bool>{false, true}));
+  EXPECT_EQ(log_.captions, (std::vector<std::string>{
+                               kSignInWaitCaption, kContestantDialogCaption}));
+  EXPECT_FALSE(recorder_.busy_changes.back());
+  EXPECT_TRUE(state_.upload_id.empty());
+  EXPECT_TRUE(state_.upload_key.empty());
+  EXPECT_TRUE(LeftInWorkFolder().empty());
+}
+
 TEST_F(LoopbackSignIn, AListWithAWordForItsCheckLineIsSound) {
   std::string text = *EncodePackageText(
       {"XY0000 nothing", ContestantListLine("VA1234", "alma5")});
   text.replace(text.rfind("\r\n", text.size() - 3) + 2, std::string::npos,
                "lista\r\n");
-  Serve("/bq/lista.dat27", DeflateZlib(text));
+  Serve(kBucket, DeflateZlib(text));
   EXPECT_EQ(Run(Input(server_.Base(), "VA1234", "alma5")).outcome, kSignedIn);
 }
 

@@ -113,15 +113,20 @@ TEST(UploadProof, TypedPasswordGivesTheServersKeyForThatIdOnly) {
   ASSERT_EQ(list.size(), 3u);
   EXPECT_NE(list[0].find("$argon2id$v=19$m=524288,t=3,p=1$"),
             std::string::npos);
-  EXPECT_TRUE(ContestantAdmitted(list, "VA1234", "alma5"));
+  EXPECT_TRUE(
+      ContestantPasswordMatches(list, "VA1234", "alma5").value_or(false));
 }
 #endif
 
 TEST(UploadProof, VerifierAdmitsOnlyItsPassword) {
   const std::string verifier = ContestantVerifier("k\xF6rte");
   ASSERT_EQ(verifier.rfind("$argon2id$v=19$m=524288,t=3,p=1$", 0), 0u);
-  EXPECT_TRUE(ContestantAdmitted({"VB2025 " + verifier}, "VB2025", "k\xF6rte"));
-  EXPECT_FALSE(ContestantAdmitted({"VB2025 " + verifier}, "VB2025", "korte"));
+  EXPECT_TRUE(
+      ContestantPasswordMatches({"VB2025 " + verifier}, "VB2025", "k\xF6rte")
+          .value_or(false));
+  EXPECT_FALSE(
+      ContestantPasswordMatches({"VB2025 " + verifier}, "VB2025", "korte")
+          .value_or(true));
 }
 
 }  // namespace
