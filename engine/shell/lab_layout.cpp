@@ -74,7 +74,8 @@ Expected<void> SetUpLabLayout(std::string_view data_root,
   // folders keep their owner, student folders their student.
   std::error_code error;
   const fs::path works = NativePath(FolderPath(data_root, kWorkFolderName));
-  for (const fs::directory_entry& klass : fs::directory_iterator(works, error)) {
+  for (const fs::directory_entry& klass :
+       fs::directory_iterator(works, error)) {
     if (!klass.is_directory(error) || klass.is_symlink(error)) continue;
     const fs::path class_path = klass.path();
     if (::lchown(class_path.c_str(), static_cast<uid_t>(-1), owners.teachers) !=
@@ -83,14 +84,14 @@ Expected<void> SetUpLabLayout(std::string_view data_root,
       return Failure(PathText(class_path.string()), "chmod");
     }
     for (auto it = fs::recursive_directory_iterator(class_path, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+         !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
       const fs::path entry = it->path();
       struct stat info {};
       if (::lstat(entry.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) continue;
-      const mode_t mode =
-          S_ISDIR(info.st_mode)
-              ? kLabStudentFolderMode
-              : (info.st_mode & 07777 & ~mode_t{07027}) | S_IRUSR | S_IRGRP;
+      const mode_t mode = S_ISDIR(info.st_mode)
+                              ? kLabStudentFolderMode
+                              : (info.st_mode & S_IWUSR) | S_IRUSR | S_IRGRP;
       if (::lchown(entry.c_str(), static_cast<uid_t>(-1), owners.teachers) !=
               0 ||
           ::chmod(entry.c_str(), mode) != 0) {
@@ -123,8 +124,7 @@ std::vector<std::string> LabLayoutProblems(std::string_view data_root,
     const mode_t mode = info.st_mode & 07777;
     if (mode != folder.mode) {
       char text[80];
-      std::snprintf(text, sizeof text,
-                    ": jogosults\xE1gai %04o, helyesen %04o",
+      std::snprintf(text, sizeof text, ": jogosults\xE1gai %04o, helyesen %04o",
                     static_cast<unsigned>(mode),
                     static_cast<unsigned>(folder.mode));
       problems.push_back(path + text);

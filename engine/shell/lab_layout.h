@@ -24,9 +24,10 @@
 // student's folder does not keep the bit: a chmod by an owner outside the
 // group clears it, so its files carry the student's own group and are read
 // by the teachers through their 0644. The program sets the modes of what it
-// makes itself, so a student's umask does not matter. Students are every account that is not in the teachers' group:
-// plain modes cannot tell a students' group from the rest, and an access
-// control list would need a file system and tools a station may lack.
+// makes itself, so a student's umask does not matter. Students are every
+// account that is not in the teachers' group: plain modes cannot tell a
+// students' group from the rest, and an access control list would need a file
+// system and tools a station may lack.
 
 #include <sys/types.h>
 

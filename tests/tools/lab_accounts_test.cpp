@@ -3,11 +3,10 @@
 // folder steps with a careless umask. Needs root to make the accounts.
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -73,11 +72,10 @@ class LabAccounts : public ::testing::Test {
     if (::geteuid() != 0)
       GTEST_SKIP() << "makes real accounts with useradd: run as root";
     // A 0755 folder of root's, so that every account reaches what is in it.
-    fs::permissions(scratch_.path(), fs::perms::owner_all |
-                                         fs::perms::group_read |
-                                         fs::perms::group_exec |
-                                         fs::perms::others_read |
-                                         fs::perms::others_exec);
+    fs::permissions(scratch_.path(),
+                    fs::perms::owner_all | fs::perms::group_read |
+                        fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec);
     fs::create_directories(etc_);
   }
 
@@ -98,7 +96,8 @@ class LabAccounts : public ::testing::Test {
         "/usr/bin/setpriv",
         {"--reuid=" + std::to_string(entry->pw_uid),
          "--regid=" + std::to_string(entry->pw_gid), "--init-groups", "/bin/sh",
-         "-c", "umask 000; HOME=" + home.string() + "; export HOME; " + command},
+         "-c",
+         "umask 000; HOME=" + home.string() + "; export HOME; " + command},
         out);
   }
 
@@ -136,11 +135,11 @@ TEST_F(LabAccounts, EachStudentWritesOnlyTheirOwnAndTheTeacherReadsAll) {
 
   // The group is made by the set-up; the administrator then puts the
   // teacher in it.
-  const test::ProcessResult station = test::RunProcess(
-      BILLORA_STATION_BIN,
-      {"--config-dir", etc_.string(), "lab", "--data-root", data_.string(),
-       "--teachers-group", group},
-      scratch_.path());
+  const test::ProcessResult station =
+      test::RunProcess(BILLORA_STATION_BIN,
+                       {"--config-dir", etc_.string(), "lab", "--data-root",
+                        data_.string(), "--teachers-group", group},
+                       scratch_.path());
   ASSERT_EQ(station.exit_code, 0) << station.err;
   const struct group* teachers = ::getgrnam(group.c_str());
   ASSERT_NE(teachers, nullptr);
@@ -183,8 +182,8 @@ TEST_F(LabAccounts, EachStudentWritesOnlyTheirOwnAndTheTeacherReadsAll) {
   // Student B against student A's works: each must fail.
   const std::string forged = scratch_.path() / "forged";
   test::ReadWholeFile(day_a);  // the file is there to be attacked
-  ASSERT_EQ(std::system(("echo forged > " + forged + "; chmod 644 " + forged)
-                            .c_str()),
+  ASSERT_EQ(std::system(
+                ("echo forged > " + forged + "; chmod 644 " + forged).c_str()),
             0);
   const std::string fa = folder_a.string();
   const std::string da = day_a.string();

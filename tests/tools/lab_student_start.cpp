@@ -37,16 +37,17 @@ StartupStorage Start(const std::string& config_dir,
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ShellDialogs dialogs{
-      [](const ShellMessage& message) {
-        std::printf("message: %s\n", Cp1250ToUtf8(message.text).c_str());
-      },
-      nullptr};
+  const ShellDialogs dialogs{[](const ShellMessage& message) {
+                               std::printf("message: %s\n",
+                                           Cp1250ToUtf8(message.text).c_str());
+                             },
+                             nullptr};
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "class" && argc == 4) {
     const StartupStorage startup = Start(argv[2], dialogs);
-    return CreateLabClassFolder(ClassFolderFor(
-               startup.layout.data_root, ClassFolderName(Utf8ToCp1250(argv[3]))))
+    return CreateLabClassFolder(
+               ClassFolderFor(startup.layout.data_root,
+                              ClassFolderName(Utf8ToCp1250(argv[3]))))
                ? 0
                : 1;
   }
@@ -57,12 +58,12 @@ int main(int argc, char** argv) {
   StartupStorage startup = Start(argv[2], dialogs);
   StudentFolderNames names;
   names.class_folder = ClassFolderName(Utf8ToCp1250(argv[3]));
-  names.student_folder =
-      StudentFolderName(Utf8ToCp1250(argv[4]), startup.setup.long_names_enabled);
+  names.student_folder = StudentFolderName(Utf8ToCp1250(argv[4]),
+                                           startup.setup.long_names_enabled);
   StudentSettings settings;
-  const StudentFolderSetup setup =
-      SetUpStudentFolders(names, Utf8ToCp1250(argv[5]), StorageDate{2024, 3, 15},
-                          dialogs, startup.layout, settings);
+  const StudentFolderSetup setup = SetUpStudentFolders(
+      names, Utf8ToCp1250(argv[5]), StorageDate{2024, 3, 15}, dialogs,
+      startup.layout, settings);
   const StorageLayout& layout = startup.layout;
   std::printf("data_root=%s\nstudent_folder=%s\nshared_daily_file=%s\n",
               Cp1250ToUtf8(layout.data_root).c_str(),
