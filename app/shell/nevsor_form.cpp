@@ -14,6 +14,7 @@
 #include "engine/records/durable_file.h"
 #include "engine/records/roster_edit.h"
 #include "engine/records/shared_list_lock.h"
+#include "engine/shell/lab_layout.h"
 #include "engine/shell/storage_folders.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/lines.h"
@@ -127,7 +128,7 @@ bool TNevsorForm::OfferFolder(const std::string& question,
                               const std::string& folder, bool* made) {
   *made = false;
   if (!prompter_.Confirm(question)) return true;
-  if (!CreateFolders(folder)) {
+  if (!(layout_.lab ? CreateLabClassFolder(folder) : CreateFolders(folder))) {
     prompter_.Warn(FolderNotCreatedWarning(folder));
     return false;
   }
@@ -145,6 +146,9 @@ void TNevsorForm::Button1Click() {
     if (FolderExists(klass.folder)) continue;
     OfferFolder(ClassFolderQuestion(klass), klass.folder, &made);
   }
+  // In a lab each student's folder must be the student's own: the program
+  // makes it at the student's first start, never the teacher here.
+  if (layout_.lab) return;
   int students_made = 0;
   for (const RosterFolderPlan::Step& step : plan.students) {
     if (!step.student) {

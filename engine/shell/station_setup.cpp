@@ -29,6 +29,12 @@ StationSetup ParseStationSetup(const std::vector<std::string>& lines) {
     } else if (StartsWith(line, kTeacherPasswordLabel)) {
       setup.teacher_password_hash = std::string(
           line.substr(std::string_view(kTeacherPasswordLabel).size()));
+    } else if (StartsWith(line, kLabDataRootLabel)) {
+      setup.lab_data_root =
+          std::string(line.substr(std::string_view(kLabDataRootLabel).size()));
+    } else if (StartsWith(line, kLabTeachersGroupLabel)) {
+      setup.lab_teachers_group = std::string(
+          line.substr(std::string_view(kLabTeachersGroupLabel).size()));
     }
   }
   return setup;
@@ -55,6 +61,22 @@ std::vector<std::string> WithStationSetup(std::vector<std::string> lines,
   }
   if (!classroom_done) lines.push_back(classroom);
   if (!password_done) lines.push_back(password);
+  if (setup.lab_data_root.empty()) return lines;
+  const std::string lab_lines[2] = {
+      kLabDataRootLabel + setup.lab_data_root,
+      kLabTeachersGroupLabel + setup.lab_teachers_group};
+  for (const std::string& lab_line : lab_lines) {
+    const std::string_view label =
+        std::string_view(lab_line).substr(0, lab_line.find(">") + 1);
+    bool done = false;
+    for (size_t i = 2; i < lines.size(); ++i) {
+      if (StartsWith(lines[i], label)) {
+        lines[i] = lab_line;
+        done = true;
+      }
+    }
+    if (!done) lines.push_back(lab_line);
+  }
   return lines;
 }
 

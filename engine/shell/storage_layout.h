@@ -45,6 +45,9 @@ struct StorageLayout {
   std::string user_work_folder;  // UserWorkFolder
   std::string student_folder;    // StudentFolder
   std::string personal_folder;   // PersonalFolder
+  // DataRoot is a classroom lab's shared folder (lab_layout.h): the
+  // program gives the folders it makes there the lab's modes.
+  bool lab = false;
 
   std::string work_file;          // WorkFile
   std::string work_text_file;     // WorkTextFile

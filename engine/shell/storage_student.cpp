@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/shell/file_name_case.h"
+#include "engine/shell/lab_layout.h"
 #include "engine/shell/storage_folders.h"
 #include "engine/shell/storage_paths.h"
 
@@ -66,6 +67,8 @@ StudentFolderSetup SetUpStudentFolders(const StudentFolderNames& names,
   bool created = true;
   if (CreateFolders(user_work_folder)) {
     layout.user_work_folder = user_work_folder;
+    // The per-user copies of the student's works: nobody else's to read.
+    MakePrivateFolder(layout.temp_folder + kUserTreeFolderName);
   } else {
     dialogs.Show(
         FolderMissingError(WithoutTrailingSeparator(user_work_folder)));
@@ -74,6 +77,9 @@ StudentFolderSetup SetUpStudentFolders(const StudentFolderNames& names,
   }
   if (CreateFolders(student_folder)) {
     layout.student_folder = student_folder;
+    // Made with the process's umask; in a lab it must be the student's
+    // alone, open to the teachers for reading.
+    if (layout.lab) ApplyLabFolderMode(student_folder, kLabStudentFolderMode);
   } else {
     dialogs.Show(FolderMissingError(WithoutTrailingSeparator(student_folder)));
     layout.student_folder =

@@ -7,6 +7,12 @@
 //
 //   billora-station [--config-dir DIR] [--classroom on|off]
 //                   [--teacher-password-stdin | --no-teacher-password]
+//   billora-station [--config-dir DIR] lab --data-root DIR
+//                   --teachers-group NAME
+//
+// "lab" makes a classroom lab's shared data folder with its owners and modes
+// (engine/shell/lab_layout.h) and names it in the setup file, so that every
+// account of the station works in it.
 
 #include <cstdio>
 #include <cstring>
@@ -25,6 +31,7 @@
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tools/billora_station/lab_command.h"
 
 namespace {
 
@@ -35,6 +42,8 @@ int Usage(const char* error) {
       "usage: billora-station [--config-dir DIR] [--classroom on|off]\n"
       "                       [--teacher-password-stdin | "
       "--no-teacher-password]\n"
+      "       billora-station [--config-dir DIR] lab --data-root DIR "
+      "--teachers-group NAME\n"
       "  DIR defaults to %s\n",
       error, billora::DefaultStationConfigFolder().c_str());
   return 2;
@@ -48,9 +57,18 @@ int main(int argc, char** argv) {
   std::optional<bool> classroom;
   bool read_password = false;
   bool clear_password = false;
+  bool lab = false;
+  std::string lab_data_root;
+  std::string lab_teachers_group;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--config-dir" && i + 1 < argc) {
+    if (argument == "lab") {
+      lab = true;
+    } else if (lab && argument == "--data-root" && i + 1 < argc) {
+      lab_data_root = argv[++i];
+    } else if (lab && argument == "--teachers-group" && i + 1 < argc) {
+      lab_teachers_group = argv[++i];
+    } else if (argument == "--config-dir" && i + 1 < argc) {
       config_dir = argv[++i];
     } else if (argument == "--classroom" && i + 1 < argc) {
       const std::string_view value = argv[++i];
@@ -68,6 +86,17 @@ int main(int argc, char** argv) {
   if (config_dir.empty()) return Usage("--config-dir needs a folder");
   if (read_password && clear_password)
     return Usage("choose one password option");
+  if (lab && (lab_data_root.empty() || lab_teachers_group.empty()))
+    return Usage("lab needs --data-root and --teachers-group");
+  if (lab) {
+    while (lab_data_root.size() > 1 && lab_data_root.back() == '/')
+      lab_data_root.pop_back();
+    const std::string failed = SetUpLab(lab_data_root, lab_teachers_group);
+    if (!failed.empty()) {
+      std::fprintf(stderr, "billora-station: %s\n", failed.c_str());
+      return 1;
+    }
+  }
 
   const std::string folder = WithTrailingSeparator(Utf8ToCp1250(config_dir));
   std::error_code made;
@@ -89,6 +118,10 @@ int main(int argc, char** argv) {
   StationSetup setup = ParseStationSetup(file.lines);
   if (classroom) setup.classroom_start = *classroom;
   if (clear_password) setup.teacher_password_hash.clear();
+  if (lab) {
+    setup.lab_data_root = Utf8ToCp1250(lab_data_root);
+    setup.lab_teachers_group = lab_teachers_group;
+  }
   if (read_password) {
     std::string password;
     if (!std::getline(std::cin, password) || password.empty()) {
@@ -116,5 +149,10 @@ int main(int argc, char** argv) {
   std::printf("%s: classroom start %s, teacher password %s\n",
               Cp1250ToUtf8(path).c_str(), setup.classroom_start ? "on" : "off",
               setup.teacher_password_hash.empty() ? "not set" : "set");
+  if (!setup.lab_data_root.empty()) {
+    std::printf("lab data folder %s, teachers' group %s\n",
+                Cp1250ToUtf8(setup.lab_data_root).c_str(),
+                setup.lab_teachers_group.c_str());
+  }
   return 0;
 }

@@ -47,6 +47,29 @@ TEST(StationSetup, WritingKeepsTheInstallationLines) {
   EXPECT_EQ(ParseStationSetup(fresh), setup);
 }
 
+// The lab's lines travel with the file: written once, replaced in place, and
+// kept when billora-station later changes only the password.
+TEST(StationSetup, LabLinesAreReadAndReplacedInPlace) {
+  StationSetup lab{true, "HASH", "/srv/billora", "billora-tanar"};
+  const std::vector<std::string> written = WithStationSetup({}, lab);
+  ASSERT_EQ(written.size(), 6u);
+  EXPECT_EQ(written[4], std::string(kLabDataRootLabel) + "/srv/billora");
+  EXPECT_EQ(written[5], std::string(kLabTeachersGroupLabel) + "billora-tanar");
+  EXPECT_EQ(ParseStationSetup(written), lab);
+
+  StationSetup moved = lab;
+  moved.lab_data_root = "/srv/lab2";
+  const std::vector<std::string> again = WithStationSetup(written, moved);
+  EXPECT_EQ(again.size(), 6u);
+  EXPECT_EQ(ParseStationSetup(again), moved);
+
+  StationSetup password_only = ParseStationSetup(again);
+  password_only.teacher_password_hash = "H2";
+  EXPECT_EQ(
+      ParseStationSetup(WithStationSetup(again, password_only)).lab_data_root,
+      "/srv/lab2");
+}
+
 TEST(StationSetup, PasswordIsKeptOnlyAsASaltedHash) {
   const std::string hash = SaltedPasswordHash("tan\xE1r-2026");
   ASSERT_FALSE(hash.empty());

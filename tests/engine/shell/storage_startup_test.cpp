@@ -1,5 +1,6 @@
 #include "engine/shell/storage_startup.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/shell/config_files.h"
+#include "engine/shell/lab_layout.h"
 #include "engine/shell/password_hash.h"
 #include "engine/shell/station_config.h"
 #include "engine/shell/station_setup.h"
@@ -433,6 +435,151 @@ TEST(SelectStartupFolders, UnreadableSetupFileKeepsDefaultsAndSaysWhy) {
   EXPECT_EQ(startup.setup, SetupSettings{});
   EXPECT_NE(startup.setup_file.error().find("BQSETUP.DAT"), std::string::npos);
   EXPECT_TRUE(recorded.shown.empty());
+}
+
+// The setup file's first two lines, which the station's lines follow.
+const std::string kInstallationLines =
+    std::string("x\r\n") + kLongNamesLabel + "nem\r\n";
+
+// A lab set up in the scratch folder, for the running user and group: the
+// station file names it, and the layout itself is made as the set-up makes
+// it (owned by the user instead of root when the test is not root).
+struct ScratchLab {
+  explicit ScratchLab(const test::ScratchFolder& scratch)
+      : root(scratch.Text() + "lab") {
+    const group* own = ::getgrgid(::getegid());
+    group_name = own != nullptr ? own->gr_name : "";
+    made = SetUpLabLayout(root, LabOwners{::geteuid(), ::getegid()});
+    scratch.Write("etc/BQSETUP.DAT",
+                  kInstallationLines + kLabDataRootLabel + root + "\r\n" +
+                      kLabTeachersGroupLabel + group_name + "\r\n");
+  }
+  std::string root;
+  std::string group_name;
+  Expected<void> made;
+};
+
+// The lab's folder is the data folder even when the user cannot write it
+// (a student never can): no write test sends the class's works elsewhere.
+TEST(SelectStartupFolders, ALabsDataFolderIsTakenAsItIs) {
+  test::ScratchFolder scratch;
+  StorageEnvironment environment = ScratchEnvironment(scratch);
+  environment.tmp = scratch.Text() + "tmp";
+  const ScratchLab lab(scratch);
+  ASSERT_TRUE(lab.made.ok()) << lab.made.error();
+  RecordedDialogs recorded;
+  const StartupStorage startup =
+      SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_TRUE(startup.layout.lab);
+  EXPECT_EQ(startup.layout.data_root, lab.root + "/");
+  EXPECT_EQ(startup.layout.class_list_file, lab.root + "/Nevsor.txt");
+  // The owner is root's to be only when the test runs as root.
+  for (const ShellMessage& message : recorded.shown) {
+    EXPECT_EQ(message.text.find("jogosults"), std::string::npos)
+        << message.text;
+    EXPECT_NE(message, DataRootAccessWarning(lab.root + "/"));
+  }
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(recorded.shown.empty());
+  }
+}
+
+// A wrong mode is said with the folder, the mode found and the one wanted.
+TEST(SelectStartupFolders, ALabFolderWithAWrongModeIsSaid) {
+  test::ScratchFolder scratch;
+  StorageEnvironment environment = ScratchEnvironment(scratch);
+  environment.tmp = scratch.Text() + "tmp";
+  const ScratchLab lab(scratch);
+  ASSERT_TRUE(lab.made.ok()) << lab.made.error();
+  fs::permissions(lab.root, fs::perms::all);
+  fs::permissions(lab.root + "/DOLGOZAT", fs::perms::sticky_bit,
+                  fs::perm_options::remove);
+  RecordedDialogs recorded;
+  const StartupStorage startup =
+      SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.layout.data_root, lab.root + "/");
+  ASSERT_EQ(recorded.shown.size(), 1u);
+  const ShellMessage& shown = recorded.shown.front();
+  EXPECT_EQ(shown.kind, MessageKind::kError);
+  EXPECT_EQ(shown.text.rfind("\r\nA tantermi adatmappa be\xE1ll\xEDt\xE1sa "
+                             "hib\xE1s:\r\n\r\n" +
+                                 lab.root + "/\r\n",
+                             0),
+            0u)
+      << shown.text;
+  EXPECT_NE(
+      shown.text.find(lab.root + "/: jogosults\xE1gai 0777, helyesen 2775"),
+      std::string::npos)
+      << shown.text;
+  EXPECT_NE(shown.text.find(lab.root +
+                            "/DOLGOZAT: jogosults\xE1gai 2775, helyesen 3775"),
+            std::string::npos)
+      << shown.text;
+  EXPECT_NE(shown.text.find("billora-station lab"), std::string::npos);
+}
+
+TEST(SelectStartupFolders, ALabWithoutItsFolderOrGroupIsSaid) {
+  test::ScratchFolder scratch;
+  StorageEnvironment environment = ScratchEnvironment(scratch);
+  environment.tmp = scratch.Text() + "tmp";
+  const std::string root = scratch.Text() + "nowhere";
+  scratch.Write("etc/BQSETUP.DAT", kInstallationLines + kLabDataRootLabel +
+                                       root + "\r\n" + kLabTeachersGroupLabel +
+                                       "root\r\n");
+  RecordedDialogs recorded;
+  StartupStorage startup =
+      SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(startup.layout.data_root, root + "/");
+  ASSERT_EQ(recorded.shown.size(), 1u);
+  EXPECT_NE(recorded.shown[0].text.find(root + "/: nem l\xE9tezik"),
+            std::string::npos);
+
+  scratch.Write("etc/BQSETUP.DAT", kInstallationLines + kLabDataRootLabel +
+                                       root + "\r\n" + kLabTeachersGroupLabel +
+                                       "no-such-billora-group\r\n");
+  recorded.shown.clear();
+  startup = SelectStartupFolders(environment, StorageDate{}, recorded.dialogs);
+  EXPECT_EQ(recorded.shown,
+            std::vector<ShellMessage>{LabGroupError("no-such-billora-group")});
+}
+
+// An installed program's folder is the system's: without a lab every user's
+// data goes to their own folder, which is said once, at the first start.
+TEST(SelectStartupFolders, InstalledProgramSaysOnceWhereTheDataGoes) {
+  test::ScratchFolder scratch;
+  StorageEnvironment environment = ScratchEnvironment(scratch);
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() == 0 && nobody == nullptr)
+    GTEST_SKIP() << "needs the user nobody to start as";
+  environment.program_folder = "/usr/bin";
+  // As root every folder is writable: the starts run as nobody then.
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0) {
+          fs::permissions(scratch.path(), fs::perms::others_exec,
+                          fs::perm_options::add);
+          fs::create_directories(scratch.path() / "home");
+          if (::chown((scratch.path() / "home").c_str(), nobody->pw_uid,
+                      nobody->pw_gid) != 0 ||
+              ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+            std::_Exit(2);
+        }
+        RecordedDialogs first;
+        const StartupStorage startup =
+            SelectStartupFolders(environment, StorageDate{}, first.dialogs);
+        const std::string own = scratch.Text() + "home/.local/share/billora/";
+        RecordedDialogs second;
+        SelectStartupFolders(environment, StorageDate{}, second.dialogs);
+        std::_Exit(
+            startup.layout.data_root == own &&
+                    first.shown ==
+                        std::vector<ShellMessage>{PrivateDataNotice(own)} &&
+                    second.shown.empty() &&
+                    fs::status(own).permissions() == fs::perms::owner_all
+                ? 0
+                : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
