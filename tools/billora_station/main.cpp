@@ -7,6 +7,7 @@
 //
 //   billora-station [--config-dir DIR] [--classroom on|off]
 //                   [--teacher-password-stdin | --no-teacher-password]
+//   billora-station --help
 
 #include <cstdio>
 #include <cstring>
@@ -28,15 +29,20 @@
 
 namespace {
 
-int Usage(const char* error) {
+void PrintUsage(FILE* stream) {
   std::fprintf(
-      stderr,
-      "billora-station: %s\n"
+      stream,
       "usage: billora-station [--config-dir DIR] [--classroom on|off]\n"
       "                       [--teacher-password-stdin | "
       "--no-teacher-password]\n"
+      "       billora-station --help\n"
       "  DIR defaults to %s\n",
-      error, billora::DefaultStationConfigFolder().c_str());
+      billora::DefaultStationConfigFolder().c_str());
+}
+
+int Usage(const char* error) {
+  std::fprintf(stderr, "billora-station: %s\n", error);
+  PrintUsage(stderr);
   return 2;
 }
 
@@ -50,6 +56,10 @@ int main(int argc, char** argv) {
   bool clear_password = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      PrintUsage(stdout);
+      return 0;
+    }
     if (argument == "--config-dir" && i + 1 < argc) {
       config_dir = argv[++i];
     } else if (argument == "--classroom" && i + 1 < argc) {
