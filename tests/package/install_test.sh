@@ -125,6 +125,19 @@ if grep -l '/usr/local\|User=billora$' "$root"/lib/systemd/system/*; then
   fail "a unit names the hand-installed paths"
 fi
 
+# The menu entry and the AppStream record, where the checkers are installed
+# (scripts/package.sh --check runs them and lintian always).
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate \
+    "$root/usr/share/applications/org.billora.Billora.desktop" ||
+    fail "desktop-file-validate"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net \
+    "$root/usr/share/metainfo/org.billora.Billora.metainfo.xml" >/dev/null ||
+    fail "appstreamcli validate"
+fi
+
 echo "=== programs from the installed paths"
 bin="$root/usr/bin"
 expect_run "billora-eval --help" "usage: billora-eval" "$bin/billora-eval" --help

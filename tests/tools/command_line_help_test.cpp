@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/run_process.h"
@@ -17,6 +18,10 @@ struct HelpCase {
   const char* path;
   const char* flag;
 };
+
+void PrintTo(const HelpCase& c, std::ostream* os) {
+  *os << c.program << " " << c.flag;
+}
 
 class CommandLineHelp : public ::testing::TestWithParam<HelpCase> {};
 
