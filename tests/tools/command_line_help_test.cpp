@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"billora-station", BILLORA_STATION_BIN, "-h"},
                       HelpCase{"billora-pack", BILLORA_PACK_BIN, "--help"},
                       HelpCase{"billora-pack", BILLORA_PACK_BIN, "-h"},
-                      HelpCase{"billora-server", BILLORA_SERVER_BIN,
-                               "--help"}),
+                      HelpCase{"billora-server", BILLORA_SERVER_BIN, "--help"}),
     [](const ::testing::TestParamInfo<HelpCase>& info) {
       std::string name = std::string(info.param.program) +
                          (info.param.flag[1] == '-' ? "_long" : "_short");
