@@ -106,8 +106,7 @@ billora::Expected<Command> ParseCommand(const std::vector<std::string>& args) {
       const std::string& value = args[++i];
       char* end = nullptr;
       const long n = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || n < kMinPerLine ||
-          n > kMaxPerLine) {
+      if (value.empty() || *end != '\0' || n < kMinPerLine || n > kMaxPerLine) {
         return Unexpected("--per-line must be a whole number from 5 to 30");
       }
       command.syllables.per_line = static_cast<int>(n);
@@ -138,7 +137,8 @@ billora::Expected<billora::StoredWorkAnalysis> LoadDocument(
   if (!text && !document) return text.failure();
   billora::OfficeDocuments office;
   billora::Expected<billora::ConvertedWorkInput> input = office.ReadWork(path);
-  if (input) return billora::AnalyseConvertedWork(*input, billora::kTypingWidth);
+  if (input)
+    return billora::AnalyseConvertedWork(*input, billora::kTypingWidth);
   if (document || input.error_kind() != billora::ErrorKind::kNotStarted) {
     return input.failure();
   }
