@@ -19,9 +19,19 @@
 #include "app/shell/window_context.h"
 #include "engine/records/typing_width.h"
 #include "engine/shell/document_title.h"
+#include "engine/shell/storage_layout.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
+
+std::string DescriptionFilePath(const StorageLayout& layout) {
+  const std::string own = layout.data_root + kDescriptionFileName;
+  if (IsExistingFile(own)) return own;
+  const std::string installed = InstalledDataFolder(layout.program_folder);
+  if (!installed.empty() && IsExistingFile(installed + kDescriptionFileName))
+    return installed + kDescriptionFileName;
+  return own;
+}
 
 HelpCommands::HelpCommands(WindowContext& form)
     : date_time_text(&SystemDateTimeText), form_(form) {
@@ -81,8 +91,7 @@ void HelpCommands::TestTartItemClick() {
 void HelpCommands::IsmertetClick() {
   if (!form_.documents().AskSaveChanges()) return;
   ProgramState& state = form_.state();
-  const std::string path =
-      state.startup.layout.data_root + kDescriptionFileName;
+  const std::string path = DescriptionFilePath(state.startup.layout);
   QTextEdit* editor = form_.Editor();
   if (IsExistingFile(path)) {
     editor->clear();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string>
 
 namespace billora {
 
@@ -14,12 +15,19 @@ class TAboutBox;
 class WindowContext;
 class TMargoForm;
 class TWebForm;
+struct StorageLayout;
 
 // The description document's file name in the data folder.
 inline constexpr char kDescriptionFileName[] = "INF_BQ.rtf";
 inline constexpr char kDescriptionTitle[] = "Ismertet\xF5";
 inline constexpr char kMissingFileWarning[] =
     "Egy f\xE1jl hi\xE1nyzik:\r\n\r\n";
+
+// The description document "&Ismertető" opens: the data folder's own copy
+// when there is one (a school may put its own there), else the one installed
+// with the program. The data folder's path when neither exists, so that the
+// warning names the place a copy is looked for first.
+std::string DescriptionFilePath(const StorageLayout& layout);
 
 class HelpCommands : public QObject {
   Q_OBJECT

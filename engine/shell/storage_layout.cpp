@@ -72,6 +72,15 @@ std::string ClassFolderFor(std::string_view data_root,
          FolderComponent(class_folder_name);
 }
 
+std::string InstalledDataFolder(std::string_view program_folder) {
+  while (!program_folder.empty() && program_folder.back() == kFolderSeparator)
+    program_folder.remove_suffix(1);
+  const size_t parent_end = program_folder.rfind(kFolderSeparator);
+  if (program_folder.empty() || parent_end == std::string_view::npos) return "";
+  return std::string(program_folder.substr(0, parent_end + 1)) +
+         "share/billora/";
+}
+
 std::string DailyFileName(int month, int day, std::string_view monogram) {
   char date_part[16];
   std::snprintf(date_part, sizeof date_part, "%02d%02d", month, day);

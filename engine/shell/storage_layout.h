@@ -105,6 +105,12 @@ std::string StudentFolderFor(std::string_view data_root,
 std::string ClassFolderFor(std::string_view data_root,
                            std::string_view class_folder_name);
 
+// The folder an installed program's read-only data lies in, beside its
+// executables' folder as the FHS lays them out: "/usr/bin/" gives
+// "/usr/share/billora/". Relative to the executable, so that a copy
+// unpacked under another root finds its own; "" for an empty or root folder.
+std::string InstalledDataFolder(std::string_view program_folder);
+
 // MMDD + monogram + ".RTF", made safe as a file name.
 std::string DailyFileName(int month, int day, std::string_view monogram);
 

@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: billora-pack COMMAND ...\n"
+    "       billora-pack --help\n"
     "  pack TEXT-FILE PACKAGE-FILE      build a package of the text's lines\n"
     "  unpack PACKAGE-FILE [--kind K]   print the payload lines, check them\n"
     "  verify PACKAGE-FILE [--kind K]   check only\n"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     return billora::kPackError;
   }
   const std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "pack") return billora::PackCommand(args);
   if (command == "unpack") return billora::UnpackCommand(args, true);

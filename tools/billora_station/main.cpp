@@ -9,6 +9,7 @@
 //                   [--teacher-password-stdin | --no-teacher-password]
 //   billora-station [--config-dir DIR] lab --data-root DIR
 //                   --teachers-group NAME
+//   billora-station --help
 //
 // "lab" makes a classroom lab's shared data folder with its owners and modes
 // (engine/shell/lab_layout.h) and names it in the setup file, so that every
@@ -35,17 +36,22 @@
 
 namespace {
 
-int Usage(const char* error) {
+void PrintUsage(FILE* stream) {
   std::fprintf(
-      stderr,
-      "billora-station: %s\n"
+      stream,
       "usage: billora-station [--config-dir DIR] [--classroom on|off]\n"
       "                       [--teacher-password-stdin | "
       "--no-teacher-password]\n"
       "       billora-station [--config-dir DIR] lab --data-root DIR "
       "--teachers-group NAME\n"
+      "       billora-station --help\n"
       "  DIR defaults to %s\n",
-      error, billora::DefaultStationConfigFolder().c_str());
+      billora::DefaultStationConfigFolder().c_str());
+}
+
+int Usage(const char* error) {
+  std::fprintf(stderr, "billora-station: %s\n", error);
+  PrintUsage(stderr);
   return 2;
 }
 
@@ -62,6 +68,10 @@ int main(int argc, char** argv) {
   std::string lab_teachers_group;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      PrintUsage(stdout);
+      return 0;
+    }
     if (argument == "lab") {
       lab = true;
     } else if (lab && argument == "--data-root" && i + 1 < argc) {

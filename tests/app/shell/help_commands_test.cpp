@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "app/typing/typing_controller.h"
 #include "engine/records/typing_width.h"
 #include "engine/shell/document_title.h"
+#include "engine/shell/storage_layout.h"
 #include "engine/text/display_lines.h"
 #include "tests/app/shell/document_test_support.h"
 
@@ -267,6 +269,30 @@ class HelpCommandsTest : public QObject {
     QVERIFY(window.form().PanelText(1).empty());
     // A later save asks for a name rather than writing over level.rtf.
     QCOMPARE(window.state().document_path, std::string(kUnnamedDocument));
+  }
+
+  void DescriptionComesFromTheInstalledDataFolderUnlessTheDataFolderHasOne() {
+    // An installed program: /usr/bin/ with /usr/share/billora/ beside it,
+    // and a data folder elsewhere.
+    Window window;
+    StorageLayout& layout = window.state().startup.layout;
+    layout.program_folder = window.Path("usr/bin/");
+    layout.data_root = window.Path("adat/");
+    QVERIFY(QDir().mkpath(QString::fromStdString(window.Path("usr/bin"))));
+    QVERIFY(QDir().mkpath(QString::fromStdString(window.Path("adat"))));
+    QVERIFY(QDir().mkpath(
+        QString::fromStdString(window.Path("usr/share/billora"))));
+    WriteBytes(window.Path("usr/share/billora/INF_BQ.rtf"),
+               "{\\rtf1 Telep\\'edtett}");
+
+    Trigger(window, "Ismertet");
+    QVERIFY(window.prompter().shown().empty());
+    QCOMPARE(window.EditorUtf8(), std::string("Telepített"));
+
+    WriteBytes(window.Path("adat/INF_BQ.rtf"), "{\\rtf1 Iskolai}");
+    Trigger(window, "Ismertet");
+    QVERIFY(window.prompter().shown().empty());
+    QCOMPARE(window.EditorUtf8(), std::string("Iskolai"));
   }
 
   void CancelledSaveQuestionLeavesEverything() {

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <string>
+#include <utility>
 
 #include "engine/text/cp1250.h"
 
@@ -104,6 +105,23 @@ TEST(StorageLayout, StudentFoldersCannotLeaveTheirTrees) {
   EXPECT_EQ(UserWorkFolderFor("/t/", "../..", "a\\b"), "/t/Billora/.._../a_b/");
   EXPECT_EQ(StudentFolderFor("/d/", std::string("9A\0/x", 5), "."),
             "/d/DOLGOZAT/9A__x/_/");
+}
+
+TEST(StorageLayout, InstalledDataFolderIsBesideTheProgramsFolder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/usr/bin/", "/usr/share/billora/"},
+      {"/usr/bin", "/usr/share/billora/"},
+      // A package unpacked under another root finds its own data.
+      {"/tmp/root/usr/bin//", "/tmp/root/usr/share/billora/"},
+      {"/opt/billora/bin/", "/opt/billora/share/billora/"},
+      {"/bin/", "/share/billora/"},
+      {"/", ""},
+      {"", ""},
+      {"bin", ""},
+  };
+  for (const auto& [program_folder, expected] : cases) {
+    EXPECT_EQ(InstalledDataFolder(program_folder), expected) << program_folder;
+  }
 }
 
 TEST(StorageLayout, WorkCompanionsShareTheWorkFilesName) {
