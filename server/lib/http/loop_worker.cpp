@@ -20,8 +20,12 @@ constexpr int kSweepMilliseconds = 500;
 
 ReadyAnswerLoop::Worker::Worker(ReadyAnswers& answers,
                                 const ConnectionHandOff& hand_off,
-                                const ReadyAnswerLoopOptions& options)
-    : answers_(answers), hand_off_(hand_off), options_(options) {
+                                const ReadyAnswerLoopOptions& options,
+                                WaitingBodies& waiting_bodies)
+    : answers_(answers),
+      hand_off_(hand_off),
+      options_(options),
+      waiting_bodies_(waiting_bodies) {
   epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event event{};
