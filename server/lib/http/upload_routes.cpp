@@ -1,5 +1,6 @@
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ constexpr const char* kHtmlType = "text/html; charset=utf-8";
 // Browsers send a handful of fields; anything with many parts is not ours.
 constexpr std::size_t kMaxFormParts = 16;
 constexpr int kBusyRetrySeconds = 5;
+// How long a whole body waits for an upload slot (upload_slots.h).
+constexpr std::chrono::milliseconds kSlotWait{2000};
 
 void Refuse(httplib::Response& res, int status, std::string_view reason) {
   res.status = status;
@@ -164,7 +167,7 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
     return;
   }
   // The slot is taken only for a whole body: a slow one keeps none.
-  const UploadSlot slot(*context.upload_slots);
+  const UploadSlot slot(*context.upload_slots, kSlotWait);
   if (!slot) {
     RefuseBusy(res, kBusyRetrySeconds);
     return;
