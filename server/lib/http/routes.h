@@ -26,7 +26,7 @@ struct RouteContext {
   UploadSlots* upload_slots = nullptr;
   std::size_t max_body_bytes = 0;
   UploadByteBudget* byte_budget = nullptr;  // none: no byte budget
-  UploadLimits* upload_limits = nullptr;  // none: no per-address limits
+  UploadLimits* upload_limits = nullptr;    // none: no per-address limits
   // Threads that may read a body that has not arrived yet, at once; none:
   // no cap. A body of a stated length is mostly waited for without a
   // thread; these are for the rest.
