@@ -2,12 +2,15 @@
 # Hostile clients against billora-server, on loopback only and bounded in
 # count and time: a server started under "ulimit -n 1024" is held by 40
 # slow bodies, 300 slowloris heads (bare LF, a byte every 4 s), 1,100
-# idle sockets and 20 connections asking for thousands of overlapping byte
-# ranges from other loopback addresses, plus single-address attacks
-# beyond the per-address caps, while an honest client on 127.0.0.1
-# downloads the competition package and sends practice uploads. Every
-# honest request must succeed within 5 s; the script exits 1 when one does
-# not. Then 20 uploads with 500 KB names (half in made-up categories) must
+# idle sockets, 20 connections asking for thousands of overlapping byte
+# ranges, 40 pipelined partial heads behind whole requests from 4
+# addresses and 280 bodies in chunks, after "100 Continue" or of no stated
+# length from 70 addresses, all from other loopback addresses, plus
+# single-address attacks beyond the per-address caps, while an honest
+# client on 127.0.0.1 downloads the competition package, sends practice
+# uploads and loads a results board. Every honest request must succeed
+# within 1 s; the script exits 1 when one does not.
+# Then 20 uploads with 500 KB names (half in made-up categories) must
 # leave every board page under 128 KiB.
 #
 # usage: bench/server_attack.sh [BUILD_DIR]   (default: build)

@@ -3,11 +3,14 @@
 // marker; anything else is refused and changes nothing. A result improves
 // only in kind, and the same upload sent again is stored once.
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/online/upload_channel.h"
 #include "engine/online/upload_proof.h"
+#include "tests/server/school_contestants.h"
 #include "tests/server/server_fixture.h"
 #include "tests/server/work_upload.h"
 
@@ -236,6 +239,83 @@ TEST_F(CompetitionProof, TheKeysFileIsNeverServed) {
       EXPECT_EQ(line.find(key_hex), std::string::npos) << id;
     }
   }
+}
+
+// A school's class behind one address, as school networks are: the
+// per-address limits are meant for strangers, and must not stop them.
+class SchoolBehindOneAddress : public CompetitionProof {
+ protected:
+  static constexpr int kContestants = 60;
+  void PrepareContent(const fs::path& content) override {
+    AddSchoolContestants(content, kContestants);
+  }
+};
+
+TEST_F(SchoolBehindOneAddress, SixtyContestantsSendShortAndFullUploadsAtOnce) {
+  // The school's students have practised on the same address today.
+  Writing practice;
+  for (int i = 0; i < 30; ++i) {
+    practice.upload_id = "GY-1234" + std::to_string(5600 + i);
+    ASSERT_TRUE(Confirmed(
+        SubmitUploadForm("/feltoltes/gyakorlas", kPracticeSenderEmail,
+                         NameField("", practice), Message(practice, false))))
+        << i;
+  }
+  const httplib::Result page = Get(kCompetitionPage);
+  ASSERT_TRUE(page);
+  std::vector<FormPost> shorts;
+  std::vector<FormPost> fulls;
+  for (int i = 1; i <= kContestants; ++i) {
+    for (const bool short_upload : {true, false}) {
+      FormPost post =
+          SchoolUpload(page->body, Base() + kCompetitionPage,
+                       page->get_header_value("Content-Type"), i, short_upload);
+      ASSERT_FALSE(post.body.empty()) << i;
+      (short_upload ? shorts : fulls).push_back(std::move(post));
+    }
+  }
+  // Every contestant at once: the short upload, then the full one.
+  std::vector<int> statuses(2 * kContestants, 0);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> contestants;
+  for (int i = 0; i < kContestants; ++i) {
+    contestants.emplace_back([&, i] {
+      ++ready;
+      while (ready < kContestants) std::this_thread::yield();
+      for (const bool short_upload : {true, false}) {
+        const FormPost& post = (short_upload ? shorts : fulls)[i];
+        const httplib::Result answer = Client().Post(
+            kCompetitionPage, post.body, post.content_type.c_str());
+        statuses[2 * i + (short_upload ? 0 : 1)] =
+            answer &&
+                    answer->body.find(kConfirmationMarker) != std::string::npos
+                ? answer->status
+                : (answer ? -answer->status : -1);
+      }
+    });
+  }
+  for (std::thread& contestant : contestants) contestant.join();
+  EXPECT_EQ(statuses, std::vector<int>(2 * kContestants, 200));
+  EXPECT_EQ(QueryNumber("SELECT count(*) FROM results WHERE "
+                        "board='competition' AND rank=2"),
+            kContestants);
+  EXPECT_EQ(QueryNumber("SELECT count(*) FROM markers"), kContestants);
+
+  // A contestant's own allowance still holds: one who keeps sending is
+  // stopped, while the address is not.
+  const FormPost& again = fulls[0];
+  int status = 200;
+  for (int i = 0; i < 20 && status == 200; ++i) {
+    const httplib::Result answer =
+        Client().Post(kCompetitionPage, again.body, again.content_type.c_str());
+    status = answer ? answer->status : 0;
+  }
+  EXPECT_EQ(status, 429);
+  EXPECT_EQ(
+      Client()
+          .Post(kCompetitionPage, fulls[1].body, fulls[1].content_type.c_str())
+          ->status,
+      200);
 }
 
 }  // namespace

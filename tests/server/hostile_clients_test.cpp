@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
 
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -95,15 +97,21 @@ TEST_F(SlowBodies, HoldNoUploadSlotAndAreCutOffAtTheirDeadline) {
 }
 
 TEST_F(SlowBodies, OneAddressReadsOnlyItsShareOfBodiesAtOnce) {
-  RawConnection first(server_->port(), "127.0.2.3");
-  RawConnection second(server_->port(), "127.0.2.3");
-  ASSERT_TRUE(first.Send(PostHead(kUploadPath, 1000) + "email=a"));
-  ASSERT_TRUE(second.Send(PostHead(kUploadPath, 1000) + "email=a"));
+  // Large trickling bodies from one address: two fill its share of the
+  // bodies waited for without a thread, two more hold its two readers on
+  // threads of the full server, and the fifth is refused at once.
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 4; ++i) {
+    slow.push_back(
+        std::make_unique<RawConnection>(server_->port(), "127.0.2.3"));
+    ASSERT_TRUE(slow.back()->Send(PostHead(kUploadPath, 1000000) + "email=a"));
+  }
   std::this_thread::sleep_for(200ms);
+  for (auto& connection : slow) EXPECT_FALSE(connection->ClosedWithin(0));
 
-  RawConnection third(server_->port(), "127.0.2.3");
-  ASSERT_TRUE(third.Send(PostHead(kUploadPath, 1000) + "email=a"));
-  const std::string refused = third.ReadAll(5);
+  RawConnection fifth(server_->port(), "127.0.2.3");
+  ASSERT_TRUE(fifth.Send(PostHead(kUploadPath, 1000000) + "email=a"));
+  const std::string refused = fifth.ReadAll(5);
   EXPECT_EQ(StatusOf(refused), 429);
   EXPECT_NE(refused.find("Retry-After: 5\r\n"), std::string::npos);
   // Another address is not held up by it.
@@ -141,6 +149,130 @@ TEST_F(SlowBodiesFromManyAddresses, HoldNoThreadOfTheFullServer) {
       slow[0]->Send("&name=Late&message=" + std::string(1000 - 26, 'x')));
   EXPECT_EQ(StatusOf(slow[0]->ReadAll(5)), 200);
   EXPECT_EQ(SubmissionCount(), 2);
+}
+
+// What an honest client on 127.0.0.1 needs while others attack: an
+// upload, the competition package and a results board, each on a new
+// connection. Each must be answered well within the attackers' deadlines
+// (20 s), which is where a held thread would put it.
+class UnderAttack : public ServerFixture {
+ protected:
+  void ExpectHonestClientServed(int number) const;
+};
+
+void UnderAttack::ExpectHonestClientServed(int number) const {
+  struct Need {
+    const char* what;
+    std::function<httplib::Result()> send;
+    bool upload;
+  };
+  const Need needs[] = {
+      {"upload",
+       [&] { return Client().Post(kUploadPath, Upload(number), kForm); }, true},
+      {"download", [&] { return Get("/bq/szoveg61.binf"); }, false},
+      {"board", [&] { return Get("/eredmenyek/gyakorlas"); }, false},
+  };
+  for (const Need& need : needs) {
+    const Clock::time_point start = Clock::now();
+    const httplib::Result result = need.send();
+    const long long took = Milliseconds(Clock::now() - start);
+    ASSERT_TRUE(result) << need.what << " got no answer in " << took << " ms";
+    EXPECT_EQ(result->status, 200) << need.what;
+    if (need.upload) {
+      EXPECT_TRUE(Confirmed(result)) << need.what;
+    }
+    EXPECT_LT(took, 5000) << need.what;
+  }
+}
+
+class PipelinedHeads : public UnderAttack {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--threads", "4", "--head-deadline", "20000"};
+  }
+};
+
+TEST_F(PipelinedHeads, APartialHeadAfterAWholeRequestHoldsNoThread) {
+  // From four addresses, twice as many connections as the full server has
+  // threads: a whole request for a page of the full server, and the start
+  // of the next head behind it.
+  const std::string page = "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n";
+  std::vector<std::unique_ptr<RawConnection>> attackers;
+  for (int i = 0; i < 8; ++i) {
+    const std::string source = "127.0.8." + std::to_string(1 + i % 4);
+    attackers.push_back(
+        std::make_unique<RawConnection>(server_->port(), source.c_str()));
+    ASSERT_TRUE(attackers.back()->Send(page + "\r\n" + page));
+  }
+  // Each first request is answered, whatever waits behind it.
+  for (auto& attacker : attackers) {
+    char answer[16] = {};
+    pollfd entry{attacker->fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&entry, 1, 5000), 1);
+    ASSERT_GT(::recv(attacker->fd(), answer, sizeof answer - 1, 0), 0);
+    EXPECT_EQ(StatusOf(answer), 200);
+  }
+  ExpectHonestClientServed(1);
+  // The attackers were still connected all along, and a head made whole
+  // in the end is answered on its connection.
+  for (auto& attacker : attackers) EXPECT_FALSE(attacker->ClosedWithin(0));
+  ASSERT_TRUE(attackers[0]->Send("Connection: close\r\n\r\n"));
+  const std::string rest = attackers[0]->ReadAll(5);
+  EXPECT_NE(rest.find("HTTP/1.1 200 OK\r\n"), std::string::npos);
+}
+
+class BodiesFromManyAddresses : public UnderAttack {
+ protected:
+  std::vector<std::string> ServerArgs() override {
+    return {"--threads", "16", "--body-deadline", "20000"};
+  }
+};
+
+TEST_F(BodiesFromManyAddresses, HoldNoThreadTheHonestClientNeeds) {
+  // Six connections from each of 70 addresses, each with a body the
+  // server has to read or refuse: chunked and trickling, waiting for "100
+  // Continue", of no stated length, or announcing nearly the largest body
+  // allowed and trickling (three of these: more than one address's share
+  // of the bodies waited for without a thread).
+  struct Kind {
+    const char* what;
+    std::string request;
+    int status;  // the answer on the head; 0: none yet
+  };
+  const std::string post = "POST " + std::string(kUploadPath) +
+                           " HTTP/1.1\r\nHost: x\r\n"
+                           "Content-Type: " +
+                           kForm + "\r\n";
+  const Kind kinds[] = {
+      {"chunked", post + "Transfer-Encoding: chunked\r\n\r\n5\r\nemail", 411},
+      {"100 Continue",
+       post + "Content-Length: 1000\r\nExpect: 100-continue\r\n\r\n", 417},
+      {"no length", post + "\r\nemail=a", 411},
+      {"announced", post + "Content-Length: 1000000\r\n\r\nemail=a", 0},
+      {"announced", post + "Content-Length: 1000000\r\n\r\nemail=a", 0},
+      {"announced", post + "Content-Length: 1000000\r\n\r\nemail=a", 0},
+  };
+  std::vector<std::unique_ptr<RawConnection>> attackers;
+  for (int address = 0; address < 70; ++address) {
+    const std::string source = "127.0.9." + std::to_string(1 + address);
+    for (const Kind& kind : kinds) {
+      attackers.push_back(
+          std::make_unique<RawConnection>(server_->port(), source.c_str()));
+      ASSERT_TRUE(attackers.back()->Send(kind.request)) << kind.what;
+    }
+  }
+  std::this_thread::sleep_for(300ms);
+  ExpectHonestClientServed(1);
+  // Those that no client of ours sends are refused on their heads.
+  for (std::size_t i = 0; i < attackers.size(); ++i) {
+    const Kind& kind = kinds[i % std::size(kinds)];
+    if (kind.status == 0) continue;
+    const std::string answer = attackers[i]->ReadAll(5);
+    EXPECT_EQ(StatusOf(answer), kind.status) << kind.what << " " << i;
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos)
+        << kind.what;
+  }
+  EXPECT_EQ(SubmissionCount(), 1);
 }
 
 class SlowHeads : public ServerFixture {
@@ -232,8 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
         // More dribblers than the full server has threads.
         DribbleCase{"loop, CR LF", 4, "", kCrLfHead},
         DribbleCase{"loop, bare LF", 4, "", kBareLfHead},
-        // A connection the full server has already answered on stays
-        // there: its next head is read by a thread of the full server.
+        // A connection the full server has already answered on: its next
+        // head is read by the loop again.
         DribbleCase{"full server", 1,
                     "GET /eredmenyek/gyakorlas HTTP/1.1\r\nHost: x\r\n\r\n",
                     kBareLfHead}),
@@ -399,18 +531,30 @@ TEST_F(Desync, AHeadIsTakenUpTo64KiBWhereverItIsRead) {
 }
 
 TEST_F(Desync, AnErrorInABodyEndsTheConnection) {
-  // A body cut short by a wrong chunk size, then a whole POST.
-  const std::string body = Upload(5);
-  RawConnection attacker(server_->port());
-  ASSERT_TRUE(
-      attacker.Send("POST " + std::string(kUploadPath) +
-                    " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
-                    "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
-                    "zz\r\n" +
-                    WholePost(body)));
-  const std::string answer = attacker.ReadAll(5);
-  EXPECT_EQ(StatusOf(answer), 400);
-  EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
+  // Each followed by a whole POST, which must not be read as a request.
+  const std::string hidden = WholePost(Upload(5));
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+  };
+  const Case cases[] = {
+      // Refused on its head: the body is never read.
+      {"a wrong chunk size",
+       "POST " + std::string(kUploadPath) +
+           " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
+           "zz\r\n",
+       411},
+      {"a broken escape", PostHead(kUploadPath, 9) + "email=%zz", 400},
+  };
+  for (const Case& c : cases) {
+    RawConnection attacker(server_->port());
+    ASSERT_TRUE(attacker.Send(c.request + hidden)) << c.what;
+    const std::string answer = attacker.ReadAll(5);
+    EXPECT_EQ(StatusOf(answer), c.status) << c.what;
+    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << c.what;
+  }
   EXPECT_EQ(SubmissionCount(), 0);
 }
 
@@ -474,17 +618,16 @@ TEST_F(Desync, ABodyNoPageTakesIsRefusedOnItsHeadAndEndsTheConnection) {
 class OneThread : public ServerFixture {
  protected:
   std::vector<std::string> ServerArgs() override {
-    return {"--threads", "1", "--body-deadline", "3000"};
+    return {"--threads", "1",          "--body-deadline",
+            "3000",      "--max-body", "4000000"};
   }
 };
 
 TEST_F(OneThread, NoMoreConnectionsWaitForTheFullServerThanItHasThreads) {
-  // A trickling chunked upload holds the only thread until its deadline.
+  // A trickling upload larger than an address's share of the bodies waited
+  // for without a thread holds the only thread until its deadline.
   RawConnection holder(server_->port(), "127.0.6.1");
-  ASSERT_TRUE(holder.Send(
-      "POST " + std::string(kUploadPath) +
-      " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
-      "Content-Type: application/x-www-form-urlencoded\r\n\r\n5\r\nemail"));
+  ASSERT_TRUE(holder.Send(PostHead(kUploadPath, 3000000) + "email"));
   std::this_thread::sleep_for(300ms);
   // Sixteen may wait for the thread; the rest are refused at once.
   std::vector<std::unique_ptr<RawConnection>> waiting;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include "engine/online/html_document.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/upload_channel.h"
+#include "tests/server/school_contestants.h"
 #include "tests/server/work_upload.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_folder.h"
@@ -218,9 +220,10 @@ class NginxInFront : public testing::Test {
     https_base_ = "https://127.0.0.1:" + std::to_string(https_port_);
 
     database_ = temp_.path() / "billora.db";
+    const fs::path content = CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path());
+    PrepareContent(content);
     server_ = std::make_unique<ServerProcess>(ServerSetup{
-        BILLORA_SERVER_BIN, CopyContent(BILLORA_SAMPLE_CONTENT, temp_.path()),
-        database_, temp_.path() / "run",
+        BILLORA_SERVER_BIN, content, database_, temp_.path() / "run",
         std::vector<std::string>{"--public-url", https_base_, "--trusted-proxy",
                                  "127.0.0.1"}});
     ASSERT_TRUE(server_->Start()) << server_->ErrorOutput();
@@ -245,6 +248,9 @@ class NginxInFront : public testing::Test {
     }
     FAIL() << "nginx does not answer: " << ReadWholeFile(error_log_);
   }
+
+  // Changes to the content before the server starts.
+  virtual void PrepareContent(const fs::path&) {}
 
   // curl with the test's certificate as the only one it trusts; no redirect
   // is followed.
@@ -478,6 +484,75 @@ TEST_F(NginxInFront, UploadPostsOfOneAddressAreLimitedButPageLoadsAreNot) {
   EXPECT_GT(limited, 0);
   EXPECT_TRUE(std::all_of(posts.begin(), posts.begin() + 60,
                           [](int status) { return status == 400; }));
+}
+
+// A school's class behind one address: the shipped limits let its
+// contestants' uploads through.
+class SchoolThroughNginx : public NginxInFront {
+ protected:
+  static constexpr int kContestants = 60;
+  void PrepareContent(const fs::path& content) override {
+    AddSchoolContestants(content, kContestants);
+  }
+};
+
+TEST_F(SchoolThroughNginx, SixtyContestantsSendShortAndFullUploadsAtOnce) {
+  const std::string page_url = https_base_ + "/feltoltes/verseny";
+  const CurlAnswer page = Curl({"--interface", "127.0.0.3", page_url});
+  ASSERT_EQ(page.status, 200);
+  // Every contestant's short and full upload from 127.0.0.3, all at once
+  // (a contestant on a connection of its own), in one run of curl.
+  std::string config;
+  for (int i = 1; i <= kContestants; ++i) {
+    for (const bool short_upload : {true, false}) {
+      const FormPost post = SchoolUpload(
+          page.body, page_url, page.Header("Content-Type"), i, short_upload);
+      ASSERT_FALSE(post.body.empty()) << i;
+      const fs::path body = scratch_ / ("upload-" + std::to_string(i) +
+                                        (short_upload ? "-short" : "-full"));
+      WriteWholeFile(body, post.body);
+      if (!config.empty()) config += "next\n";
+      config += "url = \"" + page_url +
+                "\"\n"
+                "data-binary = \"@" +
+                body.string() +
+                "\"\n"
+                "header = \"Content-Type: " +
+                post.content_type +
+                "\"\n"
+                "cacert = \"" +
+                cert_.string() +
+                "\"\n"
+                "interface = \"127.0.0.3\"\n"
+                "output = \"/dev/null\"\n"
+                "write-out = \"%{http_code}\\n\"\n";
+    }
+  }
+  const fs::path config_file = scratch_ / "school.curlrc";
+  WriteWholeFile(config_file, config);
+  const ProcessResult run =
+      RunProcess(curl_,
+                 {"-sS", "--max-time", "60", "--parallel", "--parallel-max",
+                  std::to_string(kContestants), "-K", config_file.string()},
+                 scratch_);
+  std::vector<int> statuses;
+  std::istringstream out(run.out);
+  for (int status; out >> status;) statuses.push_back(status);
+  EXPECT_EQ(statuses, std::vector<int>(2 * kContestants, 200)) << run.err;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+      SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT count(*) FROM results WHERE "
+                               "board='competition' AND rank=2",
+                               -1, &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(statement, 0), kContestants);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
 }
 
 // The guide's order on a fresh machine: the plain-HTTP site alone (no

@@ -14,6 +14,10 @@
 namespace billora {
 namespace {
 
+// What the expect handler returns for the library to send `res` as the
+// whole answer.
+constexpr int kAnswerAtOnce = 0;
+
 // Nothing for anything but 1*DIGIT; the largest value for a number that
 // does not fit, which no cap admits.
 std::optional<std::size_t> ContentLength(std::string_view text) {
@@ -72,6 +76,23 @@ httplib::Server::HandlerResponse RefuseUntaken(
   return httplib::Server::HandlerResponse::Handled;
 }
 
+// A body that only reading can bound: one that waits for "100 Continue"
+// (sent, the client may trickle the body for as long as the deadline
+// lets it), one in chunks, or one with no stated length (the library reads
+// it until the client closes). The download loop waits for bodies of a
+// stated length without a thread; these would each hold one. Neither the
+// program nor a browser sends them, and nginx passes a body on with its
+// length; 417 and 411 tell a client such as curl to send it plainly.
+int UnboundedBodyStatus(const httplib::Request& req,
+                        const std::vector<std::string>& lengths) {
+  if (req.has_header("Expect")) return 417;
+  if (BodyIsRead(req.method) &&
+      (req.has_header("Transfer-Encoding") || lengths.empty())) {
+    return 411;
+  }
+  return 0;
+}
+
 httplib::Server::HandlerResponse RefuseAnnounced(
     const httplib::Request& req, httplib::Response& res,
     std::size_t max_body_bytes, const std::vector<std::string>& upload_paths) {
@@ -84,7 +105,18 @@ httplib::Server::HandlerResponse RefuseAnnounced(
   switch (JudgeAnnouncedBody(lengths, max_body_bytes)) {
     case AnnouncedBody::kNone:
     case AnnouncedBody::kFits:
-      return RefuseUntaken(req, res, lengths, upload_paths);
+      if (RefuseUntaken(req, res, lengths, upload_paths) ==
+          httplib::Server::HandlerResponse::Handled) {
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (const int status = UnboundedBodyStatus(req, lengths); status != 0) {
+        res.status = status;
+      } else {
+        return httplib::Server::HandlerResponse::Unhandled;
+      }
+      reason = res.status == 417 ? "A szerver nem küld „100 Continue” választ."
+                                 : "A feltöltés hossza nincs megadva.";
+      break;
     case AnnouncedBody::kTooLarge:
       res.status = 413;
       reason = "A feltöltés túl nagy.";
@@ -125,13 +157,15 @@ void RefuseOversizeBodies(httplib::Server& server, std::size_t max_body_bytes,
                                      httplib::Response& res) {
         return RefuseAnnounced(req, res, max_body_bytes, upload_paths);
       });
+  // The library answers with `res` at once for any status but 100 and 417:
+  // for those two it sends a bare status line and goes on to read the
+  // body. Every request that waits for "100 Continue" is refused, so the
+  // answer goes out whole.
   server.set_expect_100_continue_handler(
       [max_body_bytes, upload_paths](const httplib::Request& req,
                                      httplib::Response& res) {
-        return RefuseAnnounced(req, res, max_body_bytes, upload_paths) ==
-                       httplib::Server::HandlerResponse::Handled
-                   ? res.status
-                   : 100;
+        RefuseAnnounced(req, res, max_body_bytes, upload_paths);
+        return kAnswerAtOnce;
       });
 }
 

@@ -49,6 +49,10 @@ class PassOnAtOnce : public httplib::TaskQueue {
   void enqueue(std::function<void()> fn) override { fn(); }
   void shutdown() override {}
 };
+// One thread in this many may read a body that has not arrived yet: the
+// rest serve pages, boards and uploads whose bodies were waited for
+// without a thread.
+constexpr int kBodyReadingShare = 4;
 // Connections handed to the full server that may wait for each of its
 // threads.
 constexpr int kWaitingPerThread = 16;
@@ -96,6 +100,8 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
       limits.connections_per_address, server->trusted_proxies_);
   server->upload_limits_ = std::make_unique<UploadLimits>(
       limits.upload_slots_per_address, limits.uploads_per_minute);
+  server->contestant_limits_ =
+      std::make_unique<UploadLimits>(1, limits.contestant_uploads_per_minute);
 
   // Not httplib's SO_REUSEPORT: a second server must not share the port.
   int listening_socket = -1;
@@ -141,6 +147,8 @@ Expected<std::unique_ptr<BilloraServer>> BilloraServer::Create(
   server->upload_slots_ = std::make_unique<UploadSlots>(cfg.upload_slots);
   server->byte_budget_ = std::make_unique<UploadByteBudget>(
       cfg.upload_bytes_per_address, std::chrono::hours(1));
+  server->body_reading_threads_ = std::make_unique<UploadSlots>(
+      std::max(1, cfg.threads / kBodyReadingShare));
   server->RegisterRoutes();
   server->StartConnectionServing();
   return server;
@@ -208,6 +216,8 @@ void BilloraServer::RegisterRoutes() {
   context.upload_slots = upload_slots_.get();
   context.max_body_bytes = config_.max_body_bytes;
   context.upload_limits = upload_limits_.get();
+  context.body_reading_threads = body_reading_threads_.get();
+  context.contestant_limits = contestant_limits_.get();
   context.trusted_proxies = &trusted_proxies_;
   context.board_refresh = config_.board_refresh;
   context.byte_budget = byte_budget_.get();
@@ -232,7 +242,6 @@ void BilloraServer::StartConnectionServing() {
   loop_options.head_deadline = config_.head_deadline;
   loop_options.max_body = config_.max_body_bytes;
   loop_options.body_deadline = config_.body_deadline;
-  loop_options.upload_limits = upload_limits_.get();
   loop_options.closing = [gate = connection_gate_.get()](int sock) {
     gate->Release(sock);
   };
@@ -278,8 +287,12 @@ void BilloraServer::StartConnectionServing() {
   http_->SetAdopter([this](int sock) { AdmitConnection(sock); });
   // Between two requests a connection waits in the loop, not in a thread:
   // clients that keep connections open cannot take every thread.
-  http_->SetIdleReturn([loop = ready_loop_.get()](int sock) {
-    loop->Adopt(sock, PeerAddress(sock));
+  http_->SetIdleReturn(
+      [loop = ready_loop_.get()](int sock, std::string read_ahead) {
+        loop->Adopt(sock, PeerAddress(sock), std::move(read_ahead));
+      });
+  http_->SetLingerHandOff([loop = ready_loop_.get()](int sock) {
+    loop->Linger(sock, PeerAddress(sock));
   });
 }
 

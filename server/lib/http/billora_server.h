@@ -58,6 +58,7 @@ class BilloraServer {
   TrustedProxies trusted_proxies_;
   std::unique_ptr<ConnectionGate> connection_gate_;
   std::unique_ptr<UploadLimits> upload_limits_;
+  std::unique_ptr<UploadLimits> contestant_limits_;
 
   ServerConfig config_;
   int port_ = 0;
@@ -67,6 +68,7 @@ class BilloraServer {
   std::unique_ptr<Store> store_;
   std::unique_ptr<UploadSlots> upload_slots_;
   std::unique_ptr<UploadByteBudget> byte_budget_;
+  std::unique_ptr<UploadSlots> body_reading_threads_;
   // Downloads are answered by the loop; the connections it hands off are
   // served by the pool, a thread each.
   std::unique_ptr<ReadyAnswers> ready_answers_;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@ struct RequestState {
   int sock = -1;
   bool close_after_answer = false;
   bool deadline_passed = false;
+  bool body_in_hand = false;
   Clock::time_point start = Clock::now();
 };
 
@@ -102,6 +104,8 @@ class ConnectionStream : public httplib::Stream {
     due_ = state_.start + deadlines_.body;
   }
   bool head_complete() const { return head_complete_; }
+  // Bytes read and not yet handed out.
+  std::size_t buffered() const { return buffer_.end - buffer_.begin; }
   bool anything_read() const { return head_bytes_ > 0; }
   // The head went beyond kMaxRequestHeadBytes and was not read to its end.
   bool HeadCutOff() const {
@@ -200,6 +204,20 @@ class ConnectionStream : public httplib::Stream {
   size_t head_bytes_ = 0;
 };
 
+// A body of one plain Content-Length whose bytes are all in the buffer.
+bool BodyInHand(const httplib::Request& req, std::size_t buffered) {
+  if (req.has_header("Transfer-Encoding") ||
+      req.get_header_value_count("Content-Length") != 1) {
+    return false;
+  }
+  const std::string text = req.get_header_value("Content-Length");
+  std::size_t length = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), length);
+  return error == std::errc() && end == text.data() + text.size() &&
+         length <= buffered;
+}
+
 void SetTimeout(int sock, int option, int ms) {
   timeval value{};
   value.tv_sec = ms / 1000;
@@ -240,8 +258,13 @@ void ConnectionServer::SetCloseHook(
 }
 
 void ConnectionServer::SetIdleReturn(
-    std::function<void(socket_t sock)> wait_for_next) {
+    std::function<void(socket_t sock, std::string read_ahead)> wait_for_next) {
   wait_for_next_ = std::move(wait_for_next);
+}
+
+void ConnectionServer::SetLingerHandOff(
+    std::function<void(socket_t sock)> linger) {
+  linger_ = std::move(linger);
 }
 
 void ConnectionServer::SetDeadlines(std::chrono::milliseconds head,
@@ -294,8 +317,10 @@ bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
     bool connection_closed = false;
     current_request = &state;
     ret = process_request(stream, count == 1, connection_closed,
-                          [this, &stream](httplib::Request& req) {
+                          [this, &stream, &state](httplib::Request& req) {
                             stream.HeadComplete();
+                            state.body_in_hand =
+                                BodyInHand(req, stream.buffered());
                             if (request_setup_) request_setup_(req);
                           });
     current_request = nullptr;
@@ -303,13 +328,19 @@ bool ConnectionServer::ServeHandedOff(socket_t sock, std::string read_ahead) {
     // the connection unread: whatever follows is not a request.
     const bool broken_head = !stream.head_complete() && stream.anything_read();
     if (state.close_after_answer || broken_head || stream.HeadCutOff()) {
-      if (!state.deadline_passed) Linger(sock);
+      if (state.deadline_passed) break;
+      if (linger_) {
+        ::shutdown(sock, SHUT_WR);
+        linger_(sock);
+        return ret;
+      }
+      Linger(sock);
       break;
     }
     if (!ret || connection_closed) break;
-    if (wait_for_next_ && buffer.begin == buffer.end && count > 1 &&
-        svr_sock_ != INVALID_SOCKET) {
-      wait_for_next_(sock);
+    if (wait_for_next_ && count > 1 && svr_sock_ != INVALID_SOCKET) {
+      wait_for_next_(
+          sock, buffer.bytes.substr(buffer.begin, buffer.end - buffer.begin));
       return ret;
     }
   }
@@ -328,6 +359,10 @@ std::string ForwardedFor(const httplib::Request& req) {
   const std::size_t lines = req.get_header_value_count("X-Forwarded-For");
   return lines == 0 ? std::string()
                     : req.get_header_value("X-Forwarded-For", lines - 1);
+}
+
+bool RequestBodyInHand() {
+  return current_request != nullptr && current_request->body_in_hand;
 }
 
 bool RequestDeadlinePassed() {

@@ -41,10 +41,18 @@ class ConnectionServer : public httplib::Server {
   void SetAdopter(std::function<void(socket_t sock)> adopt);
   // Called with each connection served here just before it is closed.
   void SetCloseHook(std::function<void(socket_t sock)> closing);
-  // When set, a connection that has been answered and has nothing more to
-  // read goes to `wait_for_next` instead of holding its thread until the
-  // client's next request.
-  void SetIdleReturn(std::function<void(socket_t sock)> wait_for_next);
+  // When set, a connection that has been answered and stays open goes to
+  // `wait_for_next`, with whatever of the next request was read with the
+  // last one, instead of holding its thread until the client's next head is
+  // whole: a client that sends half a head behind a whole request would
+  // otherwise keep the thread to the head's deadline.
+  void SetIdleReturn(
+      std::function<void(socket_t sock, std::string read_ahead)> wait_for_next);
+  // When set, a connection closed after a refusal whose request was not
+  // read to its end goes, its sending side shut, to `linger` (which reads
+  // and drops what still comes, then closes it) instead of lingering on
+  // its thread.
+  void SetLingerHandOff(std::function<void(socket_t sock)> linger);
   // A request's head must arrive whole within `head` of its first byte, and
   // its body within `body` of the head's end, however steadily it trickles.
   void SetDeadlines(std::chrono::milliseconds head,
@@ -62,7 +70,8 @@ class ConnectionServer : public httplib::Server {
 
   std::function<void(socket_t sock)> adopt_;
   std::function<void(socket_t sock)> closing_;
-  std::function<void(socket_t sock)> wait_for_next_;
+  std::function<void(socket_t sock, std::string read_ahead)> wait_for_next_;
+  std::function<void(socket_t sock)> linger_;
   std::function<void(httplib::Request& req)> request_setup_;
   std::chrono::milliseconds head_deadline_{10000};
   std::chrono::milliseconds body_deadline_{30000};
@@ -80,6 +89,12 @@ std::string ForwardedFor(const httplib::Request& req);
 // Called by a handler: true when the request it is answering stopped
 // arriving at its deadline.
 bool RequestDeadlinePassed();
+
+// Called by a handler: true when the body of the request it is answering
+// has been read already (it came with the head, or was waited for before
+// the connection reached this thread), so reading it cannot hold the
+// thread.
+bool RequestBodyInHand();
 
 // When the request being answered on this thread began: its head complete
 // (or, for a head that was refused, its first byte).

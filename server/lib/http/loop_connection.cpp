@@ -14,10 +14,10 @@
 
 #include "server/lib/http/client_address.h"
 #include "server/lib/http/connection_gate.h"
+#include "server/lib/http/connection_server.h"
 #include "server/lib/http/loop_worker.h"
 #include "server/lib/http/quick_request.h"
 #include "server/lib/http/request_log.h"
-#include "server/lib/http/upload_limits.h"
 
 namespace billora {
 namespace {
@@ -35,6 +35,8 @@ constexpr std::string_view kBareLineFeedRefused =
     "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n"
     "Content-Length: 0\r\n\r\n";
 
+constexpr auto kLingerTime = std::chrono::milliseconds(kLingerMilliseconds);
+
 // Bytes of an answer's body: what follows its head.
 std::size_t BodyBytes(const std::string& answer) {
   const std::size_t head_end = answer.find("\r\n\r\n");
@@ -51,6 +53,10 @@ int Status(const std::string& answer) {
 
 void ReadyAnswerLoop::Worker::Serve(Connection& connection,
                                     std::uint32_t events) {
+  if (connection.lingering) {
+    DropLingering(connection);
+    return;
+  }
   if ((events & EPOLLOUT) != 0 && !Flush(connection)) return;
   if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 &&
       !connection.AnswersQueued()) {
@@ -79,6 +85,21 @@ bool ReadyAnswerLoop::Worker::Receive(Connection& connection) {
   }
   connection.peer_done = true;
   return true;
+}
+
+// Drops what a lingering connection's client still sends; closes it when
+// the client is done or enough has come.
+void ReadyAnswerLoop::Worker::DropLingering(Connection& connection) {
+  std::array<char, kReceiveChunk> sink;
+  for (;;) {
+    const ssize_t got = ::recv(connection.fd, sink.data(), sink.size(), 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got <= 0) break;
+    connection.lingered += static_cast<std::size_t>(got);
+    if (connection.lingered >= kLingerBytes) break;
+  }
+  Close(connection);
 }
 
 // Answers what can be answered, sends, and hands off or closes when that
@@ -179,37 +200,35 @@ bool ReadyAnswerLoop::Worker::StartBodyWait(Connection& connection) {
   const std::optional<AnnouncedLength> announced =
       ReadAnnouncedLength(connection.in);
   if (!announced || announced->body_length == 0 ||
-      announced->body_length > options_.max_body ||
-      waiting_body_bytes_ + announced->body_length >
-          options_.max_waiting_body_bytes /
-              static_cast<std::size_t>(std::max(1, options_.threads))) {
+      announced->body_length > options_.max_body) {
     return false;
   }
-  // Behind a trusted proxy the address is the proxy's: the full server
-  // reads the forwarded one once the body is here.
-  if (options_.upload_limits != nullptr &&
-      (options_.trusted_proxies == nullptr ||
-       !options_.trusted_proxies->Trusts(connection.client))) {
-    std::string address = AddressKey(connection.client);
-    // An address that holds all its readers is refused by the full
-    // server at once.
-    if (!options_.upload_limits->TryEnterReader(address)) return false;
-    connection.reader_address = std::move(address);
+  // A body already here needs no waiting.
+  const std::size_t wanted = announced->head_length + announced->body_length;
+  if (connection.in.size() >= wanted) return false;
+  // Behind a trusted proxy the address is the proxy's, which carries many
+  // clients: its bodies count in the whole allowance only.
+  std::string address;
+  if (options_.trusted_proxies == nullptr ||
+      !options_.trusted_proxies->Trusts(connection.client)) {
+    address = AddressKey(connection.client);
   }
-  connection.body_wanted = announced->head_length + announced->body_length;
+  // Beyond its address's share the full server reads the body, if one of
+  // its reading threads is free, or refuses it.
+  if (!waiting_bodies_.TryReserve(address, announced->body_length)) {
+    return false;
+  }
+  connection.body_address = std::move(address);
+  connection.body_wanted = wanted;
   connection.body_reserved = announced->body_length;
   connection.body_started = Clock::now();
-  waiting_body_bytes_ += connection.body_reserved;
   return true;
 }
 
 void ReadyAnswerLoop::Worker::EndBodyWait(Connection& connection) {
   if (connection.body_wanted == 0) return;
-  waiting_body_bytes_ -= connection.body_reserved;
-  if (!connection.reader_address.empty()) {
-    options_.upload_limits->LeaveReader(connection.reader_address);
-    connection.reader_address.clear();
-  }
+  waiting_bodies_.Release(connection.body_address, connection.body_reserved);
+  connection.body_address.clear();
   connection.body_wanted = 0;
   connection.body_reserved = 0;
 }
@@ -241,6 +260,12 @@ void ReadyAnswerLoop::Worker::Sweep(Clock::time_point now) {
   std::vector<Connection*> stalled;
   std::vector<Connection*> body_late;
   for (auto& [sock, connection] : connections_) {
+    if (connection->lingering) {
+      if (now - connection->accepted > kLingerTime) {
+        stalled.push_back(connection.get());
+      }
+      continue;
+    }
     // Reading earlier answers slowly does not put off the body's
     // deadline.
     if (connection->body_wanted > 0) {

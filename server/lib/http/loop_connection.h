@@ -23,16 +23,19 @@ struct Connection {
   bool closing = false;          // close once the answers have left
   bool for_full_server = false;  // hand off once the answers have left
   bool peer_done = false;
+  // Closing once the client stops sending: what comes is dropped.
+  bool lingering = false;
+  std::size_t lingered = 0;
   std::uint32_t interest = 0;
   Clock::time_point accepted = Clock::now();
   Clock::time_point progress = accepted;
   Clock::time_point head_started = accepted;  // when `in` was last empty
   // A body being waited for: the bytes of head and body, what it reserved
-  // of the loop's budget, and its address's reader.
+  // of the loop's allowance, and the address it counts against there.
   std::size_t body_wanted = 0;
   std::size_t body_reserved = 0;
   Clock::time_point body_started;
-  std::string reader_address;
+  std::string body_address;
 
   bool AnswersQueued() const { return out_sent < out.size(); }
 };

@@ -27,11 +27,13 @@ void SetBlocking(int sock, bool blocking) {
 
 }  // namespace
 
-void ReadyAnswerLoop::Worker::Adopt(int sock, std::string client) {
+void ReadyAnswerLoop::Worker::Adopt(int sock, std::string client,
+                                    std::string read_ahead, bool linger) {
   {
     std::lock_guard lock(mutex_);
     if (!stopping_) {
-      adopted_.push_back({sock, std::move(client)});
+      adopted_.push_back(
+          {sock, std::move(client), std::move(read_ahead), linger});
       sock = -1;
     }
   }
@@ -95,13 +97,20 @@ bool ReadyAnswerLoop::Worker::TakeAdopted() {
     auto connection = std::make_unique<Connection>();
     connection->fd = sock;
     connection->client = std::move(a.client);
+    connection->in = std::move(a.read_ahead);
+    connection->lingering = a.linger;
     Connection* raw = connection.get();
     connections_.emplace(sock, std::move(connection));
     raw->interest = EPOLLIN;
     epoll_event event{};
     event.events = raw->interest;
     event.data.ptr = raw;
-    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) != 0) Close(*raw);
+    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) != 0) {
+      Close(*raw);
+    } else if (!raw->in.empty()) {
+      // Bytes already here raise no event of their own.
+      Process(*raw);
+    }
   }
   return true;
 }

@@ -20,8 +20,12 @@ constexpr int kSweepMilliseconds = 500;
 
 ReadyAnswerLoop::Worker::Worker(ReadyAnswers& answers,
                                 const ConnectionHandOff& hand_off,
-                                const ReadyAnswerLoopOptions& options)
-    : answers_(answers), hand_off_(hand_off), options_(options) {
+                                const ReadyAnswerLoopOptions& options,
+                                WaitingBodies& waiting_bodies)
+    : answers_(answers),
+      hand_off_(hand_off),
+      options_(options),
+      waiting_bodies_(waiting_bodies) {
   epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event event{};
@@ -95,13 +99,19 @@ void ReadyAnswerLoop::Worker::Retire(Connection& connection) {
   connections_.erase(found);
 }
 
-// Connections waiting for a request (nothing to send, no request whole)
-// that are past their grace; the newest of them is given up first, as
-// the older ones have shown they are there for longer.
+// A lingering connection first: its answer has gone, and only what its
+// client still sends is being dropped. Then connections waiting for a
+// request (nothing to send, no request whole) that are past their grace;
+// the newest of them is given up first, as the older ones have shown they
+// are there for longer.
 bool ReadyAnswerLoop::Worker::ShedNewestIdle() {
   const Clock::time_point now = Clock::now();
   Connection* newest = nullptr;
   for (auto& [sock, connection] : connections_) {
+    if (connection->lingering) {
+      newest = connection.get();
+      break;
+    }
     if (connection->AnswersQueued() || connection->for_full_server ||
         connection->body_wanted > 0 ||
         now - connection->accepted < options_.shed_grace) {

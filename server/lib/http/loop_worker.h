@@ -17,17 +17,18 @@
 #include "server/lib/http/quick_request.h"
 #include "server/lib/http/ready_answer_loop.h"
 #include "server/lib/http/ready_answers.h"
+#include "server/lib/http/waiting_bodies.h"
 
 namespace billora {
 
 class ReadyAnswerLoop::Worker {
  public:
   Worker(ReadyAnswers& answers, const ConnectionHandOff& hand_off,
-         const ReadyAnswerLoopOptions& options);
+         const ReadyAnswerLoopOptions& options, WaitingBodies& waiting_bodies);
   ~Worker();
 
   // From any thread (loop_handoff.cpp).
-  void Adopt(int sock, std::string client);
+  void Adopt(int sock, std::string client, std::string read_ahead, bool linger);
   bool ShedIdle();
   void Stop();
 
@@ -38,6 +39,8 @@ class ReadyAnswerLoop::Worker {
   struct Adopted {
     int sock;
     std::string client;
+    std::string read_ahead;
+    bool linger;
   };
 
   // The loop itself and its table of connections (loop_worker.cpp).
@@ -56,6 +59,7 @@ class ReadyAnswerLoop::Worker {
   // A connection's requests, answers and deadlines (loop_connection.cpp).
   void Serve(Connection& connection, std::uint32_t events);
   bool Receive(Connection& connection);
+  void DropLingering(Connection& connection);
   void Process(Connection& connection);
   bool Flush(Connection& connection);
   bool StartBodyWait(Connection& connection);
@@ -68,6 +72,7 @@ class ReadyAnswerLoop::Worker {
   ReadyAnswers& answers_;
   const ConnectionHandOff& hand_off_;
   const ReadyAnswerLoopOptions& options_;
+  WaitingBodies& waiting_bodies_;
   int epoll_ = -1;
   int wake_ = -1;
   std::thread thread_;
@@ -77,7 +82,6 @@ class ReadyAnswerLoop::Worker {
   bool stopping_ = false;
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
   std::vector<std::unique_ptr<Connection>> retired_;
-  std::size_t waiting_body_bytes_ = 0;
 };
 
 }  // namespace billora

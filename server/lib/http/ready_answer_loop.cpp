@@ -11,18 +11,30 @@ namespace billora {
 ReadyAnswerLoop::ReadyAnswerLoop(ReadyAnswers& answers,
                                  ConnectionHandOff hand_off,
                                  ReadyAnswerLoopOptions options)
-    : hand_off_(std::move(hand_off)), options_(options) {
+    : hand_off_(std::move(hand_off)),
+      options_(options),
+      waiting_bodies_(std::make_unique<WaitingBodies>(
+          options_.max_waiting_body_bytes,
+          options_.max_waiting_body_bytes_per_address)) {
   const int threads = std::max(1, options_.threads);
   for (int i = 0; i < threads; ++i) {
-    workers_.push_back(std::make_unique<Worker>(answers, hand_off_, options_));
+    workers_.push_back(std::make_unique<Worker>(answers, hand_off_, options_,
+                                                *waiting_bodies_));
   }
 }
 
 ReadyAnswerLoop::~ReadyAnswerLoop() { Stop(); }
 
-void ReadyAnswerLoop::Adopt(int sock, std::string client) {
+void ReadyAnswerLoop::Adopt(int sock, std::string client,
+                            std::string read_ahead) {
   const std::size_t at = next_worker_.fetch_add(1) % workers_.size();
-  workers_[at]->Adopt(sock, std::move(client));
+  workers_[at]->Adopt(sock, std::move(client), std::move(read_ahead),
+                      /*linger=*/false);
+}
+
+void ReadyAnswerLoop::Linger(int sock, std::string client) {
+  const std::size_t at = next_worker_.fetch_add(1) % workers_.size();
+  workers_[at]->Adopt(sock, std::move(client), {}, /*linger=*/true);
 }
 
 bool ReadyAnswerLoop::ShedIdle() {

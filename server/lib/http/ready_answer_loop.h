@@ -21,7 +21,7 @@ namespace billora {
 
 class RequestLog;
 class TrustedProxies;
-class UploadLimits;
+class WaitingBodies;
 
 struct ReadyAnswerLoopOptions {
   int threads = 1;
@@ -41,12 +41,16 @@ struct ReadyAnswerLoopOptions {
   // bytes is read here, within `body_deadline` of the head's end, before
   // the connection goes to the full server, so that no thread of it waits
   // for a slow body. At most `max_waiting_body_bytes` are announced by the
-  // bodies waited for at once (beyond, the full server reads them).
+  // bodies waited for at once, and at most
+  // `max_waiting_body_bytes_per_address` by those of one client address
+  // (not counting a trusted proxy's): beyond, the full server reads them,
+  // on the few threads it lets read bodies. One address's share holds a
+  // school's class uploading at once, and the shares of many addresses
+  // leave room for others.
   std::size_t max_body = 0;  // 0: bodies are left to the full server
   std::chrono::milliseconds body_deadline{30000};
-  std::size_t max_waiting_body_bytes = 64u * 1024u * 1024u;
-  // When set, a body waited for holds one of its address's readers.
-  UploadLimits* upload_limits = nullptr;
+  std::size_t max_waiting_body_bytes = 256u * 1024u * 1024u;
+  std::size_t max_waiting_body_bytes_per_address = 2u * 1024u * 1024u;
   // Called with a connection's socket just before the loop closes it.
   std::function<void(int sock)> closing;
   // Every answer sent is recorded here, when set.
@@ -66,8 +70,17 @@ class ReadyAnswerLoop {
   ReadyAnswerLoop(const ReadyAnswerLoop&) = delete;
   ReadyAnswerLoop& operator=(const ReadyAnswerLoop&) = delete;
 
-  // Takes a freshly accepted connection from `client`; from any thread.
-  void Adopt(int sock, std::string client = {});
+  // Takes a freshly accepted connection from `client`, or one given back
+  // between requests with the bytes of the next already read; from any
+  // thread.
+  void Adopt(int sock, std::string client = {}, std::string read_ahead = {});
+
+  // Takes a connection that is to be closed once its client has stopped
+  // sending (or a moment has passed, or enough has come): a refused
+  // request's unread rest is dropped here, so that the refusal reaches a
+  // client that writes its whole request before it reads, and no thread
+  // waits for that. Its sending side is shut already.
+  void Linger(int sock, std::string client = {});
 
   // Closes the newest idle connection past its grace (one waiting for a
   // request), so that a newcomer can take its place; false when there is
@@ -82,6 +95,7 @@ class ReadyAnswerLoop {
   class Worker;
   const ConnectionHandOff hand_off_;
   const ReadyAnswerLoopOptions options_;
+  std::unique_ptr<WaitingBodies> waiting_bodies_;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::atomic<std::size_t> next_worker_{0};
 };

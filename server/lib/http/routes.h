@@ -25,8 +25,15 @@ struct RouteContext {
   Store* store = nullptr;
   UploadSlots* upload_slots = nullptr;
   std::size_t max_body_bytes = 0;
-  UploadLimits* upload_limits = nullptr;    // none: no per-address limits
   UploadByteBudget* byte_budget = nullptr;  // none: no byte budget
+  UploadLimits* upload_limits = nullptr;    // none: no per-address limits
+  // Threads that may read a body that has not arrived yet, at once; none:
+  // no cap. A body of a stated length is mostly waited for without a
+  // thread; these are for the rest.
+  UploadSlots* body_reading_threads = nullptr;
+  // A proven competition upload counts against its contestant's allowance
+  // instead of its address's; none: no such limit.
+  UploadLimits* contestant_limits = nullptr;
   const TrustedProxies* trusted_proxies = nullptr;
   // How long a board page is served from memory before it is read again.
   std::chrono::milliseconds board_refresh{0};

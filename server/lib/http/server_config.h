@@ -34,6 +34,10 @@ struct ServerConfig {
   int max_connections = 0;
   // Uploads one client address may send per minute.
   int uploads_per_minute = 120;
+  // Proven competition uploads one contestant may send per minute: the
+  // short and the full upload, the client's second tries and a manual
+  // upload or two. They do not count against the address.
+  int contestant_uploads_per_minute = 12;
   // Bytes of stored submissions beyond which uploads are refused (507);
   // 0: no limit.
   std::int64_t quota_bytes = 0;

@@ -1,5 +1,6 @@
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ constexpr const char* kHtmlType = "text/html; charset=utf-8";
 // Browsers send a handful of fields; anything with many parts is not ours.
 constexpr std::size_t kMaxFormParts = 16;
 constexpr int kBusyRetrySeconds = 5;
+// How long a whole body waits for an upload slot (upload_slots.h).
+constexpr std::chrono::milliseconds kSlotWait{2000};
 
 void Refuse(httplib::Response& res, int status, std::string_view reason) {
   res.status = status;
@@ -109,19 +112,37 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
   // Behind a trusted proxy, the client the proxy names: the address the
   // request log shows.
   const std::string client = UploaderAddress(context, req);
-  std::optional<UploadReader> address_reader;
-  if (context.upload_limits != nullptr) {
-    const std::string address = AddressKey(client);
+  const std::string address = AddressKey(client);
+  // A school's class uploads from one address: a competition upload
+  // counts against its contestant once its proof has been read, and only
+  // one that proves none counts against its address.
+  const bool per_contestant =
+      page == UploadPage::kCompetition && context.contestant_limits != nullptr;
+  if (context.upload_limits != nullptr && !per_contestant) {
     if (const int wait = context.upload_limits->TakeUpload(address)) {
       RefuseBusy(res, wait);
       return;
     }
-    // A body that trickles in holds its reader until its deadline; one
-    // address cannot hold more than a few.
-    address_reader.emplace(*context.upload_limits, address);
-    if (!*address_reader) {
-      RefuseBusy(res, kBusyRetrySeconds);
-      return;
+  }
+  // A body that trickles in holds its thread until its deadline: one
+  // address holds no more than a few such threads, and all addresses
+  // together only a part of them, so that the rest serve everyone else.
+  std::optional<UploadReader> address_reader;
+  std::optional<UploadSlot> reading_thread;
+  if (!RequestBodyInHand()) {
+    if (context.upload_limits != nullptr) {
+      address_reader.emplace(*context.upload_limits, address);
+      if (!*address_reader) {
+        RefuseBusy(res, kBusyRetrySeconds);
+        return;
+      }
+    }
+    if (context.body_reading_threads != nullptr) {
+      reading_thread.emplace(*context.body_reading_threads);
+      if (!*reading_thread) {
+        RefuseBusy(res, kBusyRetrySeconds);
+        return;
+      }
     }
   }
   const bool multipart = req.is_multipart_form_data();
@@ -146,7 +167,7 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
     return;
   }
   // The slot is taken only for a whole body: a slow one keeps none.
-  const UploadSlot slot(*context.upload_slots);
+  const UploadSlot slot(*context.upload_slots, kSlotWait);
   if (!slot) {
     RefuseBusy(res, kBusyRetrySeconds);
     return;
@@ -158,6 +179,20 @@ void HandleSubmission(const RouteContext& context, UploadPage page,
   }
   const Expected<SubmissionRecord> record = PrepareSubmission(
       *submission, *context.content->Current(), client, LocalTimestamp());
+  // Refused uploads count against their address, proven or not.
+  if (!record && per_contestant && context.upload_limits != nullptr) {
+    if (const int wait = context.upload_limits->TakeUpload(address)) {
+      RefuseBusy(res, wait);
+      return;
+    }
+  }
+  if (record && per_contestant) {
+    if (const int wait =
+            context.contestant_limits->TakeUpload(*record->marker_id)) {
+      RefuseBusy(res, wait);
+      return;
+    }
+  }
   if (!record && record.error_kind() == ErrorKind::kInvalid) {
     std::fprintf(stderr, "billora-server: %s upload from %s refused: %s\n",
                  std::string(PageName(page)).c_str(), client.c_str(),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +357,50 @@ TEST(UploadReceipt, OnlyPlainIdsNameAReceipt) {
   }
   EXPECT_TRUE(IsShortUpload("_x"));
   EXPECT_FALSE(IsShortUpload("x_"));
+}
+
+// The server refuses a body that waits for "100 Continue" (417) or comes
+// in chunks (411): a form post states its length and sends its body at
+// once, also past the size from which libcurl would otherwise ask first.
+TEST(UploadPost, StatesItsLengthAndWaitsForNoContinue) {
+  LoopbackServer server;
+  std::mutex mutex;
+  std::vector<std::string> heads;
+  // The head is all that matters: it is answered before the body is read.
+  server.server().set_pre_routing_handler(
+      [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        heads.push_back(
+            "Expect=" + req.get_header_value("Expect") +
+            " Transfer-Encoding=" + req.get_header_value("Transfer-Encoding") +
+            " Content-Length=" + req.get_header_value("Content-Length"));
+        res.set_header("Connection", "close");
+        res.set_content("ok", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      });
+  server.Start();
+  HttpSession session;
+  int answered = 0;
+  for (const std::size_t size : {std::size_t{10}, std::size_t{1536} << 10}) {
+    HttpRequest request;
+    request.url = server.Base() + "take";
+    request.post = true;
+    request.body = std::string(size, 'x');
+    request.content_type = "application/x-www-form-urlencoded";
+    session.Start(request, [&](HttpResponse response) {
+      EXPECT_TRUE(response.succeeded())
+          << response.status << " " << response.transfer.error();
+      ++answered;
+    });
+  }
+  for (int i = 0; i < 1000 && answered < 2; ++i) {
+    session.PollWaiting(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(answered, 2);
+  std::sort(heads.begin(), heads.end());
+  EXPECT_EQ(heads, (std::vector<std::string>{
+                       "Expect= Transfer-Encoding= Content-Length=10",
+                       "Expect= Transfer-Encoding= Content-Length=1572864"}));
 }
 
 }  // namespace
