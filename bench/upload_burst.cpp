@@ -105,7 +105,6 @@ std::vector<std::string> WorkPackage(const std::vector<std::string>& payload) {
   FreshWorkInput input;
   input.editor_text = editor;
   input.header_lines = HeaderLineCount(header);
-  input.header_from_form = true;
   input.etalon_editor_text = text.etalon.editor_text;
   input.etalon_stream = text.etalon.stream;
   input.scoring.work_duration_days = kWritingMs / 86'400'000.0;
