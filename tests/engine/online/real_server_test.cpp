@@ -69,7 +69,7 @@ TEST_F(RealServerTest, StartUpCheckThenUploads) {
 
   std::string text;
   for (const char* line :
-       {"", "ELOZETES", "munka", "Kiss Anna (GY-12345678)-magyar-A"}) {
+       {"", "ELOZETES", "munka", "Kiss Anna (GY-12345678)-magyar-KOZ"}) {
     text += ScrambleLine(line) + std::string("\r\n");
   }
   const fs::path package = folder_ / "work/Kiss Anna-GY-12345678.BIN";
@@ -77,10 +77,10 @@ TEST_F(RealServerTest, StartUpCheckThenUploads) {
   UploadState upload;
   upload.upload_id = "GY-12345678";
   EXPECT_TRUE(uploads.SendFile(upload, kPracticeSenderEmail,
-                               "_Kiss Anna (GY-12345678)-magyar-A", "",
+                               "_Kiss Anna (GY-12345678)-magyar-KOZ", "",
                                package));
   EXPECT_TRUE(uploads.SendFile(upload, kPracticeSenderEmail,
-                               "Kiss Anna (GY-12345678)-magyar-A", "",
+                               "Kiss Anna (GY-12345678)-magyar-KOZ", "",
                                package));
   EXPECT_TRUE(upload.upload_confirmed);
   EXPECT_TRUE(fs::exists(folder_ / "work/GY-12345678.dat"));
@@ -102,7 +102,7 @@ TEST_F(RealServerTest, CompetitionUploadLandsOnlyWithTheContestantsKey) {
       hooks);
   std::string text;
   for (const char* line :
-       {"", "ELOZETES", "munka", "Kiss \xC1nna (VA1234)-v-magyar-A"}) {
+       {"", "ELOZETES", "munka", "Kiss \xC1nna (VA1234)-v-magyar-KOZ"}) {
     text += ScrambleLine(line) + std::string("\r\n");
   }
   const fs::path package = folder_ / "work/Kiss Anna-VA1234.BIN";
@@ -119,13 +119,13 @@ TEST_F(RealServerTest, CompetitionUploadLandsOnlyWithTheContestantsKey) {
   // The key of another password: the server refuses, no marker.
   upload.upload_key = DeriveUploadKey("VA1234", "alma6");
   EXPECT_FALSE(uploads.SendFile(upload, kCompetitionSenderEmail,
-                                "Kiss \xC1nna (VA1234)-v-magyar-A", "",
+                                "Kiss \xC1nna (VA1234)-v-magyar-KOZ", "",
                                 package));
   EXPECT_EQ(marker_status(), 404);
 
   upload.upload_key = DeriveUploadKey("VA1234", "alma5");
   EXPECT_TRUE(uploads.SendFile(upload, kCompetitionSenderEmail,
-                               "Kiss \xC1nna (VA1234)-v-magyar-A", "",
+                               "Kiss \xC1nna (VA1234)-v-magyar-KOZ", "",
                                package));
   EXPECT_TRUE(upload.upload_confirmed);
   EXPECT_EQ(marker_status(), 200);
