@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/system_error_text.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/storage_paths.h"
 
@@ -19,7 +20,7 @@ ClassListFile ReadClassListFile(std::string_view path_text) {
   if (!text.readable) {
     file.can_extend = text.readable;
   } else if (error) {
-    file.can_extend = Expected<void>::Failure(error.message());
+    file.can_extend = Expected<void>::Failure(SystemErrorText(error.value()));
   }
   return file;
 }

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <system_error>
 
+#include "engine/base/system_error_text.h"
 #include "engine/measures/grade.h"
 #include "engine/records/register_messages.h"
+#include "engine/shell/storage_paths.h"
 #include "engine/shell/storage_layout.h"
 #include "engine/text/lines.h"
 
@@ -168,8 +169,9 @@ Expected<void> EnsureRegisterFile(const std::filesystem::path& path) {
   const int fd =
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    return Error{ErrorKind::kCannotWrite,
-                 "cannot write " + path.string() + ": " + std::strerror(errno)};
+    return Error{ErrorKind::kCannotWrite, "A f\xE1jl nem \xEDrhat\xF3: " +
+                                              PathText(path.string()) + " (" +
+                                              SystemErrorText(errno) + ")"};
   }
   ::close(fd);
   return {};
@@ -182,8 +184,7 @@ Expected<void> ClearRegisterFile(const std::filesystem::path& path) {
 Expected<std::vector<std::string>> ReadRegisterLines(
     const std::filesystem::path& path) {
   const Expected<std::string> read = ReadWholeFile(path);
-  if (!read)
-    return Error{read.error_kind(), "results register " + read.error()};
+  if (!read) return read.failure();
   return LinesOf(*read);
 }
 
