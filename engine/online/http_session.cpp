@@ -39,7 +39,8 @@ std::string TransferFailureText(int curl_code) {
              "ben";
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-      return "a kiszolg\xE1l\xF3 neve nem tal\xE1lhat\xF3 (nincs internetkapcsolat, "
+      return "a kiszolg\xE1l\xF3 neve nem tal\xE1lhat\xF3 (nincs "
+             "internetkapcsolat, "
              "vagy hib\xE1s a c\xEDm)";
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -184,9 +185,10 @@ void HttpSession::Finish(Transfer& transfer, int code) {
   curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &content_type);
   if (content_type != nullptr) response.content_type = content_type;
   if (transfer.too_large) {
-    response.transfer = Error{
-        ErrorKind::kTooLarge, "a v\xE1lasz nagyobb, mint " +
-                                  std::to_string(transfer.max_body) + " b\xE1jt"};
+    response.transfer =
+        Error{ErrorKind::kTooLarge, "a v\xE1lasz nagyobb, mint " +
+                                        std::to_string(transfer.max_body) +
+                                        " b\xE1jt"};
   } else if (code != CURLE_OK) {
     response.transfer =
         Error{code == CURLE_OPERATION_TIMEDOUT ? ErrorKind::kTimedOut
@@ -244,8 +246,7 @@ HttpResponse FetchNow(HttpSession& session, HttpRequest request,
   }
   if (!result.has_value()) {
     HttpResponse cancelled;
-    cancelled.transfer = Expected<void>::Failure(
-        "a k\xE9r\xE9s megszakadt");
+    cancelled.transfer = Expected<void>::Failure("a k\xE9r\xE9s megszakadt");
     return cancelled;
   }
   return *std::move(result);

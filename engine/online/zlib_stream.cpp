@@ -42,9 +42,9 @@ Expected<std::string> InflateZlib(std::string_view compressed,
       // zlib's own texts are English: the code is kept for whoever reads
       // the message to the maintainers.
       std::string error =
-          code == Z_BUF_ERROR ? std::string("a csomag csonka, a v\xE9ge hi\xE1nyzik")
-                              : "a csomag s\xE9r\xFClt (zlib " +
-                                    std::to_string(code) + ")";
+          code == Z_BUF_ERROR
+              ? std::string("a csomag csonka, a v\xE9ge hi\xE1nyzik")
+              : "a csomag s\xE9r\xFClt (zlib " + std::to_string(code) + ")";
       inflateEnd(&stream);
       return Expected<std::string>::Failure(std::move(error));
     }

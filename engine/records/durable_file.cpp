@@ -39,8 +39,8 @@ std::string Printable(const std::filesystem::path& path) {
 
 Error Fail(const char* doing, const std::filesystem::path& path,
            int error_number) {
-  return {ErrorKind::kCannotWrite, doing + Printable(path) + " (" +
-                                       SystemErrorText(error_number) + ")"};
+  return {ErrorKind::kCannotWrite,
+          doing + Printable(path) + " (" + SystemErrorText(error_number) + ")"};
 }
 
 // Closes the descriptor on every way out of a function.

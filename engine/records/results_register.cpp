@@ -11,8 +11,8 @@
 #include "engine/base/system_error_text.h"
 #include "engine/measures/grade.h"
 #include "engine/records/register_messages.h"
-#include "engine/shell/storage_paths.h"
 #include "engine/shell/storage_layout.h"
+#include "engine/shell/storage_paths.h"
 #include "engine/text/lines.h"
 
 namespace billora {
@@ -169,9 +169,9 @@ Expected<void> EnsureRegisterFile(const std::filesystem::path& path) {
   const int fd =
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    return Error{ErrorKind::kCannotWrite, "A f\xE1jl nem \xEDrhat\xF3: " +
-                                              PathText(path.string()) + " (" +
-                                              SystemErrorText(errno) + ")"};
+    return Error{ErrorKind::kCannotWrite,
+                 "A f\xE1jl nem \xEDrhat\xF3: " + PathText(path.string()) +
+                     " (" + SystemErrorText(errno) + ")"};
   }
   ::close(fd);
   return {};

@@ -49,10 +49,9 @@ ConfigFileText ReadConfigLines(std::string_view path_text) {
   const bool complete = in.eof() && !in.bad();
   if (!complete) {
     result.readable = Expected<void>::Failure(
-        ErrorKind::kCannotRead, "A f\xE1jl nem olvashat\xF3 v\xE9gig: " +
-                                    std::string(path_text) + " (" +
-                                    SystemErrorText(errno != 0 ? errno : EIO) +
-                                    ")");
+        ErrorKind::kCannotRead,
+        "A f\xE1jl nem olvashat\xF3 v\xE9gig: " + std::string(path_text) +
+            " (" + SystemErrorText(errno != 0 ? errno : EIO) + ")");
   }
   result.lines = SplitLines(DecodeTextFile(bytes), !complete);
   return result;

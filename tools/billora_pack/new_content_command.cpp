@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/text/cp1250.h"
 #include "tools/billora_pack/file_replacement.h"
 #include "tools/billora_pack/pack_commands.h"
-#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {

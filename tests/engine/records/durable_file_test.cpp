@@ -144,7 +144,8 @@ TEST_P(RefusedWrite, SaysWhyInHungarian) {
   const fs::path dir = scratch_.path();
   scratch_.Write("szoveg", "x");
   fs::create_directory(dir / "zarolt");
-  fs::permissions(dir / "zarolt", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(dir / "zarolt",
+                  fs::perms::owner_read | fs::perms::owner_exec);
   const Expected<void> result = ReplaceFileDurably(dir / c.target, "munka");
   fs::permissions(dir / "zarolt", fs::perms::owner_all);
   ASSERT_FALSE(result.ok());
@@ -162,12 +163,12 @@ TEST_P(RefusedWrite, SaysWhyInHungarian) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, RefusedWrite,
-    ::testing::Values(
-        RefusedWriteCase{"MissingFolder", "nincs/dolgozat.rtf", ENOENT, false},
-        RefusedWriteCase{"FileForFolder", "szoveg/dolgozat.rtf", ENOTDIR,
-                         false},
-        RefusedWriteCase{"ReadOnlyFolder", "zarolt/dolgozat.rtf", EACCES,
-                         true}),
+    ::testing::Values(RefusedWriteCase{"MissingFolder", "nincs/dolgozat.rtf",
+                                       ENOENT, false},
+                      RefusedWriteCase{"FileForFolder", "szoveg/dolgozat.rtf",
+                                       ENOTDIR, false},
+                      RefusedWriteCase{"ReadOnlyFolder", "zarolt/dolgozat.rtf",
+                                       EACCES, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DurableFileTest, ReadingAMissingFileSaysSoInHungarian) {
