@@ -21,11 +21,11 @@ bool Writable(const std::filesystem::path& path) {
 
 Expected<void> SaveMarkedEditor(const QTextDocument& document,
                                 const std::string& path) {
-  if (path.empty()) return Expected<void>::Failure("no file name");
+  if (path.empty()) return Expected<void>::Failure("Nincs f\xE1jln\xE9v.");
   const std::filesystem::path native = NativePath(path);
   if (!Writable(native)) {
     return Expected<void>::Failure(ErrorKind::kCannotWrite,
-                                   "the file cannot be written");
+                                   "A f\xE1jl nem \xEDrhat\xF3: " + path);
   }
   return SaveMarkedDocument(ToStyledDocument(document), native);
 }

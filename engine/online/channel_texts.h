@@ -44,5 +44,10 @@ inline constexpr char kCheckFailedMessage[] =
 // Put before the reason when a downloaded package does not inflate; the
 // general error box shows it.
 inline constexpr char kUnpackErrorPrefix[] = "Kicsomagol\xE1si hiba: ";
+// Before the path of a package file that is not there or cannot be read.
+inline constexpr char kPackageCannotOpen[] =
+    "a csomagf\xE1jl nem nyithat\xF3 meg: ";
+inline constexpr char kPackageCannotRead[] =
+    "a csomagf\xE1jl nem olvashat\xF3 v\xE9gig: ";
 
 }  // namespace billora

@@ -5,6 +5,7 @@
 
 #include "engine/online/channel_texts.h"
 #include "engine/online/zlib_stream.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {
@@ -12,12 +13,14 @@ namespace {
 Expected<std::string> ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    return Expected<std::string>::Failure("cannot open " + file.string());
+    return Expected<std::string>::Failure(kPackageCannotOpen +
+                                          PathText(file.string()));
   }
   std::string bytes((std::istreambuf_iterator<char>(in)),
                     std::istreambuf_iterator<char>());
   if (in.bad()) {
-    return Expected<std::string>::Failure("cannot read " + file.string());
+    return Expected<std::string>::Failure(kPackageCannotRead +
+                                          PathText(file.string()));
   }
   return bytes;
 }

@@ -16,7 +16,6 @@ struct HttpSession::Transfer {
   HttpResponse response;
   std::size_t max_body = 0;
   bool too_large = false;
-  char error_buffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
     if (easy != nullptr) curl_easy_cleanup(easy);
@@ -29,6 +28,60 @@ namespace {
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
 }  // namespace
+
+std::string TransferFailureText(int curl_code) {
+  switch (static_cast<CURLcode>(curl_code)) {
+    case CURLE_COULDNT_CONNECT:
+      return "a kiszolg\xE1l\xF3 nem \xE9rhet\xF5 el, a kapcsolat nem j\xF6tt "
+             "l\xE9tre";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "a kiszolg\xE1l\xF3 nem v\xE1laszolt id\xF5"
+             "ben";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return "a kiszolg\xE1l\xF3 neve nem tal\xE1lhat\xF3 (nincs "
+             "internetkapcsolat, "
+             "vagy hib\xE1s a c\xEDm)";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED:
+      return "a biztons\xE1gos (TLS) kapcsolat nem j\xF6tt l\xE9tre, vagy a "
+             "kiszolg\xE1l\xF3 tan\xFAs\xEDtv\xE1nya nem fogadhat\xF3 el";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return "hib\xE1s internetc\xEDm";
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "a kiszolg\xE1l\xF3 t\xFAl sokszor ir\xE1ny\xEDtott tov\xE1"
+             "bb";
+    case CURLE_FILESIZE_EXCEEDED:
+    case CURLE_WRITE_ERROR:
+      return "a v\xE1lasz t\xFAl nagy";
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return "a kapcsolat megszakadt az \xE1tvitel k\xF6zben";
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+      return "a kiszolg\xE1l\xF3 \xE9rthetetlen v\xE1laszt adott";
+    case CURLE_OUT_OF_MEMORY:
+      return "nincs el\xE9g mem\xF3ria";
+    case CURLE_ABORTED_BY_CALLBACK:
+      return "az \xE1tvitel megszakadt";
+    default:
+      return "h\xE1l\xF3zati hiba (k\xF3"
+             "d: " +
+             std::to_string(curl_code) + ")";
+  }
+}
 
 std::size_t HttpSession::ReceiveBody(char* data, std::size_t size,
                                      std::size_t count, void* user) {
@@ -87,7 +140,6 @@ HttpSession::TransferId HttpSession::Start(HttpRequest request,
   curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(share_));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &ReceiveBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error_buffer);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
   if (r.bypass_caches) {
     transfer->headers =
@@ -133,16 +185,15 @@ void HttpSession::Finish(Transfer& transfer, int code) {
   curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &content_type);
   if (content_type != nullptr) response.content_type = content_type;
   if (transfer.too_large) {
-    response.transfer = Error{ErrorKind::kTooLarge,
-                              "the answer is larger than " +
-                                  std::to_string(transfer.max_body) + " bytes"};
+    response.transfer =
+        Error{ErrorKind::kTooLarge, "a v\xE1lasz nagyobb, mint " +
+                                        std::to_string(transfer.max_body) +
+                                        " b\xE1jt"};
   } else if (code != CURLE_OK) {
     response.transfer =
         Error{code == CURLE_OPERATION_TIMEDOUT ? ErrorKind::kTimedOut
                                                : ErrorKind::kGeneral,
-              transfer.error_buffer[0] != '\0'
-                  ? std::string(transfer.error_buffer)
-                  : curl_easy_strerror(static_cast<CURLcode>(code))};
+              TransferFailureText(code)};
   }
   if (!response.transfer) response.body.clear();
 }
@@ -195,7 +246,7 @@ HttpResponse FetchNow(HttpSession& session, HttpRequest request,
   }
   if (!result.has_value()) {
     HttpResponse cancelled;
-    cancelled.transfer = Expected<void>::Failure("the request was cancelled");
+    cancelled.transfer = Expected<void>::Failure("a k\xE9r\xE9s megszakadt");
     return cancelled;
   }
   return *std::move(result);

@@ -42,7 +42,8 @@ struct HttpRequest {
 
 struct HttpResponse {
   // An error when there is no answer: no connection, a timeout (kTimedOut),
-  // an answer over the body limit (kTooLarge), a cancelled request.
+  // an answer over the body limit (kTooLarge), a cancelled request. The
+  // message is Hungarian (CP1250), since the desktop program may show it.
   Expected<void> transfer;
   long status = 0;
   std::string final_url;  // after redirects
@@ -53,6 +54,10 @@ struct HttpResponse {
   // The server answered with a 2xx status.
   bool succeeded() const { return answered() && status >= 200 && status < 300; }
 };
+
+// The Hungarian phrase (CP1250, lower case) for a libcurl result code:
+// libcurl's own texts are English, and the station's user reads Hungarian.
+std::string TransferFailureText(int curl_code);
 
 class HttpSession {
  public:

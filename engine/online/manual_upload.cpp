@@ -11,6 +11,7 @@
 #include "engine/online/upload_message.h"
 #include "engine/online/upload_proof.h"
 #include "engine/online/upload_texts.h"
+#include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
@@ -97,7 +98,8 @@ Expected<ManualUploadPackage> UnpackManualUpload(
   std::ifstream in(package, std::ios::binary);
   if (!in) {
     return Expected<ManualUploadPackage>::Failure(
-        std::string(kUnpackErrorPrefix) + "cannot open " + package.string());
+        std::string(kUnpackErrorPrefix) + kPackageCannotOpen +
+        PathText(package.string()));
   }
   const std::string bytes((std::istreambuf_iterator<char>(in)),
                           std::istreambuf_iterator<char>());

@@ -8,6 +8,7 @@
 #include "engine/online/upload_proof.h"
 #include "engine/online/upload_texts.h"
 #include "engine/online/url.h"
+#include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 
 namespace billora {
@@ -16,7 +17,8 @@ namespace {
 Expected<std::string> ReadPackageFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in)
-    return Expected<std::string>::Failure("cannot open " + file.string());
+    return Expected<std::string>::Failure(kPackageCannotOpen +
+                                          PathText(file.string()));
   return std::string((std::istreambuf_iterator<char>(in)),
                      std::istreambuf_iterator<char>());
 }

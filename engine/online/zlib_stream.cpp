@@ -13,18 +13,14 @@ namespace {
 // zlib counts in uInt; feed large inputs in slices that fit.
 constexpr std::size_t kMaxSlice = UINT_MAX / 2;
 
-std::string ZlibMessage(const z_stream& stream, int code) {
-  if (stream.msg != nullptr) return stream.msg;
-  return "zlib error " + std::to_string(code);
-}
-
 }  // namespace
 
 Expected<std::string> InflateZlib(std::string_view compressed,
                                   std::size_t max_output) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) {
-    return Expected<std::string>::Failure("cannot start decompression");
+    return Expected<std::string>::Failure(
+        "a kicsomagol\xE1s nem indulhatott el");
   }
   std::string output;
   std::array<unsigned char, kInflateBlockBytes> block;
@@ -43,17 +39,20 @@ Expected<std::string> InflateZlib(std::string_view compressed,
     code = inflate(&stream, Z_NO_FLUSH);
     const std::size_t produced = block.size() - stream.avail_out;
     if (code != Z_OK && code != Z_STREAM_END) {
+      // zlib's own texts are English: the code is kept for whoever reads
+      // the message to the maintainers.
       std::string error =
           code == Z_BUF_ERROR
-              ? std::string("compressed data is truncated")
-              : "compressed data is broken: " + ZlibMessage(stream, code);
+              ? std::string("a csomag csonka, a v\xE9ge hi\xE1nyzik")
+              : "a csomag s\xE9r\xFClt (zlib " + std::to_string(code) + ")";
       inflateEnd(&stream);
       return Expected<std::string>::Failure(std::move(error));
     }
     if (output.size() + produced > max_output) {
       inflateEnd(&stream);
       return Expected<std::string>::Failure(
-          "inflated data exceeds " + std::to_string(max_output) + " bytes");
+          "a kicsomagolt csomag nagyobb, mint " + std::to_string(max_output) +
+          " b\xE1jt");
     }
     output.append(reinterpret_cast<const char*>(block.data()), produced);
   }

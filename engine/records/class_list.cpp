@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/base/system_error_text.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/work_names.h"
 #include "engine/shell/config_files.h"
@@ -24,7 +25,7 @@ ClassListFile ReadClassListFile(std::string_view path_text) {
   if (!text.readable) {
     file.can_extend = text.readable;
   } else if (error) {
-    file.can_extend = Expected<void>::Failure(error.message());
+    file.can_extend = Expected<void>::Failure(SystemErrorText(error.value()));
   }
   return file;
 }

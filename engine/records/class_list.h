@@ -82,7 +82,7 @@ std::string StudentFolderNameInClass(const std::vector<std::string>& lines,
 // not be extended, as writing it back would drop the lines not read.
 struct ClassListFile {
   std::vector<std::string> lines;  // CP1250, as on disk
-  Expected<void> can_extend;       // an error: why not, UTF-8, one line
+  Expected<void> can_extend;       // an error: why not, one line
 };
 ClassListFile ReadClassListFile(std::string_view path_text);
 

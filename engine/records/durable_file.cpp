@@ -5,27 +5,42 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "engine/base/system_error_text.h"
+#include "engine/shell/storage_paths.h"
+
 namespace billora {
 namespace {
 
-// The path as it may appear inside a one-line message.
+// What failed, as the message's opening words.
+constexpr char kCannotCreateIn[] =
+    "Nem hozhat\xF3 l\xE9tre f\xE1jl ebben a mapp\xE1"
+    "ban: ";
+constexpr char kCannotWrite[] = "A f\xE1jl nem \xEDrhat\xF3: ";
+constexpr char kCannotFlush[] = "A f\xE1jl nem menthet\xF5 a lemezre: ";
+constexpr char kCannotReplace[] = "A f\xE1jl nem cser\xE9lhet\xF5 le: ";
+constexpr char kNotFound[] = "A f\xE1jl nem tal\xE1lhat\xF3: ";
+constexpr char kIsFolder[] = "Ez mappa, nem f\xE1jl: ";
+constexpr char kCannotOpen[] = "A f\xE1jl nem nyithat\xF3 meg: ";
+constexpr char kCannotRead[] = "A f\xE1jl nem olvashat\xF3: ";
+
+// The path as it may appear inside a one-line message: in the program's
+// code page, without control characters.
 std::string Printable(const std::filesystem::path& path) {
-  std::string out = path.string();
+  std::string out = PathText(path.string());
   for (char& c : out) {
     if (static_cast<unsigned char>(c) < 32) c = '?';
   }
   return out;
 }
 
-Error Fail(const std::string& doing, const std::filesystem::path& path,
+Error Fail(const char* doing, const std::filesystem::path& path,
            int error_number) {
   return {ErrorKind::kCannotWrite,
-          doing + " " + Printable(path) + ": " + std::strerror(error_number)};
+          doing + Printable(path) + " (" + SystemErrorText(error_number) + ")"};
 }
 
 // Closes the descriptor on every way out of a function.
@@ -95,7 +110,7 @@ Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
   std::string temp_name =
       (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   Descriptor fd(::mkstemp(temp_name.data()));
-  if (fd.get() < 0) return Fail("cannot create a file in", folder, errno);
+  if (fd.get() < 0) return Fail(kCannotCreateIn, folder, errno);
   const std::filesystem::path temp_path = temp_name;
 
   auto abandon = [&](const char* doing) {
@@ -110,11 +125,11 @@ Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
   const mode_t mode =
       ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : 0644;
   ::fchmod(fd.get(), mode);
-  if (!WriteAll(fd.get(), content)) return abandon("cannot write");
-  if (::fsync(fd.get()) != 0) return abandon("cannot flush");
-  if (!fd.Close()) return abandon("cannot close");
+  if (!WriteAll(fd.get(), content)) return abandon(kCannotWrite);
+  if (::fsync(fd.get()) != 0) return abandon(kCannotFlush);
+  if (!fd.Close()) return abandon(kCannotFlush);
   if (::rename(temp_path.c_str(), path.c_str()) != 0) {
-    return abandon("cannot replace");
+    return abandon(kCannotReplace);
   }
   SyncFolder(path);
   return {};
@@ -131,22 +146,22 @@ Expected<std::string> ReadWholeFile(const std::filesystem::path& path) {
   std::error_code status_error;
   const auto status = std::filesystem::status(path, status_error);
   if (!std::filesystem::exists(status)) {
-    return Error{ErrorKind::kNotFound, "not found: " + Printable(path)};
+    return Error{ErrorKind::kNotFound, kNotFound + Printable(path)};
   }
   if (std::filesystem::is_directory(status)) {
-    return Error{ErrorKind::kCannotRead, "is a folder: " + Printable(path)};
+    return Error{ErrorKind::kCannotRead, kIsFolder + Printable(path)};
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     return Error{ErrorKind::kCannotRead,
-                 "cannot open " + Printable(path) + ": " +
-                     (errno != 0 ? std::strerror(errno) : "unknown error")};
+                 kCannotOpen + Printable(path) + " (" +
+                     SystemErrorText(errno != 0 ? errno : EIO) + ")"};
   }
   std::string bytes{std::istreambuf_iterator<char>(in),
                     std::istreambuf_iterator<char>()};
   if (in.bad()) {
-    return Error{ErrorKind::kCannotRead, "cannot read " + Printable(path)};
+    return Error{ErrorKind::kCannotRead, kCannotRead + Printable(path)};
   }
   return bytes;
 }

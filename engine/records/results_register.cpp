@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <system_error>
 
+#include "engine/base/system_error_text.h"
 #include "engine/measures/grade.h"
 #include "engine/records/register_messages.h"
 #include "engine/records/shared_list_lock.h"
 #include "engine/shell/storage_layout.h"
+#include "engine/shell/storage_paths.h"
 #include "engine/text/lines.h"
 
 namespace billora {
@@ -170,7 +171,8 @@ Expected<void> EnsureRegisterFile(const std::filesystem::path& path) {
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
     return Error{ErrorKind::kCannotWrite,
-                 "cannot write " + path.string() + ": " + std::strerror(errno)};
+                 "A f\xE1jl nem \xEDrhat\xF3: " + PathText(path.string()) +
+                     " (" + SystemErrorText(errno) + ")"};
   }
   ::close(fd);
   return {};
@@ -185,8 +187,7 @@ Expected<void> ClearRegisterFile(const std::filesystem::path& path) {
 Expected<std::vector<std::string>> ReadRegisterLines(
     const std::filesystem::path& path) {
   const Expected<std::string> read = ReadWholeFile(path);
-  if (!read)
-    return Error{read.error_kind(), "results register " + read.error()};
+  if (!read) return read.failure();
   return LinesOf(*read);
 }
 

@@ -7,7 +7,6 @@
 #include "engine/records/work_names.h"
 #include "engine/shell/storage_layout.h"
 #include "engine/shell/storage_paths.h"
-#include "engine/text/cp1250.h"
 
 namespace billora {
 namespace {
@@ -180,7 +179,7 @@ std::string RosterUnreadableError(std::string_view path,
       "\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem "
       "szerkeszthet\xF5:\r\n\r\n" +
       std::string(path);
-  if (!reason.empty()) text += "\r\n" + Utf8ToCp1250(reason);
+  if (!reason.empty()) text += "\r\n" + std::string(reason);
   return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/records/durable_file.h"
 #include "engine/records/work_code.h"
+#include "engine/shell/storage_paths.h"
 
 namespace billora {
 namespace {
@@ -159,7 +160,7 @@ ProgressFile ParseProgressFile(std::string_view bytes) {
 
 Expected<ProgressFile> ReadProgressFile(const std::filesystem::path& path) {
   const Expected<std::string> read = ReadWholeFile(path);
-  if (!read) return Error{read.error_kind(), "progress file " + read.error()};
+  if (!read) return read.failure();
   return ParseProgressFile(*read);
 }
 
@@ -180,9 +181,9 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
   SeriesAppendResult result;
   if (record_text.size() > kSeriesRecordMaxLength) {
     result.written = Expected<void>::Failure(
-        ErrorKind::kTooLarge, "the result record is longer than " +
+        ErrorKind::kTooLarge, "Az eredm\xE9nysor hosszabb " +
                                   std::to_string(kSeriesRecordMaxLength) +
-                                  " characters");
+                                  " karaktern\xE9l.");
     return result;
   }
   std::error_code ignored;
@@ -193,9 +194,7 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
     // kept copy and wipe out the earlier results.
     const Expected<void> restored = CopyFileDurably(shared, working);
     if (!restored.ok()) {
-      result.written =
-          Error{restored.error_kind(),
-                "cannot restore the progress file: " + restored.error()};
+      result.written = restored.failure();
       return result;
     }
     result.restored_from_shared = true;
@@ -249,7 +248,8 @@ SeriesAppendResult AppendSeriesRecord(const std::filesystem::path& working,
   if (use_shared && !shared_readable) {
     // A kept copy that cannot be read is not replaced blind.
     result.shared_copy = Expected<void>::Failure(
-        ErrorKind::kCannotRead, "cannot read the kept copy " + shared.string());
+        ErrorKind::kCannotRead,
+        "A f\xE1jl nem olvashat\xF3: " + PathText(shared.string()));
     return result;
   }
   if (use_shared) result.shared_copy = CopyFileDurably(working, shared);

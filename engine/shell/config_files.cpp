@@ -1,9 +1,9 @@
 #include "engine/shell/config_files.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 
+#include "engine/base/system_error_text.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
@@ -36,7 +36,8 @@ ConfigFileText ReadConfigLines(std::string_view path_text) {
   if (!in) {
     result.readable = Expected<void>::Failure(
         ErrorKind::kCannotRead,
-        "cannot open " + Cp1250ToUtf8(path_text) + ": " + std::strerror(errno));
+        "A f\xE1jl nem nyithat\xF3 meg: " + std::string(path_text) + " (" +
+            SystemErrorText(errno != 0 ? errno : EIO) + ")");
     return result;
   }
   std::string bytes;
@@ -48,9 +49,9 @@ ConfigFileText ReadConfigLines(std::string_view path_text) {
   const bool complete = in.eof() && !in.bad();
   if (!complete) {
     result.readable = Expected<void>::Failure(
-        ErrorKind::kCannotRead, "cannot read " + Cp1250ToUtf8(path_text) +
-                                    ": " +
-                                    std::strerror(errno != 0 ? errno : EIO));
+        ErrorKind::kCannotRead,
+        "A f\xE1jl nem olvashat\xF3 v\xE9gig: " + std::string(path_text) +
+            " (" + SystemErrorText(errno != 0 ? errno : EIO) + ")");
   }
   result.lines = SplitLines(DecodeTextFile(bytes), !complete);
   return result;

@@ -48,7 +48,7 @@ struct StudentSettings {
 // to its end, `lines` holds the lines read completely before the failure.
 struct ConfigFileText {
   std::vector<std::string> lines;  // CP1250
-  Expected<void> readable;         // an error: UTF-8, one line
+  Expected<void> readable;         // an error: CP1250, one line
 };
 
 ConfigFileText ReadConfigLines(std::string_view path_text);
@@ -59,7 +59,7 @@ SetupSettings ParseSetupLines(const std::vector<std::string>& lines);
 struct SetupFileResult {
   SetupSettings settings;
   StationSetup station;  // the station's own lines of the same file
-  Expected<void> read;   // an error (UTF-8): the file exists but cannot be read
+  Expected<void> read;   // an error: the file exists but cannot be read
 };
 
 // A missing file gives the defaults without an error; an unreadable one the

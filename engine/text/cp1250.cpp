@@ -134,4 +134,8 @@ unsigned char FoldCp1250Case(unsigned char c) {
   }
 }
 
+std::string AsUtf8(std::string_view text) {
+  return IsValidUtf8(text) ? std::string(text) : Cp1250ToUtf8(text);
+}
+
 }  // namespace billora

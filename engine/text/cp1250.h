@@ -17,6 +17,10 @@ std::string Utf8ToCp1250(std::string_view utf8);
 
 bool IsValidUtf8(std::string_view bytes);
 
+// A message for a UTF-8 terminal that may hold the engine's CP1250 texts and
+// UTF-8 paths: valid UTF-8 as it is, anything else taken as CP1250.
+std::string AsUtf8(std::string_view text);
+
 // Text read from a file: valid UTF-8 (a leading BOM dropped) is converted,
 // anything else is taken as CP1250 already.
 std::string DecodeTextFile(std::string_view bytes);

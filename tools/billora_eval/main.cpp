@@ -29,7 +29,7 @@ namespace {
 constexpr int kExitError = 2;
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "billora-eval: %s\n", message.c_str());
+  std::fprintf(stderr, "billora-eval: %s\n", billora::AsUtf8(message).c_str());
   return kExitError;
 }
 

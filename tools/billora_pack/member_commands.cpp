@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 constexpr unsigned long kMaxIdsAtOnce = 100000;
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "billora-pack: %s\n", message.c_str());
+  std::fprintf(stderr, "billora-pack: %s\n", AsUtf8(message).c_str());
   return kPackError;
 }
 

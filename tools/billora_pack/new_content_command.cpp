@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/text/cp1250.h"
 #include "tools/billora_pack/file_replacement.h"
 #include "tools/billora_pack/pack_commands.h"
 
@@ -77,7 +78,7 @@ constexpr std::string_view kFolders[] = {"practice", "practice/magyar",
                                          "competition"};
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "billora-pack: %s\n", message.c_str());
+  std::fprintf(stderr, "billora-pack: %s\n", AsUtf8(message).c_str());
   return kPackError;
 }
 

@@ -31,7 +31,7 @@ constexpr std::streamsize kMaxFileBytes = 32 * 1024 * 1024;
 constexpr unsigned long kMostPasswordsAtOnce = 1000000;
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "billora-pack: %s\n", message.c_str());
+  std::fprintf(stderr, "billora-pack: %s\n", AsUtf8(message).c_str());
   return kPackError;
 }
 

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   ConfigFileText file = ReadConfigLines(path);
   if (!file.readable && IsExistingFile(path)) {
     std::fprintf(stderr, "billora-station: %s\n",
-                 file.readable.error().c_str());
+                 AsUtf8(file.readable.error()).c_str());
     return 1;
   }
   StationSetup setup = ParseStationSetup(file.lines);
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   const Expected<void> written = ReplaceFileDurably(NativePath(path), content);
   if (!written.ok()) {
     std::fprintf(stderr, "billora-station: %s (run it as the administrator)\n",
-                 written.error().c_str());
+                 AsUtf8(written.error()).c_str());
     return 1;
   }
   std::printf("%s: classroom start %s, teacher password %s\n",

@@ -37,6 +37,7 @@
 #include "engine/online/work_package.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/support/english_words.h"
 #include "tests/support/server_process.h"
 
 namespace billora {
@@ -242,6 +243,9 @@ class UploadCommandsTest : public QObject {
              "\r\nFeltöltendő: \r\n\r\n" + QDir::cleanPath(other.path()) +
                  "/Kis Anna-AB12CD.BIN");
     QVERIFY(ToQString(prompter_.shown()[1].text).startsWith(message));
+    // zlib's English reason stays out of the message.
+    const std::string shown = Cp1250ToUtf8(prompter_.shown()[1].text);
+    QVERIFY2(test::EnglishWordsIn(shown).empty(), shown.c_str());
     QCOMPARE(prompter_.shown()[1].kind, message.startsWith("\r\n")
                                             ? MessageKind::kWarning
                                             : MessageKind::kError);

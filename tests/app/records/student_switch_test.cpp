@@ -31,6 +31,8 @@
 #include "app/shell/qt_text.h"
 #include "app/shell/tanulo_form.h"
 #include "engine/shell/storage_paths.h"
+#include "engine/text/cp1250.h"
+#include "tests/support/english_words.h"
 
 namespace billora {
 namespace {
@@ -258,6 +260,13 @@ class StudentSwitchTest : public QObject {
             Cp("\r\nA névsor nem olvasható, ezért nem szerkeszthető:\r\n\r\n") +
                 station.layout().class_list_file,
             0) == 0);
+    // The system's reason follows in Hungarian.
+    const std::string shown = Cp1250ToUtf8(station.Texts()[0]);
+    QVERIFY2(shown.ends_with("\r\nA fájl nem olvasható végig: " +
+                             Cp1250ToUtf8(station.layout().class_list_file) +
+                             " (ez mappa, nem fájl)"),
+             shown.c_str());
+    QVERIFY2(test::EnglishWordsIn(shown).empty(), shown.c_str());
     QVERIFY(roster.Memo1()->isReadOnly());
     QVERIFY(!roster.Button3()->isEnabled());
     QVERIFY(!roster.Button1()->isEnabled());

@@ -1,11 +1,18 @@
+#include <unistd.h>
+
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <cerrno>
+#include <filesystem>
 
 #include "app/shell/document_commands.h"
+#include "engine/base/system_error_text.h"
 #include "engine/records/work_marker.h"
 #include "engine/shell/rtf_reader.h"
+#include "engine/text/cp1250.h"
 #include "tests/app/shell/document_test_support.h"
+#include "tests/support/english_words.h"
 
 namespace billora {
 
@@ -152,13 +159,44 @@ class DocumentSaveTest : public QObject {
     QVERIFY(window.dialogs().save_requests().empty());
   }
 
+  void FailedWriteIsShownAndKeepsTheText_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("error_number");
+    QTest::addColumn<bool>("needs_rights");
+    QTest::newRow("missing folder")
+        << "nincs/ilyen/mappa/level.rtf" << ENOENT << false;
+    QTest::newRow("a file for a folder")
+        << "szoveg/level.rtf" << ENOTDIR << false;
+    // Root writes a read-only folder all the same.
+    QTest::newRow("read-only folder") << "zarolt/level.rtf" << EACCES << true;
+  }
+
+  // The reason comes in Hungarian, never in the C library's English.
   void FailedWriteIsShownAndKeepsTheText() {
+    QFETCH(QString, target);
+    QFETCH(int, error_number);
+    QFETCH(bool, needs_rights);
+    if (needs_rights && ::geteuid() == 0) QSKIP("root writes anyway");
     Window window;
+    WriteBytes(window.Path("szoveg"), "x");
+    const std::filesystem::path locked = window.Path("zarolt");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_exec);
     window.PutText("levél");
-    window.dialogs().QueueSave(window.Path("nincs/ilyen/mappa/level.rtf"));
+    window.dialogs().QueueSave(window.Path(target.toUtf8().constData()));
     window.commands().FileSaveAs();
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     QCOMPARE(window.prompter().shown().size(), size_t(1));
     QVERIFY(window.prompter().shown().front().kind == MessageKind::kError);
+    const std::string shown = Cp1250ToUtf8(ShownTexts(window.prompter())[0]);
+    QVERIFY2(shown.starts_with("Nem hozható létre fájl ebben a mappában: "),
+             shown.c_str());
+    QVERIFY2(shown.find(Cp1250ToUtf8(SystemErrorText(error_number))) !=
+                 std::string::npos,
+             shown.c_str());
+    QVERIFY2(test::EnglishWordsIn(shown).empty(), shown.c_str());
     QVERIFY(window.state().save_cancelled);
     QVERIFY(window.editor()->document()->isModified());
   }

@@ -25,12 +25,31 @@
 #include <QToolButton>
 #include <functional>
 
+#include "app/measures/szotag_form.h"
+#include "app/online/az_form.h"
+#include "app/online/fejlec_form.h"
 #include "app/online/lw_form.h"
+#include "app/online/online_commands.h"
+#include "app/online/pers_form.h"
+#include "app/online/practice_chooser.h"
+#include "app/online/upload_commands.h"
+#include "app/records/eredm_form.h"
+#include "app/shell/about_box.h"
 #include "app/shell/document_dialogs.h"
+#include "app/shell/main_form.h"
 #include "app/shell/margo_form.h"
 #include "app/shell/password_form.h"
 #include "app/shell/prompter.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/users_form.h"
 #include "app/typing/hang_form.h"
+#include "app/typing/hang_test_form.h"
+#include "app/typing/writing_aids.h"
+#include "engine/online/directory_lists.h"
+#include "engine/online/download_channel.h"
+#include "engine/online/http_session.h"
+#include "engine/online/manual_upload_texts.h"
+#include "engine/online/wait.h"
 #include "engine/shell/margin_rules.h"
 
 namespace billora {
@@ -136,6 +155,15 @@ QStringList TextsOfModal(const std::function<void()>& open,
 }
 
 bool Shown(QWidget&) { return true; }
+
+// The English texts of a dialog the program shows without waiting on it.
+QStringList EnglishOfShown(QWidget& dialog) {
+  dialog.show();
+  const QStringList texts = VisibleTexts(dialog);
+  dialog.close();
+  if (texts.size() < 2) return {QStringLiteral("<nothing read>")};
+  return EnglishIn(texts);
+}
 
 }  // namespace
 
@@ -246,6 +274,84 @@ class QtTranslationsTest : public QObject {
     TPasswordForm password;
     password.show();
     QCOMPARE(EnglishIn(VisibleTexts(password)), QStringList());
+  }
+
+  void DownloadForms() {
+    ScriptedPrompter prompter;
+    FejlecFormInput input;
+    input.categories = {{15, "A", "Kezd\xF5"}, {20, "FELN", "Feln\xF5tt"}};
+    input.school_list = {"Bolyai Gimn\xE1zium"};
+    input.sign_in_name = "N31591250";
+    TFejlecForm header(
+        input, prompter,
+        [](const std::string&, const std::string&) { return true; });
+    QCOMPARE(EnglishOfShown(header), QStringList());
+
+    TPersForm members(SplitDirectory({"Bolyai Gimn\xE1zium", "***", "Tagok",
+                                      "PK00000001;T\xF3th R\xE9ka;;Varga "
+                                      "Ildik\xF3;Bolyai Gimn\xE1zium;KOZ"}));
+    QCOMPARE(EnglishOfShown(members), QStringList());
+
+    HttpSession session;
+    Waiter waiter([](int) {}, &session);
+    DownloadChannel channel(session, waiter, ChannelUi{});
+    UploadState state;
+    TAzForm sign_in(channel, state, ContestantSignInInput{});
+    QCOMPARE(EnglishOfShown(sign_in), QStringList());
+  }
+
+  void PracticeChoosers() {
+    const PracticeList list{{"1. \xC1llatok", "2. Id\xF5j\xE1r\xE1s"}};
+    TESForm hungarian(list);
+    QCOMPARE(EnglishOfShown(hungarian), QStringList());
+    TEAForm english(list);
+    QCOMPARE(EnglishOfShown(english), QStringList());
+    TENForm german(list);
+    QCOMPARE(EnglishOfShown(german), QStringList());
+  }
+
+  void TeacherAndRecordForms() {
+    TEredmForm result({"Kiss Anna", "-", "-", "1200", "3", "900"},
+                      {"Kiss Anna 9.A"});
+    QCOMPARE(EnglishOfShown(result), QStringList());
+    TSzotagForm syllables(SyllableOptions{});
+    QCOMPARE(EnglishOfShown(syllables), QStringList());
+
+    ScriptedPrompter prompter;
+    StorageLayout layout;
+    layout.data_root = (dir_.path() + QStringLiteral("/adat/")).toStdString();
+    layout.class_list_file = layout.data_root + "Nevsor.txt";
+    QVERIFY(QDir().mkpath(dir_.path() + QStringLiteral("/adat")));
+    QFile roster(QString::fromStdString(layout.class_list_file));
+    QVERIFY(roster.open(QIODevice::WriteOnly));
+    roster.write("-9.A-\r\nKiss Anna\r\n");
+    roster.close();
+    TUsersForm users(prompter, layout, false);
+    QCOMPARE(EnglishOfShown(users), QStringList());
+  }
+
+  // The dialogs that hang on the main window: the about box, the sound
+  // test and the manual upload's name question.
+  void MainWindowDialogs() {
+    ScriptedPrompter prompter;
+    TMainForm window(&prompter);
+    TAboutBox about(window.state(), prompter,
+                    [] { return QStringLiteral("2026. 03. 14. 10:00"); });
+    QCOMPARE(EnglishOfShown(about), QStringList());
+    THangTesztForm sounds(window.aids().sounds());
+    QCOMPARE(EnglishOfShown(sounds), QStringList());
+
+    UploadCommands upload(window, window.online().session());
+    const QStringList texts = TextsOfModal(
+        [&] {
+          upload.input_box(ToQString(kManualUploadCaption),
+                           ToQString(kManualUploadPrompt),
+                           ToQString(kManualUploadDefault));
+        },
+        Shown);
+    QVERIFY(texts.contains(QString::fromUtf8("&Mégse")) ||
+            texts.contains(QString::fromUtf8("Mégse")));
+    QCOMPARE(EnglishIn(texts), QStringList());
   }
 
   void TheWordListCatchesQtsEnglish() {

@@ -164,7 +164,7 @@ TEST(PackageCodec, DecompressionBombIsRefused) {
   EXPECT_LT(bomb.size(), 100000u);
   Expected<PackageContent> content = DecodePackage(bomb);
   ASSERT_FALSE(content);
-  EXPECT_NE(content.error().find("exceeds"), std::string::npos);
+  EXPECT_NE(content.error().find("nagyobb"), std::string::npos);
   // A smaller cap refuses smaller data; exactly the cap is still allowed.
   EXPECT_FALSE(InflateZlib(DeflateZlib(std::string(1001, 'a')), 1000));
   EXPECT_TRUE(InflateZlib(DeflateZlib(std::string(1000, 'a')), 1000));

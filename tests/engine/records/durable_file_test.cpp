@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/system_error_text.h"
+#include "engine/text/cp1250.h"
+#include "tests/support/english_words.h"
 #include "tests/support/scratch_folder.h"
 
 namespace billora {
@@ -115,8 +120,63 @@ TEST_F(DurableFileTest, CopyOfAMissingFileFailsAndKeepsTheTarget) {
 
 TEST_F(DurableFileTest, ReadingAFolderOrAMissingFileIsAnError) {
   EXPECT_FALSE(ReadWholeFile(dir_));
-  EXPECT_NE(ReadWholeFile(dir_).error().find("folder"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(dir_).error().find("mappa"), std::string::npos);
   EXPECT_FALSE(ReadWholeFile(dir_ / "missing"));
+}
+
+// A save that the system refuses names the file and the reason in
+// Hungarian, without a word of the C library's English.
+struct RefusedWriteCase {
+  const char* name;
+  const char* target;  // under the scratch folder
+  int error_number;
+  bool needs_rights;  // root writes a read-only folder all the same
+};
+
+class RefusedWrite : public ::testing::TestWithParam<RefusedWriteCase> {
+ protected:
+  test::ScratchFolder scratch_{"billora-durable"};
+};
+
+TEST_P(RefusedWrite, SaysWhyInHungarian) {
+  const RefusedWriteCase& c = GetParam();
+  if (c.needs_rights && ::geteuid() == 0) GTEST_SKIP() << "root writes anyway";
+  const fs::path dir = scratch_.path();
+  scratch_.Write("szoveg", "x");
+  fs::create_directory(dir / "zarolt");
+  fs::permissions(dir / "zarolt",
+                  fs::perms::owner_read | fs::perms::owner_exec);
+  const Expected<void> result = ReplaceFileDurably(dir / c.target, "munka");
+  fs::permissions(dir / "zarolt", fs::perms::owner_all);
+  ASSERT_FALSE(result.ok());
+  const std::string shown = Cp1250ToUtf8(result.error());
+  EXPECT_EQ(shown.rfind("Nem hozható létre fájl ebben a mappában: ", 0), 0u)
+      << shown;
+  EXPECT_NE(shown.find(fs::path(dir / c.target).parent_path().string()),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(Cp1250ToUtf8(SystemErrorText(c.error_number))),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(test::EnglishWordsIn(shown), std::vector<std::string>{}) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RefusedWrite,
+    ::testing::Values(RefusedWriteCase{"MissingFolder", "nincs/dolgozat.rtf",
+                                       ENOENT, false},
+                      RefusedWriteCase{"FileForFolder", "szoveg/dolgozat.rtf",
+                                       ENOTDIR, false},
+                      RefusedWriteCase{"ReadOnlyFolder", "zarolt/dolgozat.rtf",
+                                       EACCES, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DurableFileTest, ReadingAMissingFileSaysSoInHungarian) {
+  const Expected<std::string> read = ReadWholeFile(dir_ / "hianyzik.rtf");
+  ASSERT_FALSE(read);
+  const std::string shown = Cp1250ToUtf8(read.error());
+  EXPECT_EQ(shown.rfind("A fájl nem található: ", 0), 0u) << shown;
+  EXPECT_EQ(test::EnglishWordsIn(shown), std::vector<std::string>{}) << shown;
 }
 
 struct LinesCase {

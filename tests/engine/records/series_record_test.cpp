@@ -401,7 +401,7 @@ TEST_F(ProgressFileTest, AFileThatCannotBeReadIsAnError) {
   EXPECT_EQ(missing.error_kind(), ErrorKind::kNotFound) << missing.error();
   const Expected<ProgressFile> folder = ReadProgressFile(dir_ / "work");
   EXPECT_FALSE(folder);
-  EXPECT_NE(folder.error().find("folder"), std::string::npos);
+  EXPECT_NE(folder.error().find("mappa"), std::string::npos);
 }
 
 }  // namespace
