@@ -79,6 +79,7 @@ QColor FingerColour(Finger finger) {
     case Finger::kRightIndex:
       return QColor(0xFF, 0x00, 0xFF);  // fuchsia
     case Finger::kNone:
+    case Finger::kThumb:
       break;
   }
   return QColor(Qt::black);
