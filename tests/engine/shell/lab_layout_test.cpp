@@ -44,16 +44,15 @@ TEST(LabLayout, SetUpGivesEveryFolderItsModeAndTheCheckFindsNothing) {
     const char* folder;
     mode_t mode;
   };
-  for (const Row& row :
-       {Row{"", 02775}, Row{"ETALON", 02775}, Row{"EXPORT", 02770},
-        Row{"KERELMEK", 03773}, Row{"DOLGOZAT", 03775},
-        Row{"DOLGOZAT/Noname", 03773}}) {
+  for (const Row& row : {Row{"", 02775}, Row{"ETALON", 02775},
+                         Row{"EXPORT", 02770}, Row{"KERELMEK", 03773},
+                         Row{"DOLGOZAT", 03775}, Row{"DOLGOZAT/Noname", 03773}}) {
     EXPECT_EQ(ModeOf(fs::path(root) / row.folder), row.mode) << row.folder;
   }
   EXPECT_TRUE(LabLayoutProblems(root, kOwnOwners).empty());
   // Another owner or group is a problem of its own.
-  EXPECT_EQ(LabLayoutProblems(
-                root, LabOwners{kOwnOwners.owner + 1, kOwnOwners.teachers})
+  EXPECT_EQ(LabLayoutProblems(root, LabOwners{kOwnOwners.owner + 1,
+                                              kOwnOwners.teachers})
                 .size(),
             6u);
 }
@@ -88,9 +87,9 @@ TEST(LabLayout, StudentFolderGetsItsModeUnderAnyUmask) {
     layout.data_root = scratch.Text() + "lab/";
     StudentSettings settings;
     const ShellDialogs dialogs{nullptr, nullptr};
-    const StudentFolderSetup setup = SetUpStudentFolders(
-        {"Noname", "KovaPete"}, "KP", StorageDate{2024, 3, 15}, dialogs, layout,
-        settings);
+    const StudentFolderSetup setup =
+        SetUpStudentFolders({"Noname", "KovaPete"}, "KP", StorageDate{2024, 3, 15},
+                            dialogs, layout, settings);
     EXPECT_FALSE(setup.access_error);
     const fs::path student = scratch.path() / "lab/DOLGOZAT/Noname/KovaPete";
     EXPECT_EQ(ModeOf(student) & 07777, lab ? kLabStudentFolderMode : 02777)
