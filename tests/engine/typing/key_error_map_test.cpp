@@ -29,8 +29,8 @@ Evaluation Evaluate(const std::vector<std::string>& work_lines,
                     const std::string& etalon_fixture) {
   const std::string work =
       std::string(kHeader) + "\r\n\r\n" + JoinCrLf(work_lines) + "\r\n";
-  Evaluation ev =
-      EvaluateStoredWork(work, ReadFixture(etalon_fixture), StoredEvaluationOptions{});
+  Evaluation ev = EvaluateStoredWork(work, ReadFixture(etalon_fixture),
+                                     StoredEvaluationOptions{});
   EXPECT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
   return ev;
 }
@@ -61,8 +61,8 @@ std::map<std::string, int> FingerErrors(const KeyErrorMap& map) {
 struct FaultCase {
   const char* name;
   const char* etalon;
-  int line;               // 0-based text line of the work
-  const char* replaced;   // the line's new text; null: see `edit`
+  int line;              // 0-based text line of the work
+  const char* replaced;  // the line's new text; null: see `edit`
   enum { kReplace, kLeaveOut, kTypeTwice } edit;
   std::map<std::string, std::string> keys;  // name: "errors/struck instead"
   std::map<std::string, int> fingers;
@@ -103,16 +103,28 @@ INSTANTIATE_TEST_SUITE_P(
     HandMadeWorks, KeyAttribution,
     ::testing::Values(
         // "ő" typed as "ö": the Ő key failed, the Ö key took its press.
-        FaultCase{"OAcuteAsOUmlaut", kLines, 4,
+        FaultCase{"OAcuteAsOUmlaut",
+                  kLines,
+                  4,
                   "Érdemes rövid szakaszokban dolgozni, pihenökkel tagolva.",
-                  FaultCase::kReplace, {{"Ő", "1/0"}, {"Ö", "0/1"}},
-                  {{"right_little", 1}}, 0, 0},
+                  FaultCase::kReplace,
+                  {{"Ő", "1/0"}, {"Ö", "0/1"}},
+                  {{"right_little", 1}},
+                  0,
+                  0},
         // The other way round charges the other key and finger.
-        FaultCase{"OUmlautAsOAcute", kLines, 6,
+        FaultCase{"OUmlautAsOAcute",
+                  kLines,
+                  6,
                   "mert a versenyen minden elütőtt szó hibapontot jelent.",
-                  FaultCase::kReplace, {{"Ö", "1/0"}, {"Ő", "0/1"}},
-                  {{"right_ring", 1}}, 0, 0},
-        FaultCase{"OAcuteAsOUmlautInAFlowingCopy", kFlowing, 0,
+                  FaultCase::kReplace,
+                  {{"Ö", "1/0"}, {"Ő", "0/1"}},
+                  {{"right_ring", 1}},
+                  0,
+                  0},
+        FaultCase{"OAcuteAsOUmlautInAFlowingCopy",
+                  kFlowing,
+                  0,
                   "A gépírás tanulása türelmet és kitartást kíván, de aki "
                   "naponta legalább fél órát gyakorol, néhány hét alatt "
                   "biztosan halad. A helyes testtartás és a tíz ujjas írás a "
@@ -120,47 +132,91 @@ INSTANTIATE_TEST_SUITE_P(
                   "figyelem végig a szövegen marad. Érdemes rövid "
                   "szakaszokban dolgozni, pihenökkel tagolva, hiszen a fáradt "
                   "kéz több hibát ejt.",
-                  FaultCase::kReplace, {{"Ő", "1/0"}, {"Ö", "0/1"}},
-                  {{"right_little", 1}}, 0, 0},
+                  FaultCase::kReplace,
+                  {{"Ő", "1/0"}, {"Ö", "0/1"}},
+                  {{"right_little", 1}},
+                  0,
+                  0},
         // A small letter for a capital: the letter's key was right, the
         // Shift of the other hand was missed.
-        FaultCase{"ShiftMissedOnALeftHandKey", kLines, 7,
+        FaultCase{"ShiftMissedOnALeftHandKey",
+                  kLines,
+                  7,
                   "végül a sebesség is nőni fog, ha a mozdulatok már biztosak.",
-                  FaultCase::kReplace, {{"jobb Shift", "1/0"}},
-                  {{"right_little", 1}}, 0, 0},
-        FaultCase{"ShiftMissedOnARightHandKey", kLines, 4,
+                  FaultCase::kReplace,
+                  {{"jobb Shift", "1/0"}},
+                  {{"right_little", 1}},
+                  0,
+                  0},
+        FaultCase{"ShiftMissedOnARightHandKey",
+                  kLines,
+                  4,
                   "érdemes rövid szakaszokban dolgozni, pihenőkkel tagolva.",
-                  FaultCase::kReplace, {{"bal Shift", "1/0"}},
-                  {{"left_little", 1}}, 0, 0},
+                  FaultCase::kReplace,
+                  {{"bal Shift", "1/0"}},
+                  {{"left_little", 1}},
+                  0,
+                  0},
         // A wrong capital with its Shift held is the letter's fault only.
-        FaultCase{"WrongCapitalWithShiftHeld", kLines, 0,
+        FaultCase{"WrongCapitalWithShiftHeld",
+                  kLines,
+                  0,
                   "A gépírás tanulása türelmet és kitartást kíván. Ski naponta",
-                  FaultCase::kReplace, {{"A", "1/0"}, {"S", "0/1"}},
-                  {{"left_little", 1}}, 0, 0},
+                  FaultCase::kReplace,
+                  {{"A", "1/0"}, {"S", "0/1"}},
+                  {{"left_little", 1}},
+                  0,
+                  0},
         // "fél" left out: each of its keys once, its space was typed.
-        FaultCase{"WordLeftOut", kLines, 1,
+        FaultCase{"WordLeftOut",
+                  kLines,
+                  1,
                   "legalább órát gyakorol, néhány hét alatt biztosan halad.",
                   FaultCase::kReplace,
                   {{"F", "1/0"}, {"É", "1/0"}, {"L", "1/0"}},
                   {{"left_index", 1}, {"right_little", 1}, {"right_ring", 1}},
-                  0, 0},
-        FaultCase{"CharactersAddedToAWord", kLines, 1,
+                  0,
+                  0},
+        FaultCase{"CharactersAddedToAWord",
+                  kLines,
+                  1,
                   "legalább fél órát gyakorolás, néhány hét alatt biztosan "
                   "halad.",
-                  FaultCase::kReplace, {{"Á", "1/0"}, {"S", "1/0"}},
-                  {{"left_ring", 1}, {"right_little", 1}}, 0, 0},
+                  FaultCase::kReplace,
+                  {{"Á", "1/0"}, {"S", "1/0"}},
+                  {{"left_ring", 1}, {"right_little", 1}},
+                  0,
+                  0},
         // A garbled word, told apart character by character.
-        FaultCase{"GarbledWord", kLines, 1,
+        FaultCase{"GarbledWord",
+                  kLines,
+                  1,
                   "legalább fél órát gyaokrlo, néhány hét alatt biztosan "
                   "halad.",
                   FaultCase::kReplace,
                   {{"K", "1/1"}, {"L", "1/1"}, {"O", "2/2"}},
-                  {{"right_middle", 1}, {"right_ring", 3}}, 0, 0},
+                  {{"right_middle", 1}, {"right_ring", 3}},
+                  0,
+                  0},
         // Whole lines are line faults, not faults of the keys on them.
-        FaultCase{"LineTypedTwice", kLines, 2, nullptr, FaultCase::kTypeTwice,
-                  {}, {}, 0, 1},
-        FaultCase{"LineLeftOut", kLines, 3, nullptr, FaultCase::kLeaveOut, {},
-                  {}, 1, 0}),
+        FaultCase{"LineTypedTwice",
+                  kLines,
+                  2,
+                  nullptr,
+                  FaultCase::kTypeTwice,
+                  {},
+                  {},
+                  0,
+                  1},
+        FaultCase{"LineLeftOut",
+                  kLines,
+                  3,
+                  nullptr,
+                  FaultCase::kLeaveOut,
+                  {},
+                  {},
+                  1,
+                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 int CountOf(const std::vector<std::string>& lines, const std::string& chars) {
@@ -184,8 +240,7 @@ TEST(KeyPresses, AreTheEtalonTextsKeysWithShiftAndEnter) {
   EXPECT_EQ(map.keys[kRightShiftButton].presses, 5);
   EXPECT_EQ(map.keys[kLeftShiftButton].presses, 1);
   // An Enter ends every line but the last.
-  EXPECT_EQ(map.keys[kEnterButton].presses,
-            static_cast<int>(lines.size()) - 1);
+  EXPECT_EQ(map.keys[kEnterButton].presses, static_cast<int>(lines.size()) - 1);
   // The fingers share out the keys' presses.
   int keys = 0;
   int fingers = 0;
