@@ -31,6 +31,7 @@ class DocumentCommands;
 class EvaluationCommand;
 class HelpCommands;
 class HistoryCommands;
+class KeyErrorMapCommand;
 class KeyboardCommand;
 class OnlineCommands;
 class PopupMenus;
@@ -75,6 +76,7 @@ class TMainForm : public QMainWindow, public WindowContext {
   RegisterCommands& results_register() { return *register_; }
   WordProcessorBridge& word_processor() { return *word_processor_; }
   KeyboardCommand& keyboard() { return *keyboard_; }
+  KeyErrorMapCommand& key_error_map() { return *key_error_map_; }
   CodeCommand& code() { return *code_; }
   StudentSwitch& student_switch() { return *student_switch_; }
   TaskSeriesCommands& task_series() { return *task_series_; }
@@ -132,6 +134,7 @@ class TMainForm : public QMainWindow, public WindowContext {
   std::unique_ptr<RegisterCommands> register_;
   std::unique_ptr<WordProcessorBridge> word_processor_;
   std::unique_ptr<KeyboardCommand> keyboard_;
+  std::unique_ptr<KeyErrorMapCommand> key_error_map_;
   std::unique_ptr<CodeCommand> code_;
   std::unique_ptr<StudentSwitch> student_switch_;
   std::unique_ptr<TaskSeriesCommands> task_series_;

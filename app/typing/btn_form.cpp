@@ -7,61 +7,14 @@
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/typing/key_cap.h"
+#include "app/typing/keyboard_picture.h"
 
 namespace billora {
 namespace {
 
-constexpr int kPitch = 40;
-constexpr int kKeySize = 36;
-constexpr int kRightHandShift = 6;
-constexpr int kRowTops[] = {12, 52, 92, 132, 172};
-constexpr int kKeyboardWidth = 639;
-constexpr int kKeyboardHeight = 220;
 // Arial's cell heights 26 and 16 as pixel sizes of the letters.
 constexpr int kCaptionPixels = 23;
 constexpr int kSmallCaptionPixels = 14;
-
-struct RowStart {
-  int first;
-  int left;
-};
-constexpr RowStart kRows[] = {{0, 12}, {13, 73}, {25, 85}, {37, 61}};
-
-QRect KeyRect(int index) {
-  if (index < 48) {
-    int row = 3;
-    while (index < kRows[row].first) --row;
-    int left = (index - kRows[row].first) * kPitch + kRows[row].left;
-    if (IsRightHand(KeyboardKeyAt(index).finger)) left += kRightHandShift;
-    return {left, kRowTops[row], kKeySize, kKeySize};
-  }
-  switch (index) {
-    case kSpaceButton:
-      return {172, kRowTops[4], 280, kKeySize};
-    case kEnterButton:
-      return {573, kRowTops[1], 54, 77};
-    case kBackSpaceButton:
-      return {538, kRowTops[0], 89, kKeySize};
-    case kTabButton:
-      return {12, kRowTops[1], 58, kKeySize};
-    case kCapsLockButton:
-      return {12, kRowTops[2], 58, kKeySize};
-    case kLeftShiftButton:
-      return {12, kRowTops[3], 47, kKeySize};
-    case kRightShiftButton:
-      return {507, kRowTops[3], 120, kKeySize};
-    case kLeftControlButton:
-      return {12, kRowTops[4], 58, kKeySize};
-    case kRightControlButton:
-      return {569, kRowTops[4], 58, kKeySize};
-    case kAltButton:
-      return {116, kRowTops[4], 52, kKeySize};
-    case kAltGrButton:
-      return {456, kRowTops[4], 52, kKeySize};
-    default:
-      return {0, 0, 0, 0};
-  }
-}
 
 QColor FingerColour(Finger finger) {
   switch (finger) {
@@ -79,6 +32,7 @@ QColor FingerColour(Finger finger) {
     case Finger::kRightIndex:
       return QColor(0xFF, 0x00, 0xFF);  // fuchsia
     case Finger::kNone:
+    case Finger::kThumb:
       break;
   }
   return QColor(Qt::black);
@@ -134,13 +88,13 @@ TBtnForm::~TBtnForm() = default;
 void TBtnForm::BuildKeys() {
   keyboard_ = new QWidget(this);
   keyboard_->setObjectName(QStringLiteral("Keyboard"));
-  keyboard_->setFixedSize(kKeyboardWidth, kKeyboardHeight);
+  keyboard_->setFixedSize(kKeyboardPictureWidth, kKeyboardPictureHeight);
   for (int index = 0; index < kKeyboardButtonCount; ++index) {
     const KeyboardKey& key = KeyboardKeyAt(index);
     auto* button = new KeyCap(keyboard_);
     button->setObjectName(QStringLiteral("Button%1").arg(index));
     button->setText(ToQString(key.caption));
-    button->setGeometry(KeyRect(index));
+    button->setGeometry(KeyboardKeyRect(index));
     button->SetCaptionColour(CaptionColour(index));
     const bool small = index == kEnterButton || index == kBackSpaceButton;
     button->SetCaptionPixelSize(small ? kSmallCaptionPixels : kCaptionPixels,

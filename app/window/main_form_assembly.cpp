@@ -2,6 +2,7 @@
 // the order their hooks need, then the hooks that join them.
 
 #include "app/measures/evaluation_command.h"
+#include "app/measures/key_error_map_command.h"
 #include "app/measures/text_tool_commands.h"
 #include "app/online/online_commands.h"
 #include "app/records/choice_commands.h"
@@ -39,6 +40,7 @@ TMainForm::TMainForm(Prompter* prompter, QWidget* parent)
   register_ = std::make_unique<RegisterCommands>(*this, *evaluation_);
   word_processor_ = std::make_unique<WordProcessorBridge>(*this);
   keyboard_ = std::make_unique<KeyboardCommand>(*this, aids_->sounds());
+  key_error_map_ = std::make_unique<KeyErrorMapCommand>(*this, *evaluation_);
   code_ = std::make_unique<CodeCommand>(*this);
   student_switch_ =
       std::make_unique<StudentSwitch>(*this, *evaluation_, *history_);

@@ -42,6 +42,8 @@ class Aligner {
     t_.row_work_line.fill(0);
     t_.row_etalon_line.fill(0);
     t_.row_has_count.fill(0);
+    t_.char_faults.clear();
+    for (std::string& typed : t_.row_etalon_typed) typed.clear();
     t_.running_keystrokes = 0;
     etalon_text_lines_ = std::max(t_.EtalonTextLines(), 0);
 
@@ -118,6 +120,8 @@ class Aligner {
     t_.row_etalon_line[r] = ei;
     if (w == e) {
       t_.rows[r].assign(w);
+      t_.row_etalon_typed[r].assign(e);
+      if (EnterDue(wi)) t_.row_etalon_typed[r].push_back('\r');
       FinishRow(r, wi, false);
       t_.line_kinds[r] = kRowPlain;
     } else if (ShouldCompare(w, e, wi, ei)) {
@@ -203,6 +207,7 @@ class Aligner {
     // them.
     etalon_offset += result.etalon_lines_consumed;
     if (t_.work_line_wrapped[wi] == kRunOn) MarkForgottenEnter(r);
+    if (EnterDue(wi)) t_.row_etalon_typed[r].push_back('\r');
     const bool next_empty = WorkExists(wi + 1) && Work(wi + 1).empty();
     FinishRow(r, wi, result.etalon_left_over && next_empty);
   }
@@ -221,6 +226,14 @@ class Aligner {
       row.push_back('#');
     }
     t_.marks[r][end + 1] = 1;
+    t_.char_faults.push_back({r, static_cast<int>(end) + 1, '\r', 0});
+  }
+
+  // An enter-use work's line was to end with an Enter: it did, or the
+  // student forgot it and ran on.
+  bool EnterDue(int wi) const {
+    return t_.enter_use && wi < t_.work_line_count &&
+           (t_.EndsWithEnter(wi) || t_.work_line_wrapped[wi] == kRunOn);
   }
 
   void MissingRow(int r, RowKind kind) {

@@ -55,11 +55,18 @@ class LineComparer {
  public:
   LineComparer(EvaluationTables& t, int r, int wi, int ei,
                std::string_view etalon)
-      : t_(t), row_(t.rows[r]), marks_(t.marks[r]), wi_(wi), ei_(ei) {
+      : t_(t),
+        row_(t.rows[r]),
+        marks_(t.marks[r]),
+        typed_over_(t.row_etalon_typed[r]),
+        r_(r),
+        wi_(wi),
+        ei_(ei) {
     const int width = t.display_width - 3;
     w_line_.Set(t.work_lines[wi], width);
     e_line_.Set(etalon, EtalonPadding(etalon));
     row_.clear();
+    typed_over_.clear();
   }
 
   CharCompareResult Run() {
@@ -100,8 +107,16 @@ class LineComparer {
         for (int k = std::max(e_, 0) + 1; k <= e_len; ++k) {
           ++c_;
           Append(E(k) == ' ' ? ' ' : '*', true);
+          Fault(E(k), 0);
         }
+        e_ = e_len;
       }
+    }
+    typed_over_.append(e_line_.text().substr(0, std::clamp(e_, 0, e_len)));
+    // The cut of a flowing etalon drops the space it was cut at, which the
+    // work's wrapped line still ends in: that space was asked for too.
+    if (!t_.enter_use && e_ > e_len && w_len > 0 && W(w_len) == ' ') {
+      typed_over_.push_back(' ');
     }
     return result;
   }
@@ -131,7 +146,20 @@ class LineComparer {
     marks_[c_] = marked ? 1 : 0;
   }
 
-  void Wrong() {
+  // The etalon character at `e`, 0 past the etalon line's end (where the
+  // padding stands).
+  unsigned char Expected(int e) const {
+    return e >= 1 && e <= e_line_.length() ? E(e) : 0;
+  }
+
+  void Fault(unsigned char expected, unsigned char typed) {
+    if (c_ < 1 || c_ >= kMarkColumns) return;
+    t_.char_faults.push_back({r_, c_, expected, typed});
+  }
+
+  // The work character at w_ stands where the etalon has another one
+  // (`extra` false) or none.
+  void Wrong(bool extra) {
     const unsigned char ch = W(w_);
     const bool extra_space = ch == ' ' && W(w_ - 1) == ' ' &&
                              E(e_ - 1) == ' ' && E(e_) != ' ' &&
@@ -141,11 +169,13 @@ class LineComparer {
       Append(ch, false);
     } else {
       Append(ch == ' ' ? '_' : ch, true);
+      Fault(extra ? 0 : Expected(e_), ch);
     }
   }
 
-  void Missing() {
+  void Missing(unsigned char expected) {
     Append('*', true);
+    Fault(expected, 0);
     --w_;
   }
 
@@ -156,7 +186,7 @@ class LineComparer {
         ++w_;
         ++c_;
       }
-      Missing();
+      Missing(Expected(e_ + k));
     }
     e_ += count - 1;
   }
@@ -164,17 +194,17 @@ class LineComparer {
   void Mismatch() {
     const int e = e_;
     const int w = w_;
-    if (Eq(e + 1, e + 2, w + 1, w + 2)) return Wrong();
-    if (Eq(e + 1, e + 2, w, w + 1)) return Missing();
+    if (Eq(e + 1, e + 2, w + 1, w + 2)) return Wrong(false);
+    if (Eq(e + 1, e + 2, w, w + 1)) return Missing(Expected(e));
     if (Eq(e, e + 1, w + 1, w + 2)) {
-      Wrong();
+      Wrong(true);
       --e_;
       return;
     }
-    if (Eq(e + 2, e + 3, w + 2, w + 3)) return Wrong();
+    if (Eq(e + 2, e + 3, w + 2, w + 3)) return Wrong(false);
     if (Eq(e + 2, e + 3, w, w + 1)) return MissingRun(2);
     if (Eq(e, e + 1, w + 2, w + 3)) {
-      Wrong();
+      Wrong(true);
       --e_;
       return;
     }
@@ -185,7 +215,7 @@ class LineComparer {
           ++w_;
           ++c_;
         }
-        Wrong();
+        Wrong(true);
       }
       --e_;
       return;
@@ -199,6 +229,7 @@ class LineComparer {
     if (MisspeltWord()) return;
     if (LineRunOn()) return;
     Append(W(w_) == ' ' ? '_' : W(w_), true);
+    Fault(Expected(e_), W(w_));
   }
 
   // The work begins with a word the etalon does not have: its second and
@@ -227,6 +258,7 @@ class LineComparer {
     }
     for (int k = 1; k < w2_from - 1; ++k) {
       Append(W(k), true);
+      Fault(0, W(k));
       ++c_;
     }
     Append(' ', false);
@@ -252,6 +284,7 @@ class LineComparer {
     const int length = e_end - e_;
     for (int k = 0; k < length; ++k) {
       Append('*', true);
+      Fault(E(e_ + k), 0);
       ++c_;
     }
     Append(' ', false);
@@ -283,10 +316,15 @@ class LineComparer {
     c_ -= written + 1;  // c_ is now the last column kept
     for (int k = c_ + 1; k < kMarkColumns && k <= c_ + written + 1; ++k)
       marks_[k] = 0;
+    while (!t_.char_faults.empty() && t_.char_faults.back().row == r_ &&
+           t_.char_faults.back().column > c_) {
+      t_.char_faults.pop_back();
+    }
     row_.resize(std::max(c_, 0));
     for (int k = e_start; k < e_end; ++k) {
       ++c_;
       Append('*', true);
+      Fault(E(k), 0);
     }
     ++c_;
     Append(' ', false);
@@ -308,10 +346,13 @@ class LineComparer {
     std::string_view next_e =
         Window(e, e_end + 1, next_e_end ? next_e_end - 1 : int(e.size()));
     if (FirstFive(next_w) != FirstFive(next_e)) return false;
+    const int first_column = c_;
     for (int k = w_; k < w_end; ++k) {
       if (k > w_) ++c_;
       Append(W(k), true);
     }
+    FaultsOfMisspeltRest(Window(w, w_, w_end - 1), Window(e, e_, e_end - 1),
+                         first_column);
     ++c_;
     Append(' ', false);
     w_ = w_end;
@@ -331,6 +372,7 @@ class LineComparer {
     if (LinesCorrespond(t_.etalon_lines[ei + 2], next_work)) {
       lines_on = 1;
       Append('#', true);
+      if (t_.enter_use) Fault('\r', 0);
       ++c_;
     } else if (ei + 3 <= t_.etalon_line_count &&
                LinesCorrespond(t_.etalon_lines[ei + 3], next_work)) {
@@ -344,6 +386,7 @@ class LineComparer {
       Append(W(w_), false);
     } else {
       Append(W(w_) == ' ' ? '_' : W(w_), true);
+      Fault(Expected(e_), W(w_));
     }
     return true;
   }
@@ -351,6 +394,10 @@ class LineComparer {
   // Goes on against another etalon line, lining up the last word
   // boundaries of both lines.
   void SwitchEtalon(std::string_view etalon) {
+    // The work ran past the line it leaves: all of it was typed over, and
+    // its Enter was due.
+    typed_over_.append(e_line_.text());
+    if (t_.enter_use) typed_over_.push_back('\r');
     e_line_.Set(etalon, EtalonPadding(etalon));
     std::string_view e = e_line_.text();
     std::string_view w = w_line_.text();
@@ -371,9 +418,61 @@ class LineComparer {
     }
   }
 
+  // The rest of a misspelt work word against the rest of its etalon word,
+  // shown from `first_column` on: the fewest substitutions, left-outs and
+  // extras that turn one into the other, as the word-level rule itself
+  // does not say which characters went wrong.
+  void FaultsOfMisspeltRest(std::string_view work, std::string_view etalon,
+                            int first_column) {
+    constexpr int kMax = 64;
+    const int n = std::min<int>(work.size(), kMax - 1);
+    const int m = std::min<int>(etalon.size(), kMax - 1);
+    std::array<std::array<std::uint8_t, kMax>, kMax> cost;
+    for (int i = 0; i <= n; ++i) cost[i][0] = static_cast<std::uint8_t>(i);
+    for (int j = 0; j <= m; ++j) cost[0][j] = static_cast<std::uint8_t>(j);
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= m; ++j) {
+        const int diagonal =
+            cost[i - 1][j - 1] + (work[i - 1] == etalon[j - 1] ? 0 : 1);
+        cost[i][j] = static_cast<std::uint8_t>(
+            std::min({diagonal, cost[i - 1][j] + 1, cost[i][j - 1] + 1}));
+      }
+    }
+    // Walked back from the ends, the faults come last first; they are put
+    // in the order of the row afterwards.
+    const std::size_t from = t_.char_faults.size();
+    const int saved_column = c_;
+    int i = n;
+    int j = m;
+    while (i > 0 || j > 0) {
+      c_ = first_column + std::max(i - 1, 0);
+      const auto here = [&](int a, int b) { return int(cost[a][b]); };
+      if (i > 0 && j > 0 &&
+          here(i, j) ==
+              here(i - 1, j - 1) + (work[i - 1] == etalon[j - 1] ? 0 : 1)) {
+        if (work[i - 1] != etalon[j - 1]) {
+          Fault(static_cast<unsigned char>(etalon[j - 1]),
+                static_cast<unsigned char>(work[i - 1]));
+        }
+        --i;
+        --j;
+      } else if (i > 0 && here(i, j) == here(i - 1, j) + 1) {
+        Fault(0, static_cast<unsigned char>(work[i - 1]));
+        --i;
+      } else {
+        Fault(static_cast<unsigned char>(etalon[j - 1]), 0);
+        --j;
+      }
+    }
+    std::reverse(t_.char_faults.begin() + from, t_.char_faults.end());
+    c_ = saved_column;
+  }
+
   EvaluationTables& t_;
   std::string& row_;
   MarkRow& marks_;
+  std::string& typed_over_;
+  const int r_;
   const int wi_;
   const int ei_;
   PaddedLine w_line_;

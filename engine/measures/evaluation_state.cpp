@@ -12,6 +12,9 @@ void EvaluationTables::Reset() {
   for (auto& line : etalon_lines) line.reserve(kMaxLineLength + 1);
   for (auto& row : rows) row.reserve(kMaxLineLength + 8);
   marks.assign(kMaxLines + 1, MarkRow{});
+  row_etalon_typed.assign(kMaxLines + 1, std::string());
+  char_faults.clear();
+  char_faults.reserve(kMaxLines);
   work_line_count = 0;
   longest_work_line = 0;
   work_line_wrapped.fill(0);
@@ -35,6 +38,8 @@ void EvaluationTables::Reset() {
   running_keystrokes = 0;
   unfinished_word_length = 0;
   unfinished_word_line = 0;
+  unfinished_word_row = 0;
+  unfinished_word_column = 0;
   last_word_cut_short = false;
 }
 

@@ -37,6 +37,17 @@ enum LineWrap : std::uint8_t {
 
 using MarkRow = std::array<std::uint8_t, kMarkColumns>;
 
+// A character the comparison found at fault on a compared row: the etalon
+// character that belonged there (0: the work has one too many) and the one
+// typed (0: left out). An Enter forgotten at a line's end is a left-out
+// '\r' on an enter-use work.
+struct CharFault {
+  int row = 0;
+  int column = 0;  // in the row before its two-character prefix
+  unsigned char expected = 0;
+  unsigned char typed = 0;
+};
+
 struct EvaluationTables {
   EvaluationTables();
 
@@ -82,10 +93,19 @@ struct EvaluationTables {
   std::array<int, kMaxLines + 1> row_etalon_line{};
   std::array<std::uint8_t, kMaxLines + 1>
       row_has_count{};  // ends in the running count
+  // The faults behind the marks of the compared rows, in row order.
+  std::vector<CharFault> char_faults;
+  // What each identical or compared row's work was typed over: its etalon
+  // text up to where the work went (the lines it ran on into included),
+  // with a '\r' for every Enter due on an enter-use work.
+  std::vector<std::string> row_etalon_typed;
   int total_errors = 0;
   int running_keystrokes = 0;
   int unfinished_word_length = 0;
   int unfinished_word_line = 0;  // work line that ends in it, 0 none
+  // Where the unfinished word starts: its row and column before the prefix.
+  int unfinished_word_row = 0;
+  int unfinished_word_column = 0;
   // The work's last line stops inside an etalon word (time ran out).
   bool last_word_cut_short = false;
 

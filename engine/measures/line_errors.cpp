@@ -83,6 +83,8 @@ class RowErrorCounter {
     t_.unfinished_word_length = CountEvaluationKeystrokes(word) +
                                 CountedSeparatorBefore(wi, word_start);
     t_.unfinished_word_line = wi;
+    t_.unfinished_word_row = r_;
+    t_.unfinished_word_column = first;
     return true;
   }
 
@@ -125,6 +127,8 @@ void CountLineErrors(EvaluationTables& t) {
   t.total_errors = 0;
   t.unfinished_word_length = 0;
   t.unfinished_word_line = 0;
+  t.unfinished_word_row = 0;
+  t.unfinished_word_column = 0;
   t.line_errors.fill(0);
   const int last_compared = t.row_count - 1;
   for (int r = t.work_text_start; r <= t.row_count; ++r) {

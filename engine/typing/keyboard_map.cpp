@@ -153,12 +153,51 @@ bool IsRightHand(Finger finger) {
   }
 }
 
+Finger StrikingFinger(int index) {
+  switch (index) {
+    case kTabButton:
+    case kCapsLockButton:
+    case kLeftShiftButton:
+    case kLeftControlButton:
+      return Finger::kLeftLittle;
+    case kEnterButton:
+    case kBackSpaceButton:
+    case kRightShiftButton:
+    case kRightControlButton:
+      return Finger::kRightLittle;
+    case kSpaceButton:
+    case kAltButton:
+    case kAltGrButton:
+      return Finger::kThumb;
+    default:
+      return kKeys.at(index).finger;
+  }
+}
+
 const KeyboardKey& KeyboardKeyAt(int index) { return kKeys.at(index); }
 
 std::optional<KeyStroke> KeyStrokeFor(unsigned char c) {
   if (kStrokes.known[c]) return kStrokes.stroke[c];
   if (c < 32 || c == 127) return std::nullopt;
   return KeyStroke{};
+}
+
+std::optional<KeyStroke> LayoutKeyStrokeFor(unsigned char c) {
+  if (kStrokes.known[c]) return kStrokes.stroke[c];
+  return std::nullopt;
+}
+
+std::optional<int> ModifierButtonFor(const KeyStroke& stroke) {
+  switch (stroke.modifier) {
+    case KeyModifier::kShift:
+      return IsRightHand(StrikingFinger(stroke.button)) ? kLeftShiftButton
+                                                        : kRightShiftButton;
+    case KeyModifier::kAltGr:
+      return kAltGrButton;
+    case KeyModifier::kNone:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace billora

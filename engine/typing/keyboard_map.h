@@ -42,9 +42,18 @@ enum class Finger {
   kRightMiddle,
   kRightRing,
   kRightLittle,
+  // The space bar and AltGr; the practice window gives them no colour.
+  kThumb,
 };
+inline constexpr int kFingerCount = static_cast<int>(Finger::kThumb) + 1;
 
 bool IsRightHand(Finger finger);
+
+// The finger that strikes key `index` (0..59): the colour table's for the
+// character keys; for the others the one the ten-finger method uses
+// (little fingers on Shift, Tab, Enter and the like, a thumb on the space
+// bar and on Alt and AltGr).
+Finger StrikingFinger(int index);
 
 struct KeyboardKey {
   std::string_view caption;
@@ -70,5 +79,12 @@ struct KeyStroke {
 // character the layout does not have gives the "0" key; other control
 // characters give none.
 std::optional<KeyStroke> KeyStrokeFor(unsigned char c);
+
+// The same, but none for a character the layout does not have.
+std::optional<KeyStroke> LayoutKeyStrokeFor(unsigned char c);
+
+// The key held with `stroke.button` for its modifier: the Shift of the
+// other hand, or AltGr; none without a modifier.
+std::optional<int> ModifierButtonFor(const KeyStroke& stroke);
 
 }  // namespace billora

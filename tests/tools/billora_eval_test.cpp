@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +201,49 @@ TEST_F(BilloraEval, JsonHasEveryFigureAndRow) {
   }
   EXPECT_EQ(rows_with_errors, 2);
   EXPECT_NE(rows.items[0]["text"].text.find("vizimalom"), std::string::npos);
+}
+
+// The work's two faults: "í" typed as "i" in "vízimalom", a "z" left out of
+// "megnézzék".
+TEST_F(BilloraEval, JsonChargesTheFaultsToKeysAndFingers) {
+  const JsonValue json = RunJson(
+      {Write("work.txt", kWorkWithTypos), Write("etalon.txt", kEtalon)});
+  ASSERT_TRUE(json.Has("keys") && json.Has("fingers"));
+  std::map<std::string, const JsonValue*> keys;
+  for (const JsonValue& key : json["keys"].items) keys[key["key"].text] = &key;
+  ASSERT_TRUE(keys.count("Í") && keys.count("I") && keys.count("Z") &&
+              keys.count("szóköz"));
+  EXPECT_EQ((*keys["Í"])["errors"].number, 1);
+  EXPECT_EQ((*keys["Í"])["presses"].number, 1);
+  EXPECT_EQ((*keys["Í"])["per_mille"].number, 1000);
+  EXPECT_EQ((*keys["Í"])["finger"].text, "left_little");
+  EXPECT_EQ((*keys["I"])["errors"].number, 0);
+  EXPECT_EQ((*keys["I"])["struck_instead"].number, 1);
+  EXPECT_EQ((*keys["Z"])["errors"].number, 1);
+  EXPECT_EQ((*keys["Z"])["finger"].text, "right_index");
+  // Every space of the etalon's three lines, none of them missed, and the
+  // Enters of the two line ends.
+  EXPECT_EQ((*keys["szóköz"])["presses"].number, 26);
+  EXPECT_EQ((*keys["szóköz"])["errors"].number, 0);
+  ASSERT_TRUE(keys.count("Enter"));
+  EXPECT_EQ((*keys["Enter"])["presses"].number, 2);
+  int key_errors = 0;
+  for (const JsonValue& key : json["keys"].items) {
+    key_errors += static_cast<int>(key["errors"].number);
+  }
+  EXPECT_EQ(key_errors, 2);
+
+  std::map<std::string, int> finger_errors;
+  for (const JsonValue& finger : json["fingers"].items) {
+    finger_errors[finger["finger"].text] =
+        static_cast<int>(finger["errors"].number);
+  }
+  EXPECT_EQ(finger_errors.size(), 9u);
+  EXPECT_EQ(finger_errors["left_little"], 1);
+  EXPECT_EQ(finger_errors["right_index"], 1);
+  EXPECT_EQ(finger_errors["thumb"], 0);
+  EXPECT_EQ(json["missing_lines"].number, 0);
+  EXPECT_EQ(json["extra_lines"].number, 0);
 }
 
 TEST_F(BilloraEval, FaultlessCopyGetsTheTopGradeOnEitherScale) {

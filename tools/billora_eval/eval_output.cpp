@@ -9,6 +9,7 @@
 #include "engine/shell/rtf_writer.h"
 #include "engine/shell/styled_document.h"
 #include "engine/text/cp1250.h"
+#include "engine/typing/key_error_map.h"
 
 namespace billora {
 namespace {
@@ -38,6 +39,45 @@ std::string MarkedColumns(const MarkRow& marks) {
     first = false;
   }
   return out + "]";
+}
+
+std::string TallyFields(const KeyTally& tally) {
+  return "\"presses\": " + std::to_string(tally.presses) +
+         ", \"errors\": " + std::to_string(tally.errors) +
+         ", \"struck_instead\": " + std::to_string(tally.struck_instead) +
+         ", \"per_mille\": " + JsonNumber(ErrorsPerMille(tally));
+}
+
+// The keys the work was asked for or went wrong on, in the keyboard's
+// order, and every finger.
+std::string KeyErrorJson(const EvaluationTables& tables) {
+  const KeyErrorMap map = MapKeyErrors(tables);
+  std::string out = "  \"keys\": [";
+  bool first = true;
+  for (int k = 0; k < kKeyboardButtonCount; ++k) {
+    const KeyTally& key = map.keys[k];
+    if (key.presses == 0 && key.errors == 0 && key.struck_instead == 0) {
+      continue;
+    }
+    out += first ? "\n" : ",\n";
+    first = false;
+    out += "    {\"key\": " + JsonQuote(Cp1250ToUtf8(KeyName(k))) +
+           ", \"finger\": " + JsonQuote(FingerId(StrikingFinger(k))) + ", " +
+           TallyFields(key) + "}";
+  }
+  out += first ? "],\n" : "\n  ],\n";
+  out += "  \"fingers\": [";
+  for (int f = 1; f < kFingerCount; ++f) {
+    const Finger finger = static_cast<Finger>(f);
+    out += f == 1 ? "\n" : ",\n";
+    out += "    {\"finger\": " + JsonQuote(FingerId(finger)) +
+           ", \"name\": " + JsonQuote(Cp1250ToUtf8(FingerName(finger))) + ", " +
+           TallyFields(map.fingers[f]) + "}";
+  }
+  out += "\n  ],\n";
+  out += "  \"missing_lines\": " + std::to_string(map.missing_lines) + ",\n";
+  out += "  \"extra_lines\": " + std::to_string(map.extra_lines) + ",\n";
+  return out;
 }
 
 }  // namespace
@@ -86,6 +126,7 @@ std::string FormatEvaluationJson(const Evaluation& evaluation) {
   out +=
       "  \"enter_use\": " + std::string(tables.enter_use ? "true" : "false") +
       ",\n";
+  out += KeyErrorJson(tables);
   out += "  \"rows\": [";
   const auto [first, last] = RowRange(evaluation);
   for (int r = first; r <= last; ++r) {

@@ -3,6 +3,8 @@
 // document, the day's file, the backup copy and the stored-work path.
 
 #include <QAction>
+#include <QLabel>
+#include <QListWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -10,7 +12,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/measures/key_error_map_command.h"
 #include "app/shell/document_commands.h"
+#include "app/typing/key_error_map_form.h"
 #include "engine/measures/evaluation.h"
 #include "engine/measures/work_lines.h"
 #include "engine/records/work_marker.h"
@@ -513,6 +517,65 @@ class EvaluationCommandTest : public QObject {
     QCOMPARE(lines[0], header[0]);
     QCOMPARE(lines[2], header[2]);
     QCOMPARE(station.command().last_evaluation()->tables.total_errors, 1);
+  }
+
+  // "ő" typed as "ö" and a small letter for "Érdemes": the map of the shown
+  // evaluation, reached from the work menu, blames the Ő key and the left
+  // Shift and nothing else.
+  void ErrorMapOfTheShownEvaluationOpensFromTheWorkMenu() {
+    Station station;
+    KeyErrorMapCommand& command = station.form().key_error_map();
+    int opened = 0;
+    command.exec_form = [&opened](KeyErrorMapForm&) {
+      ++opened;
+      return 0;
+    };
+    QAction* item =
+        station.form().ActionNamed(QStringLiteral("HibaTerkepItem"));
+    QVERIFY(item != nullptr);
+    item->trigger();
+    QCOMPARE(opened, 0);
+    QCOMPARE(station.prompter().texts().back(),
+             std::string(kNoEvaluationForMap));
+
+    station.TypeWork(
+        WorkWithErrorOn(EtalonTextLines(Station::kEtalon), 4,
+                        Cp("Érdemes rövid szakaszokban dolgozni, pihenőkkel"),
+                        Cp("érdemes rövid szakaszokban dolgozni, pihenökkel")));
+    station.command().JavitasClick();
+    QCOMPARE(station.command().last_evaluation()->tables.total_errors, 2);
+
+    QStringList weakest;
+    QStringList fingers;
+    QColor o_acute;
+    QColor o_umlaut;
+    QString lines;
+    command.exec_form = [&](KeyErrorMapForm& form) {
+      ++opened;
+      for (int i = 0; i < form.WeakestKeys()->count(); ++i)
+        weakest << form.WeakestKeys()->item(i)->text();
+      for (int i = 0; i < form.Fingers()->count(); ++i)
+        fingers << form.Fingers()->item(i)->text();
+      o_acute = form.Key(23)->palette().color(QPalette::Window);
+      o_umlaut = form.Key(10)->palette().color(QPalette::Window);
+      lines = form.LineFaults()->text();
+      return 0;
+    };
+    item->trigger();
+    QCOMPARE(opened, 1);
+    // Ő: 1 of its 2 presses; the left Shift: 1 of its 1.
+    QCOMPARE(weakest,
+             QStringList({QString::fromUtf8("bal Shift  1 hiba / 1 leütés, "
+                                            "1000,0 ‰"),
+                          QString::fromUtf8("Ő  1 hiba / 2 leütés, 500,0 ‰")}));
+    QCOMPARE(fingers.size(), 9);
+    QVERIFY(fingers[0].startsWith(QString::fromUtf8("bal kisujj  1 hiba")));
+    QVERIFY(fingers[7].startsWith(QString::fromUtf8("jobb kisujj  1 hiba")));
+    QVERIFY(fingers[6].startsWith(QString::fromUtf8("jobb gyűrűsujj  0 hiba")));
+    QCOMPARE(o_acute, QColor(255, 0, 0));
+    QCOMPARE(o_umlaut, QColor(255, 255, 255));
+    QCOMPARE(lines,
+             QString::fromUtf8("Kihagyott sorok: 0    Fölösleges sorok: 0"));
   }
 };
 
