@@ -51,8 +51,8 @@ QWidget* BuildPicture(const KeyErrorMap& map,
 
 }  // namespace
 
-KeyErrorMapForm::KeyErrorMapForm(const KeyErrorMap& map,
-                                 const QString& subject, QWidget* parent)
+KeyErrorMapForm::KeyErrorMapForm(const KeyErrorMap& map, const QString& subject,
+                                 QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("KeyErrorMapForm"));
   setWindowTitle(QString::fromUtf8("Hibatérkép – ") + subject);
@@ -67,11 +67,11 @@ KeyErrorMapForm::KeyErrorMapForm(const KeyErrorMap& map,
           .arg(map.missing_lines)
           .arg(map.extra_lines));
   left->addWidget(line_faults_);
-  left->addWidget(new QLabel(
-      QString::fromUtf8("A billentyűk színe: hiba ezer leütésenként "
-                        "(fehér: hibátlan, piros: %1 vagy több).")
-          .arg(PerMilleText(kFullHeatPerMille)),
-      this));
+  left->addWidget(
+      new QLabel(QString::fromUtf8("A billentyűk színe: hiba ezer leütésenként "
+                                   "(fehér: hibátlan, piros: %1 vagy több).")
+                     .arg(PerMilleText(kFullHeatPerMille)),
+                 this));
   left->addStretch();
   layout->addLayout(left);
 
