@@ -132,6 +132,7 @@ void TMainForm::BuildMenus() {
   AddAction(work, "DMegnezItem", "&Megnéz")->setEnabled(false);
   AddAction(work, "JavtsMenuItem", "&Javítás",
             QKeySequence(QStringLiteral("Ctrl+J")));
+  AddAction(work, "MinuteChartItem", "Percenkénti &sebesség");
 
   QMenu* etalon = bar->addMenu(Utf8("&Etalon"));
   AddAction(etalon, "KijelMenuItem", "&Kijelöl",

@@ -62,8 +62,7 @@ TEST(MinuteChartSeries, MinutesReported) {
     const MinuteSeries series =
         MinuteChartSeries(Records(c.lengths, no_corrections), c.preset);
     EXPECT_EQ(series.minutes, c.minutes) << c.name;
-    EXPECT_DOUBLE_EQ(series.average_keystrokes, c.average_keystrokes)
-        << c.name;
+    EXPECT_DOUBLE_EQ(series.average_keystrokes, c.average_keystrokes) << c.name;
   }
 }
 
@@ -78,9 +77,9 @@ TEST(MinuteChartSeries, AgreesWithThePerMinuteRows) {
     ASSERT_EQ(static_cast<int>(series.minutes.size()), rows.minutes) << preset;
     for (std::size_t i = 0; i < series.minutes.size(); ++i) {
       char expected[64];
-      std::snprintf(expected, sizeof expected,
-                    "    %3zu. perc: %3d leütés, %2d javítás", i + 1,
-                    series.minutes[i].keystrokes, series.minutes[i].corrections);
+      std::snprintf(
+          expected, sizeof expected, "    %3zu. perc: %3d leütés, %2d javítás",
+          i + 1, series.minutes[i].keystrokes, series.minutes[i].corrections);
       EXPECT_EQ(Cp1250ToUtf8(rows.rows[i + 1]), expected) << preset;
     }
   }
