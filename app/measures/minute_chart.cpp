@@ -77,8 +77,7 @@ QChart* BuildMinuteChart(const MinuteSeries& series) {
     corrections->append(minute, figures.corrections);
     keystroke_bottom = std::min<double>(keystroke_bottom, figures.keystrokes);
     keystroke_top = std::max(keystroke_top, figures.keystrokes * kHeadroom);
-    correction_top =
-        std::max(correction_top, figures.corrections * kHeadroom);
+    correction_top = std::max(correction_top, figures.corrections * kHeadroom);
   }
   const int last = std::max(1, minute);
   average->append(1, series.average_keystrokes);

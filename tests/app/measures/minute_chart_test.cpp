@@ -80,7 +80,8 @@ void TypeThreeMinutes(Station& station, FakeClock& clock) {
   Backspace(form);
   typing_test::Enter(form);
   tick(60000);
-  typing_test::Type(form, evaluation_test::Utf8(lines[2].substr(0, 20)).c_str());
+  typing_test::Type(form,
+                    evaluation_test::Utf8(lines[2].substr(0, 20)).c_str());
   tick(60500);
 }
 
@@ -111,18 +112,15 @@ class MinuteChartTest : public QObject {
     QList<QPointF> corrections;
     QList<QPointF> average;
     QString average_name;
-    station.command().hooks().run_minute_chart =
-        [&](MinuteChartForm& shown) {
-          keystrokes = Points(shown.chart(), kMinuteKeystrokesName);
-          corrections = Points(shown.chart(), kMinuteCorrectionsName);
-          average = Points(shown.chart(), kMinuteAverageName);
-          average_name =
-              SeriesNamed(shown.chart(), kMinuteAverageName)->name();
-          return int(QDialog::Rejected);
-        };
+    station.command().hooks().run_minute_chart = [&](MinuteChartForm& shown) {
+      keystrokes = Points(shown.chart(), kMinuteKeystrokesName);
+      corrections = Points(shown.chart(), kMinuteCorrectionsName);
+      average = Points(shown.chart(), kMinuteAverageName);
+      average_name = SeriesNamed(shown.chart(), kMinuteAverageName)->name();
+      return int(QDialog::Rejected);
+    };
     form.ActionNamed(QStringLiteral("MinuteChartItem"))->trigger();
-    QCOMPARE(keystrokes,
-             (QList<QPointF>{{1, 61}, {2, 62}, {3, 20}}));
+    QCOMPARE(keystrokes, (QList<QPointF>{{1, 61}, {2, 62}, {3, 20}}));
     QCOMPARE(corrections, (QList<QPointF>{{1, 1}, {2, 2}, {3, 0}}));
     // The level line runs over all three minutes.
     QCOMPARE(average, (QList<QPointF>{{1, 143.0 / 3}, {3, 143.0 / 3}}));
@@ -134,8 +132,7 @@ class MinuteChartTest : public QObject {
         form.word_processor().printing().closing_picture();
     QVERIFY(picture.has_value());
     QImage image;
-    QVERIFY(image.loadFromData(
-        QByteArray::fromStdString(picture->png), "PNG"));
+    QVERIFY(image.loadFromData(QByteArray::fromStdString(picture->png), "PNG"));
     QCOMPARE(image.width(), picture->width_px);
     QVERIFY(std::abs(picture->width_twips / 567.0 - 16.0) < 0.05);
   }
@@ -175,8 +172,8 @@ class MinuteChartTest : public QObject {
     form.ActionNamed(QStringLiteral("MinuteChartItem"))->trigger();
     QVERIFY(!shown);
     QCOMPARE(station.prompter().shown().size(), before + 1);
-    QVERIFY(station.prompter().shown().back().text.find(
-                "perc") != std::string::npos);
+    QVERIFY(station.prompter().shown().back().text.find("perc") !=
+            std::string::npos);
     QVERIFY(!form.word_processor().printing().closing_picture());
   }
 };
