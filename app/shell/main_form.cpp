@@ -151,6 +151,7 @@ void TMainForm::BuildMenus() {
             QKeySequence(QStringLiteral("Ctrl+B")));
   AddAction(history, "FSRItem", "Feladatsorok..",
             QKeySequence(QStringLiteral("Ctrl+F")));
+  AddAction(history, "HistoryCsvItem", "&Táblázat (CSV)..");
 
   QMenu* tools = bar->addMenu(Utf8("Es&zközök"));
   AddAction(tools, "SpellingItem", "Helyesírás ellenőrzése",

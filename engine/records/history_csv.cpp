@@ -156,10 +156,9 @@ std::vector<HistoryWork> StudentHistory(std::string_view folder,
                  std::make_move_iterator(of_day.end()));
   }
   // A year's turn puts December's files after January's in the folder.
-  std::stable_sort(works.begin(), works.end(),
-                   [](const HistoryWork& a, const HistoryWork& b) {
-                     return a.day < b.day;
-                   });
+  std::stable_sort(
+      works.begin(), works.end(),
+      [](const HistoryWork& a, const HistoryWork& b) { return a.day < b.day; });
   return works;
 }
 

@@ -49,17 +49,18 @@ TEST(DayWorks, EveryFieldIsReadFromTheSummaryRows) {
   const Case cases[] = {
       {"timed writing without the device",
        timed,
-       {"Kiss Anna", kMarch15, "C:\\Billora\\ETALON\\level.rtf", true, 1210,
-        3, 121, 4, ""}},
+       {"Kiss Anna", kMarch15, "C:\\Billora\\ETALON\\level.rtf", true, 1210, 3,
+        121, 4, ""}},
       {"work from a file",
        from_file,
-       {"Kiss Anna", kMarch15, "C:\\Billora\\ETALON\\alma, k\xF6rte.rtf",
-        false, 400, 0, 0, 5, ""}},
+       {"Kiss Anna", kMarch15, "C:\\Billora\\ETALON\\alma, k\xF6rte.rtf", false,
+        400, 0, 0, 5, ""}},
       {"task-series exercise with the device",
        exercise,
-       {"Kiss Anna", kMarch15, "C:\\Billora\\ETALON\\FS_gyak.rtf", false, 58,
-        1, 55, 0, "AB1"}},
-      {"no grade", ungraded,
+       {"Kiss Anna", kMarch15, "C:\\Billora\\ETALON\\FS_gyak.rtf", false, 58, 1,
+        55, 0, "AB1"}},
+      {"no grade",
+       ungraded,
        {"Kiss Anna", kMarch15, "C:\\Billora\\ETALON\\level.rtf", true, 150, 1,
         75, 0, ""}},
   };
@@ -70,9 +71,9 @@ TEST(DayWorks, EveryFieldIsReadFromTheSummaryRows) {
     EXPECT_EQ(works[0], c.read) << c.name;
   }
   // Several works of a day come in the file's order.
-  const std::vector<HistoryWork> day = DayWorks(
-      day_fixture::DayText({timed, from_file, exercise}), "Kiss Anna",
-      kMarch15);
+  const std::vector<HistoryWork> day =
+      DayWorks(day_fixture::DayText({timed, from_file, exercise}), "Kiss Anna",
+               kMarch15);
   ASSERT_EQ(day.size(), 3u);
   EXPECT_EQ(day[0].keystrokes, 1210);
   EXPECT_EQ(day[1].keystrokes, 400);
@@ -81,11 +82,18 @@ TEST(DayWorks, EveryFieldIsReadFromTheSummaryRows) {
 
 TEST(HistoryCsv, OneRowPerWorkInTheRegistersConventions) {
   const std::vector<HistoryWork> works = {
-      {Cp("Kovács Ödön"), kMarch15, "C:\\ETALON\\level.rtf", true, 1210, 3,
-       121, 4, ""},
+      {Cp("Kovács Ödön"), kMarch15, "C:\\ETALON\\level.rtf", true, 1210, 3, 121,
+       4, ""},
       // A comma goes in quotes; a name a spreadsheet would run is defused.
-      {"=1+1", {2023, 12, 30}, "C:\\ETALON\\alma, k\xF6rte.rtf", false, 400,
-       0, 0, 5, ""},
+      {"=1+1",
+       {2023, 12, 30},
+       "C:\\ETALON\\alma, k\xF6rte.rtf",
+       false,
+       400,
+       0,
+       0,
+       5,
+       ""},
       // Without keystrokes there is no rate; without speed or grade those
       // cells stay empty; the net does not fall below zero.
       {"Kiss Anna", {2024, 1, 2}, "x.rtf", false, 0, 1, 0, 0, "1.2"},
@@ -107,8 +115,7 @@ class StudentHistoryTest : public ::testing::Test {
   void WriteDay(const std::string& name, const std::vector<Work>& works) {
     const StyledDocument document =
         DocumentFromText(day_fixture::DayText(works), CharFormat{});
-    ASSERT_TRUE(
-        ReplaceFileDurably(folder_ / name, WriteRtf(document)).ok());
+    ASSERT_TRUE(ReplaceFileDurably(folder_ / name, WriteRtf(document)).ok());
   }
 
   test::ScratchFolder scratch_{"billora-history-csv"};
@@ -172,8 +179,8 @@ std::vector<std::vector<SheetCell>> SheetRows(const std::string& html) {
 // the text, the numbers and the dates where they belong.
 TEST_F(StudentHistoryTest, CalcReadsTheFileBack) {
   const std::vector<HistoryWork> works = {
-      {Cp("Őry Ödön"), kMarch15, Cp("C:\\ETALON\\alma, körte.rtf"), true,
-       1210, 3, 121, 4, ""},
+      {Cp("Őry Ödön"), kMarch15, Cp("C:\\ETALON\\alma, körte.rtf"), true, 1210,
+       3, 121, 4, ""},
       {"=1+1", {2023, 12, 30}, "level.rtf", false, 58, 1, 0, 0, "AB1"},
   };
   const fs::path csv = folder_ / "tortenet.csv";
@@ -192,7 +199,9 @@ TEST_F(StudentHistoryTest, CalcReadsTheFileBack) {
   ASSERT_EQ(rows[0].size(), std::size(kHistoryCsvColumns));
   EXPECT_EQ(rows[0][6].text, "Hibaezrel\xC3\xA9k (\xE2\x80\xB0)");
   ASSERT_EQ(rows[1].size(), rows[0].size());
-  EXPECT_EQ(rows[1][0].text, "\xC5\x90ry \xC3\x96" "d\xC3\xB6n");
+  EXPECT_EQ(rows[1][0].text,
+            "\xC5\x90ry \xC3\x96"
+            "d\xC3\xB6n");
   // 2024-03-15 is day 45366 of Calc's calendar: a date, not a text.
   EXPECT_EQ(rows[1][1].value, "45366");
   EXPECT_EQ(rows[1][2].text, "C:\\ETALON\\alma, k\xC3\xB6rte.rtf");
