@@ -29,8 +29,9 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick
   # The word processor: LibreOffice Writer (with its window, for editing a
   # document in it), driven over UNO from Python, and pdftotext for the
-  # rendered line layout and the printed pages.
-  libreoffice-writer python3-uno poppler-utils
+  # rendered line layout and the printed pages; Calc reads the CSV exports
+  # back in the tests.
+  libreoffice-writer libreoffice-calc-nogui python3-uno poppler-utils
   # The Hungarian hyphenation the word processor uses for automatic
   # hyphenation: without it a justified work is laid out, and so counted,
   # differently from a teacher's machine.

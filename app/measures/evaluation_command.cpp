@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QSysInfo>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +16,7 @@
 #include "app/measures/evaluation_correction.h"
 #include "app/measures/evaluation_view.h"
 #include "app/measures/marked_save.h"
+#include "app/measures/minute_chart.h"
 #include "app/measures/work_finishing.h"
 #include "app/shell/busy_cursor.h"
 #include "app/shell/document_commands.h"
@@ -42,6 +44,9 @@ namespace billora {
 namespace {
 
 constexpr double kMsPerDay = 24.0 * 60 * 60 * 1000;
+constexpr char kNoMinutesText[] =
+    "\r\nA percenk\xE9nti sebess\xE9g egy id\xF5re \xEDrt munka "
+    "jav\xEDt\xE1sa ut\xE1n l\xE1that\xF3.\r\n";
 
 template <typename Hook, typename... Args>
 void Run(const Hook& hook, Args&&... args) {
@@ -68,8 +73,13 @@ EvaluationCommand::EvaluationCommand(WindowContext& form,
   hooks_.exit_program = [] { QCoreApplication::quit(); };
   environment_.computer_name = FromQString(QSysInfo::machineHostName());
   environment_.user_name = FromQString(qEnvironmentVariable("USER"));
+  hooks_.run_minute_chart = [](MinuteChartForm& chart) { return chart.exec(); };
   if (QAction* item = form.ActionNamed(QStringLiteral("JavtsMenuItem"))) {
     connect(item, &QAction::triggered, this, &EvaluationCommand::JavitasClick);
+  }
+  if (QAction* item = form.ActionNamed(QStringLiteral("MinuteChartItem"))) {
+    connect(item, &QAction::triggered, this,
+            &EvaluationCommand::ShowMinuteChart);
   }
   correction_ = std::make_unique<EvaluationCorrection>(form, *this);
 }
@@ -360,6 +370,22 @@ void EvaluationCommand::Finish() {
   form_.EnableAction("KijelMenuItem", false);
   state.evaluation_copy_count = 0;
   Run(hooks_.start_download);
+}
+
+const MinuteSeries* EvaluationCommand::MinutesInView() const {
+  if (!shown_ || form_.PanelText(2) != kEvaluationViewMode) return nullptr;
+  const MinuteSeries& series = shown_->evaluation.score.minute_series;
+  return series.minutes.empty() ? nullptr : &series;
+}
+
+void EvaluationCommand::ShowMinuteChart() {
+  const MinuteSeries* series = MinutesInView();
+  if (series == nullptr) {
+    form_.prompter().Inform(kNoMinutesText);
+    return;
+  }
+  MinuteChartForm chart(*series, &form_.widget());
+  if (hooks_.run_minute_chart) hooks_.run_minute_chart(chart);
 }
 
 void EvaluationCommand::WarningSound() { Run(hooks_.play_warning_sound); }

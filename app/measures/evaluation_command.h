@@ -42,11 +42,16 @@ class EvaluationCommand : public QObject {
   EvaluationCorrection& correction() { return *correction_; }
 
   void JavitasClick();
+  // "Percenkénti sebesség": the minutes of the timed writing in view.
+  void ShowMinuteChart();
 
   // Tables and score of the evaluation shown; nullptr before the first one
   // and after a work that could not be evaluated.
   const Evaluation* last_evaluation() const;
   ShownEvaluation* shown() { return shown_ ? &*shown_ : nullptr; }
+  // The minutes of the timed writing whose evaluation is in view; nullptr
+  // when the view shows no such evaluation.
+  const MinuteSeries* MinutesInView() const;
   // DailyStart and DailyEnd: this evaluation's place in the day's file.
   int daily_start() const { return daily_start_; }
   int daily_end() const { return daily_end_; }

@@ -21,6 +21,7 @@ namespace billora {
 struct StoredWorkAnalysis;
 
 struct Evaluation;
+class MinuteChartForm;
 
 struct EvaluationEnvironment {
   // WorkFile, UserWorkFolder, StudentFolder, DailyFile, SharedDailyFile and
@@ -81,6 +82,9 @@ struct EvaluationHooks {
 
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+  // The chart of a timed writing's minutes; tests look at it unshown.
+  std::function<int(MinuteChartForm&)> run_minute_chart;
+
   // Every hook by name, for the check that the window fills them all.
   template <typename Visit>
   void ForEachHook(Visit&& visit) {
@@ -101,6 +105,7 @@ struct EvaluationHooks {
     visit("start_download", start_download);
     visit("chosen_work", chosen_work);
     visit("now", now);
+    visit("run_minute_chart", run_minute_chart);
   }
 };
 

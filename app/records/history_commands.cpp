@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTextCursor>
@@ -10,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "app/records/history_export_form.h"
 #include "app/records/history_view.h"
 #include "app/records/progress_chart.h"
 #include "app/records/sel_file_form.h"
@@ -23,13 +27,17 @@
 #include "app/shell/typing_layout.h"
 #include "app/shell/window_context.h"
 #include "app/typing/typing_controller.h"
+#include "engine/records/class_list.h"
 #include "engine/records/daily_summary.h"
 #include "engine/records/daily_summary_series.h"
+#include "engine/records/history_csv.h"
 #include "engine/records/history_files.h"
 #include "engine/records/series_record.h"
 #include "engine/records/student_progress.h"
 #include "engine/records/work_entry.h"
 #include "engine/records/work_marker.h"
+#include "engine/records/work_names.h"
+#include "engine/shell/storage_layout.h"
 #include "engine/shell/storage_paths.h"
 
 namespace billora {
@@ -58,6 +66,17 @@ std::string WithoutProgressExtension(std::string name) {
   return name;
 }
 
+constexpr char kCsvSaved[] =
+    "\r\nA t\xE1"
+    "bl\xE1zat elk\xE9sz\xFClt (%1 munka):\r\n\r\n";
+constexpr char kCsvNotSaved[] =
+    "\r\nA t\xE1"
+    "bl\xE1zat nem k\xE9sz\xFClt el:\r\n\r\n";
+
+CalendarDay DayOf(QDate date) {
+  return {date.year(), date.month(), date.day()};
+}
+
 std::string OtherStudentWarning(const std::string& student_name) {
   return "\r\nA megnyitott f\xE1jl nem " + student_name +
          " napi munk\xE1j\xE1t tartalmazza";
@@ -69,12 +88,21 @@ HistoryCommands::HistoryCommands(WindowContext& form) : form_(form) {
   hooks_.run_day_list = [](TSelFileForm& list) { return list.exec(); };
   hooks_.run_series_list = [](TSelFileForm2& list) { return list.exec(); };
   hooks_.run_chart = [](ProgressChartForm& chart) { return chart.exec(); };
+  hooks_.run_export_form = [](HistoryExportForm& form) { return form.exec(); };
+  hooks_.choose_csv_path = [this](const std::string& suggested) {
+    return QFileDialog::getSaveFileName(
+               &form_.widget(), QString::fromUtf8("Táblázat mentése"),
+               QString::fromStdString(suggested),
+               QString::fromUtf8("CSV táblázat (*.csv)"))
+        .toStdString();
+  };
   hooks_.beep = [] { QApplication::beep(); };
   hooks_.pause = [](int ms) { PauseWithEvents(ms); };
   const std::pair<const char*, void (HistoryCommands::*)()> commands[] = {
       {"MaiMunka", &HistoryCommands::MaiMunkaClick},
       {"OldItem", &HistoryCommands::OldItemClick},
       {"FSRItem", &HistoryCommands::FSRItemClick},
+      {"HistoryCsvItem", &HistoryCommands::HistoryCsvClick},
   };
   for (const auto& [name, command] : commands) {
     if (QAction* action = form.ActionNamed(QString::fromLatin1(name))) {
@@ -111,6 +139,7 @@ void HistoryCommands::RefreshMenu() {
   const bool lists = HasHistoryFiles(ListFolder());
   form_.EnableAction("OldItem", lists);
   form_.EnableAction("FSRItem", lists);
+  form_.EnableAction("HistoryCsvItem", lists);
   const QAction* today = form_.ActionNamed(QStringLiteral("MaiMunka"));
   if (auto* menu =
           form_.widget().findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
@@ -299,6 +328,58 @@ void HistoryCommands::ShowProgressChart(QWidget* parent) {
                       CalendarDay{today.year(), today.month(), today.day()});
   ProgressChartForm chart(points, state.student_name, parent);
   hooks_.run_chart(chart);
+}
+
+void HistoryCommands::HistoryCsvClick() {
+  const ProgramState& state = form_.state();
+  const StartupValues& startup = state.startup;
+  const std::string& class_name = startup.identity.student_class;
+  const QDate today = hooks_.today();
+  HistoryExportForm dialog(ToQString(state.student_name), ToQString(class_name),
+                           today, &form_.widget());
+  if (hooks_.run_export_form(dialog) != QDialog::Accepted) return;
+  const Period period{DayOf(dialog.FirstDay()->date()),
+                      DayOf(dialog.LastDay()->date())};
+  const bool whole_class = dialog.WholeClass()->isChecked();
+
+  std::vector<HistoryWork> works;
+  if (whole_class) {
+    // Each classmate's folder as start-up would make it for them.
+    const std::vector<std::string> lines =
+        ClassListLines(ReadClassListFile(startup.layout.class_list_file).lines);
+    const std::vector<ClassStudent> students =
+        StudentsOfClass(lines, class_name);
+    std::vector<std::string> names;
+    for (const ClassStudent& student : students) names.push_back(student.name);
+    const std::vector<std::string> folders =
+        UniqueStudentFolderNames(names, startup.setup.long_names_enabled);
+    for (std::size_t i = 0; i < students.size(); ++i) {
+      const std::vector<HistoryWork> of_student = StudentHistory(
+          StudentFolderFor(startup.layout.data_root,
+                           ClassFolderName(class_name), folders[i]),
+          students[i].monogram, students[i].name, period, DayOf(today));
+      works.insert(works.end(), of_student.begin(), of_student.end());
+    }
+  } else {
+    works = StudentHistory(ListFolder(), startup.identity.monogram,
+                           state.student_name, period, DayOf(today));
+  }
+
+  const std::string stem =
+      whole_class ? ClassFolderName(class_name) : startup.identity.monogram;
+  const std::string suggested = Cp1250ToUtf8(
+      ListFolder() + stem + "_" +
+      today.toString(QStringLiteral("yyyyMMdd")).toStdString() + ".csv");
+  const std::string path = hooks_.choose_csv_path(suggested);
+  if (path.empty()) return;
+  const Expected<void> written =
+      WriteHistoryCsv(std::filesystem::path(path), works);
+  if (!written) {
+    form_.prompter().Error(kCsvNotSaved + Utf8ToCp1250(written.error()));
+    return;
+  }
+  form_.prompter().Inform(FromQString(ToQString(kCsvSaved).arg(works.size())) +
+                          Utf8ToCp1250(path));
 }
 
 }  // namespace billora

@@ -18,6 +18,7 @@
 
 namespace billora {
 
+class HistoryExportForm;
 class ProgressChartForm;
 class WindowContext;
 class TSelFileForm;
@@ -28,6 +29,10 @@ struct HistoryHooks {
   std::function<int(TSelFileForm&)> run_day_list;
   std::function<int(TSelFileForm2&)> run_series_list;
   std::function<int(ProgressChartForm&)> run_chart;
+  // The spreadsheet export: its period dialog, then the file to write
+  // (UTF-8; empty: cancelled), offered `suggested` first.
+  std::function<int(HistoryExportForm&)> run_export_form;
+  std::function<std::string(const std::string& suggested)> choose_csv_path;
   std::function<void()> beep;
   std::function<void(int ms)> pause;
   std::function<QDate()> today = [] { return QDate::currentDate(); };
@@ -38,6 +43,8 @@ struct HistoryHooks {
     visit("run_day_list", run_day_list);
     visit("run_series_list", run_series_list);
     visit("run_chart", run_chart);
+    visit("run_export_form", run_export_form);
+    visit("choose_csv_path", choose_csv_path);
     visit("beep", beep);
     visit("pause", pause);
     visit("today", today);
@@ -56,6 +63,9 @@ class HistoryCommands : public QObject {
   void MaiMunkaClick();
   void OldItemClick();
   void FSRItemClick();
+  // "Táblázat (CSV)": the student's (or the class's) works of a period as
+  // a CSV file for the spreadsheet.
+  void HistoryCsvClick();
 
   // Enables the items that have something to show: "Mai munka" when
   // today's work file is loaded, the lists when the student folder (or

@@ -133,6 +133,7 @@ void TMainForm::BuildMenus() {
   AddAction(work, "JavtsMenuItem", "&Javítás",
             QKeySequence(QStringLiteral("Ctrl+J")));
   AddAction(work, "HibaTerkepItem", "&Hibatérkép (billentyűk, ujjak)");
+  AddAction(work, "MinuteChartItem", "Percenkénti &sebesség");
 
   QMenu* etalon = bar->addMenu(Utf8("&Etalon"));
   AddAction(etalon, "KijelMenuItem", "&Kijelöl",
@@ -151,6 +152,7 @@ void TMainForm::BuildMenus() {
             QKeySequence(QStringLiteral("Ctrl+B")));
   AddAction(history, "FSRItem", "Feladatsorok..",
             QKeySequence(QStringLiteral("Ctrl+F")));
+  AddAction(history, "HistoryCsvItem", "&Táblázat (CSV)..");
 
   QMenu* tools = bar->addMenu(Utf8("Es&zközök"));
   AddAction(tools, "SpellingItem", "Helyesírás ellenőrzése",

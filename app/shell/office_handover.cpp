@@ -3,6 +3,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <utility>
 
 #include "app/shell/rich_text_bridge.h"
 #include "engine/records/durable_file.h"
@@ -31,12 +32,15 @@ void RemovePilcrows(QTextEdit* editor) {
   document->setModified(modified);
 }
 
-bool WriteEditorAsRtf(QTextEdit* editor, const std::string& path) {
+bool WriteEditorAsRtf(QTextEdit* editor, const std::string& path,
+                      const RtfPicture* picture) {
   StyledDocument document = ToStyledDocument(*editor->document());
   for (Paragraph& paragraph : document.paragraphs) {
     paragraph.format.right_indent = 0;
   }
-  return ReplaceFileDurably(NativePath(path), WriteRtf(document)).ok();
+  std::string rtf = WriteRtf(document);
+  if (picture != nullptr) rtf = WithPictureAtEnd(std::move(rtf), *picture);
+  return ReplaceFileDurably(NativePath(path), rtf).ok();
 }
 
 }  // namespace billora

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/shell/rtf_writer.h"
+
 class QTextEdit;
 
 namespace billora {
@@ -21,7 +23,9 @@ void RemovePilcrows(QTextEdit* editor);
 
 // The editor's whole content as RTF (paragraph right indents at 0, so the
 // text runs to the page's margin); false when the file cannot be written.
-bool WriteEditorAsRtf(QTextEdit* editor, const std::string& path);
+// A picture, when given, follows the text.
+bool WriteEditorAsRtf(QTextEdit* editor, const std::string& path,
+                      const RtfPicture* picture = nullptr);
 
 // The views whose text is laid out for evaluation: 1.5 cm left, 1 cm right.
 inline constexpr double kWideLeftCm = 1.5;

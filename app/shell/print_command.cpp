@@ -89,7 +89,9 @@ bool PrintCommand::MakePdf(const std::string& pdf,
     return exported.ok();
   }
   const std::string rtf = temp_folder + kEditorRtfName;
-  if (!WriteEditorAsRtf(form_.Editor(), rtf)) {
+  const std::optional<RtfPicture> picture =
+      closing_picture ? closing_picture() : std::nullopt;
+  if (!WriteEditorAsRtf(form_.Editor(), rtf, picture ? &*picture : nullptr)) {
     failure_text_ = kCannotWriteText + rtf;
     return false;
   }

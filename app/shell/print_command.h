@@ -5,7 +5,10 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "engine/shell/rtf_writer.h"
 
 namespace billora {
 
@@ -23,6 +26,10 @@ class PrintCommand : public QObject {
   // Hands the PDF to the default printer; false when no printer is set up.
   // Tests take the file instead.
   std::function<bool(const std::string& pdf)> send_to_printer;
+
+  // A picture printed under the editor's text (the chart of a timed
+  // writing's minutes under its evaluation); nothing when there is none.
+  std::function<std::optional<RtfPicture>()> closing_picture;
 
  private:
   std::string SourceFile() const;

@@ -7,6 +7,7 @@
 
 #include "app/measures/evaluation_command.h"
 #include "app/measures/evaluation_view.h"
+#include "app/measures/minute_chart.h"
 #include "app/measures/text_tool_commands.h"
 #include "app/online/online_commands.h"
 #include "app/records/choice_commands.h"
@@ -17,6 +18,7 @@
 #include "app/records/word_processor_work_route.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/main_form.h"
+#include "app/shell/print_command.h"
 #include "app/shell/word_processor_bridge.h"
 #include "app/typing/etalon_window_control.h"
 #include "app/typing/sound_player.h"
@@ -158,6 +160,13 @@ void WireEvaluation(TMainForm& form) {
   stopwatch.transfer_running = [&session] {
     return session.transfer_running();
   };
+  // The evaluation of a timed writing prints with its minutes' chart.
+  form.word_processor().printing().closing_picture =
+      [&evaluation]() -> std::optional<RtfPicture> {
+    const MinuteSeries* minutes = evaluation.MinutesInView();
+    if (minutes == nullptr) return std::nullopt;
+    return MinuteChartPicture(*minutes);
+  };
 }
 
 void WireChoices(TMainForm& form) {
@@ -211,6 +220,7 @@ void UnwireFeatures(TMainForm& form) {
   Empty(form.text_tools().hooks());
   Empty(form.aids().stopwatch().hooks());
   form.documents().SetDialogs(nullptr);
+  form.word_processor().printing().closing_picture = nullptr;
 }
 
 }  // namespace billora

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/measures/minute_series.h"
+
 namespace billora {
 namespace {
 
@@ -27,12 +29,8 @@ std::string CorrectionsText(int corrections) {
 MinuteBreakdown MinuteRows(const std::vector<MinuteRecord>& recorded,
                            int preset_minutes, bool show_corrections) {
   MinuteBreakdown breakdown;
-  int k =
-      std::min(static_cast<int>(recorded.size()), std::max(0, preset_minutes));
-  if (k > 0) {
-    const int before_last = k >= 2 ? recorded[k - 2].text_length : 0;
-    if (recorded[k - 1].text_length == before_last) --k;
-  }
+  const MinuteSeries series = MinuteChartSeries(recorded, preset_minutes);
+  const int k = static_cast<int>(series.minutes.size());
   if (k == 0) return breakdown;
 
   bool clock_changed = false;
@@ -46,15 +44,10 @@ MinuteBreakdown MinuteRows(const std::vector<MinuteRecord>& recorded,
   breakdown.rows.reserve(k + 1);
   breakdown.rows.emplace_back();
   for (int i = 0; i < k; ++i) {
-    const MinuteRecord& minute = recorded[i];
-    const MinuteRecord* previous = i > 0 ? &recorded[i - 1] : nullptr;
-    std::string row = MinuteRow(
-        i + 1, minute.text_length - (previous ? previous->text_length : 0));
-    if (show_corrections) {
-      row += CorrectionsText(minute.corrections -
-                             (previous ? previous->corrections : 0));
-    }
-    if (clock_changed) row += "  " + minute.clock_text;
+    const MinuteFigures& figures = series.minutes[i];
+    std::string row = MinuteRow(i + 1, figures.keystrokes);
+    if (show_corrections) row += CorrectionsText(figures.corrections);
+    if (clock_changed) row += "  " + recorded[i].clock_text;
     breakdown.rows.push_back(std::move(row));
   }
   return breakdown;

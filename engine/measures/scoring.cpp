@@ -6,6 +6,7 @@
 #include "engine/measures/grade.h"
 #include "engine/measures/keystrokes.h"
 #include "engine/measures/minute_rows.h"
+#include "engine/measures/minute_series.h"
 #include "engine/measures/summary_rows.h"
 #include "engine/records/work_code.h"
 
@@ -140,6 +141,8 @@ ScoreResult ScoreWork(EvaluationTables& tables, const ScoringContext& context) {
                    context.correction_device && !context.competition);
     score.minute_rows = std::move(breakdown.rows);
     score.minutes_reported = breakdown.minutes;
+    score.minute_series =
+        MinuteChartSeries(context.minutes, PresetMinutes(context));
   }
 
   if (context.task_series) {

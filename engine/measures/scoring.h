@@ -8,6 +8,7 @@
 
 #include "engine/measures/evaluation_state.h"
 #include "engine/measures/grade.h"
+#include "engine/measures/minute_series.h"
 
 namespace billora {
 
@@ -67,6 +68,7 @@ struct ScoreResult {
   std::vector<std::string> minute_rows;   // row N+7 (empty) and one per minute;
                                           // none when no minute is reported
   int minutes_reported = 0;
+  MinuteSeries minute_series;  // a timed writing's reported minutes
   // Task series only: label + "_" + required + "/" + total + "-" + errors +
   // "=" (+ "(" + speed + ")"), e.g. "AB1_60/58-1=(55)". The record writer
   // puts "-" before it for a failed exercise and adds the daily-file fields.

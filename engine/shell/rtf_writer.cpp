@@ -235,4 +235,26 @@ std::string WriteRtf(const StyledDocument& document) {
   return RtfBuilder(document).Build();
 }
 
+std::string WithPictureAtEnd(std::string rtf, const RtfPicture& picture) {
+  const std::size_t close = rtf.rfind('}');
+  if (close == std::string::npos) return rtf;
+  constexpr char kHex[] = "0123456789abcdef";
+  constexpr std::size_t kBytesPerLine = 32;
+  std::string group = "\\pard{\\pict\\pngblip\\picw" +
+                      std::to_string(picture.width_px) + "\\pich" +
+                      std::to_string(picture.height_px) + "\\picwgoal" +
+                      std::to_string(picture.width_twips) + "\\pichgoal" +
+                      std::to_string(picture.height_twips);
+  for (std::size_t i = 0; i < picture.png.size(); ++i) {
+    if (i % kBytesPerLine == 0) group += kLineEnd;
+    const auto byte = static_cast<unsigned char>(picture.png[i]);
+    group += kHex[byte >> 4];
+    group += kHex[byte & 0x0F];
+  }
+  group += "}\\par";
+  group += kLineEnd;
+  rtf.insert(close, group);
+  return rtf;
+}
+
 }  // namespace billora

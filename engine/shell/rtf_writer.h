@@ -18,4 +18,20 @@ namespace billora {
 // than TAB cannot stand in RTF text and are left out.
 std::string WriteRtf(const StyledDocument& document);
 
+// A PNG picture for the end of a printed document, with the size it is to
+// have on paper.
+struct RtfPicture {
+  std::string png;  // the file's bytes
+  int width_px = 0;
+  int height_px = 0;
+  int width_twips = 0;
+  int height_twips = 0;
+};
+
+// `rtf` (a whole file as WriteRtf gives it) with the picture in a paragraph
+// of its own after the last one. The bytes go in as hexadecimal digits, 64
+// to a line, as word processors write them. A text without a closing brace
+// is no RTF file and comes back as it was.
+std::string WithPictureAtEnd(std::string rtf, const RtfPicture& picture);
+
 }  // namespace billora

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLineSeries>
@@ -19,7 +20,9 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QValueAxis>
+#include <fstream>
 
+#include "app/records/history_export_form.h"
 #include "app/records/progress_chart.h"
 #include "app/records/sel_file_form.h"
 #include "app/shell/rich_text_bridge.h"
@@ -484,6 +487,84 @@ class HistoryCommandsTest : public QObject {
     QCOMPARE(rate[2].y(), 4.0);
   }
 
+  // "Táblázat (CSV)": the student's works of the fortnight the dialog
+  // offers, or the whole class's, into the file chosen; a cancelled dialog
+  // writes nothing.
+  void SpreadsheetExportWritesTheWorksOfThePeriod_data() {
+    QTest::addColumn<bool>("whole_class");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("student") << false << true << 2;
+    QTest::newRow("class") << true << true << 3;
+    QTest::newRow("cancelled") << false << false << -1;
+  }
+
+  void SpreadsheetExportWritesTheWorksOfThePeriod() {
+    QFETCH(bool, whole_class);
+    QFETCH(bool, accepted);
+    QFETCH(int, rows);
+    HistoryStation station;
+    StorageLayout& layout = station.form().state().startup.layout;
+    StartupValues& startup = station.form().state().startup;
+    startup.identity.student_class = "9.A";
+    layout.class_list_file = station.Root() + "Nevsor.txt";
+    {
+      std::ofstream list(layout.class_list_file, std::ios::binary);
+      list << "-9.A-\r\nKiss Anna, KA\r\nNagy Bence, NB\r\n";
+    }
+    // The class's folders as start-up makes them from the class list
+    // (eight characters without long names).
+    layout.student_folder = station.Root() + "DOLGOZAT/9.A/KissAnna/";
+    const std::string classmate = station.Root() + "DOLGOZAT/9.A/NagyBenc/";
+    std::filesystem::create_directories(NativePath(layout.student_folder));
+    std::filesystem::create_directories(NativePath(classmate));
+    // Today is 2026-12-13; the fortnight starts on the 30th of November.
+    station.WriteDayFile(layout.student_folder + "1213KA.RTF",
+                         day_fixture::DayRows({Timed(1210, 3)}));
+    station.WriteDayFile(layout.student_folder + "1130KA.RTF",
+                         day_fixture::DayRows({Timed(500, 0)}));
+    station.WriteDayFile(layout.student_folder + "1129KA.RTF",
+                         day_fixture::DayRows({Timed(900, 0)}));
+    station.WriteDayFile(classmate + "1201NB.RTF",
+                         day_fixture::DayRows({Timed(700, 1)}));
+    station.form().history().RefreshMenu();
+    station.history().hooks().run_export_form = [&](HistoryExportForm& form) {
+      form.WholeClass()->setChecked(whole_class);
+      return int(accepted ? QDialog::Accepted : QDialog::Rejected);
+    };
+    std::string suggested;
+    const std::string csv = station.Root() + "tortenet.csv";
+    station.history().hooks().choose_csv_path = [&](const std::string& offer) {
+      suggested = offer;
+      return csv;
+    };
+    QAction* item =
+        station.form().ActionNamed(QStringLiteral("HistoryCsvItem"));
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    if (rows < 0) {
+      QVERIFY(!std::filesystem::exists(csv));
+      return;
+    }
+    QCOMPARE(suggested, layout.student_folder + (whole_class ? "9.A" : "KA") +
+                            "_20261213.csv");
+    std::vector<std::string> lines;
+    const std::string text = evaluation_test::ReadBytes(csv);
+    for (std::size_t from = 0, end;
+         (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
+      lines.push_back(text.substr(from, end - from));
+    }
+    QCOMPARE(int(lines.size()), rows + 1);
+    QCOMPARE(lines[1].substr(0, 21), std::string("Kiss Anna,2026-11-30,"));
+    QCOMPARE(lines[2].substr(0, 21), std::string("Kiss Anna,2026-12-13,"));
+    QVERIFY2(lines[2].find(",1210,3,2.48,910,100,4,") != std::string::npos,
+             lines[2].c_str());
+    if (whole_class) {
+      QCOMPARE(lines[3].substr(0, 22), std::string("Nagy Bence,2026-12-01,"));
+    }
+    QCOMPARE(station.prompter().shown().back().kind, MessageKind::kInformation);
+  }
+
   void TheMenuIsEnabledWhenThereIsSomethingToShow() {
     evaluation_test::Station station;
     TMainForm& form = station.form();
@@ -504,6 +585,7 @@ class HistoryCommandsTest : public QObject {
     QVERIFY(form.ActionNamed(QStringLiteral("MaiMunka"))->isEnabled());
     QVERIFY(form.ActionNamed(QStringLiteral("OldItem"))->isEnabled());
     QVERIFY(form.ActionNamed(QStringLiteral("FSRItem"))->isEnabled());
+    QVERIFY(form.ActionNamed(QStringLiteral("HistoryCsvItem"))->isEnabled());
     // Ctrl+M, as the student presses it.
     form.show();
     QApplication::setActiveWindow(&form);

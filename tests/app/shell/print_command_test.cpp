@@ -12,7 +12,9 @@
 #include <QTextCursor>
 #include <filesystem>
 
+#include "app/measures/minute_chart.h"
 #include "app/shell/word_processor_bridge.h"
+#include "engine/shell/document_rules.h"
 #include "tests/app/shell/document_test_support.h"
 
 namespace billora {
@@ -162,6 +164,38 @@ class PrintCommandTest : public QObject {
     QCOMPARE(int(window.prompter().shown().size()), questions);
     QVERIFY(window.printed.empty());
     QVERIFY(!std::filesystem::exists(window.Path("tmp.pdf")));
+  }
+
+  // A picture to go under the text (a timed writing's chart under its
+  // evaluation) is printed there, at its size on paper.
+  void ClosingPicturePrintedUnderTheText() {
+    PrintWindow window;
+    window.form().SetPanelText(2, kEvaluationViewMode);
+    window.PutText("  Le\xC3\xBCt\xC3\xA9ssz\xC3\xA1m:  143");
+    MinuteSeries minutes;
+    minutes.minutes = {{61, 1}, {62, 2}, {20, 0}};
+    minutes.average_keystrokes = 143.0 / 3;
+    window.form().word_processor().printing().closing_picture = [&] {
+      return std::optional<RtfPicture>(MinuteChartPicture(minutes));
+    };
+    window.Print();
+    QCOMPARE(window.printed.size(), std::size_t{1});
+    QVERIFY(PdfText(window.printed[0]).contains(QStringLiteral("143")));
+    QProcess tool;
+    tool.start(
+        QStringLiteral("pdfimages"),
+        {QStringLiteral("-list"), QString::fromStdString(window.printed[0])});
+    tool.waitForFinished(30000);
+    // A heading of two lines, then one line per image: page, number, type,
+    // width, height, …, x-ppi, y-ppi, …
+    const QStringList rows = QString::fromUtf8(tool.readAllStandardOutput())
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 3);
+    const QStringList image =
+        rows[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(image[3], QStringLiteral("945"));
+    QCOMPARE(image[4], QStringLiteral("472"));
+    QCOMPARE(image[12], QStringLiteral("150"));
   }
 
   // The toolbar's button asks the same question as the menu item.

@@ -33,23 +33,6 @@ using namespace typing_test;
 
 namespace {
 
-// A monotonic tick and a wall clock that move only when told.
-struct FakeClock {
-  qint64 tick = 1000000;
-  QDateTime now = QDateTime(QDate(2024, 3, 12), QTime(9, 15, 0));
-
-  void Attach(TMainForm& form) {
-    TypingClock clock;
-    clock.tick_ms = [this] { return tick; };
-    clock.now = [this] { return now; };
-    form.aids().SetClock(clock);
-  }
-  void Advance(qint64 ms) {
-    tick += ms;
-    now = now.addMSecs(ms);
-  }
-};
-
 // A timed writing's first key asks for an etalon when none is chosen; these
 // tests type without one and without a file dialog.
 void StopwatchAlone(TMainForm& form) {

@@ -4,6 +4,7 @@
 // (QTest::keyClicks cannot send them).
 
 #include <QApplication>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QString>
 #include <QTextEdit>
@@ -11,6 +12,8 @@
 
 #include "app/shell/main_form.h"
 #include "app/shell/qt_text.h"
+#include "app/typing/typing_hooks.h"
+#include "app/typing/writing_aids.h"
 
 namespace billora::typing_test {
 
@@ -46,5 +49,22 @@ inline std::string EditorUtf8(const TMainForm& form) {
 inline std::string Cp(const char* utf8) {
   return FromQString(QString::fromUtf8(utf8));
 }
+
+// A monotonic tick and a wall clock that move only when told.
+struct FakeClock {
+  qint64 tick = 1000000;
+  QDateTime now = QDateTime(QDate(2024, 3, 12), QTime(9, 15, 0));
+
+  void Attach(TMainForm& form) {
+    TypingClock clock;
+    clock.tick_ms = [this] { return tick; };
+    clock.now = [this] { return now; };
+    form.aids().SetClock(clock);
+  }
+  void Advance(qint64 ms) {
+    tick += ms;
+    now = now.addMSecs(ms);
+  }
+};
 
 }  // namespace billora::typing_test

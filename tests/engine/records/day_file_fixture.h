@@ -20,7 +20,8 @@ inline std::string Cp(const char* utf8) { return Utf8ToCp1250(utf8); }
 struct Work {
   int keystrokes = 0;
   int errors = 0;
-  int speed = 0;  // keystrokes per minute; 0: a work from a file
+  int speed = 0;          // keystrokes per minute; 0: a work from a file
+  int timed_minutes = 0;  // a timed writing's preset length; 0: not timed
   bool device = false;
   std::string etalon_path = "C:\\Billora\\ETALON\\level.rtf";
   std::string exercise;  // a task-series exercise's label
@@ -39,6 +40,8 @@ inline std::vector<std::string> EvaluationRows(const Work& work) {
   context.etalon_path = work.etalon_path;
   context.etalon_saved_at = "2024.03.01. 8:00:00";
   context.task_series = !work.exercise.empty();
+  context.timed_writing = work.timed_minutes > 0;
+  context.time_limit_days = work.timed_minutes / 1440.0;
   context.exercise_code = work.exercise;
   SummaryFigures figures;
   figures.keystrokes = work.keystrokes;

@@ -18,6 +18,12 @@ StyledDocument OneRun(const std::string& text,
   return document;
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // The body after the tables (and the page header, if any).
 std::string Body(const std::string& rtf) {
   const size_t start = rtf.find("\\plain\\pard");
@@ -173,6 +179,28 @@ TEST(RtfWriter, TheSameDocumentGivesTheSameBytes) {
   const std::string first = WriteRtf(document);
   EXPECT_EQ(WriteRtf(StyledDocument(document)), first);
   EXPECT_EQ(WriteRtf(document), first);
+}
+
+// The picture stands in a paragraph of its own after the text, inside the
+// document's group, every byte as two hexadecimal digits (a byte above 127
+// too, which a signed shift would garble).
+TEST(RtfWriter, PictureGoesAfterTheLastParagraph) {
+  RtfPicture picture;
+  picture.png = std::string("\x89PNG\x00\xFF", 6) + std::string(30, 'A');
+  picture.width_px = 640;
+  picture.height_px = 320;
+  picture.width_twips = 9638;
+  picture.height_twips = 4819;
+  const std::string rtf = WriteRtf(DocumentFromText("Egy", CharFormat{}));
+  const std::string with_picture = WithPictureAtEnd(rtf, picture);
+  EXPECT_EQ(with_picture.substr(0, rtf.size() - 3),
+            rtf.substr(0, rtf.size() - 3));
+  EXPECT_EQ(with_picture.substr(rtf.size() - 3),
+            "\\pard{\\pict\\pngblip\\picw640\\pich320\\picwgoal9638"
+            "\\pichgoal4819\r\n89504e4700ff" +
+                Repeated("41", 26) + "\r\n" + Repeated("41", 4) +
+                "}\\par\r\n}\r\n");
+  EXPECT_EQ(WithPictureAtEnd("no rtf", picture), "no rtf");
 }
 
 }  // namespace
