@@ -31,6 +31,8 @@ PACKAGES=(
   # document in it), driven over UNO from Python, and pdftotext for the
   # rendered line layout and the printed pages.
   libreoffice-writer python3-uno poppler-utils
+  # Writer's own menus and dialogs in Hungarian, for "Szerkesztés Wordben".
+  libreoffice-l10n-hu
   # The Hungarian hyphenation the word processor uses for automatic
   # hyphenation: without it a justified work is laid out, and so counted,
   # differently from a teacher's machine.
