@@ -32,6 +32,8 @@ PACKAGES=(
   # rendered line layout and the printed pages; Calc reads the CSV exports
   # back in the tests.
   libreoffice-writer libreoffice-calc-nogui python3-uno poppler-utils
+  # Writer's own menus and dialogs in Hungarian, for "Szerkesztés Wordben".
+  libreoffice-l10n-hu
   # The Hungarian hyphenation the word processor uses for automatic
   # hyphenation: without it a justified work is laid out, and so counted,
   # differently from a teacher's machine.

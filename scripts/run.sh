@@ -7,6 +7,11 @@
 # list in the program's folder). Without a display it shows the server
 # answering and evaluates the sample work with billora-eval instead.
 #
+# The station's setup (/etc/billora/) is written when there is none, or for
+# --classroom (which switches the classroom start on and keeps the rest):
+# an online run leaves an existing setup, a classroom lab's say, as it is
+# unless --rewrite-station asks for an online station.
+#
 # Other arguments go to the desktop program (a file to open).
 # BILLORA_TEACHER_PASSWORD, when set, becomes the station's teacher password.
 set -euo pipefail
@@ -16,10 +21,15 @@ build="$root/build"
 port="${BILLORA_PORT:-8077}"
 cd "$root"
 classroom=off
-if [[ "${1:-}" == "--classroom" ]]; then
-  classroom=on
+rewrite=
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --classroom) classroom=on ;;
+    --rewrite-station) rewrite=--rewrite ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 
 # The packages, the word processor included.
 "$root/scripts/install-deps.sh"
@@ -44,14 +54,12 @@ LIST
   sed -i 's/$/\r/' "$station/Nevsor.txt"
 fi
 # The station's setup (classroom or online, the teacher password) lives in
-# /etc/billora/, out of the students' reach: only the administrator writes it.
-as_root=()
-if [[ "$(id -u)" -ne 0 ]]; then as_root=(sudo); fi
-"${as_root[@]}" "$build/tools/billora-station" --classroom "$classroom"
-if [[ -n "${BILLORA_TEACHER_PASSWORD:-}" ]]; then
-  printf '%s\n' "$BILLORA_TEACHER_PASSWORD" |
-    "${as_root[@]}" "$build/tools/billora-station" --teacher-password-stdin
-fi
+# the folder the build names (/etc/billora/), out of the students' reach:
+# only the administrator writes it.
+config_dir="$(sed -n 's/^BILLORA_STATION_CONFIG_DIR:[A-Z]*=//p' \
+  "$build/CMakeCache.txt")"
+"$root/scripts/station-setup.sh" "$build/tools/billora-station" \
+  "${config_dir:-/etc/billora/}" "$classroom" $rewrite
 
 # The server, for as long as this script runs.
 "$build/server/billora-server" --content "$root/server/sample-content" \

@@ -196,9 +196,13 @@ void RegisterCommands::LocMenuExpClick() {
   }
   ++recording.exported_count;
   const Evaluation& evaluation = shown->evaluation;
+  // Only a stored work names the same work again: every fresh one is
+  // typed into the same work file.
+  const std::string work = shown->stored_work ? state.document_path : "";
   const RegisterEntry prefill =
       PrefillRegisterEntry(state.document_path, evaluation.score.keystrokes,
-                           evaluation.tables.total_errors, recording.previous);
+                           evaluation.tables.total_errors, recording.previous,
+                           recording.previous_work);
   const std::optional<RegisterEntry> entry = hooks_.edit_entry(
       prefill, RegisterMemoLines(evaluation.tables.work_lines,
                                  evaluation.tables.work_text_start));
@@ -213,6 +217,7 @@ void RegisterCommands::LocMenuExpClick() {
     return;
   }
   recording.previous = CapRegisterEntry(*entry);
+  recording.previous_work = work;
   form_.widget().setWindowTitle(
       ToQString(RegisterExportTitle(*entry, result->replaced)));
 }

@@ -18,6 +18,7 @@
 #include "app/shell/tanulo_form.h"
 #include "app/shell/window_context.h"
 #include "engine/records/class_list.h"
+#include "engine/records/evaluation_files.h"
 #include "engine/records/student_choice.h"
 #include "engine/records/work_marker.h"
 #include "engine/records/work_names.h"
@@ -154,8 +155,15 @@ void StudentSwitch::SwitchTo(const std::string& student_class,
 void StudentSwitch::ShowLatestWork(const std::string& name) {
   const StorageLayout& layout = form_.state().startup.layout;
   std::string today_path;
-  for (const std::string& path :
-       {layout.shared_daily_file, layout.daily_file}) {
+  const bool shared_behind =
+      !layout.daily_file.empty() && !layout.shared_daily_file.empty() &&
+      WorkingDailyCopyIsAhead(NativePath(layout.daily_file),
+                              NativePath(layout.shared_daily_file));
+  const std::vector<std::string> copies =
+      shared_behind ? std::vector<std::string>{layout.daily_file}
+                    : std::vector<std::string>{layout.shared_daily_file,
+                                               layout.daily_file};
+  for (const std::string& path : copies) {
     if (!path.empty() && IsExistingFile(path)) {
       today_path = path;
       break;

@@ -106,6 +106,7 @@ void DocumentCommands::ShowDocumentTitle(const std::string& path) {
   context.practice_text_title = environment_.practice_text_title;
   context.student_name = state.student_name;
   context.teacher_mode = state.teacher_mode;
+  context.online_text = state.online_text;
   if (auto title = DocumentTitle(path, context)) {
     form_.widget().setWindowTitle(ToQString(*title));
   }

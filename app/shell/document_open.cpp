@@ -140,13 +140,17 @@ bool DocumentCommands::OpenDocument(const std::string& path, OpenRoute route) {
 
 void DocumentCommands::FileOpen() {
   SetTypingWrap();
-  if (!AskSaveChanges()) return;
+  ProgramState& state = form_.state();
+  state.save_cancelled = false;
   // A text whose save was cancelled stays: opening would discard it.
-  if (!FileNew()) return;
+  if (!AskSaveChanges() || state.save_cancelled) return;
 
+  // The editor is only cleared for a file that is opened: a teacher's text
+  // (never asked about) or one the user chose not to save stays when the
+  // dialog is cancelled or the file is refused.
   OpenDialogRequest request;
   request.title = kOpenDialogTitle;
-  request.folder = FolderOf(form_.state().last_work_path);
+  request.folder = FolderOf(state.last_work_path);
   request.filter = kOpenDialogFilter;
   const std::optional<OpenDialogChoice> choice =
       dialogs_->ChooseFileToOpen(request);
@@ -165,6 +169,7 @@ void DocumentCommands::FileOpen() {
     form_.prompter().Inform(kNotMadeHereText);
     return;
   }
+  if (!FileNew()) return;
   OpenDocument(choice->path);
   QTextEdit* editor = form_.Editor();
   editor->setReadOnly(choice->read_only);

@@ -132,6 +132,15 @@ void WordEditCommand::WordClick() {
   StartWriter(edited, false);
 }
 
+QProcessEnvironment WordEditCommand::WriterEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // Writer takes its interface language from the locale variables, LC_ALL
+  // first; LANGUAGE alone does not move it.
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("hu_HU.UTF-8"));
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("hu_HU.UTF-8"));
+  return environment;
+}
+
 void WordEditCommand::StartWriter(const std::string& file, bool source) {
   if (writer_ != nullptr) {
     // An earlier Writer is left to the user; its end is no longer watched.
@@ -154,6 +163,7 @@ void WordEditCommand::StartWriter(const std::string& file, bool source) {
   if (!file.empty()) arguments << NativeQ(file);
   writer_ = new QProcess(this);
   writer_->setProcessChannelMode(QProcess::ForwardedChannels);
+  writer_->setProcessEnvironment(WriterEnvironment());
   connect(writer_, &QProcess::finished, this, &WordEditCommand::WriterFinished);
   connect(writer_, &QProcess::errorOccurred, this,
           [this](QProcess::ProcessError error) {

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <string>
 
@@ -32,6 +33,11 @@ class WordEditCommand : public QObject {
   QString profile_folder;
 
   bool writer_running() const;
+
+  // The environment Writer starts in: this one under the Hungarian locale,
+  // which gives Writer its Hungarian menus and dialogs (from the
+  // libreoffice-l10n-hu package) whatever the user's own language is.
+  static QProcessEnvironment WriterEnvironment();
 
  signals:
   // Writer ended and its document was read back when it changed.

@@ -170,6 +170,12 @@ std::optional<unsigned char> TypingKeys::OnKeyPress1(unsigned char c) {
       c = CapitalisationAid(c);
       FirstKeystroke();
     }
+    // An exercise's last line ends without Enter, so a one-line exercise
+    // would never reach the first Enter that makes a work evaluable.
+    if (state.task_series_mode && state.etalon_chosen &&
+        state.exercise.allowed_errors == 1) {
+      EnableEvaluation(true);
+    }
     const CaretPlace caret = text_.Caret();
     const int line_count = static_cast<int>(text_.Lines().size());
     const int after_caret =

@@ -350,7 +350,13 @@ void Startup::LoadTodaysResults() {
   if (state.teacher_mode) return;
   const StorageLayout& layout = state.startup.layout;
   QTextDocument& results = *form_.EditorP()->document();
-  if (LoadResultsFile(layout.shared_daily_file, results)) {
+  // A work whose copy to the student folder failed is in the working copy
+  // only: shown from there, and copied on now that the folder may take it.
+  const bool shared_behind =
+      !layout.daily_file.empty() && !layout.shared_daily_file.empty() &&
+      WorkingDailyCopyIsAhead(NativePath(layout.daily_file),
+                              NativePath(layout.shared_daily_file));
+  if (!shared_behind && LoadResultsFile(layout.shared_daily_file, results)) {
     form_.EnableAction("MaiMunka", true);
     return;
   }

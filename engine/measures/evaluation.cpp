@@ -136,11 +136,9 @@ Evaluation EvaluateAgainstEtalon(const StoredWorkAnalysis& work,
   context.work_saved_at = options.work_saved_at;
   context.etalon_path = options.etalon_path;
   context.etalon_saved_at = options.etalon_saved_at;
+  context.stored_work_minutes = options.minutes;
   ev.score = ScoreWork(t, context);
-  if (options.minutes > 0) {
-    ev.keystrokes_per_minute =
-        KeystrokesPerMinute(ev.score.keystrokes, options.minutes / 1440.0);
-  }
+  ev.keystrokes_per_minute = ev.score.keystrokes_per_minute;
   ev.first_row = t.work_text_start;
   ev.last_row = t.row_count;
   return ev;

@@ -114,6 +114,9 @@ ScoreResult ScoreWork(EvaluationTables& tables, const ScoringContext& context) {
   if (context.fresh_work) {
     score.keystrokes_per_minute =
         KeystrokesPerMinute(score.keystrokes, context.work_duration_days);
+  } else if (context.stored_work_minutes > 0) {
+    score.keystrokes_per_minute = KeystrokesPerMinute(
+        score.keystrokes, context.stored_work_minutes / 1440.0);
   }
 
   const ErrorRateFigures figures = ComputeErrorRate(score.keystrokes, errors);

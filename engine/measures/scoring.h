@@ -26,7 +26,10 @@ struct MinuteRecord {
 struct ScoringContext {
   bool fresh_work = false;        // typed just now (not a stored work)
   double work_duration_days = 0;  // writing time as a fraction of a day
-  bool timed_writing = false;     // a timed writing was under way
+  // A stored work's writing time when someone states it (billora-eval
+  // --minutes); 0: unknown, as it is for every stored work in the program.
+  double stored_work_minutes = 0;
+  bool timed_writing = false;  // a timed writing was under way
   double time_limit_days = 10.0 / 1440;
   bool correction_device = true;
   int correction_count = 0;

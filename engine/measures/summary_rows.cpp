@@ -19,7 +19,8 @@ std::string ShortenPath(const std::string& path, const std::string& head_source,
 }
 
 bool SpeedKnown(const SummaryFigures& figures, const ScoringContext& context) {
-  return context.fresh_work && figures.keystrokes_per_minute > 0;
+  return (context.fresh_work || context.stored_work_minutes > 0) &&
+         figures.keystrokes_per_minute > 0;
 }
 
 std::string WorkName(const ScoringContext& context) {

@@ -169,6 +169,20 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
   return result;
 }
 
+bool WorkingDailyCopyIsAhead(const std::filesystem::path& daily_file,
+                             const std::filesystem::path& shared_daily_file) {
+  DailyCopy working{daily_file};
+  DailyCopy shared{shared_daily_file};
+  if (daily_file.empty() || shared_daily_file.empty()) return false;
+  if (!ReadCopy(working) || !ReadCopy(shared)) return false;
+  if (!working.document || !shared.document || !working.marked ||
+      !shared.marked) {
+    return false;
+  }
+  return working.text.size() > shared.text.size() &&
+         working.text.starts_with(shared.text);
+}
+
 std::vector<std::string> WorkTextFileLines(
     const std::vector<std::string>& header_form,
     const std::vector<std::string>& work_lines, size_t text_start) {

@@ -38,6 +38,13 @@ DailyAppend AppendToDailyFile(const StyledDocument& evaluation,
                               const std::filesystem::path& shared_daily_file,
                               std::string_view student_folder);
 
+// Whether the working copy of today's day file is ahead of the shared copy
+// in the student folder: both are readable files of the program's, and the
+// working copy holds the shared copy's text and more (the copy of an
+// evaluation to the student folder failed, say while it was read-only).
+bool WorkingDailyCopyIsAhead(const std::filesystem::path& daily_file,
+                             const std::filesystem::path& shared_daily_file);
+
 // The warning shown when a copy to the student folder fails (CP1250).
 std::string SharedCopyWarning(std::string_view student_folder);
 

@@ -88,9 +88,10 @@ std::optional<Expected<void>> ReplaceLastLine(const std::filesystem::path& path,
 
 }  // namespace
 
-RegisterEntry PrefillRegisterEntry(
-    std::string_view work_path, int keystrokes, int errors,
-    const std::optional<RegisterEntry>& previous) {
+RegisterEntry PrefillRegisterEntry(std::string_view work_path, int keystrokes,
+                                   int errors,
+                                   const std::optional<RegisterEntry>& previous,
+                                   std::string_view previous_work) {
   RegisterEntry entry;
   entry.name = Cut(NameOfWork(work_path), kRegisterNameCap);
   entry.workplace = kRegisterUnknown;
@@ -98,7 +99,10 @@ RegisterEntry PrefillRegisterEntry(
   entry.gross = std::to_string(keystrokes);
   entry.errors = std::to_string(errors);
   entry.net = std::to_string(NetKeystrokes(keystrokes, errors));
-  if (previous && previous->name == entry.name) {
+  if (!previous) return entry;
+  const bool same_work = !previous_work.empty() && previous_work == work_path;
+  if (same_work) entry.name = previous->name;
+  if (same_work || previous->name == entry.name) {
     entry.workplace = previous->workplace;
     entry.birth_year = previous->birth_year;
   }

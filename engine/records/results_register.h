@@ -38,9 +38,13 @@ struct RegisterEntry {
 // three-letter extension (cut to 50), "-" for workplace and year of birth,
 // the evaluation's figures and their net keystrokes. When the previous
 // export had the same name, its workplace and year of birth are taken over.
-RegisterEntry PrefillRegisterEntry(
-    std::string_view work_path, int keystrokes, int errors,
-    const std::optional<RegisterEntry>& previous);
+// When it was of the same stored work (`previous_work`, empty for a freshly
+// typed one), its name is taken over too: the teacher names a person, and a
+// "Kiss Anna.docx" renamed "Kiss Anna" is still the same person's line.
+RegisterEntry PrefillRegisterEntry(std::string_view work_path, int keystrokes,
+                                   int errors,
+                                   const std::optional<RegisterEntry>& previous,
+                                   std::string_view previous_work = {});
 
 // The net field after the gross or error field was edited: gross − 100 ×
 // errors, never below 0 as on the evaluation; nothing when either field is
@@ -105,6 +109,8 @@ struct RegisterRecording {
   int exported_count = 0;
   // The result exported last: a new export of the same name replaces it.
   std::optional<RegisterEntry> previous;
+  // The stored work it was exported from; empty for a freshly typed work.
+  std::string previous_work;
   // Set: the next work command chooses a work. Cleared once a work is
   // chosen, so that the command after its evaluation exports it first.
   bool work_choice = true;

@@ -19,14 +19,15 @@ bool IsAnonymousPath(std::string_view path) {
   return Contains(path, kUnnamedDocument) || Contains(path, "Nevtelen");
 }
 
-bool IsOnlineTextPath(std::string_view path) {
-  return Contains(path, "Internet.txt") || Contains(path, "_1.rtf");
+bool IsOnlineTextPath(std::string_view path, bool online_text) {
+  return Contains(path, "Internet.txt") ||
+         (online_text && Contains(path, "_1.rtf"));
 }
 
 std::optional<std::string> DocumentTitle(std::string_view path,
                                          const TitleContext& context) {
   if (IsAnonymousPath(path)) return std::string(kAnonymousWindowTitle);
-  if (!IsOnlineTextPath(path)) {
+  if (!IsOnlineTextPath(path, context.online_text)) {
     if (path == context.work_file) return std::nullopt;
     const std::string_view owner =
         context.teacher_mode ? kApplicationTitle : context.title_name;

@@ -23,6 +23,7 @@ struct TitleContext {
   std::string_view practice_text_title;  // PracticeTextTitle
   std::string_view student_name;         // StudentName
   bool teacher_mode = false;             // TeacherMode
+  bool online_text = false;              // OnlineText
 };
 
 // The file name of a path text, after its last "/" or "\".
@@ -31,9 +32,11 @@ std::string PathFileName(std::string_view path);
 // "Névtelen" or "Nevtelen" appears in the path.
 bool IsAnonymousPath(std::string_view path);
 
-// "Internet.txt" or "_1.rtf" appears in the path: a downloaded copy text or
-// the first evaluation copy of one.
-bool IsOnlineTextPath(std::string_view path);
+// "Internet.txt" appears in the path (a downloaded copy text), or, while a
+// downloaded copy text is being written (`online_text`), "_1.rtf" (the
+// first evaluation copy of it). Every student's first backup copy ends in
+// "_1.rtf" as well: at a classroom station it is an ordinary file.
+bool IsOnlineTextPath(std::string_view path, bool online_text);
 
 // The caption for the document at `path` (CP1250); nullopt when the caption
 // stays as it is (the work file names no document of its own).

@@ -269,6 +269,17 @@ TEST_F(BilloraEval, OptionsReachTheEvaluation) {
   EXPECT_NEAR(timed["keystrokes_per_minute"].number,
               timed["keystrokes"].number / 2, 1);
 
+  // The text output shows the same figure after the work's name; without
+  // a writing time it shows none.
+  const ProcessResult text = Run({"--minutes", "2", work, etalon});
+  ASSERT_EQ(text.exit_code, 0) << text.err;
+  const std::string speed =
+      "  (" +
+      std::to_string(static_cast<int>(timed["keystrokes_per_minute"].number)) +
+      " le\xC3\xBCt\xC3\xA9s percenk\xC3\xA9nt)\n";
+  EXPECT_NE(text.out.find(speed), std::string::npos) << text.out;
+  EXPECT_EQ(Run({work, etalon}).out.find("percenk"), std::string::npos);
+
   EXPECT_TRUE(RunJson({"--enter-use", work, etalon})["enter_use"].boolean);
   const JsonValue line_keeping = RunJson({"--line-keeping", work, etalon});
   EXPECT_FALSE(line_keeping["enter_use"].boolean);

@@ -33,6 +33,7 @@
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
 #include "tools/billora_station/lab_command.h"
+#include "tools/billora_station/password_input.h"
 
 namespace {
 
@@ -133,12 +134,12 @@ int main(int argc, char** argv) {
     setup.lab_teachers_group = lab_teachers_group;
   }
   if (read_password) {
-    std::string password;
-    if (!std::getline(std::cin, password) || password.empty()) {
-      std::fprintf(stderr, "billora-station: no password on standard input\n");
+    const PasswordInput input = ReadTeacherPassword();
+    if (!input.password) {
+      std::fprintf(stderr, "billora-station: %s\n", input.error.c_str());
       return 1;
     }
-    if (!password.empty() && password.back() == '\r') password.pop_back();
+    const std::string& password = *input.password;
     const std::string typed =
         IsValidUtf8(password) ? Utf8ToCp1250(password) : password;
     setup.teacher_password_hash = TeacherPasswordHash(typed);

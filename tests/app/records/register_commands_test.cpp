@@ -245,6 +245,32 @@ class RegisterCommandsTest : public QObject {
     QCOMPARE(station.state().register_recording.exported_count, 2);
   }
 
+  // The teacher gives the person's name rather than the file's (as for
+  // every "….docx"): the next export of the same work keeps that name and
+  // what was typed for it, and replaces its line.
+  void ARenamedWorkKeepsItsLineAndPersonalData() {
+    RegisterStation station;
+    station.StartRecording();
+    station.EvaluateStoredWork("KissA.rtf");
+    station.answer = [](RegisterEntry entry) {
+      entry.name = Cp("Kiss Anna");
+      entry.workplace = Cp("Petőfi Gimnázium");
+      return entry;
+    };
+    station.ExportItem()->trigger();
+    station.answer = [](const RegisterEntry& prefill) { return prefill; };
+    station.ExportItem()->trigger();
+    QCOMPARE(station.prefills.size(), std::size_t{2});
+    QCOMPARE(station.prefills[1].name, Cp("Kiss Anna"));
+    QCOMPARE(station.prefills[1].workplace, Cp("Petőfi Gimnázium"));
+    QVERIFY(station.form().windowTitle().startsWith(
+        QString::fromUtf8("Frissítve: Kiss Anna - ")));
+    const std::vector<std::string> lines =
+        SplitParagraphs(NormalizeLineEnds(station.Register()));
+    QCOMPARE(lines.size(), std::size_t{2});  // one line and the end
+    QVERIFY(lines[0].starts_with(Cp("Kiss Anna\tPetőfi Gimnázium\t-\t")));
+  }
+
   void ExportWithoutAnEvaluationWarns() {
     RegisterStation station;
     station.StartRecording();

@@ -435,6 +435,27 @@ class TaskSeriesTest : public QObject {
              (std::vector<bool>{false, true, true}));
   }
 
+  // The last line of an exercise is typed without Enter: a one-line
+  // exercise is evaluable from its first keystroke, through the menu item.
+  void AOneLineExerciseIsEvaluableWithoutEnter() {
+    SeriesStation station;
+    station.buttons = {Ok, Exit};
+    station.Start(
+        "1. Feladatsor\n"
+        "\n"
+        "1.1\n"
+        "Asdf jkl\n");
+    QCOMPARE(station.state().exercise.allowed_errors, 1);
+    QAction* evaluate =
+        station.form().ActionNamed(QStringLiteral("JavtsMenuItem"));
+    typing_test::Type(station.form(), "asdf jk");
+    QVERIFY(evaluate->isEnabled());
+    typing_test::Type(station.form(), "l");
+    evaluate->trigger();
+    QCOMPARE(station.dialogs_seen.size(), std::size_t{2});
+    QCOMPARE(station.dialogs_seen[1].ticked, (std::vector<bool>{false}));
+  }
+
   void OnlyTheFirstTwentyExercisesAreOffered() {
     SeriesStation station;
     std::string text = "Feladatsor\n";

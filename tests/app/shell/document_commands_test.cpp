@@ -24,18 +24,25 @@ class DocumentCommandsTest : public QObject {
     QTest::addColumn<bool>("teacher");
     QTest::addColumn<QString>("practice");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("online");  // a downloaded copy text is written
     QTest::newRow("unnamed") << "Névtelen" << false << ""
-                             << " Billora_Doda - 2.8.2";
+                             << " Billora_Doda - 2.8.2" << false;
     QTest::newRow("student's file") << "/d/level.rtf" << false << ""
-                                    << "level.rtf - Kiss Anna   9.A";
+                                    << "level.rtf - Kiss Anna   9.A" << false;
     QTest::newRow("teacher's file") << "/d/level.rtf" << true << ""
-                                    << "level.rtf - Billora_Doda";
+                                    << "level.rtf - Billora_Doda" << false;
     QTest::newRow("work file keeps the title") << "{work}" << false << ""
-                                               << "before";
+                                               << "before" << false;
     QTest::newRow("practice text") << "/t/Internet.txt" << false << "Mese"
-                                   << "Mese - Kiss Anna";
+                                   << "Mese - Kiss Anna" << true;
     QTest::newRow("competition") << "/t/Internet.txt" << false << ""
-                                 << "VERSENY - Kiss Anna";
+                                 << "VERSENY - Kiss Anna" << true;
+    QTest::newRow("competition's evaluation copy")
+        << "/t/KA_1.rtf" << false << ""
+        << "VERSENY - Kiss Anna" << true;
+    QTest::newRow("classroom student's first backup copy")
+        << "/d/DOLGOZAT/KA_1.rtf" << false << ""
+        << "KA_1.rtf - Kiss Anna   9.A" << false;
   }
 
   void ShowsTheTitleOfTheDocument() {
@@ -43,7 +50,9 @@ class DocumentCommandsTest : public QObject {
     QFETCH(bool, teacher);
     QFETCH(QString, practice);
     QFETCH(QString, title);
+    QFETCH(bool, online);
     Window window;
+    window.state().online_text = online;
     window.state().title_name = "Kiss Anna   9.A";
     window.state().student_name = "Kiss Anna";
     window.state().teacher_mode = teacher;

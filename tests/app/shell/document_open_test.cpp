@@ -162,13 +162,31 @@ class DocumentOpenTest : public QObject {
     QVERIFY(window.editor()->document()->isEmpty());
   }
 
-  void CancelledOpenDialogLeavesTheNewDocument() {
+  // Nothing opened, nothing lost: a teacher is never asked to save, and a
+  // student's "No" was an answer about opening a file.
+  void CancelledOpenDialogLeavesTheText_data() {
+    QTest::addColumn<bool>("teacher");
+    QTest::addColumn<bool>("refused");  // a file not made here was chosen
+    QTest::newRow("teacher, dialog cancelled") << true << false;
+    QTest::newRow("student answered No, dialog cancelled") << false << false;
+    QTest::newRow("teacher, file refused") << true << true;
+  }
+
+  void CancelledOpenDialogLeavesTheText() {
+    QFETCH(bool, teacher);
+    QFETCH(bool, refused);
     Window window;
+    window.state().teacher_mode = teacher;
     window.PutText("régi");
-    window.prompter().Queue(Answer::kNo);
+    if (!teacher) window.prompter().Queue(Answer::kNo);
+    if (refused) {
+      const std::string path = window.Path("idegen.rtf");
+      WriteBytes(path, WriteRtf(DocumentFromText("Idegen", CharFormat{})));
+      window.dialogs().QueueOpen(OpenDialogChoice{path, false});
+    }
     window.commands().FileOpen();
     QCOMPARE(window.dialogs().open_requests().size(), size_t(1));
-    QVERIFY(window.editor()->document()->isEmpty());
+    QCOMPARE(window.EditorUtf8(), std::string("régi"));
   }
 
   void CancelToTheSaveQuestionOpensNothing() {

@@ -7,9 +7,12 @@
 
 #include <QAction>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -24,17 +27,21 @@ namespace {
 
 constexpr char kAddedLine[] = "Writerben hozzáírt sor";
 
-// The stand-in: its arguments, one per line, into `args_file`; with `edit`
+// The stand-in: its arguments, one per line, into "args.txt", the locale it
+// was started under into "locale.txt"; with `edit`
 // a line added to the document it was given (RTF: a paragraph before the
 // closing brace; other files: a line at the end).
 std::string WriteFakeWriter(const std::string& folder, bool edit) {
   const std::string path = folder + "fake-soffice";
   std::ofstream script(path);
   script << "#!/usr/bin/python3\n"
-            "import sys, time\n"
+            "import os, sys, time\n"
             "open("
          << '"' << folder
          << "args.txt\", 'w').write('\\n'.join(sys.argv[1:]))\n"
+            "open("
+         << '"' << folder
+         << "locale.txt\", 'w').write(os.environ.get('LC_ALL', ''))\n"
             "time.sleep(0.5)\n";
   if (edit) {
     script << "f = sys.argv[-1]\n"
@@ -183,6 +190,33 @@ class WordEditCommandTest : public QObject {
     QVERIFY(window.WaitForWriter());
     QCOMPARE(window.Arguments().size(), 4);  // no document named
     QVERIFY(window.editor()->document()->isEmpty());
+    QFile locale(QString::fromStdString(window.Path("locale.txt")));
+    QVERIFY(locale.open(QIODevice::ReadOnly));
+    QCOMPARE(locale.readAll(), QByteArray("hu_HU.UTF-8"));
+  }
+
+  // The real LibreOffice started in Writer's environment, under a user's
+  // English locale, settles on Hungarian for its interface (which it only
+  // does with its Hungarian language pack installed).
+  void WriterRunsInHungarian() {
+    QTemporaryDir profile;
+    QProcessEnvironment environment = WordEditCommand::WriterEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
+    QProcess office;
+    office.setProcessEnvironment(environment);
+    office.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init"),
+         QStringLiteral("-env:UserInstallation=") +
+             QUrl::fromLocalFile(profile.path()).toString()});
+    QVERIFY(office.waitForFinished(120000));
+    QFile settings(profile.path() +
+                   QStringLiteral("/user/registrymodifications.xcu"));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray text = settings.readAll();
+    QVERIFY2(text.contains("<prop oor:name=\"ooLocale\" "
+                           "oor:op=\"fuse\"><value>hu</value>"),
+             "Writer's interface is not Hungarian");
   }
 };
 

@@ -324,6 +324,32 @@ class StartupTest : public QObject {
     QCOMPARE(ReadText(shared), bytes);
   }
 
+  // The last evaluation's copy to the student folder failed (the folder
+  // was read-only): the work is shown at the next start, not only after
+  // the next evaluation, and the student folder gets it now.
+  void AWorkTheStudentFolderMissedIsShownAndCopied() {
+    Machine machine;
+    const auto marked = [](const char* utf8) {
+      std::string bytes = WriteRtf(DocumentFromText(Cp(utf8), CharFormat{}));
+      MarkWorkBytes(bytes);
+      return bytes;
+    };
+    const std::string morning = marked("Reggeli munka");
+    const std::string both = marked("Reggeli munka\r\nDélutáni munka");
+    Machine probe(machine.Root());
+    QVERIFY(probe.Start());
+    const std::string daily = probe.form->state().startup.layout.daily_file;
+    const std::string shared =
+        probe.form->state().startup.layout.shared_daily_file;
+    probe.form.reset();
+    WriteFile(shared, morning);
+    WriteFile(daily, both);
+    QVERIFY(machine.Start());
+    QVERIFY(machine.form->EditorP()->toPlainText().contains(
+        QString::fromUtf8("Délutáni munka")));
+    QCOMPARE(ReadText(shared), both);
+  }
+
   void StudentSettingsReachTheProgram() {
     Machine machine;
     // TANULO.DAT of the anonymous student: marks hidden, the built-in sound.

@@ -154,6 +154,26 @@ TEST_F(EvaluationFilesTest, AnEntryOnlyTheWorkingCopyHoldsIsKept) {
   EXPECT_EQ(DayText(shared), "egy\r\nketto\r\nharom");
 }
 
+TEST_F(EvaluationFilesTest, TheWorkingCopyIsAheadOnlyWhenItHoldsMore) {
+  const fs::path daily = dir_ / "1212KA.RTF";
+  const fs::path shared = dir_ / "shared" / "1212KA.RTF";
+  ASSERT_TRUE(SaveMarkedDocument(Document({"egy"}), shared).ok());
+  struct Case {
+    std::initializer_list<const char*> working;
+    bool ahead;
+  };
+  for (const Case& c : {Case{{"egy", "ketto"}, true}, Case{{"egy"}, false},
+                        Case{{"masik", "ketto"}, false}}) {
+    ASSERT_TRUE(SaveMarkedDocument(Document(c.working), daily).ok());
+    EXPECT_EQ(WorkingDailyCopyIsAhead(daily, shared), c.ahead)
+        << *c.working.begin() << " +" << c.working.size() - 1;
+  }
+  // A file that is not the program's is never taken as ahead.
+  std::ofstream(daily, std::ios::binary) << "{\\rtf1 egy\\par ketto}";
+  EXPECT_FALSE(WorkingDailyCopyIsAhead(daily, shared));
+  EXPECT_FALSE(WorkingDailyCopyIsAhead(daily, dir_ / "nincs.RTF"));
+}
+
 // Copies that went separate ways (another station wrote to the shared copy
 // while this one's last copy failed, or a word processor saved one): the
 // shared copy goes on, the other is kept aside whole.

@@ -75,6 +75,34 @@ TEST(ResultsRegister, PrefillTakesOverPersonalDataOfTheSameNameOnly) {
   EXPECT_EQ(other.birth_year, "-");
 }
 
+// The teacher names the person, not the file: a "Toth.docx" (no
+// three-letter extension) exported as "Toth" and evaluated again is still
+// Toth's line, with what the teacher typed for it.
+TEST(ResultsRegister, TheSameStoredWorkKeepsItsNameAndPersonalData) {
+  const RegisterEntry previous{"Toth", "Iskola", "2008", "1", "0", "1"};
+  struct Case {
+    const char* path;
+    const char* previous_work;
+    const char* name;
+    const char* workplace;
+  };
+  for (const Case& c : {
+           Case{"D:\\Dolgozat\\Toth.docx", "D:\\Dolgozat\\Toth.docx", "Toth",
+                "Iskola"},
+           // Another work, or a fresh one (no work named), goes by its name.
+           Case{"D:\\Dolgozat\\Nagy.docx", "D:\\Dolgozat\\Toth.docx",
+                "Nagy.docx", "-"},
+           Case{"D:\\Dolgozat\\Toth.docx", "", "Toth.docx", "-"},
+           Case{"D:\\Dolgozat\\Toth.rtf", "", "Toth", "Iskola"},
+       }) {
+    const RegisterEntry entry =
+        PrefillRegisterEntry(c.path, 500, 1, previous, c.previous_work);
+    EXPECT_EQ(entry.name, c.name) << c.path << " after " << c.previous_work;
+    EXPECT_EQ(entry.workplace, c.workplace) << c.path;
+    EXPECT_EQ(entry.gross, "500");
+  }
+}
+
 TEST(ResultsRegister, NetIsRecomputedOnlyFromWholeNumbers) {
   EXPECT_EQ(RecomputeNet("1200", "3"), "900");
   EXPECT_EQ(RecomputeNet("1199", "12"), "0");
