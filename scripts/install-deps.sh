@@ -31,7 +31,7 @@ PACKAGES=(
   # document in it), driven over UNO from Python, and pdftotext for the
   # rendered line layout and the printed pages; Calc reads the CSV exports
   # back in the tests.
-  libreoffice-writer libreoffice-calc-nogui python3-uno poppler-utils
+  libreoffice-writer libreoffice-calc python3-uno poppler-utils
   # Writer's own menus and dialogs in Hungarian, for "Szerkesztés Wordben".
   libreoffice-l10n-hu
   # The Hungarian hyphenation the word processor uses for automatic
