@@ -45,7 +45,7 @@ void ClassroomStartToReady(benchmark::State& state) {
     options.storage.tmp = root + "tmp";
     options.storage.home = root;
     options.storage.login_name = "tanulo";
-    options.today = StorageDate{12, 13, "2026. 12. 13."};
+    options.today = StorageDate{2026, 12, 13};
     options.platform.keyboard_layout = [] { return QStringLiteral("hu"); };
     options.platform.language_name = [] { return QStringLiteral("magyar"); };
     options.platform.date_time_text = [] {
