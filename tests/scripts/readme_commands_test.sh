@@ -26,6 +26,8 @@ mkdir "$scratch/etc-billora"
 declare -A skipped=(
   [scripts/run.sh]="the whole walkthrough: packages, build, server, window"
   [scripts/test.sh]="packages, two builds and every test"
+  [scripts/package.sh]="builds the packages; the package_install test covers them"
+  ["scripts/package.sh --check"]="builds the packages and installs the validators"
 )
 
 # The lines of the fenced blocks, comments after " #" dropped.

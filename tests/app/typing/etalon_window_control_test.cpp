@@ -146,8 +146,9 @@ class EtalonWindowControlTest : public QObject {
     ChooseEtalon(form, true);
     Control(form).ShowTabla();
     QPlainTextEdit* memo = Control(form).window()->MemoT();
-    QTest::keyClicks(memo, QStringLiteral("ab"));
-    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("Ab"));
+    // The etalon starts with "Első": the first letter becomes its capital.
+    QTest::keyClicks(memo, QStringLiteral("el"));
+    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("El"));
     QCOMPARE(form.state().current_keystrokes, 3);
     QCOMPARE(memo->toPlainText().left(4), QString::fromUtf8("Első"));
 

@@ -158,16 +158,17 @@ class EtalonWindowPlacementTest : public QObject {
 
     // The window itself gets the keys where the window under the mouse
     // does; so does its memo.
-    const QString typed = QString::fromUtf8("ő");
+    // "El" as the etalon's first word: the first letter becomes a capital.
+    const QString typed = QStringLiteral("e");
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
     QApplication::sendEvent(window, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier,
                       typed);
     QApplication::sendEvent(window, &release);
-    QKeyEvent memo_press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
-                         QStringLiteral("a"));
+    QKeyEvent memo_press(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier,
+                         QStringLiteral("l"));
     QApplication::sendEvent(window->MemoT(), &memo_press);
-    QCOMPARE(form.Editor()->toPlainText(), QString::fromUtf8("Őa"));
+    QCOMPARE(form.Editor()->toPlainText(), QStringLiteral("El"));
     QCOMPARE(form.state().current_keystrokes, 3);
   }
 };
