@@ -19,7 +19,6 @@ namespace billora {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kRowEnd = "\r\n";
 constexpr std::string_view kSpeedNote = " le\xFCt\xE9s percenk\xE9nt)";
 constexpr std::string_view kSeriesWork = "Dolgozat: \"FS_";
 constexpr std::string_view kGradeLabel = "  Oszt\xE1lyzat:";
@@ -85,14 +84,6 @@ std::string CountText(int value) {
   return value > 0 ? std::to_string(value) : std::string();
 }
 
-void AppendRow(const std::vector<std::string>& cells, std::string& csv) {
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) csv += ',';
-    csv += RegisterCsvCell(cells[i]);
-  }
-  csv += kRowEnd;
-}
-
 }  // namespace
 
 std::vector<HistoryWork> DayWorks(std::string_view day_text,
@@ -120,17 +111,18 @@ std::vector<HistoryWork> DayWorks(std::string_view day_text,
 
 std::string HistoryCsv(const std::vector<HistoryWork>& works) {
   std::string csv(kByteOrderMark);
-  AppendRow({std::begin(kHistoryCsvColumns), std::end(kHistoryCsvColumns)},
-            csv);
+  AppendRegisterCsvRow(
+      {std::begin(kHistoryCsvColumns), std::end(kHistoryCsvColumns)}, csv);
   for (const HistoryWork& work : works) {
-    AppendRow({Cp1250ToUtf8(work.student), IsoDate(work.day),
-               Cp1250ToUtf8(work.etalon), work.timed ? "igen" : "nem",
-               std::to_string(work.keystrokes), std::to_string(work.errors),
-               RateText(work.keystrokes, work.errors),
-               std::to_string(NetKeystrokes(work.keystrokes, work.errors)),
-               CountText(work.per_minute), CountText(work.grade),
-               Cp1250ToUtf8(work.series_exercise)},
-              csv);
+    AppendRegisterCsvRow(
+        {Cp1250ToUtf8(work.student), IsoDate(work.day),
+         Cp1250ToUtf8(work.etalon), work.timed ? "igen" : "nem",
+         std::to_string(work.keystrokes), std::to_string(work.errors),
+         RateText(work.keystrokes, work.errors),
+         std::to_string(NetKeystrokes(work.keystrokes, work.errors)),
+         CountText(work.per_minute), CountText(work.grade),
+         Cp1250ToUtf8(work.series_exercise)},
+        csv);
   }
   return csv;
 }

@@ -61,15 +61,16 @@ std::vector<std::string> Fields(std::string_view line) {
   return fields;
 }
 
-void AppendRow(const std::vector<std::string>& cells, std::string& csv) {
+}  // namespace
+
+void AppendRegisterCsvRow(const std::vector<std::string>& cells,
+                          std::string& csv) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) csv += ',';
     csv += RegisterCsvCell(cells[i]);
   }
   csv += kRowEnd;
 }
-
-}  // namespace
 
 std::string RegisterCsvCell(std::string_view utf8) {
   std::string cell;
@@ -80,13 +81,13 @@ std::string RegisterCsvCell(std::string_view utf8) {
 
 std::string RegisterCsv(const std::vector<std::string>& register_lines) {
   std::string csv(kByteOrderMark);
-  AppendRow({std::begin(kRegisterCsvColumns), std::end(kRegisterCsvColumns)},
-            csv);
+  AppendRegisterCsvRow(
+      {std::begin(kRegisterCsvColumns), std::end(kRegisterCsvColumns)}, csv);
   for (const std::string& line : register_lines) {
     if (IsBlank(line)) continue;
     std::vector<std::string> cells = Fields(line);
     for (std::string& cell : cells) cell = Cp1250ToUtf8(cell);
-    AppendRow(cells, csv);
+    AppendRegisterCsvRow(cells, csv);
   }
   return csv;
 }

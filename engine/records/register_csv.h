@@ -26,6 +26,11 @@ inline constexpr std::string_view kRegisterCsvColumns[] = {
 // line break is put in quotes, its quotes doubled.
 std::string RegisterCsvCell(std::string_view utf8);
 
+// Appends one row of UTF-8 cells to `csv`, comma-separated, each cell as
+// RegisterCsvCell makes it, ended by CR LF.
+void AppendRegisterCsvRow(const std::vector<std::string>& cells,
+                          std::string& csv);
+
 // The CSV text of the register's lines (CP1250, TAB-separated): the header
 // row, then one row per line that is not blank, with at least the six
 // columns (a short line gets empty cells; extra fields are kept).
