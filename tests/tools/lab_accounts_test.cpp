@@ -77,6 +77,13 @@ class LabAccounts : public ::testing::Test {
                         fs::perms::group_exec | fs::perms::others_read |
                         fs::perms::others_exec);
     fs::create_directories(etc_);
+    // The accounts run the helper from here: the build tree may lie in a
+    // folder only its owner can enter (a CI checkout under /root).
+    fs::copy_file(BILLORA_LAB_START_BIN, lab_start_);
+    fs::permissions(lab_start_, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec |
+                                    fs::perms::others_read |
+                                    fs::perms::others_exec);
   }
 
   // `command` run by /bin/sh as `user`, with the user's groups, a home of
@@ -106,9 +113,8 @@ class LabAccounts : public ::testing::Test {
   test::ProcessResult StartAs(const std::string& user, const std::string& klass,
                               const std::string& name,
                               const std::string& text) {
-    return RunAs(user, std::string(BILLORA_LAB_START_BIN) + " start " +
-                           etc_.string() + " '" + klass + "' '" + name +
-                           "' KP '" + text + "'");
+    return RunAs(user, lab_start_.string() + " start " + etc_.string() + " '" +
+                           klass + "' '" + name + "' KP '" + text + "'");
   }
 
   // The line "key=value" of the helper's output.
@@ -122,6 +128,7 @@ class LabAccounts : public ::testing::Test {
   test::ScratchFolder scratch_{"billora-lab"};
   const fs::path etc_ = scratch_.path() / "etc";
   const fs::path data_ = scratch_.path() / "data";
+  const fs::path lab_start_ = scratch_.path() / "lab_student_start";
 };
 
 TEST_F(LabAccounts, EachStudentWritesOnlyTheirOwnAndTheTeacherReadsAll) {
@@ -150,10 +157,10 @@ TEST_F(LabAccounts, EachStudentWritesOnlyTheirOwnAndTheTeacherReadsAll) {
   EXPECT_EQ(ModeOf(data_ / "DOLGOZAT"), (Mode{0, t, 03775}));
 
   // A class the teacher adds, with umask 000 as well.
-  ASSERT_EQ(RunAs(teacher, std::string(BILLORA_LAB_START_BIN) + " class " +
-                               etc_.string() + " 9.A")
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      RunAs(teacher, lab_start_.string() + " class " + etc_.string() + " 9.A")
+          .exit_code,
+      0);
   const fs::path klass = data_ / "DOLGOZAT" / "9.A";
   EXPECT_EQ(ModeOf(klass).mode, 03773u);
   EXPECT_EQ(ModeOf(klass).group, t);
