@@ -43,7 +43,7 @@ for command in "${commands[@]}"; do
     echo "skipped: $command (${skipped[$command]})"
     continue
   fi
-  if [[ "$command" =~ (apt-get|dpkg|useradd|groupadd|adduser|billora-station.*\ lab\ ) ]]; then
+  if [[ "$command" =~ (apt-get|dpkg|useradd|usermod|groupadd|adduser|billora-station.*\ lab\ ) ]]; then
     echo "skipped: $command (needs root and changes the machine)"
     continue
   fi
