@@ -10,7 +10,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
@@ -80,6 +82,59 @@ TEST(SqliteStore, AnOlderDatabaseGetsTheByteCountOfWhatItHolds) {
   Expected<std::unique_ptr<Store>> again = Store::Open(database.string());
   ASSERT_TRUE(again) << again.error();
   EXPECT_EQ((*again)->StoredBytes(), 29);
+}
+
+// Uploads that arrive while a commit runs are written together; each is still
+// answered for itself: stored once, a repeat answered with the first row, a
+// refused one refused alone.
+TEST(SqliteStore, UploadsSavedAtOnceAreEachStoredOrRefusedOnTheirOwn) {
+  ScratchFolder temp{"billora-server-test"};
+  const fs::path database = temp.path() / "many.db";
+  constexpr int kWriters = 16;
+  constexpr int kEach = 25;
+  // Room for every upload of 10 bytes, not for one of 5,000.
+  Expected<std::unique_ptr<Store>> store = Store::Open(
+      database.string(), {.quota_bytes = kWriters * kEach * 10 + 100});
+  ASSERT_TRUE(store) << store.error();
+  std::vector<std::vector<Expected<std::int64_t>>> saved(kWriters);
+  std::vector<Expected<std::int64_t>> too_large;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kEach; ++i) {
+        SubmissionRecord record;
+        record.page = "gyakorlas";
+        record.kind = "result";
+        record.name = std::to_string(1'000'000 + w * 1000 + i).substr(0, 10);
+        record.name.resize(10, 'x');
+        // Every writer sends its first upload twice.
+        record.digest = "d" + std::to_string(w) + "-" + std::to_string(i % 24);
+        saved[w].push_back((*store)->Save(record));
+        if (w == 0 && i == 10) {
+          SubmissionRecord huge = record;
+          huge.digest.clear();
+          huge.message.assign(5000, 'm');
+          too_large.push_back((*store)->Save(huge));
+        }
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+
+  std::set<std::int64_t> rows;
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kEach; ++i) {
+      ASSERT_TRUE(saved[w][i]) << saved[w][i].error();
+      rows.insert(*saved[w][i]);
+    }
+    // The repeat of the first upload got the first upload's row.
+    EXPECT_EQ(*saved[w][24], *saved[w][0]);
+  }
+  ASSERT_EQ(too_large.size(), 1u);
+  EXPECT_EQ(too_large[0].error_kind(), ErrorKind::kFull);
+  EXPECT_EQ(rows.size(), static_cast<std::size_t>(kWriters * (kEach - 1)));
+  EXPECT_EQ((*store)->SubmissionCount(), kWriters * (kEach - 1));
+  EXPECT_EQ((*store)->StoredBytes(), kWriters * (kEach - 1) * 10);
 }
 
 TEST(SqliteStore, AnOlderDatabasesRowsStayAndTheUploadIdNoLongerKeysThem) {

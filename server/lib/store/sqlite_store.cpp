@@ -1,6 +1,7 @@
 #include "server/lib/store/sqlite_store.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "server/lib/store/sqlite_schema.h"
 #include "server/lib/store/sqlite_statement.h"
@@ -206,19 +207,79 @@ SqliteStore::~SqliteStore() {
   sqlite3_close(writer_);
 }
 
+struct SqliteStore::PendingSave {
+  const SubmissionRecord* submission;
+  std::optional<Expected<std::int64_t>> result;
+};
+
+// What an upload costs is the commit's flush to disk. Whoever finds no
+// transaction running writes every upload waiting by then in one, so that a
+// burst pays one flush for many uploads, each still acknowledged only once
+// it is on disk.
 Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
-  std::lock_guard lock(write_mutex_);
-  auto fail = [&]() {
+  PendingSave mine{&submission, std::nullopt};
+  std::unique_lock queue(queue_mutex_);
+  pending_.push_back(&mine);
+  while (!mine.result) {
+    if (writing_) {
+      saved_.wait(queue);
+      continue;
+    }
+    writing_ = true;
+    std::vector<PendingSave*> batch;
+    batch.swap(pending_);
+    queue.unlock();
+    std::vector<const SubmissionRecord*> records;
+    records.reserve(batch.size());
+    for (const PendingSave* save : batch) records.push_back(save->submission);
+    std::vector<Expected<std::int64_t>> results = WriteBatch(records);
+    queue.lock();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      batch[i]->result = std::move(results[i]);
+    }
+    writing_ = false;
+    saved_.notify_all();
+  }
+  return std::move(*mine.result);
+}
+
+std::vector<Expected<std::int64_t>> SqliteStore::WriteBatch(
+    const std::vector<const SubmissionRecord*>& batch) {
+  std::vector<Expected<std::int64_t>> results;
+  auto all_fail = [&](const std::string& error) {
+    results.clear();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      results.push_back(Expected<std::int64_t>::Failure(error));
+    }
+    return results;
+  };
+  if (!Exec(writer_, "BEGIN IMMEDIATE")) return all_fail(LastError(writer_));
+  for (const SubmissionRecord* submission : batch) {
+    if (!Exec(writer_, "SAVEPOINT upload")) {
+      const std::string error = LastError(writer_);
+      Exec(writer_, "ROLLBACK");
+      return all_fail(error);
+    }
+    Expected<std::int64_t> one = WriteOne(*submission);
+    if (!one) Exec(writer_, "ROLLBACK TO upload");
+    Exec(writer_, "RELEASE upload");
+    results.push_back(std::move(one));
+  }
+  if (!Exec(writer_, "COMMIT")) {
     const std::string error = LastError(writer_);
     Exec(writer_, "ROLLBACK");
-    return Expected<std::int64_t>::Failure(error);
-  };
-  if (!Exec(writer_, "BEGIN IMMEDIATE")) {
-    return Expected<std::int64_t>::Failure(LastError(writer_));
+    return all_fail(error);
   }
+  return results;
+}
+
+Expected<std::int64_t> SqliteStore::WriteOne(
+    const SubmissionRecord& submission) {
+  auto fail = [&]() {
+    return Expected<std::int64_t>::Failure(LastError(writer_));
+  };
   if (!submission.digest.empty()) {
     if (const auto first = StoredDigest(writer_, submission.digest)) {
-      Exec(writer_, "ROLLBACK");
       return *first;
     }
   }
@@ -229,7 +290,6 @@ Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
     const std::optional<std::int64_t> stored = UsageBytes(writer_);
     if (!stored) return fail();
     if (*stored + bytes > quota) {
-      Exec(writer_, "ROLLBACK");
       return Expected<std::int64_t>::Failure(ErrorKind::kFull,
                                              std::string(kStoreFullError));
     }
@@ -252,7 +312,6 @@ Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
       !InsertDigest(writer_, submission.digest, id)) {
     return fail();
   }
-
   if (submission.result &&
       !InsertResult(writer_, *submission.result, id, submission.received_at)) {
     return fail();
@@ -261,7 +320,6 @@ Expected<std::int64_t> SqliteStore::Save(const SubmissionRecord& submission) {
                                             submission.marker_text, id)) {
     return fail();
   }
-  if (!Exec(writer_, "COMMIT")) return fail();
   return id;
 }
 

@@ -5,9 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/lib/store/store.h"
 
@@ -32,12 +34,22 @@ class SqliteStore final : public Store {
   std::int64_t StoredBytes() const override;
 
  private:
+  struct PendingSave;
+
   SqliteStore(sqlite3* writer, sqlite3* reader, StoreOptions options);
+  // Writes the uploads in one transaction, each behind a savepoint of its
+  // own; a result for each, in order.
+  std::vector<Expected<std::int64_t>> WriteBatch(
+      const std::vector<const SubmissionRecord*>& batch);
+  Expected<std::int64_t> WriteOne(const SubmissionRecord& submission);
 
   sqlite3* writer_;
   sqlite3* reader_;
   const StoreOptions options_;
-  std::mutex write_mutex_;
+  std::mutex queue_mutex_;
+  std::condition_variable saved_;
+  std::vector<PendingSave*> pending_;
+  bool writing_ = false;
   mutable std::mutex read_mutex_;
 };
 
