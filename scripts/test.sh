@@ -41,6 +41,11 @@ stage() {
     summary+=("$name: tests passed")
   else
     summary+=("$name: TESTS FAILED")
+    # Name them in the summary too: a log's tail may be all a reader sees.
+    local log="$root/$dir/Testing/Temporary/LastTestsFailed.log"
+    if [ -f "$log" ]; then
+      while IFS= read -r line; do summary+=("    failed: $line"); done <"$log"
+    fi
     failed=1
   fi
 }

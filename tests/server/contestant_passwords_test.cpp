@@ -69,7 +69,7 @@ TEST(ContestantPasswords, NewPasswordsAreStrongAndUseTheWholeAlphabet) {
   std::set<std::string> made;
   constexpr int kDraws = 2000;
   for (int i = 0; i < kDraws; ++i) {
-    const Expected<std::string> password = NewContestantPassword();
+    const Expected<std::string> password = NewContestantPassword("VX7K2Q");
     ASSERT_TRUE(password) << password.error();
     ASSERT_EQ(password->size(), kContestantPasswordCharacters);
     EXPECT_EQ(ContestantPasswordWeakness(*password, "VX7K2Q"),

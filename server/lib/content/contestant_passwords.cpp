@@ -149,7 +149,7 @@ std::string_view PasswordWeaknessText(PasswordWeakness weakness) {
   return "";
 }
 
-Expected<std::string> NewContestantPassword() {
+Expected<std::string> NewContestantPassword(std::string_view id) {
   if (sodium_init() < 0) {
     return Expected<std::string>::Failure("no random source");
   }
@@ -161,7 +161,7 @@ Expected<std::string> NewContestantPassword() {
       password += alphabet[randombytes_uniform(
           static_cast<std::uint32_t>(alphabet.size()))];
     }
-  } while (ContestantPasswordWeakness(password, "") != PasswordWeakness::kNone);
+  } while (ContestantPasswordWeakness(password, id) != PasswordWeakness::kNone);
   return password;
 }
 

@@ -48,7 +48,8 @@ PasswordWeakness ContestantPasswordWeakness(std::string_view password,
 std::string_view PasswordWeaknessText(PasswordWeakness weakness);
 
 // A new password (CP1250): 5 characters of the alphabet from libsodium's
-// random source, drawn again in the rare case that the draw is weak.
-Expected<std::string> NewContestantPassword();
+// random source, drawn again in the rare case that the draw is weak, also
+// for the contestant `id` (CP1250) where it is already known.
+Expected<std::string> NewContestantPassword(std::string_view id = {});
 
 }  // namespace billora
