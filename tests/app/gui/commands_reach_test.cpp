@@ -350,6 +350,16 @@ const std::map<QString, Command>& Commands() {
           QCOMPARE(window.form().PanelText(2), std::string());
           QCOMPARE(window.warnings, 2);
         }}},
+      {QStringLiteral("HibaTerkepItem"),
+       {[](CommandWindow&) {},
+        [](CommandWindow& window) {
+          QVERIFY(window.Showed(Utf8("Nincs megjelenített értékelés")));
+        }}},  // nothing evaluated yet
+      {QStringLiteral("MinuteChartItem"),
+       {[](CommandWindow&) {},
+        [](CommandWindow& window) {
+          QVERIFY(window.Showed(Utf8("egy időre írt munka javítása után")));
+        }}},
       {QStringLiteral("StopperMenuItem"),
        {[](CommandWindow& window) {
           window.menu_item = QStringLiteral("N2perc1");
@@ -463,6 +473,8 @@ class CommandsReachTest : public QObject {
     row("KijelMenuItem", "menu");
     row("KijelMenuItem", "shortcut");
     row("EtlMegnzItem", "menu");
+    row("HibaTerkepItem", "menu");
+    row("MinuteChartItem", "menu");
     row("StopperMenuItem", "menu");
     row("StopperMenuItem", "button", "ToolButton3");
     row("GyakItem", "menu");
