@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "engine/measures/evaluation.h"
@@ -11,6 +12,7 @@
 #include "engine/records/etalon_choice.h"
 #include "engine/records/history_files.h"
 #include "engine/records/progress_chart_data.h"
+#include "engine/records/task_series.h"
 #include "engine/records/typing_width.h"
 #include "engine/shell/rtf_reader.h"
 #include "engine/shell/storage_paths.h"
@@ -26,6 +28,7 @@ constexpr int kPrefixLength = 2;
 constexpr std::size_t kClosingRowBefore = 2;
 constexpr std::size_t kGradeRowAfter = 4;
 constexpr std::string_view kMinuteRow = ". perc: ";
+constexpr std::string_view kSeriesWork = "Dolgozat: \"FS_";
 constexpr std::string_view kMissingLine = "* * *";
 // A shortened path: its first three characters, "..", its last ones.
 constexpr std::size_t kShortenedHead = 3;
@@ -59,8 +62,8 @@ ReadRow ReadDisplayRow(const Paragraph& row) {
     const bool symbol = run.format.font == kSymbolFont;
     for (const char c : run.text) {
       ++column;
-      const bool star = symbol && static_cast<unsigned char>(c) ==
-                                      kSymbolFontStar;
+      const bool star =
+          symbol && static_cast<unsigned char>(c) == kSymbolFontStar;
       shown += star ? '*' : c;
       if (column <= kPrefixLength) continue;
       if (run.format.color == kGreen) {
@@ -106,10 +109,9 @@ std::pair<std::size_t, std::size_t> WorkRows(
       static_cast<std::size_t>(evaluations[index].row) >= kClosingRowBefore
           ? static_cast<std::size_t>(evaluations[index].row) - kClosingRowBefore
           : 0;
-  while (first < end &&
-         (rows[first].empty() || (IsBlueRow(day.paragraphs[first]) &&
-                                  rows[first].find(kMinuteRow) !=
-                                      std::string::npos))) {
+  while (first < end && (rows[first].empty() ||
+                         (IsBlueRow(day.paragraphs[first]) &&
+                          rows[first].find(kMinuteRow) != std::string::npos))) {
     ++first;
   }
   return {first, std::max(first, end)};
@@ -153,9 +155,9 @@ std::string WithSlashes(std::string text) {
 Expected<std::string> FindEtalon(const std::string& named,
                                  const std::vector<std::string>& folders) {
   if (IsExistingFile(named)) return named;
-  const bool shortened = named.size() > kShortenedHead + kShortening.size() &&
-                         named.compare(kShortenedHead, kShortening.size(),
-                                       kShortening) == 0;
+  const bool shortened =
+      named.size() > kShortenedHead + kShortening.size() &&
+      named.compare(kShortenedHead, kShortening.size(), kShortening) == 0;
   const std::string tail = WithSlashes(
       shortened ? named.substr(kShortenedHead + kShortening.size()) : named);
   const std::string name = FileNameOf(named);
@@ -217,43 +219,39 @@ std::vector<RecordedWork> RecordedWorkReadings(
           {Reading(header, read, true), true}};
 }
 
-Expected<KeyErrorMap> RecordedWorkKeyErrors(
+namespace {
+
+using Evaluate = std::function<Evaluation(const std::string& work_text,
+                                          const StoredEvaluationOptions&)>;
+
+Expected<KeyErrorMap> ComparedAgain(
     const StyledDocument& day, const std::vector<DailyEvaluation>& evaluations,
-    std::size_t index, std::string_view etalon_text, bool etalon_plain_text,
-    int short_task_repeats) {
-  const std::vector<RecordedWork> readings =
+    std::size_t index, bool etalon_uses_enter, int typing_width,
+    const Evaluate& evaluate) {
+  std::vector<RecordedWork> readings =
       RecordedWorkReadings(day, evaluations, index);
   if (readings.empty()) {
     return Expected<KeyErrorMap>::Failure(ErrorKind::kInvalid,
                                           "the work's rows are not found");
   }
-  const DailyEvaluation& recorded = evaluations[index];
-  StoredEvaluationOptions options;
-  options.short_task_repeats = short_task_repeats;
-  options.etalon_plain_text = etalon_plain_text;
-  EtalonSettings settings;
-  settings.short_task_repeats = short_task_repeats;
-  settings.plain_text = etalon_plain_text;
-  const int typing_width = EtalonTypingWidth(etalon_text, settings);
   // The running counts tell an Enter at a line end from a space before a
   // wrap only by the etalon: a work is read as copied the way its etalon is
   // laid out first, as the evaluation reads a work that cannot tell.
-  const bool etalon_uses_enter = AnalyseEtalon(etalon_text, settings).uses_enter;
-  std::vector<RecordedWork> ordered = readings;
-  std::stable_partition(ordered.begin(), ordered.end(),
+  std::stable_partition(readings.begin(), readings.end(),
                         [&](const RecordedWork& reading) {
                           return reading.enter_use == etalon_uses_enter;
                         });
+  const DailyEvaluation& recorded = evaluations[index];
   std::string found;
-  for (const RecordedWork& reading : ordered) {
+  for (const RecordedWork& reading : readings) {
     int longest = 0;
     for (const std::string& line : SplitParagraphs(reading.text)) {
       longest = std::max<int>(longest, line.size());
     }
+    StoredEvaluationOptions options;
     options.width = std::min(std::max(typing_width, longest), kMaxLineLength);
     options.enter_use = reading.enter_use;
-    const Evaluation evaluation =
-        EvaluateStoredWork(reading.text, etalon_text, options);
+    const Evaluation evaluation = evaluate(reading.text, options);
     if (!evaluation.evaluated) continue;
     if (evaluation.score.keystrokes == recorded.keystrokes &&
         evaluation.tables.total_errors == recorded.errors) {
@@ -270,6 +268,66 @@ Expected<KeyErrorMap> RecordedWorkKeyErrors(
           std::to_string(recorded.keystrokes) + "/" +
           std::to_string(recorded.errors) + ", now " +
           (found.empty() ? std::string("none") : found) + ")");
+}
+
+// "… Dolgozat: "FS_1.2" …": the exercise's label.
+std::string ExerciseLabelOf(std::string_view keystroke_row) {
+  const std::size_t at = keystroke_row.find(kSeriesWork);
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + kSeriesWork.size();
+  const std::size_t quote = keystroke_row.find('"', from);
+  if (quote == std::string_view::npos) return {};
+  return std::string(keystroke_row.substr(from, quote - from));
+}
+
+Expected<KeyErrorMap> ExerciseComparedAgain(
+    const StyledDocument& day, const std::vector<DailyEvaluation>& evaluations,
+    std::size_t index, std::string_view series_text, int short_task_repeats) {
+  const std::vector<std::string> rows =
+      SplitParagraphs(NormalizeLineEnds(PlainTextWithStars(day)));
+  const std::string label = ExerciseLabelOf(rows[evaluations[index].row]);
+  EtalonSettings settings;
+  settings.short_task_repeats = short_task_repeats;
+  settings.plain_text = true;
+  const EtalonScan scan = ScanEtalon(series_text, settings);
+  const std::vector<std::string> lines = ExerciseLines(
+      SeriesLineTable(scan.display_lines, scan.line_count), label);
+  if (label.empty() || lines.empty()) {
+    return Expected<KeyErrorMap>::Failure(
+        ErrorKind::kNotFound,
+        "the exercise is not in its series: " + Cp1250ToUtf8(label));
+  }
+  const EtalonAnalysis exercise = ExerciseEtalon(lines);
+  return ComparedAgain(
+      day, evaluations, index, exercise.uses_enter, kTypingWidth,
+      [&](const std::string& text, const StoredEvaluationOptions& options) {
+        return EvaluateStoredWorkOn(text, exercise, options);
+      });
+}
+
+}  // namespace
+
+Expected<KeyErrorMap> RecordedWorkKeyErrors(
+    const StyledDocument& day, const std::vector<DailyEvaluation>& evaluations,
+    std::size_t index, std::string_view etalon_text, bool etalon_plain_text,
+    int short_task_repeats) {
+  if (index >= evaluations.size()) {
+    return Expected<KeyErrorMap>::Failure(ErrorKind::kNotFound,
+                                          "no such evaluation");
+  }
+  EtalonSettings settings;
+  settings.short_task_repeats = short_task_repeats;
+  settings.plain_text = etalon_plain_text;
+  const bool etalon_uses_enter =
+      AnalyseEtalon(etalon_text, settings).uses_enter;
+  return ComparedAgain(
+      day, evaluations, index, etalon_uses_enter,
+      EtalonTypingWidth(etalon_text, settings),
+      [&](const std::string& text, StoredEvaluationOptions options) {
+        options.short_task_repeats = short_task_repeats;
+        options.etalon_plain_text = etalon_plain_text;
+        return EvaluateStoredWork(text, etalon_text, options);
+      });
 }
 
 PeriodKeyErrors StudentPeriodKeyErrors(const PeriodKeyErrorsInput& input) {
@@ -325,13 +383,6 @@ PeriodKeyErrors StudentPeriodKeyErrors(const PeriodKeyErrorsInput& input) {
                input.period.series)) {
         continue;
       }
-      if (evaluation.task_series) {
-        // An exercise is typed over a few lines of its series, which the
-        // summary does not say.
-        unread(number, evaluation.etalon_path,
-               "a task-series exercise is not compared again");
-        continue;
-      }
       const Expected<std::string> etalon_path =
           FindEtalon(evaluation.etalon_path, input.etalon_folders);
       if (!etalon_path) {
@@ -344,9 +395,14 @@ PeriodKeyErrors StudentPeriodKeyErrors(const PeriodKeyErrorsInput& input) {
                "the etalon cannot be read: " + etalon.error());
         continue;
       }
-      const Expected<KeyErrorMap> map = RecordedWorkKeyErrors(
-          *day, evaluations, i, *etalon, IsPlainTextEtalon(*etalon_path),
-          input.short_task_repeats);
+      // An exercise was typed over its few lines of the series.
+      const Expected<KeyErrorMap> map =
+          evaluation.task_series
+              ? ExerciseComparedAgain(*day, evaluations, i, *etalon,
+                                      input.short_task_repeats)
+              : RecordedWorkKeyErrors(*day, evaluations, i, *etalon,
+                                      IsPlainTextEtalon(*etalon_path),
+                                      input.short_task_repeats);
       if (!map) {
         unread(number, evaluation.etalon_path, map.error());
         continue;

@@ -12,7 +12,9 @@
 
 #include "engine/measures/evaluation.h"
 #include "engine/measures/evaluation_document.h"
+#include "engine/records/etalon_analysis.h"
 #include "engine/records/evaluation_files.h"
+#include "engine/records/task_series.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
@@ -164,8 +166,7 @@ TEST_F(PeriodKeyErrorsTest, EachWorkIsReadBackAsItWasCompared) {
       {"copied line by line", LinesWork(), kLines, true},
       {"an extra line", LinesWorkWithExtraLine(), kLines, true},
       {"a flowing copy", FlowingWork(), kFlowing, false},
-      {"a faultless flowing copy", FixtureTextLines(kFlowing), kFlowing,
-       false},
+      {"a faultless flowing copy", FixtureTextLines(kFlowing), kFlowing, false},
   };
   int day = 1;
   for (const Case& c : cases) {
@@ -205,6 +206,58 @@ TEST_F(PeriodKeyErrorsTest, UnreadableWorkIsReportedAndTheOthersCount) {
   EXPECT_EQ((period.unread[1].day), (CalendarDay{2024, 3, 14}));
 }
 
+// A task series' exercises, typed and evaluated as the series runs them.
+TEST_F(PeriodKeyErrorsTest, SeriesPeriodHoldsItsExercisesOnly) {
+  std::string series = "1. Feladatsor, az alapt\xE1rt\xE1s bet\xFBi\r\n";
+  for (int n = 1; n <= 2; ++n) {
+    series += "\r\n1." + std::to_string(n) + " gyakorlat\r\n";
+    series += "asdf jkl\xE9 asdf\r\nfdsa \xE9lkj fdsa\r\n";
+  }
+  scratch_.Write("ETALON/FS_ALAP.TXT", series);
+  EtalonSettings settings;
+  settings.plain_text = true;
+  const EtalonScan scan = ScanEtalon(series, settings);
+  const std::vector<std::string> table =
+      SeriesLineTable(scan.display_lines, scan.line_count);
+  const auto exercise = [&](const std::string& day_file, const char* label,
+                            const std::vector<std::string>& typed) {
+    const std::vector<std::string> lines = ExerciseLines(table, label);
+    const EtalonAnalysis etalon = ExerciseEtalon(lines);
+    const std::string text =
+        std::string(kHeader) + "\r\n\r\n" + JoinCrLf(typed) + "\r\n";
+    FreshWorkInput input;
+    input.editor_text = text;
+    input.header_lines = 1;
+    input.etalon_editor_text = etalon.editor_text;
+    input.etalon_stream = etalon.stream;
+    input.etalon_uses_enter = etalon.uses_enter;
+    input.scoring.task_series = true;
+    input.scoring.exercise_code = TargetsOf(label, lines).code;
+    input.scoring.etalon_path = EtalonPath("FS_ALAP.TXT");
+    const Evaluation ev = EvaluateFreshWork(input);
+    EXPECT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
+    EXPECT_TRUE(
+        AppendToDailyFile(BuildEvaluationDocument(ev.tables, ev.score),
+                          NativePath(Folder() + day_file),
+                          NativePath(scratch_.Text() + "shared/" + day_file),
+                          Folder())
+            .saved.ok());
+    return MapKeyErrors(ev.tables);
+  };
+  KeyErrorMap want = exercise("0311KA.RTF", "1.1 g",
+                              {"asdf jkl\xE9 asdf", "fdsa \xE9lkj fdsa"});
+  Evaluate("0312KA.RTF", LinesWork(), kLines);
+  AddKeyErrors(want, exercise("0312KA.RTF", "1.2 g",
+                              {"asdf jkle asdf", "fdsa \xE9lkj fdsa"}));
+  ASSERT_EQ(TotalErrors(want), 1);
+
+  const PeriodKeyErrors period = Read({std::nullopt, "FS_ALAP"});
+  EXPECT_EQ(period.works, 2);
+  EXPECT_TRUE(period.unread.empty())
+      << period.unread.front().day_file << ": " << period.unread.front().reason;
+  ExpectSameMap(period.map, want);
+}
+
 // A work whose text no longer gives the recorded figures (the etalon was
 // edited since) is left out, not counted wrong.
 TEST_F(PeriodKeyErrorsTest, WorkThatNoLongerGivesItsFiguresIsLeftOut) {
@@ -216,8 +269,7 @@ TEST_F(PeriodKeyErrorsTest, WorkThatNoLongerGivesItsFiguresIsLeftOut) {
   const PeriodKeyErrors period = Read({std::nullopt, {}});
   EXPECT_EQ(period.works, 0);
   ASSERT_EQ(period.unread.size(), 1u);
-  EXPECT_NE(period.unread[0].reason.find("recorded figures"),
-            std::string::npos)
+  EXPECT_NE(period.unread[0].reason.find("recorded figures"), std::string::npos)
       << period.unread[0].reason;
 }
 
