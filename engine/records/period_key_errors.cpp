@@ -358,10 +358,10 @@ PeriodKeyErrors StudentPeriodKeyErrors(const PeriodKeyErrorsInput& input) {
       [](const DayFile& a, const DayFile& b) { return a.day < b.day; });
 
   for (const DayFile& file : files) {
-    const auto unread = [&](int number, std::string etalon,
+    const auto unread = [&](UnreadCause cause, int number, std::string etalon,
                             std::string reason) {
-      result.unread.push_back(
-          {file.day, file.name, number, std::move(etalon), std::move(reason)});
+      result.unread.push_back({cause, file.day, file.name, number,
+                               std::move(etalon), std::move(reason)});
     };
     const Expected<std::string> bytes =
         ReadWholeFile(NativePath(base + file.name));
@@ -369,7 +369,8 @@ PeriodKeyErrors StudentPeriodKeyErrors(const PeriodKeyErrorsInput& input) {
         bytes ? ReadRtf(*bytes)
               : Expected<StyledDocument>::Failure(bytes.error());
     if (!day) {
-      unread(0, {}, "the daily file cannot be read: " + day.error());
+      unread(UnreadCause::kDayFile, 0, {},
+             "the daily file cannot be read: " + day.error());
       continue;
     }
     const std::vector<DailyEvaluation> evaluations =
@@ -386,12 +387,13 @@ PeriodKeyErrors StudentPeriodKeyErrors(const PeriodKeyErrorsInput& input) {
       const Expected<std::string> etalon_path =
           FindEtalon(evaluation.etalon_path, input.etalon_folders);
       if (!etalon_path) {
-        unread(number, evaluation.etalon_path, etalon_path.error());
+        unread(UnreadCause::kEtalon, number, evaluation.etalon_path,
+               etalon_path.error());
         continue;
       }
       const Expected<std::string> etalon = ReadEtalonText(*etalon_path);
       if (!etalon) {
-        unread(number, evaluation.etalon_path,
+        unread(UnreadCause::kEtalon, number, evaluation.etalon_path,
                "the etalon cannot be read: " + etalon.error());
         continue;
       }
@@ -404,7 +406,9 @@ PeriodKeyErrors StudentPeriodKeyErrors(const PeriodKeyErrorsInput& input) {
                                       IsPlainTextEtalon(*etalon_path),
                                       input.short_task_repeats);
       if (!map) {
-        unread(number, evaluation.etalon_path, map.error());
+        unread(map.error_kind() == ErrorKind::kNotFound ? UnreadCause::kEtalon
+                                                        : UnreadCause::kFigures,
+               number, evaluation.etalon_path, map.error());
         continue;
       }
       AddKeyErrors(result.map, *map);

@@ -52,8 +52,16 @@ struct PeriodKeyErrorsInput {
   int short_task_repeats = 3;
 };
 
+// Why a work of the period did not go into the map.
+enum class UnreadCause {
+  kDayFile,  // its daily file cannot be read
+  kEtalon,   // its etalon (or its exercise in the series) is not found
+  kFigures,  // compared again, it does not give its recorded figures
+};
+
 // A work of the period that did not go into the map.
 struct UnreadWork {
+  UnreadCause cause = UnreadCause::kFigures;
   CalendarDay day;
   std::string day_file;  // its daily file's name
   int number = 0;        // 1-based among the day's evaluations

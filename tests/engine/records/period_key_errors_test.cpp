@@ -198,6 +198,8 @@ TEST_F(PeriodKeyErrorsTest, UnreadableWorkIsReportedAndTheOthersCount) {
   ASSERT_EQ(period.unread.size(), 2u);
   EXPECT_EQ(period.unread[0].day_file, "0313KA.RTF");
   EXPECT_EQ(period.unread[0].number, 1);
+  EXPECT_EQ(period.unread[0].cause, UnreadCause::kEtalon);
+  EXPECT_EQ(period.unread[1].cause, UnreadCause::kDayFile);
   EXPECT_NE(period.unread[0].reason.find("etalon is not found"),
             std::string::npos)
       << period.unread[0].reason;
@@ -269,6 +271,7 @@ TEST_F(PeriodKeyErrorsTest, WorkThatNoLongerGivesItsFiguresIsLeftOut) {
   const PeriodKeyErrors period = Read({std::nullopt, {}});
   EXPECT_EQ(period.works, 0);
   ASSERT_EQ(period.unread.size(), 1u);
+  EXPECT_EQ(period.unread[0].cause, UnreadCause::kFigures);
   EXPECT_NE(period.unread[0].reason.find("recorded figures"), std::string::npos)
       << period.unread[0].reason;
 }
