@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLabel>
@@ -695,6 +697,54 @@ class HistoryCommandsTest : public QObject {
     QVERIFY2(told.find(Cp("12.06. 1. munka: nem található az etalonja")) !=
                  std::string::npos,
              told.c_str());
+  }
+
+  // The period dialog's choices: the works each one stands for, and how the
+  // map's title names it.
+  void PeriodChoiceGivesItsWorks_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<QString>("name");
+    const QDate today(2026, 12, 13);
+    QTest::newRow("fortnight") << "Fortnight" << QDate(2026, 11, 30) << today
+                               << "" << QString::fromUtf8("utolsó 14 nap");
+    QTest::newRow("today") << "Today" << today << today << ""
+                           << "ma";
+    QTest::newRow("days") << "Span" << QDate(2026, 12, 1) << QDate(2026, 12, 5)
+                          << "" << QString::fromUtf8("2026.12.01.–2026.12.05.");
+    QTest::newRow("series") << "Series" << QDate() << QDate() << "FS_ALAP"
+                            << "FS_ALAP feladatsor";
+  }
+
+  void PeriodChoiceGivesItsWorks() {
+    QFETCH(QString, choice);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, series);
+    QFETCH(QString, name);
+    KeyMapPeriodForm dialog(QStringLiteral("Kiss Anna"), QDate(2026, 12, 13),
+                            {"FS_ABC", "FS_ALAP"});
+    if (choice == "Span") {
+      dialog.FirstDay()->setDate(QDate(2026, 12, 1));
+      dialog.LastDay()->setDate(QDate(2026, 12, 5));
+    } else if (choice == "Series") {
+      dialog.SeriesList()->setCurrentIndex(1);
+    }
+    dialog.findChild<QRadioButton*>(choice)->setChecked(true);
+    const KeyErrorPeriod period = dialog.Period();
+    QCOMPARE(QString::fromStdString(period.series), series);
+    QCOMPARE(period.days.has_value(), series.isEmpty());
+    if (period.days) {
+      QCOMPARE(QDate(period.days->first.year, period.days->first.month,
+                     period.days->first.day),
+               first);
+      QCOMPARE(QDate(period.days->last.year, period.days->last.month,
+                     period.days->last.day),
+               last);
+    }
+    QCOMPARE(dialog.PeriodName(), name);
   }
 };
 

@@ -208,6 +208,49 @@ TEST_F(PeriodKeyErrorsTest, UnreadableWorkIsReportedAndTheOthersCount) {
   EXPECT_EQ((period.unread[1].day), (CalendarDay{2024, 3, 14}));
 }
 
+// A timed writing typed just now: its summary ends in the minute rows and
+// the work code, and the next work of the day follows them.
+TEST_F(PeriodKeyErrorsTest, TimedWritingIsReadBackPastItsMinuteRows) {
+  EtalonSettings settings;
+  settings.plain_text = true;
+  const EtalonAnalysis etalon = AnalyseEtalon(ReadFixture(kFlowing), settings);
+  const std::string text =
+      std::string(kHeader) + "\r\n\r\n" + JoinCrLf(FlowingWork()) + "\r\n";
+  FreshWorkInput input;
+  input.editor_text = text;
+  input.header_lines = 1;
+  input.etalon_editor_text = etalon.editor_text;
+  input.etalon_stream = etalon.stream;
+  input.etalon_uses_enter = etalon.uses_enter;
+  input.scoring.timed_writing = true;
+  input.scoring.time_limit_days = 3.0 / 1440;
+  input.scoring.work_duration_days = 3.0 / 1440;
+  input.scoring.minutes = {{200, 0, "10:00:00 - 10:01:00"},
+                           {400, 0, "10:01:00 - 10:02:00"},
+                           {560, 0, "10:02:00 - 10:03:00"}};
+  input.scoring.teacher_mode = false;
+  input.scoring.computer_name = "GEP01";
+  input.scoring.user_name = "anna";
+  input.scoring.backup_copy_name = "KA_1.rtf";
+  input.scoring.etalon_path = EtalonPath(kFlowing);
+  const Evaluation ev = EvaluateFreshWork(input);
+  ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
+  ASSERT_FALSE(ev.score.minute_rows.empty());
+  ASSERT_TRUE(AppendToDailyFile(BuildEvaluationDocument(ev.tables, ev.score),
+                                NativePath(Folder() + "0309KA.RTF"),
+                                NativePath(scratch_.Text() + "shared/0309"),
+                                Folder())
+                  .saved.ok());
+  KeyErrorMap want = MapKeyErrors(ev.tables);
+  AddKeyErrors(want, Evaluate("0309KA.RTF", LinesWork(), kLines));
+
+  const PeriodKeyErrors period = Read({Period{{2024, 3, 9}, {2024, 3, 9}}, {}});
+  EXPECT_EQ(period.works, 2);
+  EXPECT_TRUE(period.unread.empty())
+      << period.unread.front().number << ": " << period.unread.front().reason;
+  ExpectSameMap(period.map, want);
+}
+
 // A task series' exercises, typed and evaluated as the series runs them.
 TEST_F(PeriodKeyErrorsTest, SeriesPeriodHoldsItsExercisesOnly) {
   std::string series = "1. Feladatsor, az alapt\xE1rt\xE1s bet\xFBi\r\n";
