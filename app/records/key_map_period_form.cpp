@@ -55,15 +55,12 @@ KeyMapPeriodForm::KeyMapPeriodForm(const QString& student_name, QDate today,
   for (const std::string& name : series) series_list_->addItem(ToQString(name));
   series_->setEnabled(!series.empty());
   // A date or a series picked is a choice made.
-  connect(first_, &QDateEdit::dateChanged, span_, [this] {
-    span_->setChecked(true);
-  });
-  connect(last_, &QDateEdit::dateChanged, span_, [this] {
-    span_->setChecked(true);
-  });
-  connect(series_list_, &QComboBox::activated, series_, [this] {
-    series_->setChecked(true);
-  });
+  connect(first_, &QDateEdit::dateChanged, span_,
+          [this] { span_->setChecked(true); });
+  connect(last_, &QDateEdit::dateChanged, span_,
+          [this] { span_->setChecked(true); });
+  connect(series_list_, &QComboBox::activated, series_,
+          [this] { series_->setChecked(true); });
 
   auto* grid = new QGridLayout;
   grid->addWidget(today_, 0, 0, 1, 3);
