@@ -1,6 +1,7 @@
 #include "engine/records/period_key_errors.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -83,7 +84,10 @@ ReadRow ReadDisplayRow(const Paragraph& row) {
       read.text += (c == '_' && run.format.underline) ? ' ' : c;
     }
   }
-  if (!count.empty()) read.count = std::stoi(count);
+  int value = 0;
+  const auto [stop, error] =
+      std::from_chars(count.data(), count.data() + count.size(), value);
+  if (!count.empty() && error == std::errc()) read.count = value;
   std::string_view body = std::string_view(shown).substr(
       std::min<std::size_t>(shown.size(), kPrefixLength));
   while (!body.empty() && body.back() == ' ') body.remove_suffix(1);
