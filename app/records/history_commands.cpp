@@ -15,6 +15,7 @@
 
 #include "app/records/history_export_form.h"
 #include "app/records/history_view.h"
+#include "app/records/key_map_period_form.h"
 #include "app/records/progress_chart.h"
 #include "app/records/sel_file_form.h"
 #include "app/shell/document_commands.h"
@@ -26,12 +27,14 @@
 #include "app/shell/rich_text_edits.h"
 #include "app/shell/typing_layout.h"
 #include "app/shell/window_context.h"
+#include "app/typing/key_error_map_form.h"
 #include "app/typing/typing_controller.h"
 #include "engine/records/class_list.h"
 #include "engine/records/daily_summary.h"
 #include "engine/records/daily_summary_series.h"
 #include "engine/records/history_csv.h"
 #include "engine/records/history_files.h"
+#include "engine/records/period_key_errors.h"
 #include "engine/records/series_record.h"
 #include "engine/records/student_progress.h"
 #include "engine/records/work_entry.h"
@@ -73,6 +76,31 @@ constexpr char kCsvNotSaved[] =
     "\r\nA t\xE1"
     "bl\xE1zat nem k\xE9sz\xFClt el:\r\n\r\n";
 
+constexpr char kNoWorksForMap[] =
+    "\r\nAz id\xF5szakban nincs kijav\xEDtott dolgozat.";
+constexpr char kWorksLeftOut[] =
+    "\r\nA hibat\xE9rk\xE9pbe nem ker\xFClt bele:\r\n\r\n";
+
+// One line of a work left out of the period map (CP1250).
+std::string LeftOutLine(const UnreadWork& work) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d.%02d.", work.day.month, work.day.day);
+  std::string line = std::string("   ") + date + " ";
+  if (work.number > 0) line += std::to_string(work.number) + ". munka: ";
+  switch (work.cause) {
+    case UnreadCause::kDayFile:
+      line += "a napi f\xE1jl (" + work.day_file + ") nem olvashat\xF3";
+      break;
+    case UnreadCause::kEtalon:
+      line += "nem tal\xE1lhat\xF3 az etalonja (" + work.etalon + ")";
+      break;
+    case UnreadCause::kFigures:
+      line += "\xFAjra jav\xEDtva nem a t\xE1rolt eredm\xE9nyt adja";
+      break;
+  }
+  return line + "\r\n";
+}
+
 CalendarDay DayOf(QDate date) {
   return {date.year(), date.month(), date.day()};
 }
@@ -96,6 +124,10 @@ HistoryCommands::HistoryCommands(WindowContext& form) : form_(form) {
                QString::fromUtf8("CSV táblázat (*.csv)"))
         .toStdString();
   };
+  hooks_.run_key_map_period = [](KeyMapPeriodForm& form) {
+    return form.exec();
+  };
+  hooks_.run_key_error_map = [](KeyErrorMapForm& map) { return map.exec(); };
   hooks_.beep = [] { QApplication::beep(); };
   hooks_.pause = [](int ms) { PauseWithEvents(ms); };
   const std::pair<const char*, void (HistoryCommands::*)()> commands[] = {
@@ -103,6 +135,7 @@ HistoryCommands::HistoryCommands(WindowContext& form) : form_(form) {
       {"OldItem", &HistoryCommands::OldItemClick},
       {"FSRItem", &HistoryCommands::FSRItemClick},
       {"HistoryCsvItem", &HistoryCommands::HistoryCsvClick},
+      {"HibaTerkepPeriodItem", &HistoryCommands::PeriodKeyMapClick},
   };
   for (const auto& [name, command] : commands) {
     if (QAction* action = form.ActionNamed(QString::fromLatin1(name))) {
@@ -140,6 +173,7 @@ void HistoryCommands::RefreshMenu() {
   form_.EnableAction("OldItem", lists);
   form_.EnableAction("FSRItem", lists);
   form_.EnableAction("HistoryCsvItem", lists);
+  form_.EnableAction("HibaTerkepPeriodItem", lists);
   const QAction* today = form_.ActionNamed(QStringLiteral("MaiMunka"));
   if (auto* menu =
           form_.widget().findChild<QMenu*>(QStringLiteral("HistoryMenu"))) {
@@ -380,6 +414,53 @@ void HistoryCommands::HistoryCsvClick() {
   }
   form_.prompter().Inform(FromQString(ToQString(kCsvSaved).arg(works.size())) +
                           Utf8ToCp1250(path));
+}
+
+}  // namespace billora
+
+namespace billora {
+
+void HistoryCommands::PeriodKeyMapClick() {
+  const ProgramState& state = form_.state();
+  const StartupValues& startup = state.startup;
+  const std::string folder = ListFolder();
+  const QDate today = hooks_.today();
+  KeyMapPeriodForm dialog(ToQString(state.student_name), today,
+                          ProgressNames(folder), &form_.widget());
+  if (hooks_.run_key_map_period(dialog) != QDialog::Accepted) return;
+
+  PeriodKeyErrorsInput input;
+  input.folder = folder;
+  input.monogram = startup.identity.monogram;
+  input.period = dialog.Period();
+  input.today = DayOf(today);
+  // A summary names an etalon by its whole path, or shortened; a shortened
+  // one is looked for among the station's etalons, where the etalon dialog
+  // starts and beside the etalon chosen last.
+  input.etalon_folders = {WithTrailingSeparator(startup.layout.data_root) +
+                          kEtalonFolderName};
+  for (const std::string& folder : {startup.layout.etalon_dialog_folder,
+                                    FolderOf(state.last_etalon_path)}) {
+    if (!folder.empty()) input.etalon_folders.push_back(folder);
+  }
+  input.short_task_repeats = startup.setup.short_task_repeats;
+  const PeriodKeyErrors read = StudentPeriodKeyErrors(input);
+
+  if (!read.unread.empty() || read.works == 0) {
+    std::string message = read.works == 0 ? kNoWorksForMap : "";
+    if (!read.unread.empty()) {
+      if (!message.empty()) message += "\r\n";
+      message += kWorksLeftOut;
+      for (const UnreadWork& work : read.unread) message += LeftOutLine(work);
+    }
+    form_.prompter().Inform(message);
+  }
+  if (read.works == 0) return;
+  const QString subject = ToQString(state.student_name) +
+                          QString::fromUtf8(" – ") + dialog.PeriodName() +
+                          QString::fromUtf8(" (%1 dolgozat)").arg(read.works);
+  KeyErrorMapForm window(read.map, subject, &form_.widget());
+  hooks_.run_key_error_map(window);
 }
 
 }  // namespace billora

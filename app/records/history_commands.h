@@ -19,6 +19,8 @@
 namespace billora {
 
 class HistoryExportForm;
+class KeyErrorMapForm;
+class KeyMapPeriodForm;
 class ProgressChartForm;
 class WindowContext;
 class TSelFileForm;
@@ -33,6 +35,9 @@ struct HistoryHooks {
   // (UTF-8; empty: cancelled), offered `suggested` first.
   std::function<int(HistoryExportForm&)> run_export_form;
   std::function<std::string(const std::string& suggested)> choose_csv_path;
+  // The period map: its choice of works, then the map's window.
+  std::function<int(KeyMapPeriodForm&)> run_key_map_period;
+  std::function<int(KeyErrorMapForm&)> run_key_error_map;
   std::function<void()> beep;
   std::function<void(int ms)> pause;
   std::function<QDate()> today = [] { return QDate::currentDate(); };
@@ -45,6 +50,8 @@ struct HistoryHooks {
     visit("run_chart", run_chart);
     visit("run_export_form", run_export_form);
     visit("choose_csv_path", choose_csv_path);
+    visit("run_key_map_period", run_key_map_period);
+    visit("run_key_error_map", run_key_error_map);
     visit("beep", beep);
     visit("pause", pause);
     visit("today", today);
@@ -66,6 +73,9 @@ class HistoryCommands : public QObject {
   // "Táblázat (CSV)": the student's (or the class's) works of a period as
   // a CSV file for the spreadsheet.
   void HistoryCsvClick();
+  // "Hibatérkép az időszakra": the keys and fingers the student's errors
+  // fell on over a chosen period, on the error map's keyboard.
+  void PeriodKeyMapClick();
 
   // Enables the items that have something to show: "Mai munka" when
   // today's work file is loaded, the lists when the student folder (or

@@ -153,6 +153,7 @@ void TMainForm::BuildMenus() {
   AddAction(history, "FSRItem", "Feladatsorok..",
             QKeySequence(QStringLiteral("Ctrl+F")));
   AddAction(history, "HistoryCsvItem", "&Táblázat (CSV)..");
+  AddAction(history, "HibaTerkepPeriodItem", "&Hibatérkép az időszakra..");
 
   QMenu* tools = bar->addMenu(Utf8("Es&zközök"));
   AddAction(tools, "SpellingItem", "Helyesírás ellenőrzése",

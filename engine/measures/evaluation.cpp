@@ -156,6 +156,15 @@ Evaluation EvaluateStoredWork(std::string_view work_text,
       options);
 }
 
+Evaluation EvaluateStoredWorkOn(std::string_view work_text,
+                                const EtalonAnalysis& etalon,
+                                const StoredEvaluationOptions& options) {
+  const int width = std::clamp(options.width, 1, kMaxLineLength);
+  return EvaluateAgainstEtalon(
+      AnalyseStoredWork(work_text, width, etalon.uses_enter), work_text, etalon,
+      options);
+}
+
 Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
                                 std::string_view work_text,
                                 std::string_view etalon_text,

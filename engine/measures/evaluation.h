@@ -15,6 +15,7 @@
 
 namespace billora {
 
+struct EtalonAnalysis;
 struct StoredWorkAnalysis;
 
 struct StoredEvaluationOptions {
@@ -55,6 +56,12 @@ Evaluation EvaluateStoredWork(std::string_view work_text,
 Evaluation EvaluateAnalysedWork(const StoredWorkAnalysis& work,
                                 std::string_view work_text,
                                 std::string_view etalon_text,
+                                const StoredEvaluationOptions& options);
+
+// The same against an etalon already analysed, as a task-series exercise's
+// lines are (ExerciseEtalon).
+Evaluation EvaluateStoredWorkOn(std::string_view work_text,
+                                const EtalonAnalysis& etalon,
                                 const StoredEvaluationOptions& options);
 
 // A work typed just now in the editor, after its header was put in and it

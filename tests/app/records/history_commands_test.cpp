@@ -10,12 +10,16 @@
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -23,15 +27,22 @@
 #include <fstream>
 
 #include "app/records/history_export_form.h"
+#include "app/records/key_map_period_form.h"
 #include "app/records/progress_chart.h"
 #include "app/records/sel_file_form.h"
 #include "app/shell/rich_text_bridge.h"
+#include "app/typing/key_error_map_form.h"
+#include "engine/measures/evaluation.h"
+#include "engine/measures/evaluation_document.h"
 #include "engine/measures/summary_rows.h"
 #include "engine/records/daily_summary_series.h"
+#include "engine/records/evaluation_files.h"
 #include "engine/records/series_record.h"
 #include "engine/records/work_code.h"
 #include "engine/shell/rtf_writer.h"
 #include "engine/shell/storage_paths.h"
+#include "engine/text/lines.h"
+#include "engine/typing/key_error_map.h"
 #include "tests/app/measures/evaluation_test_support.h"
 #include "tests/engine/records/day_file_fixture.h"
 
@@ -595,6 +606,145 @@ class HistoryCommandsTest : public QObject {
     const QString text = form.Editor()->toPlainText();
     QVERIFY(text.contains(
         QString::fromUtf8("  Kiss Anna mai munkája összesen: 1 feladat\n")));
+  }
+
+  // "Hibatérkép az időszakra": the fortnight's map adds up the work just
+  // evaluated and an earlier day's, leaves out an older day, tells of a
+  // work whose etalon is gone, and opens the error map's window with it.
+  void PeriodKeyMapShowsTheWorksOfThePeriod() {
+    evaluation_test::Station station;
+    TMainForm& form = station.form();
+    form.state().startup.layout = station.layout();
+    form.state().startup.identity.monogram = "KA";
+    form.state().student_name = "Kiss Anna";
+    HistoryHooks& hooks = form.history().hooks();
+    hooks.today = [] { return QDate(2026, 12, 13); };
+    const std::vector<std::string> etalon_lines =
+        evaluation_test::EtalonTextLines(evaluation_test::Station::kEtalon);
+    std::vector<std::string> typed = etalon_lines;
+    typed[4] = Cp("Érdemes rövid szakaszokban dolgozni, pihenökkel tagolva.");
+    station.TypeWork(typed);
+    station.command().JavitasClick();
+    QVERIFY(station.command().shown() != nullptr);
+    KeyErrorMap want =
+        MapKeyErrors(station.command().shown()->evaluation.tables);
+
+    // Earlier days' works, evaluated and appended as a stored work is.
+    const auto earlier = [&](const std::string& day_file,
+                             const std::vector<std::string>& lines,
+                             const std::string& etalon_path) {
+      StoredEvaluationOptions options;
+      options.etalon_path = etalon_path;
+      const Evaluation ev = EvaluateStoredWork(
+          "Kiss Anna   9.A\r\n\r\n" + JoinCrLf(lines) + "\r\n",
+          evaluation_test::ReadFixture(evaluation_test::Station::kEtalon),
+          options);
+      const std::string folder = station.layout().student_folder;
+      AppendToDailyFile(BuildEvaluationDocument(ev.tables, ev.score),
+                        NativePath(folder + day_file),
+                        NativePath(station.Root() + day_file), folder);
+      return MapKeyErrors(ev.tables);
+    };
+    std::vector<std::string> other = etalon_lines;
+    other[1] = Cp("legalább órát gyakorol, néhány hét alatt biztosan halad.");
+    const std::string etalon =
+        evaluation_test::FixturePath(evaluation_test::Station::kEtalon);
+    AddKeyErrors(want, earlier("1205KA.RTF", other, etalon));
+    earlier("1120KA.RTF", other, etalon);  // before the fortnight
+    earlier("1206KA.RTF", other, station.Root() + "regi/etalon.txt");
+
+    bool asked = false;
+    hooks.run_key_map_period = [&](KeyMapPeriodForm& dialog) {
+      asked = true;
+      [&] { QVERIFY(dialog.Fortnight()->isChecked()); }();
+      return int(QDialog::Accepted);
+    };
+    QString title;
+    QStringList weakest, fingers, keys;
+    const auto items = [](QListWidget* list) {
+      QStringList texts;
+      for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+      return texts;
+    };
+    hooks.run_key_error_map = [&](KeyErrorMapForm& window) {
+      title = window.windowTitle();
+      weakest = items(window.WeakestKeys());
+      fingers = items(window.Fingers());
+      for (int k = 0; k < kKeyboardButtonCount; ++k)
+        keys << window.Key(k)->toolTip();
+      return int(QDialog::Accepted);
+    };
+    const std::size_t messages = station.prompter().shown().size();
+    form.history().RefreshMenu();
+    QAction* item = form.ActionNamed(QStringLiteral("HibaTerkepPeriodItem"));
+    QVERIFY(item != nullptr && item->isEnabled());
+    item->trigger();
+
+    QVERIFY(asked);
+    QCOMPARE(title, QString::fromUtf8(
+                        "Hibatérkép – Kiss Anna – utolsó 14 nap (2 dolgozat)"));
+    KeyErrorMapForm expected(want, QStringLiteral("-"));
+    QCOMPARE(weakest, items(expected.WeakestKeys()));
+    QCOMPARE(fingers, items(expected.Fingers()));
+    QStringList want_keys;
+    for (int k = 0; k < kKeyboardButtonCount; ++k)
+      want_keys << expected.Key(k)->toolTip();
+    QCOMPARE(keys, want_keys);
+    QCOMPARE(weakest.size(), 4);  // Ő, F, Shift, É as the works typed them
+    // The work whose etalon is gone is named, not counted.
+    QCOMPARE(station.prompter().shown().size(), messages + 1);
+    const std::string& told = station.prompter().shown().back().text;
+    QVERIFY2(told.find(Cp("12.06. 1. munka: nem található az etalonja")) !=
+                 std::string::npos,
+             told.c_str());
+  }
+
+  // The period dialog's choices: the works each one stands for, and how the
+  // map's title names it.
+  void PeriodChoiceGivesItsWorks_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<QString>("name");
+    const QDate today(2026, 12, 13);
+    QTest::newRow("fortnight") << "Fortnight" << QDate(2026, 11, 30) << today
+                               << "" << QString::fromUtf8("utolsó 14 nap");
+    QTest::newRow("today") << "Today" << today << today << ""
+                           << "ma";
+    QTest::newRow("days") << "Span" << QDate(2026, 12, 1) << QDate(2026, 12, 5)
+                          << "" << QString::fromUtf8("2026.12.01.–2026.12.05.");
+    QTest::newRow("series") << "Series" << QDate() << QDate() << "FS_ALAP"
+                            << "FS_ALAP feladatsor";
+  }
+
+  void PeriodChoiceGivesItsWorks() {
+    QFETCH(QString, choice);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, series);
+    QFETCH(QString, name);
+    KeyMapPeriodForm dialog(QStringLiteral("Kiss Anna"), QDate(2026, 12, 13),
+                            {"FS_ABC", "FS_ALAP"});
+    if (choice == "Span") {
+      dialog.FirstDay()->setDate(QDate(2026, 12, 1));
+      dialog.LastDay()->setDate(QDate(2026, 12, 5));
+    } else if (choice == "Series") {
+      dialog.SeriesList()->setCurrentIndex(1);
+    }
+    dialog.findChild<QRadioButton*>(choice)->setChecked(true);
+    const KeyErrorPeriod period = dialog.Period();
+    QCOMPARE(QString::fromStdString(period.series), series);
+    QCOMPARE(period.days.has_value(), series.isEmpty());
+    if (period.days) {
+      QCOMPARE(QDate(period.days->first.year, period.days->first.month,
+                     period.days->first.day),
+               first);
+      QCOMPARE(QDate(period.days->last.year, period.days->last.month,
+                     period.days->last.day),
+               last);
+    }
+    QCOMPARE(dialog.PeriodName(), name);
   }
 };
 
