@@ -62,7 +62,8 @@ std::optional<RosterRequestTime> ParseTime(std::string_view text) {
   }
   const auto number = [&](std::size_t at, std::size_t length) {
     int value = 0;
-    for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+    for (std::size_t i = at; i < at + length; ++i)
+      value = value * 10 + (text[i] - '0');
     return value;
   };
   const RosterRequestTime time{number(0, 4), number(5, 2), number(8, 2),
@@ -92,7 +93,8 @@ std::optional<std::string> FieldProblem(const RosterRequest& request) {
       CheckRosterLine(request.student_name + ", " + request.monogram);
   if (request.student_name.empty() ||
       request.student_name.find(',') != std::string::npos ||
-      request.student_name.front() == '-' || line.kind != RosterLineKind::kStudent) {
+      request.student_name.front() == '-' ||
+      line.kind != RosterLineKind::kStudent) {
     return std::string("hib\xE1s n\xE9v");
   }
   if (!RosterRequestFileName(request.account)) {
@@ -102,7 +104,9 @@ std::optional<std::string> FieldProblem(const RosterRequest& request) {
        {&request.student_class, &request.student_name, &request.account}) {
     for (const char c : *field) {
       if (static_cast<unsigned char>(c) < 32) {
-        return std::string("vez\xE9rl\xF5karakter egy mez\xF5" "ben");
+        return std::string(
+            "vez\xE9rl\xF5karakter egy mez\xF5"
+            "ben");
       }
     }
   }
@@ -172,8 +176,7 @@ Expected<void> Dismiss(const RosterRequest& request,
   std::vector<std::string> kept;
   for (const std::string& line : HandledLines(place.handled_file)) {
     const std::string name = line.substr(0, line.find('\t'));
-    const std::optional<RosterRequestFile> file =
-        FileNow(place.folder + name);
+    const std::optional<RosterRequestFile> file = FileNow(place.folder + name);
     if (file && HandledLine(*file) == line) kept.push_back(line);
   }
   kept.push_back(HandledLine(request.file));
@@ -260,9 +263,8 @@ Expected<void> WriteRosterRequest(std::string_view folder,
   }
   const Expected<std::string> name = RosterRequestFileName(request.account);
   if (!name) return name.failure();
-  return ReplaceFileDurably(
-      NativePath(WithTrailingSeparator(folder) + *name),
-      RosterRequestText(request), kRequestMode);
+  return ReplaceFileDurably(NativePath(WithTrailingSeparator(folder) + *name),
+                            RosterRequestText(request), kRequestMode);
 }
 
 Expected<void> WithdrawRosterRequest(std::string_view folder,
@@ -272,9 +274,10 @@ Expected<void> WithdrawRosterRequest(std::string_view folder,
   const std::filesystem::path path =
       NativePath(WithTrailingSeparator(folder) + *name);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    return Error{ErrorKind::kCannotWrite,
-                 "A k\xE9relem nem t\xF6r\xF6lhet\xF5: " + PathText(path.string()) +
-                     " (" + SystemErrorText(errno) + ")"};
+    return Error{
+        ErrorKind::kCannotWrite,
+        "A k\xE9relem nem t\xF6r\xF6lhet\xF5: " + PathText(path.string()) +
+            " (" + SystemErrorText(errno) + ")"};
   }
   return {};
 }
@@ -320,8 +323,8 @@ RosterRequests ReadRosterRequests(const RosterRequestPlace& place,
     struct stat info {};
     std::string bytes;
     bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (regular && static_cast<std::size_t>(info.st_size) <=
-                       kMaxRosterRequestSize) {
+    if (regular &&
+        static_cast<std::size_t>(info.st_size) <= kMaxRosterRequestSize) {
       bytes.resize(kMaxRosterRequestSize + 1);
       const ssize_t got = ::read(fd, bytes.data(), bytes.size());
       bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
@@ -376,7 +379,8 @@ Expected<void> TakeOverRosterRequest(const RosterRequest& request,
   if (!FolderExists(class_folder) &&
       !(station.lab ? CreateLabClassFolder(class_folder)
                     : CreateFolders(class_folder))) {
-    return Error{ErrorKind::kCannotWrite, FolderNotCreatedWarning(class_folder)};
+    return Error{ErrorKind::kCannotWrite,
+                 FolderNotCreatedWarning(class_folder)};
   }
   const Expected<void> added = AddStudentToClassList(
       station.class_list_file, request.student_class, request.student_name,

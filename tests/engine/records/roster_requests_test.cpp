@@ -47,9 +47,8 @@ class RosterRequestsTest : public ::testing::Test {
 
   // Reads back as if each file's owner were the account "owner".
   RosterRequests Read() {
-    return ReadRosterRequests(place_, [](uid_t) {
-      return std::optional<std::string>("owner");
-    });
+    return ReadRosterRequests(
+        place_, [](uid_t) { return std::optional<std::string>("owner"); });
   }
 
   RosterTakeOver Station(bool lab = true) const {
@@ -77,7 +76,9 @@ TEST(RosterRequestFileName, KeepsEveryAccountInsideTheFolder) {
            Row{".hidden", "%2Ehidden.txt"},
            Row{"a b", "a%20b.txt"},
            Row{"a%20b", "a%2520b.txt"},  // no two accounts share a file
-           Row{"\xE1rp\xE1" "d", "%E1rp%E1d.txt"},
+           Row{"\xE1rp\xE1"
+               "d",
+               "%E1rp%E1d.txt"},
        }) {
     const Expected<std::string> name = RosterRequestFileName(row.account);
     ASSERT_TRUE(name.ok()) << row.account;
@@ -133,21 +134,23 @@ TEST_F(RosterRequestsTest, AHostileAccountNameStaysInTheFolder) {
   ASSERT_TRUE(WriteRosterRequest(place_.folder, request).ok());
   EXPECT_EQ(test::ReadWholeFile(root_ / "Nevsor.txt"),
             "-9.A-\r\nNagy Bea, NB\r\n");
-  EXPECT_TRUE(fs::exists(root_ / "KERELMEK" / "%2E%2E%2F%2E%2E%2FNevsor%2Etxt.txt"));
-  const RosterRequests read = ReadRosterRequests(
-      place_, [](uid_t) { return std::optional<std::string>("../../Nevsor.txt"); });
+  EXPECT_TRUE(
+      fs::exists(root_ / "KERELMEK" / "%2E%2E%2F%2E%2E%2FNevsor%2Etxt.txt"));
+  const RosterRequests read = ReadRosterRequests(place_, [](uid_t) {
+    return std::optional<std::string>("../../Nevsor.txt");
+  });
   ASSERT_EQ(read.pending.size(), 1u);
   EXPECT_EQ(read.pending[0].account, "../../Nevsor.txt");
 }
 
 TEST_F(RosterRequestsTest, FieldsThatWouldSpoilTheClassListAreRefused) {
   for (const RosterRequest& request : {
-           Request("owner", ""),                      // no class
-           Request("owner", "9.A", "-X-"),            // a class line
-           Request("owner", "9.A", "Kis, Pista"),     // a second comma
-           Request("owner", "9.A", " Kiss Anna"),     // a leading space
-           Request("owner", "9.A", "Kiss\tAnna"),     // a control character
-           Request("owner", "9.A", "Kiss Anna", "K"), // monogram too short
+           Request("owner", ""),                       // no class
+           Request("owner", "9.A", "-X-"),             // a class line
+           Request("owner", "9.A", "Kis, Pista"),      // a second comma
+           Request("owner", "9.A", " Kiss Anna"),      // a leading space
+           Request("owner", "9.A", "Kiss\tAnna"),      // a control character
+           Request("owner", "9.A", "Kiss Anna", "K"),  // monogram too short
            Request("owner", "9.A", "Kiss Anna", "KAMN"),
        }) {
     EXPECT_EQ(WriteRosterRequest(place_.folder, request).error_kind(),
@@ -168,15 +171,17 @@ TEST_F(RosterRequestsTest, MalformedFilesAreSkippedWithTheirReason) {
       {"empty.txt", ""},
       {"letter.txt", "Kedves Tan\xE1rn\xF5!\r\n"},
       {"cut.txt", good.substr(0, good.size() - 9)},
-      {"time.txt", RosterRequestText(Request("owner")).replace(
-                       good.find("10:42"), 5, "25:00")},
+      {"time.txt", RosterRequestText(Request("owner"))
+                       .replace(good.find("10:42"), 5, "25:00")},
       {"big.txt", good + std::string(kMaxRosterRequestSize, 'x')},
-      {"class.txt", "BILLORA N\xC9VSOR-K\xC9RELEM\r\nOszt\xE1ly: \r\n"
-                    "N\xE9v: Kiss Anna\r\nMonogram: KA\r\n"
-                    "Felhaszn\xE1l\xF3: owner\r\n"
-                    "Id\xF5pont: 2024.03.15. 10:42\r\n"},
+      {"class.txt",
+       "BILLORA N\xC9VSOR-K\xC9RELEM\r\nOszt\xE1ly: \r\n"
+       "N\xE9v: Kiss Anna\r\nMonogram: KA\r\n"
+       "Felhaszn\xE1l\xF3: owner\r\n"
+       "Id\xF5pont: 2024.03.15. 10:42\r\n"},
   };
-  for (const Row& row : rows) scratch_.Write(std::string("KERELMEK/") + row.file, row.bytes);
+  for (const Row& row : rows)
+    scratch_.Write(std::string("KERELMEK/") + row.file, row.bytes);
   fs::create_symlink(root_ / "Nevsor.txt", root_ / "KERELMEK" / "link.txt");
   fs::create_directory(root_ / "KERELMEK" / "folder.txt");
   // A write in progress is passed over without a word.
@@ -190,10 +195,9 @@ TEST_F(RosterRequestsTest, MalformedFilesAreSkippedWithTheirReason) {
     EXPECT_FALSE(file.reason.empty()) << file.file;
     skipped.push_back(file.file);
   }
-  EXPECT_EQ(skipped,
-            (std::vector<std::string>{"big.txt", "class.txt", "cut.txt",
-                                      "empty.txt", "folder.txt", "letter.txt",
-                                      "link.txt", "time.txt"}));
+  EXPECT_EQ(skipped, (std::vector<std::string>{
+                         "big.txt", "class.txt", "cut.txt", "empty.txt",
+                         "folder.txt", "letter.txt", "link.txt", "time.txt"}));
 }
 
 TEST_F(RosterRequestsTest, ARequestInAnotherAccountsNameIsSkipped) {
@@ -231,10 +235,10 @@ TEST_F(RosterRequestsTest, TakenOverTheStudentIsListedAndTheRequestGone) {
 
 TEST_F(RosterRequestsTest, OutsideALabTheStudentFolderIsMadeUnique) {
   scratch_.Write("Nevsor.txt", "-9.A-\r\nKiss Anna, KA\r\n");
-  ASSERT_TRUE(WriteRosterRequest(place_.folder,
-                                 Request("owner", "9.A", "Kiss Annam\xE1ria",
-                                         "KAM"))
-                  .ok());
+  ASSERT_TRUE(
+      WriteRosterRequest(place_.folder,
+                         Request("owner", "9.A", "Kiss Annam\xE1ria", "KAM"))
+          .ok());
   const RosterRequests read = Read();
   ASSERT_EQ(read.pending.size(), 1u);
   ASSERT_TRUE(
@@ -258,10 +262,10 @@ TEST_F(RosterRequestsTest, ARequestReplacedSinceItWasListedIsNotDecided) {
   ASSERT_TRUE(WriteRosterRequest(place_.folder, Request("owner")).ok());
   const RosterRequests read = Read();
   ASSERT_EQ(read.pending.size(), 1u);
-  ASSERT_TRUE(
-      WriteRosterRequest(place_.folder, Request("owner", "9.B")).ok());
-  EXPECT_EQ(TakeOverRosterRequest(read.pending[0], place_, Station()).error_kind(),
-            ErrorKind::kInvalid);
+  ASSERT_TRUE(WriteRosterRequest(place_.folder, Request("owner", "9.B")).ok());
+  EXPECT_EQ(
+      TakeOverRosterRequest(read.pending[0], place_, Station()).error_kind(),
+      ErrorKind::kInvalid);
   EXPECT_EQ(RefuseRosterRequest(read.pending[0], place_).error_kind(),
             ErrorKind::kInvalid);
   EXPECT_EQ(test::ReadWholeFile(root_ / "Nevsor.txt"),
@@ -278,9 +282,11 @@ TEST_F(RosterRequestsTest, AFullListRefusesTheTakeOverAndKeepsTheRequest) {
     bool taken;
   };
   std::string lines_441 = "-9.A-\r\n";
-  for (int i = 0; i < 440; ++i) lines_441 += "Tanul\xF3 " + std::to_string(i) + ", TA\r\n";
+  for (int i = 0; i < 440; ++i)
+    lines_441 += "Tanul\xF3 " + std::to_string(i) + ", TA\r\n";
   std::string classes_100;
-  for (int i = 0; i < 100; ++i) classes_100 += "-" + std::to_string(i) + "-\r\n";
+  for (int i = 0; i < 100; ++i)
+    classes_100 += "-" + std::to_string(i) + "-\r\n";
   const std::vector<Row> rows = {
       {"441 lines, a listed class", lines_441, "9.A", true},
       {"441 lines, a new class", lines_441, "9.B", false},
@@ -299,8 +305,8 @@ TEST_F(RosterRequestsTest, AFullListRefusesTheTakeOverAndKeepsTheRequest) {
         TakeOverRosterRequest(read.pending[0], place_, Station());
     EXPECT_EQ(taken.ok(), row.taken);
     if (row.taken) {
-      const std::vector<std::string> lines = ClassListLines(
-          ReadConfigLines(scratch_.Text() + "Nevsor.txt").lines);
+      const std::vector<std::string> lines =
+          ClassListLines(ReadConfigLines(scratch_.Text() + "Nevsor.txt").lines);
       EXPECT_EQ(StudentsOfClass(lines, row.klass).front().name, "Kiss Anna");
     } else {
       EXPECT_EQ(taken.error_kind(), ErrorKind::kFull);
