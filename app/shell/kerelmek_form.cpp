@@ -74,11 +74,11 @@ void TKerelmekForm::Refresh() {
   // Files that are no requests are shown, so that the teacher can have
   // them removed, but cannot be chosen.
   for (const SkippedRosterRequest& skipped : requests_.skipped) {
-    auto* item = new QListWidgetItem(
-        QString::fromUtf8("Hibás kérelem: ") + ToQString(skipped.file) +
-            QStringLiteral(" (") + ToQString(skipped.reason) +
-            QStringLiteral(")"),
-        list_);
+    auto* item =
+        new QListWidgetItem(QString::fromUtf8("Hibás kérelem: ") +
+                                ToQString(skipped.file) + QStringLiteral(" (") +
+                                ToQString(skipped.reason) + QStringLiteral(")"),
+                            list_);
     item->setFlags(Qt::NoItemFlags);
   }
   if (!requests_.pending.empty()) list_->setCurrentRow(0);
@@ -100,7 +100,8 @@ void TKerelmekForm::FelveszClick() {
   // A step after the line was added may still fail: the editor reads the
   // list again in any case.
   list_changed_ = true;
-  const Expected<void> taken = TakeOverRosterRequest(*request, place_, station_);
+  const Expected<void> taken =
+      TakeOverRosterRequest(*request, place_, station_);
   if (!taken) prompter_.Error(taken.error());
   Refresh();
 }
