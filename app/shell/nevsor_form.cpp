@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/shell/kerelmek_form.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/records/class_list.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/roster_edit.h"
+#include "engine/records/roster_requests.h"
 #include "engine/records/shared_list_lock.h"
 #include "engine/shell/lab_layout.h"
 #include "engine/shell/storage_folders.h"
@@ -52,8 +54,9 @@ TNevsorForm::TNevsorForm(Prompter& prompter, const StorageLayout& layout,
   folders_ = Button("Button1", "&Mappák létrehozása", this);
   help_ = Button("HelpBtn", "&Súgó", this);
   close_ = Button("Button2", "&Bezár", this);
+  requests_ = Button("KerelmekBtn", "", this);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {apply_, folders_, help_})
+  for (QPushButton* button : {apply_, folders_, help_, requests_})
     buttons->addWidget(button);
   buttons->addStretch(1);
   buttons->addWidget(close_);
@@ -62,6 +65,18 @@ TNevsorForm::TNevsorForm(Prompter& prompter, const StorageLayout& layout,
   box->addLayout(buttons);
   resize(460, 420);
 
+  LoadList();
+  CountRequests();
+  connect(memo_, &QPlainTextEdit::textChanged, this,
+          [this] { apply_->setEnabled(editable_); });
+  connect(apply_, &QPushButton::clicked, this, &TNevsorForm::Button3Click);
+  connect(folders_, &QPushButton::clicked, this, &TNevsorForm::Button1Click);
+  connect(help_, &QPushButton::clicked, this, &TNevsorForm::HelpBtnClick);
+  connect(requests_, &QPushButton::clicked, this, &TNevsorForm::KerelmekClick);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TNevsorForm::LoadList() {
   ClassListFile file = ReadClassListFile(layout_.class_list_file);
   QStringList shown;
   for (const std::string& line : file.lines) shown << ToQString(line);
@@ -69,16 +84,37 @@ TNevsorForm::TNevsorForm(Prompter& prompter, const StorageLayout& layout,
   editable_ = file.can_extend.ok();
   unreadable_reason_ = file.can_extend.error();
   apply_->setEnabled(false);
-  if (!editable_) {
-    memo_->setReadOnly(true);
-    folders_->setEnabled(false);
+  memo_->setReadOnly(!editable_);
+  folders_->setEnabled(editable_);
+}
+
+void TNevsorForm::CountRequests() {
+  const std::size_t pending =
+      ReadRosterRequests(RosterRequestPlaceOf(layout_.data_root),
+                         SystemAccountOfOwner())
+          .pending.size();
+  requests_->setText(RequestsButtonCaption(pending));
+  requests_->setVisible(pending > 0);
+}
+
+void TNevsorForm::KerelmekClick() {
+  // The teacher's unsaved edits go first, so that reading the list back
+  // after a take-over loses none of them.
+  if (apply_->isEnabled() && !Save()) return;
+  RosterTakeOver station;
+  station.class_list_file = layout_.class_list_file;
+  station.data_root = layout_.data_root;
+  station.long_names = long_names_;
+  station.lab = layout_.lab;
+  TKerelmekForm dialog(prompter_, RosterRequestPlaceOf(layout_.data_root),
+                       station, this);
+  if (run_requests) {
+    run_requests(dialog);
+  } else {
+    dialog.exec();
   }
-  connect(memo_, &QPlainTextEdit::textChanged, this,
-          [this] { apply_->setEnabled(editable_); });
-  connect(apply_, &QPushButton::clicked, this, &TNevsorForm::Button3Click);
-  connect(folders_, &QPushButton::clicked, this, &TNevsorForm::Button1Click);
-  connect(help_, &QPushButton::clicked, this, &TNevsorForm::HelpBtnClick);
-  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  if (dialog.ListChanged()) LoadList();
+  CountRequests();
 }
 
 void TNevsorForm::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 // class and student folders it names.
 
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "engine/shell/storage_layout.h"
@@ -14,6 +15,7 @@ class QPushButton;
 namespace billora {
 
 class Prompter;
+class TKerelmekForm;
 
 class TNevsorForm : public QDialog {
   Q_OBJECT
@@ -27,6 +29,11 @@ class TNevsorForm : public QDialog {
   QPushButton* Button1() const { return folders_; }  // "&Mappák létrehozása"
   QPushButton* HelpBtn() const { return help_; }
   QPushButton* Button2() const { return close_; }  // "&Bezár"
+  // "Kérelmek (N)…": shown while students' requests wait.
+  QPushButton* KerelmekBtn() const { return requests_; }
+
+  // How the requests dialog is run; tests answer it without showing it.
+  std::function<int(TKerelmekForm&)> run_requests;
 
   // False when the list exists but could not be read: it is then shown
   // read-only and never saved.
@@ -35,6 +42,7 @@ class TNevsorForm : public QDialog {
   void Button3Click();
   void Button1Click();
   void HelpBtnClick();
+  void KerelmekClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -43,6 +51,8 @@ class TNevsorForm : public QDialog {
   // Saves the memo; the access error and false on failure.
   bool Save();
   void WarnAll(const std::vector<std::string>& warnings);
+  void LoadList();
+  void CountRequests();
   // Asks, then makes the folder; false when it was wanted but not made.
   bool OfferFolder(const std::string& question, const std::string& folder,
                    bool* made);
@@ -58,6 +68,7 @@ class TNevsorForm : public QDialog {
   QPushButton* folders_ = nullptr;
   QPushButton* help_ = nullptr;
   QPushButton* close_ = nullptr;
+  QPushButton* requests_ = nullptr;
 };
 
 }  // namespace billora

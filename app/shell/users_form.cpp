@@ -1,20 +1,25 @@
 #include "app/shell/users_form.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "engine/records/class_list.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/roster_edit.h"
+#include "engine/records/roster_requests.h"
 #include "engine/records/work_names.h"
 #include "engine/shell/config_files.h"
+#include "engine/shell/lab_layout.h"
 #include "engine/shell/storage_folders.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/lines.h"
@@ -34,6 +39,18 @@ QComboBox* EditableBox(const char* name, QWidget* parent) {
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+constexpr char kRequestSentText[] =
+    "\r\nA k\xE9r\xE9s\xE9t elk\xFCldt\xFCk a tan\xE1rnak: a n\xE9vsorba "
+    "felv\xE9tele ut\xE1n l\xE9pjen be \xFAjra.";
+constexpr char kRequestNotSentText[] =
+    "\r\nA k\xE9r\xE9st nem siker\xFClt elk\xFCldeni a tan\xE1rnak:\r\n\r\n";
+
+RosterRequestTime SystemNow() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return {now.date().year(), now.date().month(), now.date().day(),
+          now.time().hour(), now.time().minute()};
 }
 
 }  // namespace
@@ -87,6 +104,12 @@ TUsersForm::TUsersForm(Prompter& prompter, const StorageLayout& layout,
   connect(users_, &QComboBox::currentTextChanged, this,
           &TUsersForm::UpdateTitle);
   FillClasses();
+}
+
+void TUsersForm::SetRequester(std::string login_name,
+                              std::function<RosterRequestTime()> now) {
+  login_name_ = std::move(login_name);
+  now_ = std::move(now);
 }
 
 void TUsersForm::FillClasses() {
@@ -147,6 +170,19 @@ void TUsersForm::OkClick() {
   identity_.student_class = FromQString(classes_->currentText());
 
   const bool class_listed = Contains(listed_classes_, identity_.student_class);
+  const bool listed =
+      class_listed && Contains(listed_names_, identity_.student_name);
+  if (layout_.lab) {
+    if (listed) {
+      // On the list now: an earlier request has been taken over.
+      WithdrawRosterRequest(RosterRequestPlaceOf(layout_.data_root).folder,
+                            login_name_);
+    } else {
+      RequestListing();
+    }
+    accept();
+    return;
+  }
   if (!class_listed) {
     const std::string folder = StudentFolderFor(
         layout_.data_root, ClassFolderName(identity_.student_class),
@@ -158,10 +194,35 @@ void TUsersForm::OkClick() {
           folder);
     }
   }
-  if (!class_listed || !Contains(listed_names_, identity_.student_name)) {
-    WriteClassList();
-  }
+  if (!listed) WriteClassList();
   accept();
+}
+
+void TUsersForm::RequestListing() {
+  RosterRequest request;
+  request.student_class = identity_.student_class;
+  request.student_name = identity_.student_name;
+  request.monogram = identity_.monogram;
+  request.account = login_name_;
+  request.time = now_ ? now_() : SystemNow();
+  const Expected<void> sent = WriteRosterRequest(
+      RosterRequestPlaceOf(layout_.data_root).folder, request);
+  if (sent) {
+    prompter_.Inform(kRequestSentText);
+  } else {
+    prompter_.Warn(kRequestNotSentText + sent.error());
+  }
+  // Students make no class folders in a lab: without its class's folder
+  // the student works in the anonymous class's, which the set-up made.
+  std::error_code error;
+  if (!std::filesystem::is_directory(
+          NativePath(ClassFolderFor(layout_.data_root,
+                                    ClassFolderName(identity_.student_class))),
+          error)) {
+    identity_.student_class = kAnonymousClassFolderName;
+    identity_.title_name =
+        identity_.student_name + "   " + identity_.student_class;
+  }
 }
 
 bool TUsersForm::WriteClassList() {
@@ -174,9 +235,13 @@ bool TUsersForm::WriteClassList() {
   }
   // Other students may have added themselves since the dialog opened: the
   // list is read again under its lock and the line added to that.
-  if (!AddStudentToClassList(layout_.class_list_file, identity_.student_class,
-                             identity_.student_name, identity_.monogram)) {
-    prompter_.Error(RosterAccessError(layout_.class_list_file));
+  const Expected<void> added =
+      AddStudentToClassList(layout_.class_list_file, identity_.student_class,
+                            identity_.student_name, identity_.monogram);
+  if (!added) {
+    prompter_.Error(added.error_kind() == ErrorKind::kFull
+                        ? std::string(kClassListFullText)
+                        : RosterAccessError(layout_.class_list_file));
     return false;
   }
   return true;

@@ -1,13 +1,17 @@
 #pragma once
 // TUsersForm "Bejelentkezés, azonosítás": at a classroom start the student
 // picks or types the class, the name and the monogram; a new class or
-// student is added to the class list and gets a folder. The teacher's
-// button leads to the teacher password instead.
+// student is added to the class list and gets a folder. In a classroom lab
+// only the teachers write the class list: a student not on it leaves a
+// request for the teacher instead (records/roster_requests.h). The
+// teacher's button leads to the teacher password instead.
 
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/records/roster_requests.h"
 #include "engine/shell/storage_layout.h"
 
 class QComboBox;
@@ -35,6 +39,11 @@ class TUsersForm : public QDialog {
   QPushButton* OkButton() const { return ok_; }
   QPushButton* TeacherButton() const { return teacher_; }
 
+  // The account a lab's request is sent in the name of, and the clock
+  // that dates it (the system's clock when empty).
+  void SetRequester(std::string login_name,
+                    std::function<RosterRequestTime()> now = {});
+
   // The student chosen with OK.
   const StudentIdentity& identity() const { return identity_; }
 
@@ -47,6 +56,9 @@ class TUsersForm : public QDialog {
   void StudentChosen(int index);
   void UpdateTitle();
   bool WriteClassList();
+  // A lab: the student not on the list asks the teacher and goes on in a
+  // folder the student can make.
+  void RequestListing();
 
   Prompter& prompter_;
   StorageLayout layout_;
@@ -57,6 +69,8 @@ class TUsersForm : public QDialog {
   std::vector<std::string> listed_classes_;
   std::vector<std::string> listed_names_;
   StudentIdentity identity_;
+  std::string login_name_;
+  std::function<RosterRequestTime()> now_;
   QComboBox* classes_ = nullptr;
   QComboBox* users_ = nullptr;
   QComboBox* monograms_ = nullptr;

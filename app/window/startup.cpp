@@ -283,6 +283,7 @@ void Startup::ChooseUser() {
     form_.SetPanelText(3, "");
     TUsersForm users(form_.prompter(), values.layout,
                      values.setup.long_names_enabled, &form_);
+    users.SetRequester(options_.storage.login_name);
     const int result =
         options_.run_users ? options_.run_users(users) : users.exec();
     if (result == QDialog::Accepted) {

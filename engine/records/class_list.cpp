@@ -211,6 +211,9 @@ Expected<void> AddStudentToClassList(std::string_view path_text,
   const std::vector<std::string> classes = ClassNames(lines);
   const bool class_listed =
       std::find(classes.begin(), classes.end(), class_name) != classes.end();
+  const bool full =
+      lines.size() + (class_listed ? 1 : 2) > kMaxClassListLines ||
+      (!class_listed && classes.size() >= kMaxClasses);
   if (class_listed) {
     const std::vector<ClassStudent> students =
         StudentsOfClass(lines, class_name);
@@ -222,6 +225,7 @@ Expected<void> AddStudentToClassList(std::string_view path_text,
       clashes = clashes ||
                 FoldedAscii(StudentFolderName(student.name, false)) == folder;
     }
+    if (full) return Error{ErrorKind::kFull, kClassListFullText};
     if (clashes) {
       return ReplaceFileDurably(
           NativePath(path_text),
@@ -231,6 +235,7 @@ Expected<void> AddStudentToClassList(std::string_view path_text,
               "\r\n");
     }
   }
+  if (full) return Error{ErrorKind::kFull, kClassListFullText};
   return ReplaceFileDurably(
       NativePath(path_text),
       JoinCrLf(WithNewStudent(file.lines, class_name, class_listed,

@@ -16,6 +16,11 @@ namespace billora {
 
 inline constexpr size_t kMaxClassListLines = 442;
 inline constexpr size_t kMaxClasses = 100;
+// Why a student is not added to a list that has no room left: a line past
+// the limits would be written but never read back.
+inline constexpr char kClassListFullText[] =
+    "A n\xE9vsor megtelt: legfeljebb 442 sort \xE9s 100 oszt\xE1lyt "
+    "tartalmazhat, ez\xE9rt nem b\xF5v\xEDthet\xF5.";
 
 struct ClassStudent {
   std::string name;
@@ -90,10 +95,11 @@ ClassListFile ReadClassListFile(std::string_view path_text);
 // to the list as it is on disk now: it is read again under the list's lock
 // (records/shared_list_lock.h), so lines other students added since a
 // dialog showed the list stay. A student already listed in that class is
-// not added again. A student whose folder name a classmate's already has
-// goes after the class's last student rather than right after the class
-// line, so that the classmates listed first keep their folders. An error
-// (UTF-8, one line) leaves the file as it was.
+// not added again; one that would take the list past 442 lines or 100
+// classes is refused (kFull, kClassListFullText). A student whose folder name a
+// classmate's already has goes after the class's last student rather than right
+// after the class line, so that the classmates listed first keep their folders.
+// An error (one line) leaves the file as it was.
 Expected<void> AddStudentToClassList(std::string_view path_text,
                                      std::string_view class_name,
                                      std::string_view student_name,

@@ -105,6 +105,16 @@ Expected<void> AppendLineDurably(const std::filesystem::path& path,
 
 Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
                                   std::string_view content) {
+  // mkstemp leaves the file private; the result keeps the permissions of
+  // the file it replaces, or those of any other file the program writes.
+  struct stat target {};
+  const mode_t mode =
+      ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : 0644;
+  return ReplaceFileDurably(path, content, mode);
+}
+
+Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
+                                  std::string_view content, mode_t mode) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : ".";
   std::string temp_name =
@@ -119,12 +129,7 @@ Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
     std::filesystem::remove(temp_path, ignored);
     return Fail(doing, path, error_number);
   };
-  // mkstemp leaves the file private; the result keeps the permissions of
-  // the file it replaces, or those of any other file the program writes.
-  struct stat target {};
-  const mode_t mode =
-      ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : 0644;
-  ::fchmod(fd.get(), mode);
+  if (::fchmod(fd.get(), mode) != 0) return abandon(kCannotWrite);
   if (!WriteAll(fd.get(), content)) return abandon(kCannotWrite);
   if (::fsync(fd.get()) != 0) return abandon(kCannotFlush);
   if (!fd.Close()) return abandon(kCannotFlush);

@@ -5,6 +5,8 @@
 // over the target, so a reader only ever finds the old content or the new
 // one; adding a line replaces the file the same way.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,6 +29,11 @@ Expected<void> AppendLineDurably(const std::filesystem::path& path,
 // temporary file in the same folder and a rename.
 Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
                                   std::string_view content);
+
+// The same with the given permissions, set before the file takes its name,
+// so that it is never readable by more users than `mode` lets.
+Expected<void> ReplaceFileDurably(const std::filesystem::path& path,
+                                  std::string_view content, mode_t mode);
 
 // Copies `from` over `to` the same way as ReplaceFileDurably.
 Expected<void> CopyFileDurably(const std::filesystem::path& from,

@@ -226,5 +226,80 @@ TEST_F(LabAccounts, EachStudentWritesOnlyTheirOwnAndTheTeacherReadsAll) {
   EXPECT_NE(RunAs(teacher, "echo x >> " + da).exit_code, 0);
 }
 
+// A student not on the class list asks the teacher through a request file:
+// private to the teachers, out of other students' reach, and taken over by
+// a teacher who is not root into the list only teachers write.
+TEST_F(LabAccounts, AStudentAsksToBeListedAndTheTeacherTakesItOver) {
+  const std::string tag = std::to_string(::getpid());
+  const std::string group = "bl" + tag + "g";
+  const std::string teacher = "bl" + tag + "t";
+  const std::string a = "bl" + tag + "a";
+  const std::string b = "bl" + tag + "b";
+  TestAccounts accounts(group);
+  ASSERT_TRUE(accounts.Add(teacher) && accounts.Add(a) && accounts.Add(b));
+  const test::ProcessResult station =
+      test::RunProcess(BILLORA_STATION_BIN,
+                       {"--config-dir", etc_.string(), "lab", "--data-root",
+                        data_.string(), "--teachers-group", group},
+                       scratch_.path());
+  ASSERT_EQ(station.exit_code, 0) << station.err;
+  const struct group* teachers = ::getgrnam(group.c_str());
+  ASSERT_NE(teachers, nullptr);
+  const gid_t t = teachers->gr_gid;
+  ASSERT_EQ(std::system(("usermod -aG " + group + " " + teacher).c_str()), 0);
+  const std::string helper = lab_start_.string();
+  const std::string etc = etc_.string();
+  ASSERT_EQ(RunAs(teacher, helper + " class " + etc + " 9.A").exit_code, 0);
+
+  const test::ProcessResult asked =
+      RunAs(a, helper + " request " + etc + " 9.A 'Diak Egy' DE");
+  ASSERT_EQ(asked.exit_code, 0) << asked.out << asked.err;
+  const fs::path request = data_ / "KERELMEK" / (a + ".txt");
+  const passwd* user_a = ::getpwnam(a.c_str());
+  ASSERT_NE(user_a, nullptr);
+  EXPECT_EQ(ModeOf(request), (Mode{user_a->pw_uid, t, 0640}));
+
+  // Student B can neither read, list, replace nor remove it, nor ask in
+  // A's name.
+  const std::string forged = (scratch_.path() / "forged").string();
+  ASSERT_EQ(std::system(
+                ("echo forged > " + forged + "; chmod 644 " + forged).c_str()),
+            0);
+  for (const std::string& attack : {
+           "cat " + request.string(),
+           "ls " + (data_ / "KERELMEK").string(),
+           "rm -f " + request.string(),
+           "mv -f " + forged + " " + request.string(),
+           "echo x >> " + request.string(),
+       }) {
+    EXPECT_NE(RunAs(b, attack).exit_code, 0) << "student B could: " << attack;
+  }
+  ASSERT_EQ(
+      RunAs(b, "cp " + forged + " " + (data_ / "KERELMEK").string() + "/x.txt")
+          .exit_code,
+      0);
+
+  // The teacher lists A's request (B's file is no request) and takes it
+  // over; a second look finds nothing left to decide.
+  const test::ProcessResult listed =
+      RunAs(teacher, helper + " requests " + etc);
+  ASSERT_EQ(listed.exit_code, 0) << listed.err;
+  EXPECT_EQ(Value(listed.out, "pending"), a + " 9.A Diak Egy") << listed.out;
+  EXPECT_NE(listed.out.find("skipped=x.txt"), std::string::npos) << listed.out;
+  const test::ProcessResult taken =
+      RunAs(teacher, helper + " requests " + etc + " " + a);
+  ASSERT_EQ(taken.exit_code, 0) << taken.out << taken.err;
+  EXPECT_EQ(test::ReadWholeFile(data_ / "Nevsor.txt"),
+            "-9.A-\r\nDiak Egy, DE\r\n\r\n");
+  EXPECT_EQ(Value(RunAs(teacher, helper + " requests " + etc).out, "pending"),
+            "");
+  // A no longer on the outside: the start makes A's own folder in 9.A.
+  const test::ProcessResult started =
+      StartAs(a, "9.A", "Diak Egy", "{\\rtf1 Jeles (5)}");
+  ASSERT_EQ(started.exit_code, 0) << started.out << started.err;
+  EXPECT_EQ(ModeOf(Value(started.out, "student_folder")),
+            (Mode{user_a->pw_uid, t, 0750}));
+}
+
 }  // namespace
 }  // namespace billora

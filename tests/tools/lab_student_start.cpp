@@ -6,7 +6,14 @@
 //     the start-up folder choice and the student folder set-up, then
 //     today's shared day file written with TEXT as an evaluation writes it;
 //   lab_student_start class CONFIG_DIR CLASS
-//     the class folder made as the teacher's roster editor makes it.
+//     the class folder made as the teacher's roster editor makes it;
+//   lab_student_start request CONFIG_DIR CLASS NAME MONOGRAM
+//     a student not on the class list asks to be put on it, as the
+//     identification does in a lab;
+//   lab_student_start requests CONFIG_DIR [ACCOUNT]
+//     the requests the roster editor lists, one line "pending=" + account
+//     + " " + class + " " + name each; with ACCOUNT, that account's request
+//     is then taken over.
 //
 // Every message the start-up shows goes to standard output as a line
 // "message: " + text (UTF-8). Exit 0 when the step succeeded.
@@ -15,6 +22,7 @@
 #include <string>
 
 #include "engine/records/durable_file.h"
+#include "engine/records/roster_requests.h"
 #include "engine/records/work_names.h"
 #include "engine/shell/lab_layout.h"
 #include "engine/shell/storage_environment.h"
@@ -50,6 +58,51 @@ int main(int argc, char** argv) {
                               ClassFolderName(Utf8ToCp1250(argv[3]))))
                ? 0
                : 1;
+  }
+  if (command == "request" && argc == 6) {
+    const StorageEnvironment environment = ReadStorageEnvironment("/usr/bin");
+    const StartupStorage startup = Start(argv[2], dialogs);
+    RosterRequest request;
+    request.student_class = Utf8ToCp1250(argv[3]);
+    request.student_name = Utf8ToCp1250(argv[4]);
+    request.monogram = Utf8ToCp1250(argv[5]);
+    request.account = environment.login_name;
+    request.time = {2024, 3, 15, 7, 55};
+    const Expected<void> sent = WriteRosterRequest(
+        RosterRequestPlaceOf(startup.layout.data_root).folder, request);
+    if (!sent) std::printf("error: %s\n", Cp1250ToUtf8(sent.error()).c_str());
+    return sent ? 0 : 1;
+  }
+  if (command == "requests" && (argc == 3 || argc == 4)) {
+    const StartupStorage startup = Start(argv[2], dialogs);
+    const RosterRequestPlace place =
+        RosterRequestPlaceOf(startup.layout.data_root);
+    const RosterRequests requests =
+        ReadRosterRequests(place, SystemAccountOfOwner());
+    for (const RosterRequest& request : requests.pending) {
+      std::printf("pending=%s %s %s\n", Cp1250ToUtf8(request.account).c_str(),
+                  Cp1250ToUtf8(request.student_class).c_str(),
+                  Cp1250ToUtf8(request.student_name).c_str());
+    }
+    for (const SkippedRosterRequest& skipped : requests.skipped) {
+      std::printf("skipped=%s %s\n", Cp1250ToUtf8(skipped.file).c_str(),
+                  Cp1250ToUtf8(skipped.reason).c_str());
+    }
+    if (argc == 3) return 0;
+    for (const RosterRequest& request : requests.pending) {
+      if (request.account != Utf8ToCp1250(argv[3])) continue;
+      RosterTakeOver station;
+      station.class_list_file = startup.layout.class_list_file;
+      station.data_root = startup.layout.data_root;
+      station.lab = startup.layout.lab;
+      const Expected<void> taken =
+          TakeOverRosterRequest(request, place, station);
+      if (!taken) {
+        std::printf("error: %s\n", Cp1250ToUtf8(taken.error()).c_str());
+      }
+      return taken ? 0 : 1;
+    }
+    return 5;
   }
   if (command != "start" || argc != 7) {
     std::fprintf(stderr, "usage: see the head of lab_student_start.cpp\n");

@@ -6,8 +6,12 @@
 
 #include "app/records/student_switch.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,12 +28,14 @@
 #include "app/records/history_commands.h"
 #include "app/records/sel_file_form.h"
 #include "app/shell/document_commands.h"
+#include "app/shell/kerelmek_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/nevsor_form.h"
 #include "app/shell/popup_menus.h"
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/tanulo_form.h"
+#include "engine/records/roster_requests.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
 #include "tests/support/english_words.h"
@@ -169,6 +175,54 @@ class StudentSwitchTest : public QObject {
         (std::vector<std::string>{Cp(
             "Az osztálynevet \"-\" (kötőjelek) közé kell tenni!\r\n\r\n"
             "A tanuló nevét vessző + szóköz + 2-3 betűs monogram kövesse.")}));
+  }
+
+  // A student's request waits behind "Kérelmek (1)…"; taken over, the
+  // student joins the list, with the teacher's unsaved edit kept, the list
+  // in the editor read again and the request gone.
+  void ARequestTakenOverInTheRosterEditor() {
+    Station station;
+    WriteFile(station.layout().class_list_file, kRoster);
+    const passwd* self = ::getpwuid(::geteuid());
+    QVERIFY(self != nullptr);
+    RosterRequest request;
+    request.student_class = "9.A";
+    request.student_name = "Vas Ida";
+    request.monogram = "VI";
+    request.account = self->pw_name;
+    request.time = {2024, 3, 15, 7, 55};
+    const RosterRequestPlace place = RosterRequestPlaceOf(station.Data());
+    fs::create_directories(NativePath(place.folder));
+    QVERIFY(WriteRosterRequest(place.folder, request).ok());
+
+    TNevsorForm roster(station.prompter, station.layout(), false);
+    QVERIFY(roster.KerelmekBtn()->isVisibleTo(&roster));
+    QCOMPARE(roster.KerelmekBtn()->text(), QString::fromUtf8("&Kérelmek (1)…"));
+    roster.Memo1()->appendPlainText(QStringLiteral("Kov Ede, KE"));
+    int listed = -1;
+    QString shown;
+    roster.run_requests = [&](TKerelmekForm& requests) {
+      listed = requests.List()->count();
+      shown = requests.List()->item(0)->text();
+      requests.FelveszBtn()->click();
+      listed = listed * 10 + requests.List()->count();
+      return int(QDialog::Accepted);
+    };
+    roster.KerelmekBtn()->click();
+    QCOMPARE(listed, 10);
+    QVERIFY2(shown.startsWith(QStringLiteral("9.A: Vas Ida, VI")),
+             qPrintable(shown));
+    QVERIFY(station.prompter.shown().empty());
+    QCOMPARE(ReadFile(station.layout().class_list_file),
+             Cp("-9.A-\r\nVas Ida, VI\r\nKiss Anna, KA\r\nNagy Béla, NB\r\n"
+                "\r\n-10.C-\r\nTóth Ede, TE\r\nKov Ede, KE\r\n"));
+    QVERIFY(roster.Memo1()->toPlainText().contains(QStringLiteral("Vas Ida")));
+    QVERIFY(!roster.Button3()->isEnabled());
+    QVERIFY(!roster.KerelmekBtn()->isVisibleTo(&roster));
+    QVERIFY(fs::is_empty(NativePath(place.folder)));
+    // Outside a lab the teacher's take-over makes the student's folder too.
+    QVERIFY(
+        fs::is_directory(NativePath(station.Data() + "DOLGOZAT/9.A/VasIda")));
   }
 
   void FoldersCreatedAsTheListAsksWithSafeNames() {

@@ -10,11 +10,13 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <clocale>
+#include <memory>
 
 #include "app/measures/evaluation_command.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/password_form.h"
 #include "app/shell/users_form.h"
+#include "engine/records/roster_requests.h"
 #include "engine/records/work_marker.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/password_hash.h"
@@ -552,6 +554,75 @@ class StartupTest : public QObject {
                       "b\xF5v\xEDthet\xF5:\r\n\r\n" +
                       layout.class_list_file));
     QVERIFY(std::filesystem::is_directory(layout.class_list_file));
+  }
+
+  // In a lab only the teachers write the class list: a student not on it
+  // leaves a request and is told so, with no access error, and goes on in a
+  // folder the student can make; once on the list the request goes.
+  void UsersFormInALabAsksTheTeacher() {
+    Machine machine;
+    StorageLayout layout;
+    layout.lab = true;
+    layout.data_root = machine.Program();
+    layout.class_list_file = machine.Program() + "Nevsor.txt";
+    const std::string list = "-9.A-\r\nKis Anna, KA\r\n";
+    WriteFile(layout.class_list_file, list);
+    std::filesystem::create_directories(machine.Program() + "KERELMEK");
+    std::filesystem::create_directories(machine.Program() + "DOLGOZAT/9.A");
+    const std::string request_file = machine.Program() + "KERELMEK/diak1.txt";
+    const char* const sent =
+        "\r\nA k\xE9r\xE9s\xE9t elk\xFCldt\xFCk a tan\xE1rnak: a "
+        "n\xE9vsorba felv\xE9tele ut\xE1n l\xE9pjen be \xFAjra.";
+    const auto identify = [&](const char* klass, const char* name,
+                              const char* monogram) {
+      machine.prompter.Clear();
+      auto users =
+          std::make_unique<TUsersForm>(machine.prompter, layout, false);
+      users->SetRequester("diak1", [] {
+        return RosterRequestTime{2024, 12, 13, 8, 5};
+      });
+      users->OsztCBox()->setCurrentText(QString::fromUtf8(klass));
+      users->UsersCBox()->setCurrentText(QString::fromUtf8(name));
+      users->MNCBox()->setCurrentText(QString::fromUtf8(monogram));
+      users->OkClick();
+      return users;
+    };
+
+    auto users = identify("9.A", "Új Elek", "UE");
+    QCOMPARE(users->result(), int(QDialog::Accepted));
+    QCOMPARE(ReadText(layout.class_list_file), list);
+    RosterRequest request;
+    request.student_class = "9.A";
+    request.student_name = Cp("Új Elek");
+    request.monogram = "UE";
+    request.account = "diak1";
+    request.time = {2024, 12, 13, 8, 5};
+    QCOMPARE(ReadText(request_file), RosterRequestText(request));
+    QCOMPARE(machine.prompter.shown().size(), size_t{1});
+    QCOMPARE(machine.prompter.shown()[0].kind, MessageKind::kInformation);
+    QCOMPARE(machine.prompter.shown()[0].text, std::string(sent));
+    QCOMPARE(users->identity().student_class, std::string("9.A"));
+    QCOMPARE(users->identity().student_name, Cp("Új Elek"));
+
+    // A new class has no folder a student could make: the anonymous
+    // class's instead; the request replaces the earlier one.
+    users = identify("12.X", "Új Elek", "UE");
+    QCOMPARE(users->result(), int(QDialog::Accepted));
+    QCOMPARE(machine.prompter.shown().size(), size_t{1});
+    QCOMPARE(machine.prompter.shown()[0].text, std::string(sent));
+    QCOMPARE(users->identity().student_class, std::string("Noname"));
+    QCOMPARE(users->identity().title_name, Cp("Új Elek   Noname"));
+    request.student_class = "12.X";
+    QCOMPARE(ReadText(request_file), RosterRequestText(request));
+    QVERIFY(!std::filesystem::exists(machine.Program() + "DOLGOZAT/12.X"));
+
+    // Taken over by the teacher: the student is on the list, the request
+    // is withdrawn and nothing is said.
+    WriteFile(layout.class_list_file, list + Cp("Új Elek") + ", UE\r\n");
+    users = identify("9.A", "Új Elek", "UE");
+    QCOMPARE(users->result(), int(QDialog::Accepted));
+    QVERIFY(machine.prompter.shown().empty());
+    QVERIFY(!std::filesystem::exists(request_file));
   }
 
   void UsersFormRefusesAShortMonogram() {
