@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <system_error>
@@ -81,6 +82,7 @@ void TNevsorForm::LoadList() {
   QStringList shown;
   for (const std::string& line : file.lines) shown << ToQString(line);
   memo_->setPlainText(shown.join(QLatin1Char('\n')));
+  loaded_lines_ = std::move(file.lines);
   editable_ = file.can_extend.ok();
   unreadable_reason_ = file.can_extend.error();
   apply_->setEnabled(false);
@@ -133,17 +135,39 @@ bool TNevsorForm::Save() {
         RosterUnreadableError(layout_.class_list_file, unreadable_reason_));
     return false;
   }
-  const std::vector<std::string> lines =
+  std::vector<std::string> lines =
       RosterTextLines(FromQString(memo_->toPlainText()));
-  const std::string bytes =
-      lines.empty() ? std::string() : JoinCrLf(lines) + "\r\n";
-  // The teacher's text replaces the list whole; the lock keeps it from
-  // landing in the middle of a student's addition.
+  // The teacher's text replaces the list, read again under the lock: the
+  // students who added themselves while the editor was open stay on it.
   const std::filesystem::path list = NativePath(layout_.class_list_file);
   const Expected<SharedListLock> lock = SharedListLock::Take(list);
-  if (!lock || !ReplaceFileDurably(list, bytes).ok()) {
+  if (!lock) {
     prompter_.Error(RosterAccessError(layout_.class_list_file));
     return false;
+  }
+  const ClassListFile now = ReadClassListFile(layout_.class_list_file);
+  if (!now.can_extend) {
+    prompter_.Error(
+        RosterUnreadableError(layout_.class_list_file, now.can_extend.error()));
+    return false;
+  }
+  const bool added_meanwhile = now.lines != loaded_lines_;
+  if (added_meanwhile) {
+    lines =
+        WithStudentsAddedMeanwhile(std::move(lines), loaded_lines_, now.lines);
+  }
+  const std::string bytes =
+      lines.empty() ? std::string() : JoinCrLf(lines) + "\r\n";
+  if (!ReplaceFileDurably(list, bytes).ok()) {
+    prompter_.Error(RosterAccessError(layout_.class_list_file));
+    return false;
+  }
+  loaded_lines_ = lines;
+  if (added_meanwhile) {
+    QStringList shown;
+    for (const std::string& line : lines) shown << ToQString(line);
+    const QSignalBlocker quiet(memo_);
+    memo_->setPlainText(shown.join(QLatin1Char('\n')));
   }
   apply_->setEnabled(false);
   return true;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/shell/storage_layout.h"
 
@@ -62,6 +63,9 @@ class TNevsorForm : public QDialog {
   bool long_names_ = false;
   bool editable_ = true;
   std::string unreadable_reason_;
+  // The file as the editor last read or wrote it: what another station
+  // added since is told apart from what the teacher removed.
+  std::vector<std::string> loaded_lines_;
   bool reported_ = false;
   QPlainTextEdit* memo_ = nullptr;
   QPushButton* apply_ = nullptr;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "engine/base/system_error_text.h"
 #include "engine/records/durable_file.h"
@@ -30,11 +31,19 @@ ClassListFile ReadClassListFile(std::string_view path_text) {
   return file;
 }
 
+namespace {
+
+bool IsBlankListLine(std::string_view line) {
+  return line.empty() || line == " ";
+}
+
+}  // namespace
+
 std::vector<std::string> ClassListLines(
     const std::vector<std::string>& file_lines) {
   std::vector<std::string> lines;
   for (const std::string& line : file_lines) {
-    if (line.empty() || line == " ") continue;
+    if (IsBlankListLine(line)) continue;
     if (lines.size() == kMaxClassListLines) break;
     lines.push_back(line);
   }
@@ -98,13 +107,12 @@ std::optional<std::string> AcceptedMonogram(std::string_view typed) {
   return std::string(typed);
 }
 
-std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
-                                        std::string_view class_name,
-                                        bool class_listed,
-                                        std::string_view student_name,
-                                        std::string_view monogram) {
-  const std::string student_line =
-      std::string(student_name) + ", " + std::string(monogram);
+namespace {
+
+std::vector<std::string> WithStudentLine(std::vector<std::string> file_lines,
+                                         std::string_view class_name,
+                                         bool class_listed,
+                                         const std::string& student_line) {
   if (class_listed) {
     auto class_line = std::find_if(file_lines.begin(), file_lines.end(),
                                    [&](const std::string& line) {
@@ -120,6 +128,55 @@ std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
   file_lines.push_back(student_line);
   file_lines.push_back("");
   return file_lines;
+}
+
+// Each student line with the class it stands under; lines above the first
+// class line belong to no class and are left out.
+std::set<std::pair<std::string, std::string>> StudentLinesByClass(
+    const std::vector<std::string>& lines) {
+  std::set<std::pair<std::string, std::string>> found;
+  std::optional<std::string> current;
+  for (const std::string& line : lines) {
+    if (auto name = ClassOfLine(line)) {
+      current = std::move(name);
+    } else if (current && !IsBlankListLine(line)) {
+      found.emplace(*current, line);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
+                                        std::string_view class_name,
+                                        bool class_listed,
+                                        std::string_view student_name,
+                                        std::string_view monogram) {
+  return WithStudentLine(
+      std::move(file_lines), class_name, class_listed,
+      std::string(student_name) + ", " + std::string(monogram));
+}
+
+std::vector<std::string> WithStudentsAddedMeanwhile(
+    std::vector<std::string> edited, const std::vector<std::string>& loaded,
+    const std::vector<std::string>& now) {
+  const auto before = StudentLinesByClass(loaded);
+  std::optional<std::string> current;
+  for (const std::string& line : now) {
+    if (auto name = ClassOfLine(line)) {
+      current = std::move(name);
+      continue;
+    }
+    if (!current || IsBlankListLine(line)) continue;
+    if (before.count({*current, line}) != 0) continue;
+    if (StudentLinesByClass(edited).count({*current, line}) != 0) continue;
+    const std::vector<std::string> classes = ClassNames(ClassListLines(edited));
+    const bool listed =
+        std::find(classes.begin(), classes.end(), *current) != classes.end();
+    edited = WithStudentLine(std::move(edited), *current, listed, line);
+  }
+  return edited;
 }
 
 namespace {

@@ -62,6 +62,16 @@ std::vector<std::string> WithNewStudent(std::vector<std::string> file_lines,
                                         std::string_view student_name,
                                         std::string_view monogram);
 
+// The teacher's edited lines with the student lines the file gained since
+// the editor read it (`loaded`, the file then; `now`, the file as it is
+// under the lock): each goes in as WithNewStudent puts a student in, so a
+// student who added themselves while the editor was open keeps the line.
+// What the teacher removed or changed of `loaded` stays as the teacher left
+// it; a line the edited text already holds in its class is not doubled.
+std::vector<std::string> WithStudentsAddedMeanwhile(
+    std::vector<std::string> edited, const std::vector<std::string>& loaded,
+    const std::vector<std::string>& now);
+
 // The student folder names of a class's students, given in list order:
 // each student's folder name (records/work_names.h), made unique within the
 // class, as two students sharing a folder would mix their works and

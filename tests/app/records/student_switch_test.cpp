@@ -35,6 +35,7 @@
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/tanulo_form.h"
+#include "engine/records/class_list.h"
 #include "engine/records/roster_requests.h"
 #include "engine/shell/storage_paths.h"
 #include "engine/text/cp1250.h"
@@ -175,6 +176,39 @@ class StudentSwitchTest : public QObject {
         (std::vector<std::string>{Cp(
             "Az osztálynevet \"-\" (kötőjelek) közé kell tenni!\r\n\r\n"
             "A tanuló nevét vessző + szóköz + 2-3 betűs monogram kövesse.")}));
+  }
+
+  // A student adds themselves on another station while the teacher edits:
+  // the teacher's save keeps that line and shows it, and keeps the
+  // teacher's own removal.
+  void AStudentAddedWhileTheRosterIsOpenKeepsTheLine() {
+    Station station;
+    WriteFile(station.layout().class_list_file, kRoster);
+    TNevsorForm roster(station.prompter, station.layout(), false);
+    QVERIFY(AddStudentToClassList(station.layout().class_list_file, "9.A",
+                                  Cp("Új Elek"), "UE")
+                .ok());
+    roster.Memo1()->setPlainText(
+        QString::fromUtf8("-9.A-
+Kiss Anna, KA
+
+-10.C-
+Tóth Ede, TE"));
+    roster.Button3Click();
+    const QString saved =
+        QString::fromUtf8("-9.A-
+Új Elek, UE
+Kiss Anna, KA
+
+-10.C-
+"
+                          "Tóth Ede, TE");
+    QCOMPARE(ToQString(ReadFile(station.layout().class_list_file)),
+             QString(saved).replace(QLatin1Char('\n'),
+                                    QLatin1String("\r\n")) +
+                 QLatin1String("\r\n"));
+    QCOMPARE(roster.Memo1()->toPlainText(), saved);
+    QVERIFY(!roster.Button3()->isEnabled());
   }
 
   // A student's request waits behind "Kérelmek (1)…"; taken over, the

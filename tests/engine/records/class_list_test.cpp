@@ -86,6 +86,52 @@ TEST(ClassList, NewClassIsAppended) {
             (std::vector<std::string>{"-9.A-", "Kis, AB", ""}));
 }
 
+// The roster editor saves the teacher's text whole; a student who added
+// themselves while it was open must keep the line, and the teacher's own
+// changes must stay.
+TEST(ClassList, StudentsAddedWhileTheEditorWasOpenAreKept) {
+  using Lines = std::vector<std::string>;
+  const Lines loaded = {"-9.A-", "Kis, AB", "Nagy Anna, NA",
+                        "",      "-9.B-",   "Vas Ida, VI"};
+  struct Case {
+    const char* name;
+    Lines edited;
+    Lines now;
+    Lines saved;
+  };
+  const Case cases[] = {
+      {"nothing added meanwhile: the teacher's text",
+       {"-9.A-", "Kis, AB", ""},
+       loaded,
+       {"-9.A-", "Kis, AB", ""}},
+      {"a student added meanwhile, the teacher removed another",
+       {"-9.A-", "Kis, AB", "", "-9.B-", "Vas Ida, VI"},
+       {"-9.A-", "Új Elek, UE", "Kis, AB", "Nagy Anna, NA", "", "-9.B-",
+        "Vas Ida, VI"},
+       {"-9.A-", "Új Elek, UE", "Kis, AB", "", "-9.B-", "Vas Ida, VI"}},
+      {"a new class added meanwhile",
+       loaded,
+       {"-9.A-", "Kis, AB", "Nagy Anna, NA", "", "-9.B-", "Vas Ida, VI",
+        "-12.E-", "Toth Ede, TE", ""},
+       {"-9.A-", "Kis, AB", "Nagy Anna, NA", "", "-9.B-", "Vas Ida, VI",
+        "-12.E-", "Toth Ede, TE", ""}},
+      {"the teacher typed the same student: not doubled",
+       {"-9.A-", "Új Elek, UE", "Kis, AB", "Nagy Anna, NA"},
+       {"-9.A-", "Új Elek, UE", "Kis, AB", "Nagy Anna, NA"},
+       {"-9.A-", "Új Elek, UE", "Kis, AB", "Nagy Anna, NA"}},
+      {"the class the student joined was renamed: it comes back",
+       {"-9.C-", "Kis, AB", "Nagy Anna, NA", "", "-9.B-", "Vas Ida, VI"},
+       {"-9.A-", "Új Elek, UE", "Kis, AB", "Nagy Anna, NA", "", "-9.B-",
+        "Vas Ida, VI"},
+       {"-9.C-", "Kis, AB", "Nagy Anna, NA", "", "-9.B-", "Vas Ida, VI",
+        "-9.A-", "Új Elek, UE", ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithStudentsAddedMeanwhile(c.edited, loaded, c.now), c.saved)
+        << c.name;
+  }
+}
+
 TEST(ClassList, CapacitiesHold) {
   std::vector<std::string> file;
   for (int i = 0; i < 600; ++i) file.push_back("-" + std::to_string(i) + "-");
