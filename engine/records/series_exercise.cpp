@@ -52,10 +52,10 @@ Expected<AddedExercise> AddSeriesExercise(
          SeriesLineTable({paragraphs.back()}, 1).front().empty()) {
     paragraphs.pop_back();
   }
-  const bool series =
-      std::any_of(paragraphs.begin(),
-                  paragraphs.begin() + std::min<std::size_t>(2, paragraphs.size()),
-                  [](const std::string& line) { return HasSeriesWord(line); });
+  const bool series = std::any_of(
+      paragraphs.begin(),
+      paragraphs.begin() + std::min<std::size_t>(2, paragraphs.size()),
+      [](const std::string& line) { return HasSeriesWord(line); });
   if (!series) return Error{ErrorKind::kInvalid, kNotASeries};
   const std::vector<std::string> labels = ExerciseLabels(
       SeriesLineTable(paragraphs, static_cast<int>(paragraphs.size())));

@@ -43,7 +43,8 @@ class DrillRandom {
 };
 
 bool ContainsSeriesWord(std::string_view line) {
-  for (const std::string_view word : {"Feladatsor", "feladatsor", "FELADATSOR"}) {
+  for (const std::string_view word :
+       {"Feladatsor", "feladatsor", "FELADATSOR"}) {
     if (line.find(word) != std::string_view::npos) return true;
   }
   return false;
@@ -53,7 +54,8 @@ bool ContainsSeriesWord(std::string_view line) {
 // would count their own weak keys as ordinary.
 bool BelongsInPool(std::string_view text) {
   if (text.starts_with(kDrillTitle)) return false;
-  const std::vector<std::string> lines = SplitParagraphs(NormalizeLineEnds(text));
+  const std::vector<std::string> lines =
+      SplitParagraphs(NormalizeLineEnds(text));
   for (std::size_t i = 0; i < lines.size() && i < 2; ++i) {
     if (ContainsSeriesWord(lines[i])) return false;
   }
@@ -61,29 +63,37 @@ bool BelongsInPool(std::string_view text) {
 }
 
 bool IsBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' ||
-         ch == '\xA0';
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\xA0';
 }
 
 bool IsValidKey(int button) {
-  return button >= 0 && button < kKeyboardButtonCount &&
-         button != kFocusButton;
+  return button >= 0 && button < kKeyboardButtonCount && button != kFocusButton;
 }
 
 // The ASCII of an accented lower-case letter: its base letter and a digit
 // telling the accents apart ("o1" ó, "o2" ö, "o3" ő).
 std::string AsciiLetter(unsigned char c) {
   switch (c) {
-    case 0xE1: return "a1";
-    case 0xE9: return "e1";
-    case 0xED: return "i1";
-    case 0xF3: return "o1";
-    case 0xF6: return "o2";
-    case 0xF5: return "o3";
-    case 0xFA: return "u1";
-    case 0xFC: return "u2";
-    case 0xFB: return "u3";
-    default: break;
+    case 0xE1:
+      return "a1";
+    case 0xE9:
+      return "e1";
+    case 0xED:
+      return "i1";
+    case 0xF3:
+      return "o1";
+    case 0xF6:
+      return "o2";
+    case 0xF5:
+      return "o3";
+    case 0xFA:
+      return "u1";
+    case 0xFC:
+      return "u2";
+    case 0xFB:
+      return "u3";
+    default:
+      break;
   }
   if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
     return std::string(1, static_cast<char>(c));
@@ -93,18 +103,30 @@ std::string AsciiLetter(unsigned char c) {
 
 std::string AsciiKeyName(int button) {
   switch (button) {
-    case kSpaceButton: return "szokoz";
-    case kEnterButton: return "Enter";
-    case kBackSpaceButton: return "Backspace";
-    case kTabButton: return "Tab";
-    case kCapsLockButton: return "CapsLock";
-    case kLeftShiftButton: return "balShift";
-    case kRightShiftButton: return "jobbShift";
-    case kLeftControlButton: return "balCtrl";
-    case kRightControlButton: return "jobbCtrl";
-    case kAltButton: return "Alt";
-    case kAltGrButton: return "AltGr";
-    default: break;
+    case kSpaceButton:
+      return "szokoz";
+    case kEnterButton:
+      return "Enter";
+    case kBackSpaceButton:
+      return "Backspace";
+    case kTabButton:
+      return "Tab";
+    case kCapsLockButton:
+      return "CapsLock";
+    case kLeftShiftButton:
+      return "balShift";
+    case kRightShiftButton:
+      return "jobbShift";
+    case kLeftControlButton:
+      return "balCtrl";
+    case kRightControlButton:
+      return "jobbCtrl";
+    case kAltButton:
+      return "Alt";
+    case kAltGrButton:
+      return "AltGr";
+    default:
+      break;
   }
   const std::string name = KeyName(button);
   if (name.size() == 1) {
@@ -210,9 +232,9 @@ WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
       std::find(keys.begin(), keys.end(), kEnterButton) != keys.end();
   // Enter's presses are the line ends: a third of the width ends lines three
   // times as often.
-  const int width = std::max(
-      1, enter_weak ? std::max(kShortestEnterLine, options.width / 3)
-                    : options.width);
+  const int width =
+      std::max(1, enter_weak ? std::max(kShortestEnterLine, options.width / 3)
+                             : options.width);
 
   std::vector<Candidate> words;
   for (const std::string& word : pool.words) {
@@ -318,8 +340,8 @@ WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
   if (!line.empty()) drill.lines.push_back(std::move(line));
 
   const std::string body = JoinCrLf(drill.lines);
-  drill.keystrokes = CountKeystrokes(body) +
-                     static_cast<int>(drill.lines.size()) - 1;
+  drill.keystrokes =
+      CountKeystrokes(body) + static_cast<int>(drill.lines.size()) - 1;
   const KeyPresses in_drill = CountKeyPresses(body);
   for (const int key : drill.covered) {
     const DrillKeyShare share{key, KeyShare(pool.ordinary, key),

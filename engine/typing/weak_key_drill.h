@@ -99,8 +99,8 @@ WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
                               const DrillPool& pool,
                               const DrillOptions& options = {});
 
-// "Gyakorlo_" and the keys in ASCII ("o3" for "ő", "o2" for "ö" and the like, "szokoz",
-// "balShift"), up to five of them, joined by "_", and ".txt".
+// "Gyakorlo_" and the keys in ASCII ("o3" for "ő", "o2" for "ö" and the like,
+// "szokoz", "balShift"), up to five of them, joined by "_", and ".txt".
 std::string DrillFileName(const std::vector<int>& weak_keys);
 
 }  // namespace billora

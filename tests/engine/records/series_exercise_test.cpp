@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "2. Feladatsor, jobb kéz\r\n\r\n2.1\r\njjj\r\n\r\n2.2\r\n"
                   "kkk\r\n\r\n\r\n",
                   "2.3"},
-        LabelCase{"TenthOfAMajor",
-                  "x\r\nfeladatsor\r\n\r\n1.9\r\nlll\r\n", "1.10"},
+        LabelCase{"TenthOfAMajor", "x\r\nfeladatsor\r\n\r\n1.9\r\nlll\r\n",
+                  "1.10"},
         LabelCase{"SeriesWithoutExercises", "FELADATSOR\r\n", "1.1"}),
     [](const testing::TestParamInfo<LabelCase>& info) {
       return std::string(info.param.name);

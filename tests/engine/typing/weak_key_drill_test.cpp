@@ -67,16 +67,15 @@ int KeyOf(const char* utf8) {
 TEST(WeakKeyDrill, TextWordsAreLetterTokensWithoutTheirPunctuation) {
   EXPECT_EQ(TextWords(U("A kis falu szélén, (Zsófi) 1956-ban »ő« -- 3.\r\n"
                         "kis-nagy őrzi.")),
-            (std::vector<std::string>{U("A"), U("kis"), U("falu"),
-                                      U("szélén"), U("Zsófi"), U("ő"),
-                                      U("őrzi")}));
+            (std::vector<std::string>{U("A"), U("kis"), U("falu"), U("szélén"),
+                                      U("Zsófi"), U("ő"), U("őrzi")}));
 }
 
 TEST(WeakKeyDrill, PoolHoldsDistinctWordsAndLeavesSeriesAndDrillsOut) {
-  const DrillPool pool = MakeDrillPool(
-      {U("Ősszel a falu, a falu\r\nés ősszel"),
-       U("1. Feladatsor, az alaptartás\r\n\r\n1.1\r\nasdf jklé"),
-       U("Gyakorló szöveg: Ő\r\n\r\n*őrzi őrzi")});
+  const DrillPool pool =
+      MakeDrillPool({U("Ősszel a falu, a falu\r\nés ősszel"),
+                     U("1. Feladatsor, az alaptartás\r\n\r\n1.1\r\nasdf jklé"),
+                     U("Gyakorló szöveg: Ő\r\n\r\n*őrzi őrzi")});
   EXPECT_EQ(pool.words, (std::vector<std::string>{U("Ősszel"), U("falu"),
                                                   U("és"), U("ősszel")}));
   // Of the first text only: 31 characters, the line end one of them.
@@ -166,9 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         DrillCase{"LeftShiftTrainsRightHandCapitals", {}, {kLeftShiftButton}},
         DrillCase{"SpaceBarTakesShortWords", {"z"}, {kSpaceButton}},
         DrillCase{"EnterHalvesTheLines", {"k"}, {kEnterButton}},
-        DrillCase{"TenKeys",
-                  {"ő", "ö", "í", "ú", "ü", "ó", "y", "z", "j", "h"},
-                  {}}),
+        DrillCase{
+            "TenKeys", {"ő", "ö", "í", "ú", "ü", "ó", "y", "z", "j", "h"}, {}}),
     [](const testing::TestParamInfo<DrillCase>& info) {
       return std::string(info.param.name);
     });
@@ -176,17 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A quarter of the pool's text: each key still comes more often than in
 // the pool, and those that could not double are named.
 TEST(WeakKeyDrill, FrequentKeysTogetherAreRaisedAndReported) {
-  const std::vector<int> keys{KeyOf("e"), KeyOf("a"), KeyOf("t"),
-                              KeyOf("l")};
+  const std::vector<int> keys{KeyOf("e"), KeyOf("a"), KeyOf("t"), KeyOf("l")};
   const WeakKeyDrill drill = MakeWeakKeyDrill(keys, Pool());
   EXPECT_EQ(drill.covered, keys);
   EXPECT_FALSE(drill.below_factor.empty());
   for (const DrillKeyShare& share : drill.shares) {
     EXPECT_GT(share.drill_share, 1.3 * share.pool_share)
         << Cp1250ToUtf8(KeyName(share.button));
-    const bool below =
-        std::count(drill.below_factor.begin(), drill.below_factor.end(),
-                   share.button) > 0;
+    const bool below = std::count(drill.below_factor.begin(),
+                                  drill.below_factor.end(), share.button) > 0;
     EXPECT_EQ(below, share.drill_share < kDrillShareFactor * share.pool_share);
   }
 }
@@ -205,16 +201,15 @@ TEST(WeakKeyDrill, OneSeedOneText) {
 // Words have no digits nor punctuation, nor a Tab: those keys are listed
 // as not covered, and the rest is drilled all the same.
 TEST(WeakKeyDrill, KeysWithoutWordsAreReported) {
-  const std::vector<int> keys{KeyOf("5"), KeyOf("ő"), KeyOf(","), kTabButton,
-                              kFocusButton, -1};
+  const std::vector<int> keys{KeyOf("5"), KeyOf("ő"),   KeyOf(","),
+                              kTabButton, kFocusButton, -1};
   const WeakKeyDrill drill = MakeWeakKeyDrill(keys, Pool());
   EXPECT_EQ(drill.covered, std::vector<int>{KeyOf("ő")});
   EXPECT_EQ(drill.not_covered,
             (std::vector<int>{KeyOf("5"), KeyOf(","), kTabButton}));
   EXPECT_FALSE(drill.lines.empty());
 
-  const WeakKeyDrill none =
-      MakeWeakKeyDrill({KeyOf("5"), kTabButton}, Pool());
+  const WeakKeyDrill none = MakeWeakKeyDrill({KeyOf("5"), kTabButton}, Pool());
   EXPECT_TRUE(none.covered.empty());
   EXPECT_TRUE(none.lines.empty());
   EXPECT_TRUE(none.text.empty());
@@ -257,9 +252,8 @@ TEST(WeakKeyDrill, EvaluatesLikeAnyEtalon) {
 
 // The sample work's weakest keys, drilled from the pool.
 TEST(WeakKeyDrill, SampleWorksWeakKeys) {
-  const Evaluation ev =
-      EvaluateStoredWork(ReadText(kData / "../../samples/work.txt"),
-                         SampleEtalon(), {});
+  const Evaluation ev = EvaluateStoredWork(
+      ReadText(kData / "../../samples/work.txt"), SampleEtalon(), {});
   ASSERT_TRUE(ev.evaluated.ok()) << ev.evaluated.error();
   const std::vector<int> weak =
       WeakestKeys(MapKeyErrors(ev.tables), kDrillKeysMax);
@@ -279,10 +273,10 @@ TEST(WeakKeyDrill, SampleWorksWeakKeys) {
 }
 
 TEST(WeakKeyDrill, FileNamesSpellTheKeysInAscii) {
-  EXPECT_EQ(DrillFileName({KeyOf("ő"), KeyOf("ö"), kLeftShiftButton,
-                           kSpaceButton, KeyOf(","), KeyOf("z")}),
-            "Gyakorlo_o3_o2_balShift_szokoz_k" +
-                std::to_string(KeyOf(",")) + ".txt");
+  EXPECT_EQ(
+      DrillFileName({KeyOf("ő"), KeyOf("ö"), kLeftShiftButton, kSpaceButton,
+                     KeyOf(","), KeyOf("z")}),
+      "Gyakorlo_o3_o2_balShift_szokoz_k" + std::to_string(KeyOf(",")) + ".txt");
   EXPECT_EQ(DrillFileName({KeyOf("é"), KeyOf("é"), kEnterButton}),
             "Gyakorlo_e1_Enter.txt");
   EXPECT_EQ(DrillFileName({}), "Gyakorlo.txt");
