@@ -84,8 +84,9 @@ void WeakKeyDrillCommand::MakeDrill(const KeyErrorMap& map, QWidget* parent) {
 
 bool WeakKeyDrillCommand::MayOverwrite(const std::string& path) {
   if (!IsExistingFile(path)) return true;
-  return form_.prompter().Confirm("\r\nM\xE1r van ilyen nev\xFB f\xE1jl:\r\n\r\n" +
-                                  path + "\r\n\r\nFel\xFCl\xEDrja?");
+  return form_.prompter().Confirm(
+      "\r\nM\xE1r van ilyen nev\xFB f\xE1jl:\r\n\r\n" + path +
+      "\r\n\r\nFel\xFCl\xEDrja?");
 }
 
 std::string WeakKeyDrillCommand::SaveEtalon(const WeakKeyDrill& drill,
@@ -98,7 +99,8 @@ std::string WeakKeyDrillCommand::SaveEtalon(const WeakKeyDrill& drill,
   const std::optional<std::string> path =
       form_.documents().dialogs().ChooseFileToSave(request);
   if (!path || !MayOverwrite(*path)) return "";
-  const Expected<void> saved = ReplaceFileDurably(NativePath(*path), drill.text);
+  const Expected<void> saved =
+      ReplaceFileDurably(NativePath(*path), drill.text);
   if (!saved.ok()) {
     form_.prompter().Error(
         "\r\nA gyakorl\xF3 sz\xF6veg nem menthet\xF5:\r\n\r\n" + *path);
@@ -138,15 +140,14 @@ void WeakKeyDrillCommand::AddToSeries(const WeakKeyDrill& drill) {
     return;
   }
   if (!ReplaceFileDurably(NativePath(*path), added->series_text).ok()) {
-    form_.prompter().Error(
-        "\r\nA feladatsor nem menthet\xF5:\r\n\r\n" + *path);
+    form_.prompter().Error("\r\nA feladatsor nem menthet\xF5:\r\n\r\n" + *path);
     return;
   }
   const ExerciseTargets& targets = added->targets;
   form_.prompter().Inform(
       "\r\nA feladatsor \xFAj gyakorlata: " + targets.code + "\r\n\r\n" +
-      *path + "\r\n\r\nLe\xFCt\xE9s: " +
-      std::to_string(targets.required_keystrokes) +
+      *path +
+      "\r\n\r\nLe\xFCt\xE9s: " + std::to_string(targets.required_keystrokes) +
       ", megengedett hib\xE1k: " + std::to_string(targets.allowed_errors));
 }
 

@@ -49,7 +49,8 @@ WeakKeyDrillForm::WeakKeyDrillForm(const WeakKeyDrill& drill, QWidget* parent)
   not_covered_->setObjectName(QStringLiteral("DrillNotCovered"));
   if (!drill.not_covered.empty()) {
     not_covered_->setText(
-        QString::fromUtf8("Ezekhez a billentyűkhöz nincs szó az etalonokban: ") +
+        QString::fromUtf8(
+            "Ezekhez a billentyűkhöz nincs szó az etalonokban: ") +
         KeyList(drill.not_covered));
   } else {
     not_covered_->hide();
@@ -73,13 +74,14 @@ WeakKeyDrillForm::WeakKeyDrillForm(const WeakKeyDrill& drill, QWidget* parent)
   text_->setReadOnly(true);
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text_->setPlainText(ToQString(drill.text).replace(QStringLiteral("\r\n"),
-                                                    QStringLiteral("\n")));
+  text_->setPlainText(
+      ToQString(drill.text)
+          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   text_->setMinimumSize(560, 260);
   layout->addWidget(text_);
 
-  as_exercise_ = new QCheckBox(
-      QString::fromUtf8("Feladatsor gyakorlataként is"), this);
+  as_exercise_ =
+      new QCheckBox(QString::fromUtf8("Feladatsor gyakorlataként is"), this);
   as_exercise_->setObjectName(QStringLiteral("DrillAsExercise"));
   layout->addWidget(as_exercise_);
 
