@@ -78,7 +78,7 @@ void WeakKeyDrillCommand::MakeDrill(const KeyErrorMap& map, QWidget* parent) {
   WeakKeyDrillForm window(drill, parent);
   const int result = exec_form ? exec_form(window) : window.exec();
   if (result != QDialog::Accepted) return;
-  if (SaveEtalon(drill, keys).empty()) return;
+  if (SaveEtalon(drill).empty()) return;
   if (window.AsExercise()->isChecked()) AddToSeries(drill);
 }
 
@@ -89,13 +89,12 @@ bool WeakKeyDrillCommand::MayOverwrite(const std::string& path) {
       "\r\n\r\nFel\xFCl\xEDrja?");
 }
 
-std::string WeakKeyDrillCommand::SaveEtalon(const WeakKeyDrill& drill,
-                                            const std::vector<int>& keys) {
+std::string WeakKeyDrillCommand::SaveEtalon(const WeakKeyDrill& drill) {
   SaveDialogRequest request;
   request.folder = EtalonFolder();
   request.filter = kDrillFileFilter;
   request.default_extension = "txt";
-  request.proposed = DrillFileName(keys);
+  request.proposed = DrillFileName(drill.covered);
   const std::optional<std::string> path =
       form_.documents().dialogs().ChooseFileToSave(request);
   if (!path || !MayOverwrite(*path)) return "";

@@ -53,8 +53,7 @@ class WeakKeyDrillCommand : public QObject {
   std::vector<std::string> PoolTexts() const;
   std::string EtalonFolder() const;
   // The saved path; empty when the user cancelled or the write failed.
-  std::string SaveEtalon(const WeakKeyDrill& drill,
-                         const std::vector<int>& keys);
+  std::string SaveEtalon(const WeakKeyDrill& drill);
   void AddToSeries(const WeakKeyDrill& drill);
   bool MayOverwrite(const std::string& path);
 

@@ -144,6 +144,7 @@ struct Candidate {
   const std::string* word;
   KeyPresses presses;
   int keystrokes;  // CountKeystrokes of the word
+  int uses = 0;    // times drawn so far
 };
 
 }  // namespace
@@ -214,6 +215,10 @@ DrillPool MakeDrillPool(const std::vector<std::string>& texts) {
     }
   }
   return pool;
+}
+
+double DrillFactorFor(int button) {
+  return button == kSpaceButton ? kDrillSpaceFactor : kDrillShareFactor;
 }
 
 WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
@@ -295,17 +300,20 @@ WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
         lowest = ratio;
       }
     }
-    std::vector<const Candidate*> candidates;
+    std::vector<Candidate*> candidates;
     std::vector<int> weights;
     int total_weight = 0;
-    for (const Candidate& candidate : words) {
+    for (Candidate& candidate : words) {
       if (behind && hits(candidate, *behind) == 0) continue;
-      const int w = behind ? weight(candidate) : 1;
+      // Every use lowers a word's chance (the second by a third), so that
+      // the drill keeps to a few dense words no more than it must.
+      const int w = std::max(1, (behind ? weight(candidate) : kDensityScale) *
+                                    2 / (2 + candidate.uses));
       candidates.push_back(&candidate);
       weights.push_back(w);
       total_weight += w;
     }
-    const Candidate* pick = nullptr;
+    Candidate* pick = nullptr;
     // The same word twice in a row trains nothing new; a second draw
     // usually avoids it.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -319,6 +327,7 @@ WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
       if (chosen.empty() || chosen.back() != pick->word) break;
     }
     chosen.push_back(pick->word);
+    ++pick->uses;
     for (int k = 0; k < kKeyboardButtonCount; ++k) {
       running.keys[k] += pick->presses.keys[k];
     }
@@ -346,15 +355,15 @@ WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
   for (const int key : drill.covered) {
     const DrillKeyShare share{key, KeyShare(pool.ordinary, key),
                               KeyShare(in_drill, key)};
-    if (share.drill_share < kDrillShareFactor * share.pool_share) {
+    if (share.drill_share < DrillFactorFor(key) * share.pool_share) {
       drill.below_factor.push_back(key);
     }
     drill.shares.push_back(share);
   }
 
   std::string title = std::string(kDrillTitle) + ":";
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const std::string name = KeyName(keys[i]);
+  for (std::size_t i = 0; i < drill.covered.size(); ++i) {
+    const std::string name = KeyName(drill.covered[i]);
     const std::string next = (i == 0 ? " " : ", ") + name;
     if (static_cast<int>(title.size() + next.size()) > options.width) break;
     title += next;

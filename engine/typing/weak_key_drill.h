@@ -31,6 +31,9 @@ inline constexpr std::uint32_t kDefaultDrillSeed = 20261214;
 // The aim the draw keeps to: each covered key's share of the drill's
 // characters at least this many times its share of the pool's texts.
 inline constexpr double kDrillShareFactor = 2.0;
+// The space bar's aim is lower: a seventh of ordinary text is spaces, and
+// even words of two letters give it only a third of a drill.
+inline constexpr double kDrillSpaceFactor = 1.5;
 // The aim is reached while the covered keys' shares of the pool's texts add
 // up to at most this. Frequent keys together cannot all double (e, a, t and
 // l alone are a quarter of a Hungarian text, and every word needs its
@@ -81,16 +84,19 @@ struct DrillKeyShare {
 struct WeakKeyDrill {
   std::vector<int> covered;      // weak keys the drill trains, in given order
   std::vector<int> not_covered;  // weak keys no pool word holds
-  // Covered keys whose share stayed below kDrillShareFactor times the pool's.
+  // Covered keys whose share stayed below DrillFactorFor times the pool's.
   std::vector<int> below_factor;
   std::vector<DrillKeyShare> shares;  // of the covered keys
   std::vector<std::string> lines;     // the body; empty when nothing covered
   int keystrokes = 0;  // of the body, one for each Enter between lines
-  // The etalon: title line naming the keys, an empty line, then the body
-  // with the start mark before its first line; CR LF line ends. Empty when
+  // The etalon: title line naming the covered keys, an empty line, then the
+  // body with the start mark before its first line; CR LF line ends. Empty when
   // the body is.
   std::string text;
 };
+
+// kDrillShareFactor, or kDrillSpaceFactor for the space bar.
+double DrillFactorFor(int button);
 
 // `weak_keys` are button indices, the first kDrillKeysMax distinct valid ones
 // count. Enter among them takes the lines to a third of the width, so that

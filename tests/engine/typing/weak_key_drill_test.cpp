@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -103,8 +102,9 @@ class WeakKeyDrillCases : public testing::TestWithParam<DrillCase> {};
 
 // Only words of the pool, in lines of the width, the keystrokes asked for,
 // every covered key at least kDrillShareFactor times as frequent as in the
-// pool's texts (counted here again from the text), and an etalon whose
-// analysis finds the body as its text to copy, with Enter at every line.
+// pool's texts (the space bar kDrillSpaceFactor; counted here again from
+// the text), and an etalon whose analysis finds the body as its text to
+// copy, with Enter at every line.
 TEST_P(WeakKeyDrillCases, DrillKeepsItsPromises) {
   const std::vector<int> keys = Buttons(GetParam());
   const DrillPool& pool = Pool();
@@ -138,7 +138,7 @@ TEST_P(WeakKeyDrillCases, DrillKeepsItsPromises) {
     const double expected = KeyShare(in_drill, share.button);
     EXPECT_DOUBLE_EQ(share.drill_share, expected);
     EXPECT_DOUBLE_EQ(share.pool_share, KeyShare(pool.ordinary, share.button));
-    EXPECT_GE(expected, kDrillShareFactor * share.pool_share)
+    EXPECT_GE(expected, DrillFactorFor(share.button) * share.pool_share)
         << Cp1250ToUtf8(KeyName(share.button));
   }
 
@@ -183,7 +183,8 @@ TEST(WeakKeyDrill, FrequentKeysTogetherAreRaisedAndReported) {
         << Cp1250ToUtf8(KeyName(share.button));
     const bool below = std::count(drill.below_factor.begin(),
                                   drill.below_factor.end(), share.button) > 0;
-    EXPECT_EQ(below, share.drill_share < kDrillShareFactor * share.pool_share);
+    EXPECT_EQ(below, share.drill_share <
+                         DrillFactorFor(share.button) * share.pool_share);
   }
 }
 
@@ -269,7 +270,6 @@ TEST(WeakKeyDrill, SampleWorksWeakKeys) {
   }
   RecordProperty("shares", shares);
   RecordProperty("drill", Cp1250ToUtf8(drill.text));
-  std::cout << Cp1250ToUtf8(drill.text) << shares;
 }
 
 TEST(WeakKeyDrill, FileNamesSpellTheKeysInAscii) {
