@@ -261,7 +261,7 @@ WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
   std::vector<int> drawn_keys;
   for (const int key : keys) {
     bool has_word = !words.empty();
-    if (key != kSpaceButton && key != kEnterButton) {
+    if (key != kEnterButton) {
       has_word = std::any_of(words.begin(), words.end(),
                              [&](const Candidate& c) { return hits(c, key); });
     }

@@ -100,7 +100,8 @@ double DrillFactorFor(int button);
 
 // `weak_keys` are button indices, the first kDrillKeysMax distinct valid ones
 // count. Enter among them takes the lines to a third of the width, so that
-// they end three times as often; the space bar draws short words.
+// they end three times as often; the space bar draws words of up to
+// kShortDrillWord letters (without one it is not covered).
 WeakKeyDrill MakeWeakKeyDrill(const std::vector<int>& weak_keys,
                               const DrillPool& pool,
                               const DrillOptions& options = {});

@@ -216,6 +216,12 @@ TEST(WeakKeyDrill, KeysWithoutWordsAreReported) {
   EXPECT_TRUE(none.text.empty());
   EXPECT_EQ(MakeWeakKeyDrill({KeyOf("ő")}, DrillPool{}).not_covered,
             std::vector<int>{KeyOf("ő")});
+  // Long words only: nothing trains the space bar.
+  const DrillPool long_words = MakeDrillPool({U("szőlőben kőműves őrzi")});
+  const WeakKeyDrill no_space =
+      MakeWeakKeyDrill({kSpaceButton, KeyOf("ő")}, long_words);
+  EXPECT_EQ(no_space.not_covered, std::vector<int>{kSpaceButton});
+  EXPECT_EQ(no_space.covered, std::vector<int>{KeyOf("ő")});
 }
 
 TEST(WeakKeyDrill, ShortTotalsAndNarrowWidths) {
