@@ -4,11 +4,13 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace billora {
 
 class EvaluationCommand;
 class KeyErrorMapForm;
+class WeakKeyDrillCommand;
 class WindowContext;
 
 inline constexpr char kNoEvaluationForMap[] =
@@ -21,6 +23,7 @@ class KeyErrorMapCommand : public QObject {
 
  public:
   KeyErrorMapCommand(WindowContext& form, EvaluationCommand& evaluation);
+  ~KeyErrorMapCommand() override;
 
   void HibaTerkepClick();
 
@@ -28,9 +31,13 @@ class KeyErrorMapCommand : public QObject {
   // the open window here.
   std::function<int(KeyErrorMapForm&)> exec_form;
 
+  // The window's drill button; every error map window is attached to it.
+  WeakKeyDrillCommand& drill() { return *drill_; }
+
  private:
   WindowContext& form_;
   EvaluationCommand& evaluation_;
+  std::unique_ptr<WeakKeyDrillCommand> drill_;
 };
 
 }  // namespace billora

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -53,7 +54,7 @@ QWidget* BuildPicture(const KeyErrorMap& map,
 
 KeyErrorMapForm::KeyErrorMapForm(const KeyErrorMap& map, const QString& subject,
                                  QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), map_(map) {
   setObjectName(QStringLiteral("KeyErrorMapForm"));
   setWindowTitle(QString::fromUtf8("Hibatérkép – ") + subject);
 
@@ -97,7 +98,23 @@ KeyErrorMapForm::KeyErrorMapForm(const KeyErrorMap& map, const QString& subject,
                       TallyText(map.fingers[f]));
   }
   right->addWidget(fingers_);
+  drill_ = new QPushButton(QString::fromUtf8("&Gyakorló szöveg…"), this);
+  drill_->setObjectName(QStringLiteral("DrillButton"));
+  drill_->setToolTip(QString::fromUtf8(
+      "Etalon a leggyengébb billentyűk gyakorlására, az etalonok szavaiból"));
+  drill_->setEnabled(!billora::WeakestKeys(map, 1).empty());
+  drill_->hide();
+  connect(drill_, &QPushButton::clicked, this, [this] {
+    if (drill_action_) drill_action_(map_, this);
+  });
+  right->addWidget(drill_);
   layout->addLayout(right);
+}
+
+void KeyErrorMapForm::SetDrillAction(
+    std::function<void(const KeyErrorMap&, QWidget*)> action) {
+  drill_action_ = std::move(action);
+  drill_->setVisible(static_cast<bool>(drill_action_));
 }
 
 QColor HeatColour(const KeyTally& tally) {

@@ -6,12 +6,14 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "engine/typing/key_error_map.h"
 #include "engine/typing/keyboard_map.h"
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 
 namespace billora {
 
@@ -32,8 +34,18 @@ class KeyErrorMapForm : public QDialog {
   QListWidget* WeakestKeys() const { return weakest_; }
   QListWidget* Fingers() const { return fingers_; }
   QLabel* LineFaults() const { return line_faults_; }
+  // "Gyakorló szöveg…": a drill of the weak keys of the map shown here.
+  QPushButton* DrillButton() const { return drill_; }
+  const KeyErrorMap& map() const { return map_; }
+
+  // What the drill button does with the map shown (and this window as the
+  // parent of what it opens). Without an action the button stays hidden.
+  void SetDrillAction(std::function<void(const KeyErrorMap&, QWidget*)> action);
 
  private:
+  KeyErrorMap map_;
+  std::function<void(const KeyErrorMap&, QWidget*)> drill_action_;
+  QPushButton* drill_ = nullptr;
   std::array<QLabel*, kKeyboardButtonCount> keys_{};
   QListWidget* weakest_ = nullptr;
   QListWidget* fingers_ = nullptr;
