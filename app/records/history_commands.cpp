@@ -460,6 +460,7 @@ void HistoryCommands::PeriodKeyMapClick() {
                           QString::fromUtf8(" – ") + dialog.PeriodName() +
                           QString::fromUtf8(" (%1 dolgozat)").arg(read.works);
   KeyErrorMapForm window(read.map, subject, &form_.widget());
+  if (hooks_.attach_drill) hooks_.attach_drill(window);
   hooks_.run_key_error_map(window);
 }
 

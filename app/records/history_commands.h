@@ -38,6 +38,8 @@ struct HistoryHooks {
   // The period map: its choice of works, then the map's window.
   std::function<int(KeyMapPeriodForm&)> run_key_map_period;
   std::function<int(KeyErrorMapForm&)> run_key_error_map;
+  // Gives the map's window its drill button (the error map command's).
+  std::function<void(KeyErrorMapForm&)> attach_drill;
   std::function<void()> beep;
   std::function<void(int ms)> pause;
   std::function<QDate()> today = [] { return QDate::currentDate(); };
@@ -52,6 +54,7 @@ struct HistoryHooks {
     visit("choose_csv_path", choose_csv_path);
     visit("run_key_map_period", run_key_map_period);
     visit("run_key_error_map", run_key_error_map);
+    visit("attach_drill", attach_drill);
     visit("beep", beep);
     visit("pause", pause);
     visit("today", today);

@@ -7,6 +7,7 @@
 
 #include "app/measures/evaluation_command.h"
 #include "app/measures/evaluation_view.h"
+#include "app/measures/key_error_map_command.h"
 #include "app/measures/minute_chart.h"
 #include "app/measures/text_tool_commands.h"
 #include "app/online/online_commands.h"
@@ -21,9 +22,11 @@
 #include "app/shell/print_command.h"
 #include "app/shell/word_processor_bridge.h"
 #include "app/typing/etalon_window_control.h"
+#include "app/typing/key_error_map_form.h"
 #include "app/typing/sound_player.h"
 #include "app/typing/stopwatch_controller.h"
 #include "app/typing/typing_controller.h"
+#include "app/typing/weak_key_drill_command.h"
 #include "app/typing/writing_aids.h"
 #include "engine/typing/evaluation_caret.h"
 #include "engine/typing/rhythm.h"
@@ -201,6 +204,10 @@ void Empty(Hooks& hooks) {
 }  // namespace
 
 void WireFeatures(TMainForm& form) {
+  // A period's error map offers the same drill as an evaluation's.
+  form.history().hooks().attach_drill = [&form](KeyErrorMapForm& window) {
+    form.key_error_map().drill().Attach(window);
+  };
   WireTyping(form);
   WireDocuments(form);
   WireEvaluation(form);
