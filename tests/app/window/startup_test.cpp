@@ -10,11 +10,13 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <clocale>
+#include <fstream>
 
 #include "app/measures/evaluation_command.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/password_form.h"
 #include "app/shell/users_form.h"
+#include "engine/online/contestant_sign_in_texts.h"
 #include "engine/records/work_marker.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/password_hash.h"
@@ -35,8 +37,15 @@ using startup_test::WriteFile;
 namespace {
 
 // "BQSETUP.DAT" of a classroom station with the teacher password "titok".
-void MakeClassroomStation(const Machine& machine) {
+// `cost` replaces the hash's "m=…,t=…,p=…" when given.
+void MakeClassroomStation(const Machine& machine,
+                          const std::string& cost = {}) {
   StationSetup station{true, SaltedPasswordHash("titok")};
+  if (!cost.empty()) {
+    std::string& hash = station.teacher_password_hash;
+    const std::size_t start = hash.find("$m=") + 1;
+    hash.replace(start, hash.find('$', start) - start, cost);
+  }
   const std::string content = JoinCrLf(WithStationSetup({}, station)) + "\r\n";
   WriteFile(machine.Program() + kSetupFileName, content);
 }
@@ -447,21 +456,32 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("word_present");
     QTest::addColumn<bool>("teacher");
-    QTest::newRow("right") << "titok" << true << true;
+    QTest::addColumn<bool>("no_memory");
+    QTest::newRow("right") << "titok" << true << true << false;
     QTest::newRow("right, without the word processor")
-        << "titok" << false << true;
-    QTest::newRow("wrong") << "Titok" << true << false;
-    QTest::newRow("cancelled") << "" << true << false;
+        << "titok" << false << true << false;
+    QTest::newRow("wrong") << "Titok" << true << false << false;
+    QTest::newRow("cancelled") << "" << true << false << false;
+    // A hash asking for 4 TiB, the most argon2id takes: the right password
+    // cannot be checked, and must not read as wrong.
+    QTest::newRow("right, its check without memory")
+        << "titok" << true << false << true;
   }
-  // The teacher's button first; after a wrong or cancelled password the
-  // identification comes back and a student identifies.
+  // The teacher's button first; after a wrong or cancelled password, or one
+  // that could not be checked, the identification comes back and a student
+  // identifies.
   void TeacherPassword() {
     QFETCH(QString, password);
     QFETCH(bool, word_present);
     QFETCH(bool, teacher);
+    QFETCH(bool, no_memory);
+    if (no_memory &&
+        std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1') {
+      QSKIP("with overcommit always on, 4 TiB would be granted");
+    }
     Machine machine;
     machine.word_present = word_present;
-    MakeClassroomStation(machine);
+    MakeClassroomStation(machine, no_memory ? "m=4294967295,t=1,p=1" : "");
     WriteFile(machine.Program() + "Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
     int identifications = 0;
     machine.options.run_users = [&identifications](TUsersForm& users) {
@@ -485,6 +505,7 @@ class StartupTest : public QObject {
              teacher);
     QCOMPARE(machine.Shown("Hib\xE1s jelsz\xF3"),
              password == QStringLiteral("Titok"));
+    QCOMPARE(machine.Shown(kNoMemoryMessage), no_memory);
     QCOMPARE(machine.form->ActionNamed(QStringLiteral("WordItem"))->isEnabled(),
              teacher);
     QCOMPARE(
