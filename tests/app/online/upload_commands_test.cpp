@@ -30,6 +30,7 @@
 #include "app/typing/writing_aids.h"
 #include "engine/measures/evaluation.h"
 #include "engine/online/channel_texts.h"
+#include "engine/online/contestant_sign_in_texts.h"
 #include "engine/online/down_check.h"
 #include "engine/online/manual_upload.h"
 #include "engine/online/manual_upload_texts.h"
@@ -38,6 +39,7 @@
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
 #include "tests/support/english_words.h"
+#include "tests/support/memory_cap.h"
 #include "tests/support/server_process.h"
 
 namespace billora {
@@ -342,6 +344,41 @@ class UploadCommandsTest : public QObject {
     commands_->password_box = [](const QString&, const QString&) {
       return std::optional<QString>();
     };
+  }
+
+  // As under "ulimit -v": the upload key's 512 MiB cannot be had. The work
+  // must not go without its key, and the contestant is told why.
+  void AKeyWithoutItsMemoryIsNotSent() {
+    if (test::kAddressSanitizer) {
+      QSKIP("a cap on the address space breaks AddressSanitizer");
+    }
+    const QString package = Folder("personal") + "Nagy Bea-VB2025.BIN";
+    {
+      std::ofstream out(package.toStdString(), std::ios::binary);
+      out << SamplePackage("Nagy Bea", "VB2025", true);
+    }
+    answer_ = QStringLiteral("VB2025");
+    commands_->password_box = [](const QString&, const QString&) {
+      return std::optional<QString>(QStringLiteral("korte"));
+    };
+    prompter_.Queue(Answer::kYes);
+    const std::optional<int> code =
+        test::RunWithAddressSpaceCap(256u << 20, [&] {
+          commands_->UploadItemClick();
+          if (QFile::exists(Folder("data") + "5202BV.dat")) return 1;
+          return Shown() ==
+                         std::vector<std::string>{
+                             kManualUploadConfirmPrefix + FromQString(package),
+                             kNoMemoryMessage}
+                     ? 3
+                     : 2;
+        });
+    commands_->password_box = [](const QString&, const QString&) {
+      return std::optional<QString>();
+    };
+    QVERIFY(code.has_value());
+    QCOMPARE(*code, 3);  // 1 sent, 2 other messages
+    QCOMPARE(BoardRows("verseny", "Nagy Bea"), 0);
   }
 
   // A practice package of its own writer, ready in the personal folder.
