@@ -183,7 +183,14 @@ void UploadCommands::UploadItemClick() {
   request.receipt = ManualReceiptFile(data_root, target.upload_id,
                                       repeated ? ".bak" : ".dat");
   request.now_text = [] { return DateTimeText(QDateTime::currentDateTime()); };
-  if (upload.Send(request) != ManualSendResult::kConfirmed) return;
+  if (upload.Send(request) != ManualSendResult::kConfirmed) {
+    // Told, not dropped: the user can tell a server that is not there from a
+    // page it cannot read.
+    if (!upload.page_error().empty()) {
+      prompter.Error(UploadPageErrorMessage(upload.page_error()));
+    }
+    return;
+  }
   RemoveUploadErrorLogs(package.parent_path(), target.upload_id);
 
   form_.SetPanelText(3, kWholeWorkUploadedText);

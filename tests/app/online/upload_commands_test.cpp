@@ -391,6 +391,37 @@ class UploadCommandsTest : public QObject {
     return package;
   }
 
+  // The reason the browser has for a page that failed is told, not dropped.
+  void AnUploadPageThatFailsSaysWhy_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("reason");  // CP1250
+    QTest::newRow("no server at the address")
+        << "http://127.0.0.1:1/feltoltes"
+        << QByteArray(
+               "a kiszolg\xE1l\xF3 nem \xE9rhet\xF5 el, a kapcsolat "
+               "nem j\xF6tt l\xE9tre");
+    QTest::newRow("no web address")
+        << "ftp://127.0.0.1/feltoltes" << QByteArray("hib\xE1s internetc\xEDm");
+  }
+  void AnUploadPageThatFailsSaysWhy() {
+    QFETCH(QString, page);
+    QFETCH(QByteArray, reason);
+    const QString package = StorePackage("Lap Lili", "GY-33333333");
+    std::string& practice_page =
+        form_->online().session().online().settings.values[0];
+    const std::string kept = practice_page;
+    practice_page = FromQString(page);
+    prompter_.Queue(Answer::kYes);
+
+    commands_->UploadItemClick();
+
+    practice_page = kept;
+    QCOMPARE(Shown(), (std::vector<std::string>{
+                          kManualUploadConfirmPrefix + FromQString(package),
+                          UploadPageErrorMessage(reason.toStdString())}));
+    QCOMPARE(BoardRows("gyakorlas", "Lap Lili"), 0);
+  }
+
   // The error log the failed upload left behind goes once it got through.
   void ALandedUploadTakesItsErrorLogAlong() {
     StorePackage("Hiba Hanna", "GY-44444444");
