@@ -2,11 +2,7 @@
 
 #include <sodium.h>
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
 #include <charconv>
-#include <map>
 
 #include "engine/online/member_sealing.h"
 #include "engine/shell/password_hash.h"
@@ -77,20 +73,9 @@ std::string ContestantBucketSuffix(std::string_view id, unsigned bucket_bits) {
 }
 
 unsigned ContestantBucketBits(const std::vector<std::string>& ids) {
-  unsigned bits = 0;
-  while (bits < kMaxContestantBucketBits &&
-         (std::size_t{kContestantLinesPerBucket} << bits) < ids.size()) {
-    ++bits;
-  }
-  for (; bits < kMaxContestantBucketBits; ++bits) {
-    std::map<std::uint32_t, std::size_t> lines;
-    std::size_t fullest = 0;
-    for (const std::string& id : ids) {
-      fullest = std::max(fullest, ++lines[ContestantBucket(id, bits)]);
-    }
-    if (fullest <= kMaxContestantLinesPerBucket) break;
-  }
-  return bits;
+  return BucketBits(ids,
+                    {ContestantBucket, kContestantLinesPerBucket,
+                     kMaxContestantLinesPerBucket, kMaxContestantBucketBits});
 }
 
 Expected<bool> ContestantPasswordMatches(
