@@ -50,6 +50,25 @@ void MakeClassroomStation(const Machine& machine,
   WriteFile(machine.Program() + kSetupFileName, content);
 }
 
+// The identification a student fills in and accepts; its result.
+int Identify(TUsersForm& users, const char* class_name, const char* name,
+             const char* monogram) {
+  users.OsztCBox()->setCurrentText(QString::fromUtf8(class_name));
+  users.UsersCBox()->setCurrentText(QString::fromUtf8(name));
+  users.MNCBox()->setCurrentText(QString::fromUtf8(monogram));
+  users.OkClick();
+  return users.result();
+}
+
+// The folders of a station whose class list is "Nevsor.txt", for the
+// identification dialog alone.
+StorageLayout ClassListLayout(const Machine& machine) {
+  StorageLayout layout;
+  layout.data_root = machine.Program();
+  layout.class_list_file = machine.Program() + "Nevsor.txt";
+  return layout;
+}
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -382,11 +401,7 @@ class StartupTest : public QObject {
     MakeClassroomStation(machine);
     WriteFile(machine.Program() + "Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
     machine.options.run_users = [](TUsersForm& users) {
-      users.OsztCBox()->setCurrentText(QStringLiteral("9.A"));
-      users.UsersCBox()->setCurrentText(QString::fromUtf8("Új Elek"));
-      users.MNCBox()->setCurrentText(QStringLiteral("UE"));
-      users.OkClick();
-      return users.result();
+      return Identify(users, "9.A", "Új Elek", "UE");
     };
     QVERIFY(machine.Start());
     const ProgramState& state = machine.form->state();
@@ -415,11 +430,7 @@ class StartupTest : public QObject {
     WriteFile(list, "-9.A-\r\nKis Anna, KA\r\n");
     machine.options.run_users = [&list](TUsersForm& users) {
       WriteFile(list, "-9.A-\r\nNagy B\xE9la, NB\r\nKis Anna, KA\r\n");
-      users.OsztCBox()->setCurrentText(QStringLiteral("9.A"));
-      users.UsersCBox()->setCurrentText(QString::fromUtf8("Új Elek"));
-      users.MNCBox()->setCurrentText(QStringLiteral("UE"));
-      users.OkClick();
-      return users.result();
+      return Identify(users, "9.A", "Új Elek", "UE");
     };
     QVERIFY(machine.Start());
     QCOMPARE(ReadText(list), "-9.A-\r\n" + Cp("Új Elek") +
@@ -558,16 +569,10 @@ class StartupTest : public QObject {
   // only the new student in it.
   void UsersFormKeepsAClassListItCannotRead() {
     Machine machine;
-    StorageLayout layout;
-    layout.data_root = machine.Program();
-    layout.class_list_file = machine.Program() + "Nevsor.txt";
+    const StorageLayout layout = ClassListLayout(machine);
     std::filesystem::create_directories(layout.class_list_file);
     TUsersForm users(machine.prompter, layout, false);
-    users.OsztCBox()->setCurrentText(QStringLiteral("10.C"));
-    users.UsersCBox()->setCurrentText(QStringLiteral("Vas Ida"));
-    users.MNCBox()->setCurrentText(QStringLiteral("VI"));
-    users.OkClick();
-    QCOMPARE(users.result(), int(QDialog::Accepted));
+    QCOMPARE(Identify(users, "10.C", "Vas Ida", "VI"), int(QDialog::Accepted));
     QVERIFY(
         machine.Shown("\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem "
                       "b\xF5v\xEDthet\xF5:\r\n\r\n" +
@@ -577,9 +582,7 @@ class StartupTest : public QObject {
 
   void UsersFormRefusesAShortMonogram() {
     Machine machine;
-    StorageLayout layout;
-    layout.data_root = machine.Program();
-    layout.class_list_file = machine.Program() + "Nevsor.txt";
+    const StorageLayout layout = ClassListLayout(machine);
     WriteFile(layout.class_list_file,
               "-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, KA\r\n");
     TUsersForm users(machine.prompter, layout, false);
@@ -594,11 +597,8 @@ class StartupTest : public QObject {
     QCOMPARE(machine.prompter.shown().back().text,
              std::string("\r\nA monogram 2 vagy 3 karakterb\xF5l \xE1lljon"));
     // A new class makes the student's folder and goes to the end of the list.
-    users.OsztCBox()->setCurrentText(QStringLiteral("10.C"));
-    users.UsersCBox()->setCurrentText(QStringLiteral("Vas Ida"));
-    users.MNCBox()->setCurrentText(QStringLiteral(" VI  "));
-    users.OkClick();
-    QCOMPARE(users.result(), int(QDialog::Accepted));
+    QCOMPARE(Identify(users, "10.C", "Vas Ida", " VI  "),
+             int(QDialog::Accepted));
     QCOMPARE(users.identity().monogram, std::string("VI"));
     QCOMPARE(ReadText(layout.class_list_file),
              std::string("-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, "
