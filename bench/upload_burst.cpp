@@ -18,21 +18,15 @@
 #include <vector>
 
 #include "engine/measures/evaluation.h"
-#include "engine/measures/evaluation_document.h"
-#include "engine/measures/evaluation_rules.h"
 #include "engine/online/copy_text_header.h"
 #include "engine/online/downloaded_text.h"
 #include "engine/online/package_codec.h"
 #include "engine/online/served_text.h"
 #include "engine/online/upload_message.h"
-#include "engine/online/work_package.h"
-#include "engine/records/evaluation_files.h"
-#include "engine/records/work_header.h"
-#include "engine/shell/styled_document.h"
 #include "engine/text/cp1250.h"
-#include "engine/text/lines.h"
 #include "server/lib/http/resource_paths.h"
 #include "server/lib/uploads/figures_check.h"
+#include "tests/support/evaluated_package.h"
 
 namespace {
 
@@ -87,41 +81,25 @@ std::vector<std::string> FetchCopyText(int port) {
 // upload again. The name line goes last.
 std::vector<std::string> WorkPackage(const std::vector<std::string>& payload) {
   using namespace billora;
-  const DownloadedText text = AnalyseDownloadedText(payload, kTypingWidth);
+  test::PackagedWriting writing;
+  writing.payload = payload;
   CopyTextHeaderInput form;
   form.name = "Terheles Teodora";
   form.category_label = Utf8ToCp1250("Középiskola");
-  std::vector<std::string> header_form = CopyTextHeaderLines(form);
-  header_form.push_back(DownloadTimeLine("2026.03.15. 9:05:07"));
-  EvaluationHeaderInput header_input;
-  header_input.header_lines = header_form;
-  header_input.end_time = "2026.03.15. 9:15:07";
-  header_input.etalon_downloaded = true;
-  const EvaluationHeader header = ComposeEvaluationHeader(header_input);
-  std::string typed =
-      text.etalon.editor_text.substr(text.etalon.editor_text.find('*') + 1);
-  typed[typed.find(' ') + 2] = 'x';
-  const std::string editor = header.text + typed;
-  FreshWorkInput input;
-  input.editor_text = editor;
-  input.header_lines = HeaderLineCount(header);
-  input.etalon_editor_text = text.etalon.editor_text;
-  input.etalon_stream = text.etalon.stream;
-  input.scoring.work_duration_days = kWritingMs / 86'400'000.0;
-  input.scoring.online_text = true;
-  const Evaluation evaluation = EvaluateFreshWork(input);
-  WorkPackageInput package;
-  package.preliminary_result = evaluation.score.preliminary_result;
-  package.work_text =
-      JoinCrLf(CopyTextWorkFileLines(header.header_lines, editor));
-  package.editor_text =
-      PlainText(BuildEvaluationDocument(evaluation.tables, evaluation.score));
-  package.minutes = 10;
+  writing.header_form = test::DownloadedHeaderForm(form);
+  writing.end_time = "2026.03.15. 9:15:07";
+  const std::string flowing =
+      AnalyseDownloadedText(payload, kTypingWidth).etalon.editor_text;
+  writing.typed = flowing.substr(flowing.find('*') + 1);
+  writing.typed[writing.typed.find(' ') + 2] = 'x';
+  writing.scoring.work_duration_days = kWritingMs / 86'400'000.0;
+  writing.scoring.online_text = true;
+  writing.minutes = 10;
   ServedText served;
   served.number = kTextNumber;
   served.writing_ms = kWritingMs;
-  package.served_text_line = ServedTextLine(served);
-  return WorkPackageLines(package);
+  writing.served_text = served;
+  return test::BuildEvaluatedPackage(writing).lines;
 }
 
 std::string NameLine(int number) {

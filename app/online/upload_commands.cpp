@@ -17,6 +17,7 @@
 #include "app/shell/prompter.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/window_context.h"
+#include "engine/online/contestant_sign_in_texts.h"
 #include "engine/online/manual_upload.h"
 #include "engine/online/manual_upload_texts.h"
 #include "engine/online/online_evaluation_end.h"
@@ -152,8 +153,16 @@ void UploadCommands::UploadItemClick() {
           password_box(ToQString(kContestantPasswordCaption),
                        ToQString(kContestantPasswordPrompt));
       if (!password || password->isEmpty()) return;
-      BusyCursor busy;
-      upload_key = DeriveUploadKey(target.upload_id, FromQString(*password));
+      {
+        BusyCursor busy;
+        upload_key = DeriveUploadKey(target.upload_id, FromQString(*password));
+      }
+      // Without its key the work would go without proof and be refused:
+      // the contestant is told, and tries again once memory is freed.
+      if (upload_key.empty()) {
+        prompter.Error(kNoMemoryMessage);
+        return;
+      }
     }
   }
 
@@ -174,7 +183,14 @@ void UploadCommands::UploadItemClick() {
   request.receipt = ManualReceiptFile(data_root, target.upload_id,
                                       repeated ? ".bak" : ".dat");
   request.now_text = [] { return DateTimeText(QDateTime::currentDateTime()); };
-  if (upload.Send(request) != ManualSendResult::kConfirmed) return;
+  if (upload.Send(request) != ManualSendResult::kConfirmed) {
+    // Told, not dropped: the user can tell a server that is not there from a
+    // page it cannot read.
+    if (!upload.page_error().empty()) {
+      prompter.Error(UploadPageErrorMessage(upload.page_error()));
+    }
+    return;
+  }
   RemoveUploadErrorLogs(package.parent_path(), target.upload_id);
 
   form_.SetPanelText(3, kWholeWorkUploadedText);

@@ -29,6 +29,7 @@
 #include "app/typing/typing_controller.h"
 #include "app/typing/writing_aids.h"
 #include "app/window/recovery_keeper.h"
+#include "engine/online/contestant_sign_in_texts.h"
 #include "engine/records/class_list.h"
 #include "engine/records/durable_file.h"
 #include "engine/records/evaluation_files.h"
@@ -298,7 +299,15 @@ void Startup::ChooseUser() {
     if (result != TUsersForm::kTeacherResult) break;
     const std::optional<std::string> password = AskTeacherPassword();
     if (!password) continue;
-    if (PasswordMatchesHash(values.station.teacher_password_hash, *password)) {
+    const Expected<bool> matched =
+        PasswordMatchesHash(values.station.teacher_password_hash, *password);
+    if (!matched) {
+      // The password may well be right: the teacher is told why it could
+      // not be checked, as a contestant is.
+      form_.prompter().Error(kNoMemoryMessage);
+      continue;
+    }
+    if (*matched) {
       SwitchTeacherModeOn();
       return;
     }

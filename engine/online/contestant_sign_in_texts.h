@@ -35,7 +35,8 @@ inline constexpr char kAlreadyWrittenText[] =
     " azonos\xEDt\xF3val a versenyfeladatot m\xE1r meg\xEDrt\xE1k";
 
 // The password check or the upload key could not get its memory: the
-// pair may well be right, and the contestant tries again.
+// pair may well be right, and the contestant tries again. The teacher
+// password's check says the same.
 inline constexpr char kNoMemoryMessage[] =
     "\r\nNincs el\xE9g mem\xF3ria az ellen\xF5rz\xE9shez.\r\n"
     "Z\xE1rjon be m\xE1s programokat, majd pr\xF3"

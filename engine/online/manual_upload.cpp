@@ -164,6 +164,7 @@ ManualUpload::ManualUpload(UploadChannel& uploads, DownloadChannel& channel,
       environment_(std::move(environment)) {}
 
 ManualSendResult ManualUpload::Send(const ManualSendRequest& request) {
+  page_error_.clear();
   const ChannelUi& ui = channel_.ui();
   ui.Busy(true);
   ui.Status(kConnectingServerText);
@@ -192,6 +193,7 @@ ManualSendResult ManualUpload::Send(const ManualSendRequest& request) {
                                 ? settings_.CompetitionUploadPage()
                                 : settings_.PracticeUploadPage();
   if (!uploads_.WaitForPage(page) || !dial_.Connected()) {
+    page_error_ = browser_.last_error();
     ui.Busy(false);
     return ManualSendResult::kNotSent;
   }
@@ -226,6 +228,7 @@ ManualSendResult ManualUpload::Send(const ManualSendRequest& request) {
     confirmed = uploads_.AnswerConfirmed();
     ui.Status(confirmed ? kManualUploadOkSecondText : kManualUploadFailedText);
   }
+  if (!confirmed) page_error_ = browser_.last_error();
   if (!request.receipt.empty()) {
     std::ofstream out(request.receipt, std::ios::binary | std::ios::trunc);
     out << (request.now_text ? request.now_text() : std::string()) << "\r\n";
@@ -266,6 +269,10 @@ void RemoveUploadErrorLogs(const std::filesystem::path& folder,
     std::error_code error;
     std::filesystem::remove(folder / name, error);
   }
+}
+
+std::string UploadPageErrorMessage(std::string_view reason) {
+  return kUploadPageErrorPrefix + std::string(reason) + "\r\n";
 }
 
 std::string NoErrorLogMessage(std::string_view location) {

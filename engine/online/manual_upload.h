@@ -118,6 +118,11 @@ class ManualUpload {
 
   ManualSendResult Send(const ManualSendRequest& request);
 
+  // Why the upload page or the answer to the form could not be had or read
+  // (no server, a page too large…), after a Send that was not confirmed;
+  // empty when the browser knows no reason.
+  const std::string& page_error() const { return page_error_; }
+
  private:
   UploadChannel& uploads_;
   DownloadChannel& channel_;
@@ -125,7 +130,11 @@ class ManualUpload {
   InternetDial& dial_;
   const OnlineSettings& settings_;
   UploadEnvironment environment_;
+  std::string page_error_;
 };
+
+// The box that says why the upload page failed: `reason` is page_error().
+std::string UploadPageErrorMessage(std::string_view reason);
 
 // The names of the ".txt" files in `folder` that hold "_Hiba-", from the
 // last in name order to the first.

@@ -23,6 +23,9 @@ inline constexpr char kManualUploadOkSecondText[] =
     "K\xE9zi felt\xF6lt\xE9s.......OK";
 inline constexpr char kManualUploadFailedText[] =
     "Hiba! K\xE9zi felt\xF6lt\xE9s sikertelen";
+// The browser's reason follows, as it gives it.
+inline constexpr char kUploadPageErrorPrefix[] =
+    "\r\nA felt\xF6lt\xE9si oldal nem haszn\xE1lhat\xF3, oka: ";
 inline constexpr char kManualUploadDoneMessage[] =
     "\r\nA munka k\xE9zi felt\xF6lt\xE9se \"l\xE1tsz\xF3lag\" eredm\xE9nyes "
     "volt.\r\nEllem\xF5rizze az eredm\xE9nyjegyz\xE9kben 2-4 perc "

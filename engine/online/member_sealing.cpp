@@ -230,21 +230,27 @@ std::string MemberBucketHex(std::uint32_t bucket, unsigned bucket_bits) {
   return hex;
 }
 
-unsigned MemberBucketBits(const std::vector<std::string>& member_ids) {
+unsigned BucketBits(const std::vector<std::string>& ids,
+                    const BucketSplit& split) {
   unsigned bits = 0;
-  while (bits < kMaxMemberBucketBits &&
-         (std::size_t{1} << bits) < member_ids.size()) {
+  while (bits < split.max_bits &&
+         (split.lines_per_bucket << bits) < ids.size()) {
     ++bits;
   }
-  for (; bits < kMaxMemberBucketBits; ++bits) {
+  for (; bits < split.max_bits; ++bits) {
     std::map<std::uint32_t, std::size_t> lines;
     std::size_t fullest = 0;
-    for (const std::string& id : member_ids) {
-      fullest = std::max(fullest, ++lines[MemberBucket(id, bits)]);
+    for (const std::string& id : ids) {
+      fullest = std::max(fullest, ++lines[split.bucket_of(id, bits)]);
     }
-    if (fullest <= kMaxMemberLinesPerBucket) break;
+    if (fullest <= split.max_lines_per_bucket) break;
   }
   return bits;
+}
+
+unsigned MemberBucketBits(const std::vector<std::string>& member_ids) {
+  return BucketBits(member_ids, {MemberBucket, 1, kMaxMemberLinesPerBucket,
+                                 kMaxMemberBucketBits});
 }
 
 std::string SealBucketedMemberLine(unsigned bucket_bits,

@@ -103,6 +103,19 @@ std::uint32_t MemberBucket(std::string_view member_id, unsigned bucket_bits);
 // The bucket as the line starts: lower-case hex, one digit per 4 bits (at
 // least one).
 std::string MemberBucketHex(std::uint32_t bucket, unsigned bucket_bits);
+// How a list is split into buckets by the first bits of a hash of each ID.
+struct BucketSplit {
+  std::uint32_t (*bucket_of)(std::string_view id, unsigned bucket_bits);
+  std::size_t lines_per_bucket;      // what the split aims at
+  std::size_t max_lines_per_bucket;  // more bits while a bucket holds more
+  unsigned max_bits;
+};
+// The fewest bits (up to split.max_bits) that give at most
+// split.lines_per_bucket IDs a bucket on average, more while some bucket
+// would hold over split.max_lines_per_bucket.
+unsigned BucketBits(const std::vector<std::string>& ids,
+                    const BucketSplit& split);
+
 // About as many buckets as members (the smallest power of two not below
 // their count), more when some bucket would hold too many lines.
 unsigned MemberBucketBits(const std::vector<std::string>& member_ids);

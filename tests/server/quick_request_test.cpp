@@ -19,7 +19,6 @@ struct QuickCase {
   QuickRequestKind kind;
   std::string path = "";
   bool close = false;
-  bool accepts_encoding = false;
 };
 
 class QuickRequestTest : public testing::TestWithParam<QuickCase> {};
@@ -31,7 +30,6 @@ TEST_P(QuickRequestTest, Reads) {
   if (c.kind != QuickRequestKind::kQuick) return;
   EXPECT_EQ(request.path, c.path) << c.what;
   EXPECT_EQ(request.close, c.close) << c.what;
-  EXPECT_EQ(request.accepts_encoding, c.accepts_encoding) << c.what;
   EXPECT_EQ(c.bytes.substr(request.head_length), "NEXT") << c.what;
 }
 
@@ -56,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kGet + "Connection: Close\r\n\r\nNEXT",
                   QuickRequestKind::kQuick, "/bq/g.bin", false},
         QuickCase{"encoding", kGet + "Accept-Encoding: gzip\r\n\r\nNEXT",
-                  QuickRequestKind::kQuick, "/bq/g.bin", false, true},
+                  QuickRequestKind::kQuick, "/bq/g.bin"},
         QuickCase{"head not whole", kGet + "Host: x\r\n",
                   QuickRequestKind::kIncomplete},
         QuickCase{"nothing yet", "", QuickRequestKind::kIncomplete},

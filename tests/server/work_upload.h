@@ -37,6 +37,7 @@
 #include "engine/text/lines.h"
 #include "server/lib/content/content_text.h"
 #include "server/lib/content/copy_text_file.h"
+#include "tests/support/evaluated_package.h"
 
 namespace billora::test {
 
@@ -98,49 +99,55 @@ inline ServedText ServedTextOf(const Writing& w) {
   return text;
 }
 
-// One evaluated writing: the header form, the typed text and its score.
+// One evaluated writing: its score and the package made of it.
 struct TypedWriting {
-  std::vector<std::string> header_lines;  // as the evaluation had them
-  std::string editor_text;
   Evaluation evaluation;
   std::int64_t writing_ms = 0;
+  std::vector<std::string> package_lines;  // plain lines, CP1250
 };
 
-inline std::vector<std::string> HeaderForm(const Writing& w) {
-  CopyTextHeaderInput input;
-  input.name = Utf8ToCp1250(w.student);
-  input.category_label = Utf8ToCp1250("Középiskola");
-  input.school = Utf8ToCp1250("Bolyai János Gimnázium, Kecskemét");
-  std::vector<std::string> lines = CopyTextHeaderLines(input);
-  lines.push_back(DownloadTimeLine("2026.03.15. 9:05:07"));
-  return lines;
+// UTF-8 throughout; the client converts from CP1250 the same way.
+inline std::string NameLine(const Writing& w) {
+  return w.student + " (" + w.upload_id + ")" + (w.competition ? "-v-" : "-") +
+         w.language + "-" + w.category;
 }
 
-inline Evaluation EvaluateTyped(const Writing& w,
-                                const std::vector<std::string>& payload,
-                                const EvaluationHeader& header,
-                                const std::string& typed,
-                                std::int64_t writing_ms) {
-  const DownloadedText text = AnalyseDownloadedText(payload, w.width);
-  const std::string editor = header.text + typed;
-  FreshWorkInput input;
-  input.editor_text = editor;
-  input.width = w.width;
-  input.header_lines = HeaderLineCount(header);
-  input.etalon_editor_text = text.etalon.editor_text;
-  input.etalon_stream = text.etalon.stream;
-  input.scoring.work_duration_days = writing_ms / 86'400'000.0;
-  input.scoring.timed_writing = true;
-  input.scoring.time_limit_days = w.minutes / 1440.0;
-  input.scoring.correction_device = w.correction_device;
-  input.scoring.competition = w.competition;
-  input.scoring.online_text = true;
-  input.scoring.language = LanguageOf(w);
+// The writing of `typed` in `writing_ms`, to be evaluated and packed.
+inline PackagedWriting WritingOf(const Writing& w,
+                                 const std::vector<std::string>& payload,
+                                 const std::string& typed,
+                                 std::int64_t writing_ms) {
+  PackagedWriting writing;
+  writing.payload = payload;
+  CopyTextHeaderInput form;
+  form.name = Utf8ToCp1250(w.student);
+  form.category_label = Utf8ToCp1250("Középiskola");
+  form.school = Utf8ToCp1250("Bolyai János Gimnázium, Kecskemét");
+  writing.header_form = DownloadedHeaderForm(form);
+  writing.end_time = "2026.03.15. 9:20:07";
+  writing.typed = typed;
+  writing.width = w.width;
+  ScoringContext& scoring = writing.scoring;
+  scoring.work_duration_days = writing_ms / 86'400'000.0;
+  scoring.timed_writing = true;
+  scoring.time_limit_days = w.minutes / 1440.0;
+  scoring.correction_device = w.correction_device;
+  scoring.competition = w.competition;
+  scoring.online_text = true;
+  scoring.language = LanguageOf(w);
   for (int minute = 1; minute <= w.minutes; ++minute) {
-    input.scoring.minutes.push_back(
+    scoring.minutes.push_back(
         {static_cast<int>(typed.size()) * minute / w.minutes, 0, ""});
   }
-  return EvaluateFreshWork(input);
+  writing.minutes = w.minutes;
+  writing.irregularity_marks = w.marks;
+  writing.name_line = Utf8ToCp1250(NameLine(w));
+  if (w.names_text) {
+    ServedText served = ServedTextOf(w);
+    served.writing_ms = writing_ms;
+    writing.served_text = served;
+  }
+  return writing;
 }
 
 // The copy text's words typed `count` at a time, starting the text again
@@ -191,12 +198,8 @@ inline TypedWriting Type(const Writing& w) {
       word += c;
     }
   }
-  EvaluationHeaderInput header_input;
-  header_input.header_lines = HeaderForm(w);
-  header_input.end_time = "2026.03.15. 9:20:07";
-  header_input.etalon_downloaded = true;
-  const EvaluationHeader header = ComposeEvaluationHeader(header_input);
-  typed.header_lines = header.header_lines;
+  const EvaluationHeader header =
+      WritingHeader(WritingOf(w, payload, std::string(), 0));
 
   // Misspelt words spread over the work, a few lines apart, each with
   // small letters enough to take the capitals that make up the count.
@@ -215,8 +218,11 @@ inline TypedWriting Type(const Writing& w) {
     return at;
   };
   const auto keystrokes = [&](std::size_t count, int capitals) {
-    return EvaluateTyped(w, payload, header,
-                         TypedWords(words, count, misspelt(count), capitals), 0)
+    return EvaluateWriting(
+               WritingOf(w, payload,
+                         TypedWords(words, count, misspelt(count), capitals),
+                         0),
+               header)
         .score.keystrokes;
   };
   std::size_t low = 1;
@@ -228,7 +234,6 @@ inline TypedWriting Type(const Writing& w) {
   }
   const int capitals = w.keystrokes - keystrokes(low, 0);
   const std::string text = TypedWords(words, low, misspelt(low), capitals);
-  typed.editor_text = header.text + text;
   // The time that gives the speed asked for.
   if (w.speed > 0) {
     typed.writing_ms = std::llround(w.keystrokes * 60'000.0 / w.speed);
@@ -240,7 +245,10 @@ inline TypedWriting Type(const Writing& w) {
       }
     }
   }
-  typed.evaluation = EvaluateTyped(w, payload, header, text, typed.writing_ms);
+  EvaluatedPackage built =
+      BuildEvaluatedPackage(WritingOf(w, payload, text, typed.writing_ms));
+  typed.evaluation = std::move(built.evaluation);
+  typed.package_lines = std::move(built.lines);
   const ScoreResult& score = typed.evaluation.score;
   EXPECT_EQ(score.keystrokes, w.keystrokes) << "not typeable: " << w.student;
   EXPECT_EQ(typed.evaluation.tables.total_errors, w.errors)
@@ -250,31 +258,9 @@ inline TypedWriting Type(const Writing& w) {
   return typed;
 }
 
-// UTF-8 throughout; the client converts from CP1250 the same way.
-inline std::string NameLine(const Writing& w) {
-  return w.student + " (" + w.upload_id + ")" + (w.competition ? "-v-" : "-") +
-         w.language + "-" + w.category;
-}
-
 // The work package's plain lines (CP1250), made as the desktop makes them.
 inline std::vector<std::string> PackageLines(const Writing& w) {
-  const TypedWriting typed = Type(w);
-  const Evaluation& evaluation = typed.evaluation;
-  WorkPackageInput package;
-  package.preliminary_result = evaluation.score.preliminary_result;
-  package.work_text =
-      JoinCrLf(CopyTextWorkFileLines(typed.header_lines, typed.editor_text));
-  package.editor_text =
-      PlainText(BuildEvaluationDocument(evaluation.tables, evaluation.score));
-  package.irregularity_marks = w.marks;
-  package.minutes = w.minutes;
-  package.name_line = Utf8ToCp1250(NameLine(w));
-  if (w.names_text) {
-    ServedText served = ServedTextOf(w);
-    served.writing_ms = typed.writing_ms;
-    package.served_text_line = ServedTextLine(served);
-  }
-  return WorkPackageLines(package);
+  return Type(w).package_lines;
 }
 
 // "_" + name line for the short upload, "-" + name line for the manual one.

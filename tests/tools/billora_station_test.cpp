@@ -60,7 +60,8 @@ TEST_F(BilloraStation, SetsTheClassroomStartAndTheTeacherPassword) {
   const StationSetup setup = Setup();
   EXPECT_TRUE(setup.classroom_start);
   // Typed in UTF-8, kept as the program's CP1250 text.
-  EXPECT_TRUE(PasswordMatchesHash(setup.teacher_password_hash, "tan\xE1r 12"));
+  EXPECT_TRUE(PasswordMatchesHash(setup.teacher_password_hash, "tan\xE1r 12")
+                  .value_or(false));
   // At the member sign-in's cost: 3 passes over 256 MiB.
   EXPECT_NE(setup.teacher_password_hash.find("$m=262144,t=3,"),
             std::string::npos)
@@ -144,7 +145,8 @@ TEST_F(BilloraStation, APasswordTypedAtATerminalIsAskedForAndNotShown) {
     EXPECT_EQ(terminal.shown.find("tit"), std::string::npos) << terminal.shown;
   }
   // Only the matching pair was stored.
-  EXPECT_TRUE(PasswordMatchesHash(Setup().teacher_password_hash, "tit0k"));
+  EXPECT_TRUE(PasswordMatchesHash(Setup().teacher_password_hash, "tit0k")
+                  .value_or(false));
 }
 
 TEST_F(BilloraStation, RefusesBadUse) {

@@ -109,8 +109,6 @@ bool ReadHeader(std::string_view line, QuickRequest& request,
     if (connection_seen) return false;  // two of them: not plain any more
     connection_seen = true;
     request.close = Trimmed(value) == "close";
-  } else if (NameIs(name, "accept-encoding")) {
-    request.accepts_encoding = true;
   } else if (NameIs(name, "x-forwarded-for")) {
     request.forwarded_for = Trimmed(value);
   }

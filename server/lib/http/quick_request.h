@@ -25,7 +25,6 @@ struct QuickRequest {
   QuickRequestKind kind = QuickRequestKind::kIncomplete;
   std::string_view path;           // without the query
   bool close = false;              // "Connection: close"
-  bool accepts_encoding = false;   // "Accept-Encoding" present
   std::string_view forwarded_for;  // "X-Forwarded-For", when present
   // Bytes of the head, CR LF CR LF included (kQuick and kOther).
   std::size_t head_length = 0;

@@ -53,6 +53,30 @@ QString TempFile(TMainForm& form, const char* extension) {
          QString::fromLatin1(extension);
 }
 
+// The practice text the member types: the sample text with two words
+// misspelt, 593 keystrokes and 2 errors.
+QString PracticeTyping() {
+  QString typed = FlowingText(QStringLiteral(
+      BILLORA_SAMPLE_CONTENT "/practice/magyar/01-reggeli-piac.txt"));
+  typed.replace(Utf8("feszítenek"), QStringLiteral("feszitenek"));
+  typed.replace(Utf8("fényes"), QStringLiteral("fenyes"));
+  return typed;
+}
+
+// The rows of the evaluation document that PracticeTyping() gives, however
+// it was typed.
+QStringList PracticeEvaluationRows(QTextEdit* editor) {
+  return {Row(editor, Utf8("  Leütésszám:")).left(20),
+          Row(editor, Utf8("  Hibaszám:")),
+          Row(editor, Utf8("  Nettó leütés:")).left(20)};
+}
+const QStringList kPracticeEvaluationRows = {Utf8("  Leütésszám:    593"),
+                                             Utf8("  Hibaszám:        2"),
+                                             Utf8("  Nettó leütés:  393")};
+
+const char kUploadedMessage[] =
+    "A munka fájlja, a számítógép szerint, fel lett töltve.";
+
 // The seconds on the stopwatch's clock face ("mm:ss").
 int ClockSeconds(TMainForm& form) {
   const QStringList parts =
@@ -90,11 +114,8 @@ class OnlinePracticeTest : public QObject {
     QVERIFY(!form.ActionNamed(QStringLiteral("EDLL"))->isEnabled());
     QCOMPARE(form.windowTitle(), Utf8("A reggeli piac - Nagy Bálint"));
 
-    QString typed = FlowingText(QStringLiteral(
-        BILLORA_SAMPLE_CONTENT "/practice/magyar/01-reggeli-piac.txt"));
+    const QString typed = PracticeTyping();
     QVERIFY(!typed.isEmpty());
-    typed.replace(Utf8("feszítenek"), QStringLiteral("feszitenek"));
-    typed.replace(Utf8("fényes"), QStringLiteral("fenyes"));
     QVERIFY(TypeAtAPersonsPace(clock, typed));
     QCOMPARE(form.Editor()->toPlainText(), typed);
     // She waits half a minute before the evaluation: the clock shows it, the
@@ -109,14 +130,10 @@ class OnlinePracticeTest : public QObject {
         form.PanelText(2) == std::string(kEvaluationViewMode), 20000);
     QTextEdit* editor = form.Editor();
     // 586 characters, 7 of them typed with Shift (6 capitals and ":").
-    QCOMPARE(Row(editor, Utf8("  Leütésszám:")).left(20),
-             Utf8("  Leütésszám:    593"));
-    QCOMPARE(Row(editor, Utf8("  Hibaszám:")), Utf8("  Hibaszám:        2"));
+    QCOMPARE(PracticeEvaluationRows(editor), kPracticeEvaluationRows);
     // 2 errors in 593 keystrokes (a last digit below 5 is not rounded up).
     QCOMPARE(Row(editor, Utf8("  Hibaezrelék:")).left(20),
              Utf8("  Hibaezrelék:  3,37"));
-    QCOMPARE(Row(editor, Utf8("  Nettó leütés:")).left(20),
-             Utf8("  Nettó leütés:  393"));
     // The next work goes to "Névtelen" in the work folder.
     const QFileInfo next_work(
         ToQString(form.evaluation().environment().layout.work_file));
@@ -124,10 +141,8 @@ class OnlinePracticeTest : public QObject {
     QCOMPARE(next_work.dir().dirName(), QStringLiteral("DOLGOZAT"));
 
     // Yes to the upload: the result is on the practice board.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        SawMessage(answerer, Utf8("A munka fájlja, a számítógép szerint, "
-                                  "fel lett töltve.")),
-        30000);
+    QTRY_VERIFY_WITH_TIMEOUT(SawMessage(answerer, Utf8(kUploadedMessage)),
+                             30000);
     ServerProcess& server = station.server();
     // The board's speed is the evaluation's, measured to the last keystroke.
     const Evaluation* evaluation = form.evaluation().last_evaluation();
@@ -202,10 +217,7 @@ class OnlinePracticeTest : public QObject {
     DialogAnswerer answerer(
         [&student](QWidget* shown) { return student.Answer(shown); });
 
-    QString typed = FlowingText(QStringLiteral(
-        BILLORA_SAMPLE_CONTENT "/practice/magyar/01-reggeli-piac.txt"));
-    typed.replace(Utf8("feszítenek"), QStringLiteral("feszitenek"));
-    typed.replace(Utf8("fényes"), QStringLiteral("fenyes"));
+    const QString typed = PracticeTyping();
     // Cut inside a word: the letter typed first after the restart is a
     // small one that the straight writing leaves small.
     constexpr int kCut = 301;
@@ -263,20 +275,13 @@ class OnlinePracticeTest : public QObject {
     QVERIFY(KeyToFocus(Qt::Key_J, QString(), Qt::ControlModifier));
     QTRY_VERIFY_WITH_TIMEOUT(
         form.PanelText(2) == std::string(kEvaluationViewMode), 20000);
-    QTextEdit* editor = form.Editor();
-    QCOMPARE(Row(editor, Utf8("  Leütésszám:")).left(20),
-             Utf8("  Leütésszám:    593"));
-    QCOMPARE(Row(editor, Utf8("  Hibaszám:")), Utf8("  Hibaszám:        2"));
-    QCOMPARE(Row(editor, Utf8("  Nettó leütés:")).left(20),
-             Utf8("  Nettó leütés:  393"));
+    QCOMPARE(PracticeEvaluationRows(form.Editor()), kPracticeEvaluationRows);
     const Evaluation* evaluation = form.evaluation().last_evaluation();
     QVERIFY(evaluation != nullptr);
     QCOMPARE(evaluation->score.keystrokes_per_minute,
              static_cast<int>(std::nearbyint(593 * 600000.0 / typed_ms)) / 10);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        SawMessage(answerer, Utf8("A munka fájlja, a számítógép szerint, "
-                                  "fel lett töltve.")),
-        30000);
+    QTRY_VERIFY_WITH_TIMEOUT(SawMessage(answerer, Utf8(kUploadedMessage)),
+                             30000);
     QCOMPARE(
         QueryResults(station.server(),
                      QStringLiteral("select name || '|' || keystrokes || '|' "

@@ -155,6 +155,28 @@ std::vector<std::string> Texts(const ScriptedPrompter& prompter) {
   return texts;
 }
 
+#if defined(BILLORA_SERVER_BIN) && defined(BILLORA_SAMPLE_CONTENT)
+// A fresh billora-server on the sample content, in a folder of its own;
+// `adjust` may change the copied content before it starts.
+class SampleServer {
+ public:
+  explicit SampleServer(
+      const std::function<void(test::ServerSetup&)>& adjust = {}) {
+    test::ServerSetup setup = test::FreshServerSetup(
+        BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT, dir_.path().toStdString());
+    if (adjust) adjust(setup);
+    process_ = std::make_unique<test::ServerProcess>(std::move(setup));
+    process_->Start();
+  }
+  bool Running() const { return process_->Running(); }
+  std::string Base() const { return process_->Base(); }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<test::ServerProcess> process_;
+};
+#endif
+
 }  // namespace
 
 class AzFormTest : public QObject {
@@ -253,11 +275,7 @@ class AzFormTest : public QObject {
 
 #if defined(BILLORA_SERVER_BIN) && defined(BILLORA_SAMPLE_CONTENT)
   void ASampleContestantSignsInAgainstTheServer() {
-    QTemporaryDir server_dir;
-    test::ServerProcess server(
-        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
-                               server_dir.path().toStdString()));
-    server.Start();
+    const SampleServer server;
     QVERIFY(server.Running());
     Station station(server.Base());
     auto form = station.MakeForm();
@@ -287,11 +305,7 @@ class AzFormTest : public QObject {
   }
 
   void AWrongPasswordOrAWrittenCompetitionIsRefused() {
-    QTemporaryDir server_dir;
-    test::ServerProcess server(
-        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
-                               server_dir.path().toStdString()));
-    server.Start();
+    const SampleServer server;
     QVERIFY(server.Running());
     {
       Station station(server.Base());
@@ -322,11 +336,7 @@ class AzFormTest : public QObject {
   }
 
   void ClosingDuringTheCheckIsIgnored() {
-    QTemporaryDir server_dir;
-    test::ServerProcess server(
-        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
-                               server_dir.path().toStdString()));
-    server.Start();
+    const SampleServer server;
     QVERIFY(server.Running());
     Station station(server.Base());
     auto form = station.MakeForm();
@@ -351,11 +361,7 @@ class AzFormTest : public QObject {
   // goes on handling its events (timers, painting) outside the channel's
   // own waits, where before it stood still.
   void TheWindowKeepsPaintingDuringThePasswordCheck() {
-    QTemporaryDir server_dir;
-    test::ServerProcess server(
-        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
-                               server_dir.path().toStdString()));
-    server.Start();
+    const SampleServer server;
     QVERIFY(server.Running());
     Station station(server.Base());
     auto form = station.MakeForm();
@@ -390,18 +396,18 @@ class AzFormTest : public QObject {
     }
     // VA1234's verifier asks for 4 TiB, which no machine grants, and the
     // station's limits let it through.
-    QTemporaryDir server_dir;
-    test::ServerSetup setup =
-        test::FreshServerSetup(BILLORA_SERVER_BIN, BILLORA_SAMPLE_CONTENT,
-                               server_dir.path().toStdString());
-    const fs::path contestants = setup.content / "contestants.txt";
-    std::string list = test::ReadWholeFile(contestants);
-    const std::size_t limits = list.find("m=524288,t=3,p=1");
-    QVERIFY(limits != std::string::npos);
-    list.replace(limits, 16, "m=4294967295,t=1,p=1");
-    test::WriteWholeFile(contestants, list);
-    test::ServerProcess server(std::move(setup));
-    QVERIFY(server.Start());
+    bool replaced = false;
+    const SampleServer server([&replaced](test::ServerSetup& setup) {
+      const fs::path contestants = setup.content / "contestants.txt";
+      std::string list = test::ReadWholeFile(contestants);
+      const std::size_t limits = list.find("m=524288,t=3,p=1");
+      if (limits == std::string::npos) return;
+      list.replace(limits, 16, "m=4294967295,t=1,p=1");
+      test::WriteWholeFile(contestants, list);
+      replaced = true;
+    });
+    QVERIFY(replaced);
+    QVERIFY(server.Running());
     Station station(server.Base());
     station.environment.verifier_limits.max_memlimit =
         std::size_t{4294967295} * 1024;

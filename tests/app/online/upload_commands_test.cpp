@@ -30,6 +30,7 @@
 #include "app/typing/writing_aids.h"
 #include "engine/measures/evaluation.h"
 #include "engine/online/channel_texts.h"
+#include "engine/online/contestant_sign_in_texts.h"
 #include "engine/online/down_check.h"
 #include "engine/online/manual_upload.h"
 #include "engine/online/manual_upload_texts.h"
@@ -38,6 +39,7 @@
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
 #include "tests/support/english_words.h"
+#include "tests/support/memory_cap.h"
 #include "tests/support/server_process.h"
 
 namespace billora {
@@ -344,6 +346,41 @@ class UploadCommandsTest : public QObject {
     };
   }
 
+  // As under "ulimit -v": the upload key's 512 MiB cannot be had. The work
+  // must not go without its key, and the contestant is told why.
+  void AKeyWithoutItsMemoryIsNotSent() {
+    if (test::kAddressSanitizer) {
+      QSKIP("a cap on the address space breaks AddressSanitizer");
+    }
+    const QString package = Folder("personal") + "Nagy Bea-VB2025.BIN";
+    {
+      std::ofstream out(package.toStdString(), std::ios::binary);
+      out << SamplePackage("Nagy Bea", "VB2025", true);
+    }
+    answer_ = QStringLiteral("VB2025");
+    commands_->password_box = [](const QString&, const QString&) {
+      return std::optional<QString>(QStringLiteral("korte"));
+    };
+    prompter_.Queue(Answer::kYes);
+    const std::optional<int> code =
+        test::RunWithAddressSpaceCap(256u << 20, [&] {
+          commands_->UploadItemClick();
+          if (QFile::exists(Folder("data") + "5202BV.dat")) return 1;
+          return Shown() ==
+                         std::vector<std::string>{
+                             kManualUploadConfirmPrefix + FromQString(package),
+                             kNoMemoryMessage}
+                     ? 3
+                     : 2;
+        });
+    commands_->password_box = [](const QString&, const QString&) {
+      return std::optional<QString>();
+    };
+    QVERIFY(code.has_value());
+    QCOMPARE(*code, 3);  // 1 sent, 2 other messages
+    QCOMPARE(BoardRows("verseny", "Nagy Bea"), 0);
+  }
+
   // A practice package of its own writer, ready in the personal folder.
   QString StorePackage(const char* writer, const char* id) {
     const QString package = Folder("personal") + QString::fromUtf8(writer) +
@@ -352,6 +389,37 @@ class UploadCommandsTest : public QObject {
     out << SamplePackage(writer, id);
     answer_ = QString::fromUtf8(writer);
     return package;
+  }
+
+  // The reason the browser has for a page that failed is told, not dropped.
+  void AnUploadPageThatFailsSaysWhy_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("reason");  // CP1250
+    QTest::newRow("no server at the address")
+        << "http://127.0.0.1:1/feltoltes"
+        << QByteArray(
+               "a kiszolg\xE1l\xF3 nem \xE9rhet\xF5 el, a kapcsolat "
+               "nem j\xF6tt l\xE9tre");
+    QTest::newRow("no web address")
+        << "ftp://127.0.0.1/feltoltes" << QByteArray("hib\xE1s internetc\xEDm");
+  }
+  void AnUploadPageThatFailsSaysWhy() {
+    QFETCH(QString, page);
+    QFETCH(QByteArray, reason);
+    const QString package = StorePackage("Lap Lili", "GY-33333333");
+    std::string& practice_page =
+        form_->online().session().online().settings.values[0];
+    const std::string kept = practice_page;
+    practice_page = FromQString(page);
+    prompter_.Queue(Answer::kYes);
+
+    commands_->UploadItemClick();
+
+    practice_page = kept;
+    QCOMPARE(Shown(), (std::vector<std::string>{
+                          kManualUploadConfirmPrefix + FromQString(package),
+                          UploadPageErrorMessage(reason.toStdString())}));
+    QCOMPARE(BoardRows("gyakorlas", "Lap Lili"), 0);
   }
 
   // The error log the failed upload left behind goes once it got through.

@@ -10,12 +10,14 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <clocale>
+#include <fstream>
 #include <memory>
 
 #include "app/measures/evaluation_command.h"
 #include "app/shell/document_commands.h"
 #include "app/shell/password_form.h"
 #include "app/shell/users_form.h"
+#include "engine/online/contestant_sign_in_texts.h"
 #include "engine/records/roster_requests.h"
 #include "engine/records/work_marker.h"
 #include "engine/shell/config_files.h"
@@ -37,10 +39,36 @@ using startup_test::WriteFile;
 namespace {
 
 // "BQSETUP.DAT" of a classroom station with the teacher password "titok".
-void MakeClassroomStation(const Machine& machine) {
+// `cost` replaces the hash's "m=…,t=…,p=…" when given.
+void MakeClassroomStation(const Machine& machine,
+                          const std::string& cost = {}) {
   StationSetup station{true, SaltedPasswordHash("titok")};
+  if (!cost.empty()) {
+    std::string& hash = station.teacher_password_hash;
+    const std::size_t start = hash.find("$m=") + 1;
+    hash.replace(start, hash.find('$', start) - start, cost);
+  }
   const std::string content = JoinCrLf(WithStationSetup({}, station)) + "\r\n";
   WriteFile(machine.Program() + kSetupFileName, content);
+}
+
+// The identification a student fills in and accepts; its result.
+int Identify(TUsersForm& users, const char* class_name, const char* name,
+             const char* monogram) {
+  users.OsztCBox()->setCurrentText(QString::fromUtf8(class_name));
+  users.UsersCBox()->setCurrentText(QString::fromUtf8(name));
+  users.MNCBox()->setCurrentText(QString::fromUtf8(monogram));
+  users.OkClick();
+  return users.result();
+}
+
+// The folders of a station whose class list is "Nevsor.txt", for the
+// identification dialog alone.
+StorageLayout ClassListLayout(const Machine& machine) {
+  StorageLayout layout;
+  layout.data_root = machine.Program();
+  layout.class_list_file = machine.Program() + "Nevsor.txt";
+  return layout;
 }
 
 std::string ReadText(const std::string& path) {
@@ -375,11 +403,7 @@ class StartupTest : public QObject {
     MakeClassroomStation(machine);
     WriteFile(machine.Program() + "Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
     machine.options.run_users = [](TUsersForm& users) {
-      users.OsztCBox()->setCurrentText(QStringLiteral("9.A"));
-      users.UsersCBox()->setCurrentText(QString::fromUtf8("Új Elek"));
-      users.MNCBox()->setCurrentText(QStringLiteral("UE"));
-      users.OkClick();
-      return users.result();
+      return Identify(users, "9.A", "Új Elek", "UE");
     };
     QVERIFY(machine.Start());
     const ProgramState& state = machine.form->state();
@@ -408,11 +432,7 @@ class StartupTest : public QObject {
     WriteFile(list, "-9.A-\r\nKis Anna, KA\r\n");
     machine.options.run_users = [&list](TUsersForm& users) {
       WriteFile(list, "-9.A-\r\nNagy B\xE9la, NB\r\nKis Anna, KA\r\n");
-      users.OsztCBox()->setCurrentText(QStringLiteral("9.A"));
-      users.UsersCBox()->setCurrentText(QString::fromUtf8("Új Elek"));
-      users.MNCBox()->setCurrentText(QStringLiteral("UE"));
-      users.OkClick();
-      return users.result();
+      return Identify(users, "9.A", "Új Elek", "UE");
     };
     QVERIFY(machine.Start());
     QCOMPARE(ReadText(list), "-9.A-\r\n" + Cp("Új Elek") +
@@ -449,21 +469,32 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("word_present");
     QTest::addColumn<bool>("teacher");
-    QTest::newRow("right") << "titok" << true << true;
+    QTest::addColumn<bool>("no_memory");
+    QTest::newRow("right") << "titok" << true << true << false;
     QTest::newRow("right, without the word processor")
-        << "titok" << false << true;
-    QTest::newRow("wrong") << "Titok" << true << false;
-    QTest::newRow("cancelled") << "" << true << false;
+        << "titok" << false << true << false;
+    QTest::newRow("wrong") << "Titok" << true << false << false;
+    QTest::newRow("cancelled") << "" << true << false << false;
+    // A hash asking for 4 TiB, the most argon2id takes: the right password
+    // cannot be checked, and must not read as wrong.
+    QTest::newRow("right, its check without memory")
+        << "titok" << true << false << true;
   }
-  // The teacher's button first; after a wrong or cancelled password the
-  // identification comes back and a student identifies.
+  // The teacher's button first; after a wrong or cancelled password, or one
+  // that could not be checked, the identification comes back and a student
+  // identifies.
   void TeacherPassword() {
     QFETCH(QString, password);
     QFETCH(bool, word_present);
     QFETCH(bool, teacher);
+    QFETCH(bool, no_memory);
+    if (no_memory &&
+        std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1') {
+      QSKIP("with overcommit always on, 4 TiB would be granted");
+    }
     Machine machine;
     machine.word_present = word_present;
-    MakeClassroomStation(machine);
+    MakeClassroomStation(machine, no_memory ? "m=4294967295,t=1,p=1" : "");
     WriteFile(machine.Program() + "Nevsor.txt", "-9.A-\r\nKis Anna, KA\r\n");
     int identifications = 0;
     machine.options.run_users = [&identifications](TUsersForm& users) {
@@ -487,6 +518,7 @@ class StartupTest : public QObject {
              teacher);
     QCOMPARE(machine.Shown("Hib\xE1s jelsz\xF3"),
              password == QStringLiteral("Titok"));
+    QCOMPARE(machine.Shown(kNoMemoryMessage), no_memory);
     QCOMPARE(machine.form->ActionNamed(QStringLiteral("WordItem"))->isEnabled(),
              teacher);
     QCOMPARE(
@@ -539,16 +571,10 @@ class StartupTest : public QObject {
   // only the new student in it.
   void UsersFormKeepsAClassListItCannotRead() {
     Machine machine;
-    StorageLayout layout;
-    layout.data_root = machine.Program();
-    layout.class_list_file = machine.Program() + "Nevsor.txt";
+    const StorageLayout layout = ClassListLayout(machine);
     std::filesystem::create_directories(layout.class_list_file);
     TUsersForm users(machine.prompter, layout, false);
-    users.OsztCBox()->setCurrentText(QStringLiteral("10.C"));
-    users.UsersCBox()->setCurrentText(QStringLiteral("Vas Ida"));
-    users.MNCBox()->setCurrentText(QStringLiteral("VI"));
-    users.OkClick();
-    QCOMPARE(users.result(), int(QDialog::Accepted));
+    QCOMPARE(Identify(users, "10.C", "Vas Ida", "VI"), int(QDialog::Accepted));
     QVERIFY(
         machine.Shown("\r\nA n\xE9vsor nem olvashat\xF3, ez\xE9rt nem "
                       "b\xF5v\xEDthet\xF5:\r\n\r\n" +
@@ -627,9 +653,7 @@ class StartupTest : public QObject {
 
   void UsersFormRefusesAShortMonogram() {
     Machine machine;
-    StorageLayout layout;
-    layout.data_root = machine.Program();
-    layout.class_list_file = machine.Program() + "Nevsor.txt";
+    const StorageLayout layout = ClassListLayout(machine);
     WriteFile(layout.class_list_file,
               "-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, KA\r\n");
     TUsersForm users(machine.prompter, layout, false);
@@ -644,11 +668,8 @@ class StartupTest : public QObject {
     QCOMPARE(machine.prompter.shown().back().text,
              std::string("\r\nA monogram 2 vagy 3 karakterb\xF5l \xE1lljon"));
     // A new class makes the student's folder and goes to the end of the list.
-    users.OsztCBox()->setCurrentText(QStringLiteral("10.C"));
-    users.UsersCBox()->setCurrentText(QStringLiteral("Vas Ida"));
-    users.MNCBox()->setCurrentText(QStringLiteral(" VI  "));
-    users.OkClick();
-    QCOMPARE(users.result(), int(QDialog::Accepted));
+    QCOMPARE(Identify(users, "10.C", "Vas Ida", " VI  "),
+             int(QDialog::Accepted));
     QCOMPARE(users.identity().monogram, std::string("VI"));
     QCOMPARE(ReadText(layout.class_list_file),
              std::string("-9.B-\r\nNagy Anna, NA\r\n-9.A-\r\nKis Anna, "

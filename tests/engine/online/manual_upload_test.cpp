@@ -473,11 +473,36 @@ TEST_F(ManualSendTest, AnUnconfirmedAnswerStillWritesTheReceipt) {
 
   EXPECT_EQ(manual_->Send(request), ManualSendResult::kNotConfirmed);
   EXPECT_EQ(recorder_.statuses.back(), kManualUploadFailedText);
+  // An answer that was read but did not confirm has no reason to tell.
+  EXPECT_EQ(manual_->page_error(), "");
   EXPECT_EQ(ReadAll(folder_ / "data/DC21BA.dat"), "2024.03.16. 8:00:00\r\n");
   ASSERT_EQ(names.size(), 1u);
   // "-" + the name, cut to 50 keeping the part in parentheses, accents gone.
   EXPECT_EQ(names[0], "-Arpad " + std::string(21, 'x') +
                           " (AB12CD)-v-magyar-KOZ|kezi@billora.invalid");
+}
+
+// The upload page is too large to read: it counts as an empty page, so there
+// is no form to send and no answer; the reason is kept for the user instead
+// of being dropped.
+TEST_F(ManualSendTest, APageThatCannotBeReadKeepsItsReason) {
+  testing::LoopbackServer server;
+  server.server().Get("/bq/lista.txtaa",
+                      [](const httplib::Request&, httplib::Response& res) {
+                        res.set_content("lista", "text/plain");
+                      });
+  server.server().Get("/up/gyakorlas.html", [](const httplib::Request&,
+                                               httplib::Response& res) {
+    res.set_content("<body>" + std::string(2 << 20, 'x') + "</body>",
+                    "text/html; charset=utf-8");
+  });
+  server.Start();
+  settings_.values[0] = server.Base() + "up/gyakorlas.html";
+  Connect(server.Base() + "bq/lista.txt");
+
+  EXPECT_EQ(Send(".dat"), ManualSendResult::kNotConfirmed);
+  EXPECT_NE(manual_->page_error().find("too large"), std::string::npos)
+      << manual_->page_error();
 }
 
 }  // namespace

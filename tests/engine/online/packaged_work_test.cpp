@@ -15,6 +15,7 @@
 #include "engine/shell/styled_document.h"
 #include "engine/text/cp1250.h"
 #include "engine/text/lines.h"
+#include "tests/support/evaluated_package.h"
 
 namespace billora {
 namespace {
@@ -49,51 +50,36 @@ struct Packaged {
 
 // The package of a writing as the desktop makes it after its evaluation.
 Packaged Package(const Typing& t) {
-  Packaged p;
-  const DownloadedText text = AnalyseDownloadedText(kPayload, t.width);
+  test::PackagedWriting writing;
+  writing.payload = kPayload;
   CopyTextHeaderInput form;
   form.name = U(t.name);
   form.category_label = U("Felnőtt");
   form.school = U("Petőfi Sándor Gimnázium");
-  std::vector<std::string> header_form = CopyTextHeaderLines(form);
-  header_form.push_back(DownloadTimeLine("2026.03.15. 9:05:07"));
-  EvaluationHeaderInput header_input;
-  header_input.header_lines = header_form;
-  header_input.end_time = "2026.03.15. 9:06:07";
-  header_input.etalon_downloaded = true;
-  header_input.clock_changed = t.clock_changed;
-  const EvaluationHeader header = ComposeEvaluationHeader(header_input);
-  p.header_lines = header.header_lines;
-  p.typed = U(t.typed);
-  const std::string editor = header.text + p.typed;
-  FreshWorkInput input;
-  input.editor_text = editor;
-  input.width = t.width;
-  input.header_lines = HeaderLineCount(header);
-  input.etalon_editor_text = text.etalon.editor_text;
-  input.etalon_stream = text.etalon.stream;
-  input.scoring.work_duration_days = 61'234 / 86'400'000.0;
-  input.scoring.timed_writing = true;
-  input.scoring.correction_device = t.correction_device;
-  input.scoring.minutes = {{static_cast<int>(p.typed.size()), 0, ""}};
-  input.scoring.online_text = true;
-  p.desktop = EvaluateFreshWork(input);
-
-  WorkPackageInput package;
-  package.preliminary_result = p.desktop.score.preliminary_result;
-  package.work_text =
-      JoinCrLf(CopyTextWorkFileLines(header.header_lines, editor));
-  package.editor_text =
-      PlainText(BuildEvaluationDocument(p.desktop.tables, p.desktop.score));
-  package.minutes = p.desktop.score.minutes_reported;
-  package.name_line = U(t.name) + " (GY-12345678)-magyar-FELN";
+  writing.header_form = test::DownloadedHeaderForm(form);
+  writing.end_time = "2026.03.15. 9:06:07";
+  writing.clock_changed = t.clock_changed;
+  writing.typed = U(t.typed);
+  writing.width = t.width;
+  writing.scoring.work_duration_days = 61'234 / 86'400'000.0;
+  writing.scoring.timed_writing = true;
+  writing.scoring.correction_device = t.correction_device;
+  writing.scoring.minutes = {{static_cast<int>(writing.typed.size()), 0, ""}};
+  writing.scoring.online_text = true;
+  writing.name_line = U(t.name) + " (GY-12345678)-magyar-FELN";
   ServedText served;
   served.number = 6;
   served.width = t.width;
   served.writing_ms = 61'234;
   served.correction_device = t.correction_device;
-  package.served_text_line = ServedTextLine(served);
-  p.lines = WorkPackageLines(package);
+  writing.served_text = served;
+  test::EvaluatedPackage built = test::BuildEvaluatedPackage(writing);
+
+  Packaged p;
+  p.lines = std::move(built.lines);
+  p.header_lines = std::move(built.header.header_lines);
+  p.typed = writing.typed;
+  p.desktop = std::move(built.evaluation);
   return p;
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/online/member_sealing.h"
 #include "engine/shell/config_files.h"
 #include "engine/shell/password_hash.h"
+#include "tests/support/memory_cap.h"
 
 namespace billora {
 namespace {
@@ -76,11 +79,11 @@ TEST(StationSetup, PasswordIsKeptOnlyAsASaltedHash) {
   EXPECT_EQ(hash.find("tan\xE1r"), std::string::npos);
   EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
   EXPECT_NE(SaltedPasswordHash("tan\xE1r-2026"), hash);  // salted
-  EXPECT_TRUE(PasswordMatchesHash(hash, "tan\xE1r-2026"));
-  EXPECT_FALSE(PasswordMatchesHash(hash, "tanar-2026"));
-  EXPECT_FALSE(PasswordMatchesHash(hash, ""));
-  EXPECT_FALSE(PasswordMatchesHash("", ""));
-  EXPECT_FALSE(PasswordMatchesHash("not a hash", "x"));
+  EXPECT_TRUE(PasswordMatchesHash(hash, "tan\xE1r-2026").value_or(false));
+  EXPECT_FALSE(PasswordMatchesHash(hash, "tanar-2026").value_or(true));
+  EXPECT_FALSE(PasswordMatchesHash(hash, "").value_or(true));
+  EXPECT_FALSE(PasswordMatchesHash("", "").value_or(true));
+  EXPECT_FALSE(PasswordMatchesHash("not a hash", "x").value_or(true));
 }
 
 // The file is readable by every account: a guess at the teacher password
@@ -92,10 +95,43 @@ TEST(StationSetup, TeacherPasswordCostsWhatAMemberGuessCosts) {
   const std::string cost = "$m=" + std::to_string(member.memlimit / 1024) +
                            ",t=" + std::to_string(member.opslimit) + ",";
   EXPECT_NE(hash.find(cost), std::string::npos) << hash;
-  EXPECT_TRUE(PasswordMatchesHash(hash, "tan\xE1r-2026"));
+  EXPECT_TRUE(PasswordMatchesHash(hash, "tan\xE1r-2026").value_or(false));
   const std::string earlier = SaltedPasswordHash("tan\xE1r-2026");
   EXPECT_EQ(earlier.find(cost), std::string::npos) << earlier;
-  EXPECT_TRUE(PasswordMatchesHash(earlier, "tan\xE1r-2026"));
+  EXPECT_TRUE(PasswordMatchesHash(earlier, "tan\xE1r-2026").value_or(false));
+}
+
+// Not enough memory is not a wrong password: the teacher would be told the
+// right password is wrong.
+TEST(StationSetup, AHashWhoseMemoryCannotBeHadIsAnErrorNotAMismatch) {
+  if (std::ifstream("/proc/sys/vm/overcommit_memory").get() == '1') {
+    GTEST_SKIP() << "with overcommit always on, 4 TiB would be granted";
+  }
+  std::string hash = SaltedPasswordHash("tan\xE1r-2026");
+  // 4 TiB, the most argon2id takes: no machine grants it.
+  const std::size_t limits = hash.find("$m=");
+  ASSERT_NE(limits, std::string::npos) << hash;
+  hash.replace(limits, hash.find('$', limits + 1) - limits,
+               "$m=4294967295,t=1,p=1");
+  const Expected<bool> matched = PasswordMatchesHash(hash, "tan\xE1r-2026");
+  ASSERT_FALSE(matched);
+  EXPECT_EQ(matched.error_kind(), ErrorKind::kOutOfMemory) << matched.error();
+}
+
+// As under "ulimit -v": the teacher hash's 256 MiB cannot be had.
+TEST(StationSetup, TheTeacherHashUnderAMemoryCapIsAnErrorNotAMismatch) {
+  if (test::kAddressSanitizer) {
+    GTEST_SKIP() << "a cap on the address space breaks AddressSanitizer";
+  }
+  const std::string hash = TeacherPasswordHash("tan\xE1r-2026");
+  ASSERT_FALSE(hash.empty());
+  const std::optional<int> code = test::RunWithAddressSpaceCap(128u << 20, [&] {
+    const Expected<bool> matched = PasswordMatchesHash(hash, "tan\xE1r-2026");
+    if (matched) return *matched ? 1 : 2;
+    return matched.error_kind() == ErrorKind::kOutOfMemory ? 3 : 4;
+  });
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 3) << "1 matched, 2 a mismatch, 4 another error";
 }
 
 }  // namespace
