@@ -189,23 +189,12 @@ class StudentSwitchTest : public QObject {
                                   Cp("Új Elek"), "UE")
                 .ok());
     roster.Memo1()->setPlainText(
-        QString::fromUtf8("-9.A-
-Kiss Anna, KA
-
--10.C-
-Tóth Ede, TE"));
+        QString::fromUtf8("-9.A-\nKiss Anna, KA\n\n-10.C-\nTóth Ede, TE"));
     roster.Button3Click();
-    const QString saved =
-        QString::fromUtf8("-9.A-
-Új Elek, UE
-Kiss Anna, KA
-
--10.C-
-"
-                          "Tóth Ede, TE");
+    const QString saved = QString::fromUtf8(
+        "-9.A-\nÚj Elek, UE\nKiss Anna, KA\n\n-10.C-\nTóth Ede, TE");
     QCOMPARE(ToQString(ReadFile(station.layout().class_list_file)),
-             QString(saved).replace(QLatin1Char('\n'),
-                                    QLatin1String("\r\n")) +
+             QString(saved).replace(QLatin1Char('\n'), QLatin1String("\r\n")) +
                  QLatin1String("\r\n"));
     QCOMPARE(roster.Memo1()->toPlainText(), saved);
     QVERIFY(!roster.Button3()->isEnabled());
