@@ -15,7 +15,9 @@
 # usage: bench/server_load.sh [BUILD_DIR]   (default: build)
 # Environment: SECONDS_EACH (wrk duration, default 10), CONNECTIONS (200),
 #   UPLOADS (2000), UPLOAD_CLIENTS (32), SERVER_THREADS (256),
-#   STORES ("sqlite postgresql" when PostgreSQL is installed, else "sqlite").
+#   STORES ("sqlite postgresql" when PostgreSQL is installed, else "sqlite"),
+#   PARTS ("download upload": which parts run; "download" alone needs
+#   neither billora-upload-burst nor a database run).
 # Every client here comes from 127.0.0.1, so the per-address limits are
 # lifted for the run.
 # Needs wrk, nginx and sqlite3 (scripts/install-deps.sh installs them) and
@@ -29,6 +31,7 @@ connections="${CONNECTIONS:-200}"
 uploads="${UPLOADS:-2000}"
 upload_clients="${UPLOAD_CLIENTS:-32}"
 server_threads="${SERVER_THREADS:-256}"
+parts="${PARTS:-download upload}"
 server_bin="$build/server/billora-server"
 burst_bin="$build/server/billora-upload-burst"
 # shellcheck source=postgres_cluster.sh
@@ -42,7 +45,9 @@ fi
 for tool in wrk nginx sqlite3 curl; do
   command -v "$tool" >/dev/null || { echo "server_load: $tool is missing" >&2; exit 2; }
 done
-for bin in "$server_bin" "$burst_bin"; do
+needed_bins=("$server_bin")
+[[ " $parts " == *" upload "* ]] && needed_bins+=("$burst_bin")
+for bin in "${needed_bins[@]}"; do
   [ -x "$bin" ] || { echo "server_load: build $bin first" >&2; exit 2; }
 done
 (( seconds_each >= 1 && seconds_each <= 60 )) || { echo "SECONDS_EACH: 1..60" >&2; exit 2; }
@@ -133,6 +138,11 @@ for target in billora-server:$server_port nginx:$nginx_port; do
 done
 awk -v a="${rps[billora-server]}" -v b="${rps[nginx]}" \
   'BEGIN { if (b > 0) printf "  billora-server / nginx: %.2f\n", a / b }'
+
+if [[ " $parts " != *" upload "* ]]; then
+  echo "server_load: done"
+  exit 0
+fi
 
 echo "=== Upload burst: $uploads full uploads, $upload_clients clients at once"
 before="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions')"

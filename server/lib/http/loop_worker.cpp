@@ -48,6 +48,8 @@ void ReadyAnswerLoop::Worker::Run() {
     const int ready =
         ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()),
                      kSweepMilliseconds);
+    now_ = Clock::now();
+    wall_now_ = std::chrono::system_clock::now();
     for (int i = 0; i < ready; ++i) {
       auto* connection = static_cast<Connection*>(events[i].data.ptr);
       if (connection == nullptr) {
@@ -62,10 +64,9 @@ void ReadyAnswerLoop::Worker::Run() {
     // Events later in the batch may name a connection closed earlier in
     // it: it is freed only now.
     retired_.clear();
-    const Clock::time_point now = Clock::now();
-    if (now - swept >= std::chrono::milliseconds(kSweepMilliseconds)) {
-      Sweep(now);
-      swept = now;
+    if (now_ - swept >= std::chrono::milliseconds(kSweepMilliseconds)) {
+      Sweep(now_);
+      swept = now_;
     }
   }
 }
