@@ -99,11 +99,33 @@ void ReadyAnswerLoop::Worker::DropLingering(Connection& connection) {
 // Answers what can be answered, sends, and hands off or closes when that
 // is next.
 void ReadyAnswerLoop::Worker::Process(Connection& connection) {
+  // Requests already read raise no event of their own: when the socket
+  // took every answer queued, the loop answers on at once.
+  while (Answer(connection)) {
+  }
+  if (connection.fd < 0) return;
+  if (connection.AnswersQueued()) {
+    Want(connection, EPOLLOUT);
+  } else if (connection.for_full_server) {
+    HandOff(connection);
+  } else if (connection.closing) {
+    Close(connection);
+  } else {
+    Want(connection, EPOLLIN);
+  }
+}
+
+// Answers the requests read until the answers queued reach their limit,
+// and sends. True when the limit stopped it and the socket took everything:
+// requests read may still wait.
+bool ReadyAnswerLoop::Worker::Answer(Connection& connection) {
   Outgoing outgoing;
   const ReadyAnswerTable* table = nullptr;
-  while (!connection.closing && !connection.for_full_server &&
-         connection.out.size() - connection.out_sent + outgoing.bytes <
-             kMaxQueuedAnswerBytes) {
+  const auto room = [&] {
+    return connection.out.size() - connection.out_sent + outgoing.bytes <
+           kMaxQueuedAnswerBytes;
+  };
+  while (!connection.closing && !connection.for_full_server && room()) {
     if (connection.body_wanted > 0) {
       if (connection.in.size() < connection.body_wanted) {
         if (connection.peer_done) connection.closing = true;
@@ -156,17 +178,10 @@ void ReadyAnswerLoop::Worker::Process(Connection& connection) {
     if (!connection.in.empty()) connection.head_started = now_;
     connection.closing = last;
   }
-  if (outgoing.count > 0 && !SendOutgoing(connection, outgoing)) return;
-  if (connection.AnswersQueued() && !Flush(connection)) return;
-  if (connection.AnswersQueued()) {
-    Want(connection, EPOLLOUT);
-  } else if (connection.for_full_server) {
-    HandOff(connection);
-  } else if (connection.closing) {
-    Close(connection);
-  } else {
-    Want(connection, EPOLLIN);
-  }
+  const bool full = !room();
+  if (outgoing.count > 0 && !SendOutgoing(connection, outgoing)) return false;
+  if (connection.AnswersQueued() && !Flush(connection)) return false;
+  return full && !connection.AnswersQueued();
 }
 
 // Views of answers while nothing else waits to leave; copies once the

@@ -74,6 +74,7 @@ class ReadyAnswerLoop::Worker {
   bool Receive(Connection& connection);
   void DropLingering(Connection& connection);
   void Process(Connection& connection);
+  bool Answer(Connection& connection);
   static void Queue(Connection& connection, Outgoing& outgoing,
                     std::string_view answer);
   bool SendOutgoing(Connection& connection, Outgoing& outgoing);
