@@ -41,8 +41,8 @@ struct Fixture {
     billora::ReadyAnswerLoopOptions options;
     options.keep_alive.requests = 1u << 30;
     options.log = log.get();
-    answers = std::make_unique<billora::ReadyAnswers>(*content,
-                                                      options.keep_alive);
+    answers =
+        std::make_unique<billora::ReadyAnswers>(*content, options.keep_alive);
     answer_size = answers->Current()->at(kPackagePath).keep_alive.size();
     loop = std::make_unique<billora::ReadyAnswerLoop>(
         *answers, [](int sock, std::string) { ::close(sock); }, options);

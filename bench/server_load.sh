@@ -39,9 +39,10 @@ upload_clients="${UPLOAD_CLIENTS:-32}"
 server_threads="${SERVER_THREADS:-256}"
 parts="${PARTS:-download upload}"
 slices="${SLICES:-5}"
-# billora-server answers downloads on one event-loop thread per core, at
-# most 4; nginx gets as many worker processes, and wrk as many threads.
-cores="$(getconf _NPROCESSORS_ONLN)"
+# billora-server answers downloads on one event-loop thread per core it may
+# use, at most 4; nginx gets as many worker processes, and wrk as many
+# threads.
+cores="$(nproc)"
 loop_threads=$((cores < 4 ? cores : 4))
 server_bin="$build/server/billora-server"
 burst_bin="$build/server/billora-upload-burst"

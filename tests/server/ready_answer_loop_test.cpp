@@ -171,20 +171,23 @@ TEST_F(ReadyAnswerLoopTest, AnswersAListWhateverEncodingTheClientTakes) {
 TEST_F(ReadyAnswerLoopTest, PipelinedDownloadsArriveWholeAndInOrder) {
   options_.keep_alive.requests = 100000;
   StartLoop();
+  const std::string package = "/bq/szoveg61.binf";
+  const std::string list = "/bq/lista.txt270";
   struct Case {
     const char* what;
     int send_buffer;  // of the loop's end; 0: the system's
     int downloads;
-    int kinds;  // of the paths below, the first this many take turns
+    std::vector<std::string> paths;  // taking turns
   };
-  // In the second case one read of requests asks for more than the loop
-  // queues for one connection (256 KiB), and the buffer takes it all.
   const Case cases[] = {
-      {"small buffer, a few dozen", 16384, 50, 3},
-      {"large buffer, past the queue limit", 4 * 1024 * 1024, 1500, 1},
+      {"small buffer, a few dozen", 16384, 50, {package, kPackagePath, list}},
+      // One read of requests asks for more than the loop queues for one
+      // connection (256 KiB), and the buffer takes it all.
+      {"large buffer, past the queue limit", 4 * 1024 * 1024, 1500, {package}},
+      // Requests beyond one read's worth, small answers: the socket takes
+      // them while the rest of the requests wait unread.
+      {"more requests than one read takes", 4 * 1024 * 1024, 1500, {list}},
   };
-  const std::string paths[] = {"/bq/szoveg61.binf", kPackagePath,
-                               "/bq/lista.txt270"};
   for (const Case& c : cases) {
     int ends[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
@@ -197,7 +200,8 @@ TEST_F(ReadyAnswerLoopTest, PipelinedDownloadsArriveWholeAndInOrder) {
     std::string requests;
     std::string expected;
     for (int i = 0; i < c.downloads; ++i) {
-      const std::string& path = paths[i % c.kinds];
+      const std::string& path =
+          c.paths[static_cast<std::size_t>(i) % c.paths.size()];
       requests += Get(path);
       expected += Ready(path).keep_alive;
     }

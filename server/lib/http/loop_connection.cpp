@@ -53,17 +53,25 @@ void ReadyAnswerLoop::Worker::Serve(Connection& connection,
     return;
   }
   if ((events & EPOLLOUT) != 0 && !Flush(connection)) return;
-  if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 &&
-      !connection.AnswersQueued()) {
-    if (!Receive(connection)) return;
+  bool read = (events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 &&
+              !connection.AnswersQueued();
+  for (;;) {
+    if (read && !Receive(connection)) return;
+    Process(connection);
+    // Events come on edges: what is left in the socket is read now, while
+    // the connection still waits for requests.
+    read = connection.fd >= 0 && connection.unread &&
+           connection.interest == EPOLLIN && !connection.AnswersQueued();
+    if (!read) return;
   }
-  Process(connection);
 }
 
 // False when the connection was closed.
 bool ReadyAnswerLoop::Worker::Receive(Connection& connection) {
   std::array<char, kReceiveChunk> chunk;
   const ssize_t got = ::recv(connection.fd, chunk.data(), chunk.size(), 0);
+  connection.unread =
+      got == static_cast<ssize_t>(chunk.size()) || (got < 0 && errno == EINTR);
   if (got > 0) {
     if (connection.in.empty()) connection.head_started = now_;
     connection.in.append(chunk.data(), static_cast<std::size_t>(got));

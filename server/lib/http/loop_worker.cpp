@@ -76,7 +76,10 @@ void ReadyAnswerLoop::Worker::Want(Connection& connection,
   if (connection.interest == interest) return;
   connection.interest = interest;
   epoll_event event{};
-  event.events = interest;
+  // Edge-triggered: an event is not raised again for bytes that stay
+  // unread, which saves polling every answered connection once more.
+  // Changing the interest looks at the socket afresh.
+  event.events = interest | EPOLLET;
   event.data.ptr = &connection;
   ::epoll_ctl(epoll_, EPOLL_CTL_MOD, connection.fd, &event);
 }
