@@ -1,5 +1,6 @@
 #include "server/lib/http/loop_worker.h"
 
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -42,6 +43,13 @@ ReadyAnswerLoop::Worker::~Worker() {
 }
 
 void ReadyAnswerLoop::Worker::Run() {
+  // A request arriving wakes the loop but does not take the core from the
+  // thread running there: the loop runs once that thread is done or its
+  // time is up, and then finds a batch of requests rather than one. Woken
+  // for every request, it spent more on switching than on answering; on an
+  // idle core it runs at once all the same.
+  sched_param no_priority{};
+  ::sched_setscheduler(0, SCHED_BATCH, &no_priority);
   std::array<epoll_event, 256> events;
   Clock::time_point swept = Clock::now();
   for (;;) {
