@@ -2,8 +2,12 @@
 # Load benchmark of billora-server, on loopback only and bounded in time:
 #  1. 200 concurrent clients download the competition package (wrk), from
 #     billora-server and, in the same run, from nginx tuned for static files
-#     (sendfile, tcp_nopush, open_file_cache, long keep-alive) serving the
-#     same file on another loopback port;
+#     (sendfile, tcp_nopush, open_file_cache, long keep-alive, no access
+#     log) serving the same file on another loopback port; nginx runs as
+#     many workers as billora-server runs download loops, and the two are
+#     measured in alternating slices; besides requests per second, each
+#     one's CPU time per request (from /proc), which the machine's other
+#     load hardly changes;
 #  2. a burst of full result uploads (default 2000) through the practice
 #     upload page, then the uploads counted in the database; the burst runs
 #     once per store: the SQLite file, and a private PostgreSQL cluster with
@@ -15,7 +19,11 @@
 # usage: bench/server_load.sh [BUILD_DIR]   (default: build)
 # Environment: SECONDS_EACH (wrk duration, default 10), CONNECTIONS (200),
 #   UPLOADS (2000), UPLOAD_CLIENTS (32), SERVER_THREADS (256),
-#   STORES ("sqlite postgresql" when PostgreSQL is installed, else "sqlite").
+#   STORES ("sqlite postgresql" when PostgreSQL is installed, else "sqlite"),
+#   SLICES (5: the download seconds are split into this many alternating
+#   runs of each server),
+#   PARTS ("download upload": which parts run; "download" alone needs
+#   neither billora-upload-burst nor a database run).
 # Every client here comes from 127.0.0.1, so the per-address limits are
 # lifted for the run.
 # Needs wrk, nginx and sqlite3 (scripts/install-deps.sh installs them) and
@@ -29,6 +37,13 @@ connections="${CONNECTIONS:-200}"
 uploads="${UPLOADS:-2000}"
 upload_clients="${UPLOAD_CLIENTS:-32}"
 server_threads="${SERVER_THREADS:-256}"
+parts="${PARTS:-download upload}"
+slices="${SLICES:-5}"
+# billora-server answers downloads on one event-loop thread per core it may
+# use, at most 4; nginx gets as many worker processes, and wrk as many
+# threads.
+cores="$(nproc)"
+loop_threads=$((cores < 4 ? cores : 4))
 server_bin="$build/server/billora-server"
 burst_bin="$build/server/billora-upload-burst"
 # shellcheck source=postgres_cluster.sh
@@ -42,11 +57,15 @@ fi
 for tool in wrk nginx sqlite3 curl; do
   command -v "$tool" >/dev/null || { echo "server_load: $tool is missing" >&2; exit 2; }
 done
-for bin in "$server_bin" "$burst_bin"; do
+needed_bins=("$server_bin")
+[[ " $parts " == *" upload "* ]] && needed_bins+=("$burst_bin")
+for bin in "${needed_bins[@]}"; do
   [ -x "$bin" ] || { echo "server_load: build $bin first" >&2; exit 2; }
 done
 (( seconds_each >= 1 && seconds_each <= 60 )) || { echo "SECONDS_EACH: 1..60" >&2; exit 2; }
 (( uploads >= 1 && uploads <= 20000 )) || { echo "UPLOADS: 1..20000" >&2; exit 2; }
+(( slices >= 1 && slices <= seconds_each )) || { echo "SLICES: 1..SECONDS_EACH" >&2; exit 2; }
+slice_seconds=$((seconds_each / slices))
 
 work="$(mktemp -d /tmp/billora-load-XXXXXX)"
 server_pid=""
@@ -81,7 +100,7 @@ curl -sf "http://127.0.0.1:$server_port$package_path" -o "$work/www$package_path
 chmod -R a+rX "$work"
 nginx_port="$(free_port)"
 cat >"$work/nginx/nginx.conf" <<CONF
-worker_processes auto;
+worker_processes $loop_threads;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log warn;
 events { worker_connections 1024; }
@@ -119,20 +138,73 @@ cmp -s <(curl -sf "http://127.0.0.1:$nginx_port$package_path") \
 
 package_bytes="$(stat -c %s "$work/www$package_path")"
 echo "=== Competition package download: $connections connections, ${seconds_each}s each, $package_bytes bytes"
-declare -A rps latency errors
-for target in billora-server:$server_port nginx:$nginx_port; do
-  name="${target%%:*}"
-  port="${target##*:}"
-  wrk -t2 -c"$connections" -d"${seconds_each}s" --timeout 5s --latency \
-    "http://127.0.0.1:$port$package_path" >"$work/wrk-$name.txt"
-  rps[$name]="$(awk '/^Requests\/sec/ {print $2}' "$work/wrk-$name.txt")"
-  latency[$name]="$(awk '/^ +50%/ {p50=$2} /^ +99%/ {p99=$2} END {print "p50 " p50 ", p99 " p99}' "$work/wrk-$name.txt")"
-  errors[$name]="$(awk '/Socket errors|Non-2xx/ {sub(/^ +/, ""); printf "%s; ", $0}' "$work/wrk-$name.txt")"
-  printf '  %-15s %10s req/s   latency %s   %s\n' "$name" "${rps[$name]}" \
-    "${latency[$name]}" "${errors[$name]:-no errors}"
+echo "  both serve with $loop_threads worker threads/processes; wrk -t$loop_threads, unpinned for both;"
+echo "  $slices alternating slices of ${slice_seconds}s each, so that the machine's other load falls on both alike"
+
+# CPU ticks (user + system) of the processes given, all their threads.
+cpu_ticks() {
+  local total=0 pid stat fields
+  for pid in "$@"; do
+    for stat in /proc/"$pid"/task/*/stat; do
+      read -r -a fields < <(sed 's/.*) //' "$stat" 2>/dev/null) || continue
+      total=$((total + fields[11] + fields[12]))
+    done
+  done
+  echo "$total"
+}
+ticks_per_second="$(getconf CLK_TCK)"
+nginx_pids() { echo "$nginx_pid" $(pgrep -P "$nginx_pid"); }
+
+declare -A requests seconds ticks p99 errors
+for name in billora-server nginx; do
+  requests[$name]=0; seconds[$name]=0; ticks[$name]=0; p99[$name]=0; errors[$name]=""
+done
+for slice in $(seq 1 "$slices"); do
+  order="billora-server nginx"
+  (( slice % 2 == 0 )) && order="nginx billora-server"
+  for name in $order; do
+    if [ "$name" = billora-server ]; then
+      port="$server_port"; pids="$server_pid"
+    else
+      port="$nginx_port"; pids="$(nginx_pids)"
+    fi
+    # shellcheck disable=SC2086
+    before="$(cpu_ticks $pids)"
+    wrk -t"$loop_threads" -c"$connections" -d"${slice_seconds}s" --timeout 5s \
+      --latency "http://127.0.0.1:$port$package_path" >"$work/wrk-$name-$slice.txt"
+    # shellcheck disable=SC2086
+    after="$(cpu_ticks $pids)"
+    ticks[$name]=$((ticks[$name] + after - before))
+    read -r count took < <(awk '/ requests in / {sub(/s,$/, "", $4); print $1, $4}' \
+      "$work/wrk-$name-$slice.txt")
+    requests[$name]=$((requests[$name] + count))
+    seconds[$name]="$(awk -v a="${seconds[$name]}" -v b="$took" 'BEGIN { print a + b }')"
+    # The worst 99th percentile of the slices, in milliseconds.
+    p99[$name]="$(awk -v worst="${p99[$name]}" '/^ +99%/ {
+        v = $2; unit = v; sub(/[0-9.]+/, "", unit); sub(/[a-z]+$/, "", v)
+        ms = (unit == "us") ? v / 1000 : (unit == "s") ? v * 1000 : v
+        if (ms > worst) worst = ms }
+      END { print worst }' "$work/wrk-$name-$slice.txt")"
+    errors[$name]+="$(awk '/Socket errors|Non-2xx/ {sub(/^ +/, ""); printf "%s; ", $0}' \
+      "$work/wrk-$name-$slice.txt")"
+  done
+done
+declare -A rps
+for name in billora-server nginx; do
+  rps[$name]="$(awk -v r="${requests[$name]}" -v s="${seconds[$name]}" 'BEGIN { printf "%.0f", r / s }')"
+  awk -v n="$name" -v rps="${rps[$name]}" -v p99="${p99[$name]}" \
+    -v t="${ticks[$name]}" -v hz="$ticks_per_second" -v r="${requests[$name]}" \
+    -v e="${errors[$name]:-no errors}" 'BEGIN {
+      printf "  %-15s %10d req/s   %5.1f us CPU per request   worst p99 %.1f ms   %s\n",
+        n, rps, t / hz * 1e6 / r, p99, e }'
 done
 awk -v a="${rps[billora-server]}" -v b="${rps[nginx]}" \
   'BEGIN { if (b > 0) printf "  billora-server / nginx: %.2f\n", a / b }'
+
+if [[ " $parts " != *" upload "* ]]; then
+  echo "server_load: done"
+  exit 0
+fi
 
 echo "=== Upload burst: $uploads full uploads, $upload_clients clients at once"
 before="$(sqlite3 "$work/results.db" 'SELECT count(*) FROM submissions')"

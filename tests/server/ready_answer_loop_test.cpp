@@ -165,6 +165,80 @@ TEST_F(ReadyAnswerLoopTest, AnswersAListWhateverEncodingTheClientTakes) {
   EXPECT_TRUE(handed_off_.empty());
 }
 
+// More pipelined downloads than go out in one call, to a reader slower
+// than the loop: every answer arrives whole, in the order asked, and none
+// waits for a further request once the socket has taken the earlier ones.
+TEST_F(ReadyAnswerLoopTest, PipelinedDownloadsArriveWholeAndInOrder) {
+  options_.keep_alive.requests = 100000;
+  StartLoop();
+  const std::string package = "/bq/szoveg61.binf";
+  const std::string list = "/bq/lista.txt270";
+  struct Case {
+    const char* what;
+    int send_buffer;  // of the loop's end; 0: the system's
+    int downloads;
+    std::vector<std::string> paths;  // taking turns
+  };
+  const Case cases[] = {
+      {"small buffer, a few dozen", 16384, 50, {package, kPackagePath, list}},
+      // One read of requests asks for more than the loop queues for one
+      // connection (256 KiB), and the buffer takes it all.
+      {"large buffer, past the queue limit", 4 * 1024 * 1024, 1500, {package}},
+      // Requests beyond one read's worth, small answers: the socket takes
+      // them while the rest of the requests wait unread.
+      {"more requests than one read takes", 4 * 1024 * 1024, 1500, {list}},
+  };
+  for (const Case& c : cases) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    if (c.send_buffer > 0) {
+      ::setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &c.send_buffer,
+                   sizeof c.send_buffer);
+    }
+    peers_.push_back(ends[0]);
+    loop_->Adopt(ends[1]);
+    std::string requests;
+    std::string expected;
+    for (int i = 0; i < c.downloads; ++i) {
+      const std::string& path =
+          c.paths[static_cast<std::size_t>(i) % c.paths.size()];
+      requests += Get(path);
+      expected += Ready(path).keep_alive;
+    }
+    std::thread sender([&] { Send(ends[0], requests); });
+    const std::string received = Receive(ends[0], 1s);
+    sender.join();
+    EXPECT_EQ(received.size(), expected.size()) << c.what;
+    EXPECT_TRUE(received == expected) << c.what;
+  }
+  EXPECT_TRUE(handed_off_.empty());
+}
+
+// A download answered, the content changed and reloaded: the next download
+// on the same connection gets the new content's answer.
+TEST_F(ReadyAnswerLoopTest, ANewContentIsAnsweredOnceLoaded) {
+  const int sock = Connect();
+  const std::string before = Ready(kPackagePath).keep_alive;
+  Send(sock, Get(kPackagePath));
+  EXPECT_EQ(Receive(sock, 200ms), before);
+  {
+    const std::filesystem::path path =
+        temp_.path() / "content" / "settings.txt";
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)),
+                     std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("setting_4 = -");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "setting_4 = +\n# changed");
+    std::ofstream(path, std::ios::trunc) << text;
+  }
+  ASSERT_TRUE(content_->ReloadIfChanged().ok());
+  const std::string after = Ready(kPackagePath).keep_alive;
+  ASSERT_NE(after, before);
+  Send(sock, Get(kPackagePath));
+  EXPECT_EQ(Receive(sock, 200ms), after);
+}
+
 TEST_F(ReadyAnswerLoopTest, ConnectionCloseIsHonoured) {
   const int sock = Connect();
   Send(sock, Get(kPackagePath, "Connection: close\r\n") + Get(kPackagePath));

@@ -89,6 +89,7 @@ Expected<void> ContentSource::Rebuild(std::string fingerprint) {
   auto built = std::make_shared<const ContentBundle>(std::move(*bundle));
   std::lock_guard lock(mutex_);
   current_ = std::move(built);
+  generation_.fetch_add(1, std::memory_order_release);
   return {};
 }
 

@@ -3,6 +3,8 @@
 // folder while the server runs; a change is picked up on the next look, and
 // a folder that does not load leaves the last good content in service.
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,13 @@ class ContentSource {
 
   std::shared_ptr<const ContentBundle> Current() const;
 
+  // Counts the contents put in service; read without a lock, so that a
+  // thread keeping what it built from one content sees cheaply whether
+  // that content is still current.
+  std::uint64_t Generation() const {
+    return generation_.load(std::memory_order_acquire);
+  }
+
  private:
   std::string Fingerprint() const;
   Expected<void> Rebuild(std::string fingerprint);
@@ -44,6 +53,7 @@ class ContentSource {
   std::vector<std::string> shown_notices_;  // of the last content served
   mutable std::mutex mutex_;
   std::shared_ptr<const ContentBundle> current_;
+  std::atomic<std::uint64_t> generation_{0};
 };
 
 }  // namespace billora

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +71,18 @@ void SetListeningOptions(int sock) {
 constexpr std::string_view kRefusedConnection =
     "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\n"
     "Connection: close\r\nContent-Length: 0\r\n\r\n";
+
+// The cores this process may run on (a CPU affinity set by systemd or a
+// container counts), not every core of the machine: one download loop per
+// core, and no more loops than cores to switch between.
+int UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return CPU_COUNT(&cores);
+  }
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
 
 // Answers after which the connection may carry the next request; after any
 // other error the rest of the request may be unread or unreadable.
@@ -233,8 +246,7 @@ void BilloraServer::StartConnectionServing() {
   handed_off_pool_ = std::make_unique<httplib::ThreadPool>(
       static_cast<std::size_t>(std::max(1, config_.threads)));
   ReadyAnswerLoopOptions loop_options;
-  loop_options.threads =
-      static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  loop_options.threads = std::clamp(UsableCores(), 1, 4);
   loop_options.keep_alive = kKeepAlive;
   loop_options.read_timeout = std::chrono::seconds(kReadTimeoutSeconds);
   loop_options.write_timeout = std::chrono::seconds(kWriteTimeoutSeconds);

@@ -1,5 +1,6 @@
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <array>
@@ -37,12 +38,6 @@ constexpr std::string_view kBareLineFeedRefused =
 
 constexpr auto kLingerTime = std::chrono::milliseconds(kLingerMilliseconds);
 
-// Bytes of an answer's body: what follows its head.
-std::size_t BodyBytes(const std::string& answer) {
-  const std::size_t head_end = answer.find("\r\n\r\n");
-  return head_end == std::string::npos ? 0 : answer.size() - head_end - 4;
-}
-
 int Status(const std::string& answer) {
   // "HTTP/1.1 200 ..."
   if (answer.size() < 12) return 0;
@@ -58,22 +53,29 @@ void ReadyAnswerLoop::Worker::Serve(Connection& connection,
     return;
   }
   if ((events & EPOLLOUT) != 0 && !Flush(connection)) return;
-  if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 &&
-      !connection.AnswersQueued()) {
-    if (!Receive(connection)) return;
+  bool read = (events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 &&
+              !connection.AnswersQueued();
+  for (;;) {
+    if (read && !Receive(connection)) return;
+    Process(connection);
+    // Events come on edges: what is left in the socket is read now, while
+    // the connection still waits for requests.
+    read = connection.fd >= 0 && connection.unread &&
+           connection.interest == EPOLLIN && !connection.AnswersQueued();
+    if (!read) return;
   }
-  Process(connection);
 }
 
 // False when the connection was closed.
 bool ReadyAnswerLoop::Worker::Receive(Connection& connection) {
   std::array<char, kReceiveChunk> chunk;
   const ssize_t got = ::recv(connection.fd, chunk.data(), chunk.size(), 0);
+  connection.unread =
+      got == static_cast<ssize_t>(chunk.size()) || (got < 0 && errno == EINTR);
   if (got > 0) {
-    const Clock::time_point now = Clock::now();
-    if (connection.in.empty()) connection.head_started = now;
+    if (connection.in.empty()) connection.head_started = now_;
     connection.in.append(chunk.data(), static_cast<std::size_t>(got));
-    connection.progress = now;
+    connection.progress = now_;
     return true;
   }
   if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
@@ -105,9 +107,33 @@ void ReadyAnswerLoop::Worker::DropLingering(Connection& connection) {
 // Answers what can be answered, sends, and hands off or closes when that
 // is next.
 void ReadyAnswerLoop::Worker::Process(Connection& connection) {
-  std::shared_ptr<const ReadyAnswerTable> table;
-  while (!connection.closing && !connection.for_full_server &&
-         connection.out.size() - connection.out_sent < kMaxQueuedAnswerBytes) {
+  // Requests already read raise no event of their own: when the socket
+  // took every answer queued, the loop answers on at once.
+  while (Answer(connection)) {
+  }
+  if (connection.fd < 0) return;
+  if (connection.AnswersQueued()) {
+    Want(connection, EPOLLOUT);
+  } else if (connection.for_full_server) {
+    HandOff(connection);
+  } else if (connection.closing) {
+    Close(connection);
+  } else {
+    Want(connection, EPOLLIN);
+  }
+}
+
+// Answers the requests read until the answers queued reach their limit,
+// and sends. True when the limit stopped it and the socket took everything:
+// requests read may still wait.
+bool ReadyAnswerLoop::Worker::Answer(Connection& connection) {
+  Outgoing outgoing;
+  const ReadyAnswerTable* table = nullptr;
+  const auto room = [&] {
+    return connection.out.size() - connection.out_sent + outgoing.bytes <
+           kMaxQueuedAnswerBytes;
+  };
+  while (!connection.closing && !connection.for_full_server && room()) {
     if (connection.body_wanted > 0) {
       if (connection.in.size() < connection.body_wanted) {
         if (connection.peer_done) connection.closing = true;
@@ -133,7 +159,7 @@ void ReadyAnswerLoop::Worker::Process(Connection& connection) {
       break;
     }
     if (request.kind == QuickRequestKind::kBareLineFeed) {
-      connection.out += kBareLineFeedRefused;
+      Queue(connection, outgoing, kBareLineFeedRefused);
       connection.in.clear();
       connection.closing = true;
       break;
@@ -142,34 +168,79 @@ void ReadyAnswerLoop::Worker::Process(Connection& connection) {
       if (!StartBodyWait(connection)) connection.for_full_server = true;
       continue;
     }
-    if (!table) table = answers_.Current();
-    const auto found = table->find(std::string(request.path));
-    if (found == table->end() ||
-        found->second.Withheld(std::chrono::system_clock::now())) {
+    if (table == nullptr) table = &CurrentTable();
+    const auto found = table->find(request.path);
+    if (found == table->end() || found->second.Withheld(wall_now_)) {
       connection.for_full_server = true;
       break;
     }
     ++connection.answered;
     const bool last =
         request.close || connection.answered >= options_.keep_alive.requests;
-    const std::string& answer =
-        last ? found->second.closing : found->second.keep_alive;
-    connection.out += answer;
-    if (options_.log != nullptr) Log(connection, request, answer);
+    Queue(connection, outgoing,
+          last ? found->second.closing : found->second.keep_alive);
+    if (options_.log != nullptr) {
+      Log(connection, request, 200, found->second.body_size);
+    }
     connection.in.erase(0, request.head_length);
-    if (!connection.in.empty()) connection.head_started = Clock::now();
+    if (!connection.in.empty()) connection.head_started = now_;
     connection.closing = last;
   }
-  if (connection.AnswersQueued() && !Flush(connection)) return;
-  if (connection.AnswersQueued()) {
-    Want(connection, EPOLLOUT);
-  } else if (connection.for_full_server) {
-    HandOff(connection);
-  } else if (connection.closing) {
-    Close(connection);
-  } else {
-    Want(connection, EPOLLIN);
+  const bool full = !room();
+  if (outgoing.count > 0 && !SendOutgoing(connection, outgoing)) return false;
+  if (connection.AnswersQueued() && !Flush(connection)) return false;
+  return full && !connection.AnswersQueued();
+}
+
+// Views of answers while nothing else waits to leave; copies once the
+// connection has bytes queued, so that the answers leave in order.
+void ReadyAnswerLoop::Worker::Queue(Connection& connection, Outgoing& outgoing,
+                                    std::string_view answer) {
+  if (!connection.AnswersQueued() && outgoing.count < Outgoing::kMostPieces) {
+    outgoing.pieces[outgoing.count++] = answer;
+    outgoing.bytes += answer.size();
+    return;
   }
+  for (std::size_t i = 0; i < outgoing.count; ++i) {
+    connection.out += outgoing.pieces[i];
+  }
+  outgoing.count = 0;
+  outgoing.bytes = 0;
+  connection.out += answer;
+}
+
+// Sends the answers of one Process call with one call; what the socket does
+// not take is copied to the connection's queue (empty until then). False
+// when the connection was closed.
+bool ReadyAnswerLoop::Worker::SendOutgoing(Connection& connection,
+                                           Outgoing& outgoing) {
+  std::array<iovec, Outgoing::kMostPieces> vectors;
+  for (std::size_t i = 0; i < outgoing.count; ++i) {
+    vectors[i].iov_base = const_cast<char*>(outgoing.pieces[i].data());
+    vectors[i].iov_len = outgoing.pieces[i].size();
+  }
+  msghdr message{};
+  message.msg_iov = vectors.data();
+  message.msg_iovlen = outgoing.count;
+  ssize_t sent = 0;
+  do {
+    sent = ::sendmsg(connection.fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+  } while (sent < 0 && errno == EINTR);
+  if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+    Close(connection);
+    return false;
+  }
+  std::size_t done = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+  if (done > 0) connection.progress = now_;
+  for (std::size_t i = 0; i < outgoing.count; ++i) {
+    const std::string_view piece = outgoing.pieces[i];
+    const std::size_t skip = std::min(done, piece.size());
+    done -= skip;
+    connection.out.append(piece.substr(skip));
+  }
+  outgoing.count = 0;
+  outgoing.bytes = 0;
+  return true;
 }
 
 // Sends what it can; false when the connection was closed.
@@ -181,7 +252,7 @@ bool ReadyAnswerLoop::Worker::Flush(Connection& connection) {
                MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent > 0) {
       connection.out_sent += static_cast<std::size_t>(sent);
-      connection.progress = Clock::now();
+      connection.progress = now_;
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;
@@ -192,6 +263,17 @@ bool ReadyAnswerLoop::Worker::Flush(Connection& connection) {
   connection.out.clear();
   connection.out_sent = 0;
   return true;
+}
+
+// The ready answers now in service; asks for them again only when the
+// content has changed since this thread last looked.
+const ReadyAnswerTable& ReadyAnswerLoop::Worker::CurrentTable() {
+  const std::uint64_t generation = answers_.Generation();
+  if (!table_ || generation != table_generation_) {
+    table_ = answers_.Current();
+    table_generation_ = generation;
+  }
+  return *table_;
 }
 
 // True when the connection's body is to be waited for here.
@@ -234,8 +316,8 @@ void ReadyAnswerLoop::Worker::EndBodyWait(Connection& connection) {
 }
 
 void ReadyAnswerLoop::Worker::Log(const Connection& connection,
-                                  const QuickRequest& request,
-                                  const std::string& answer) {
+                                  const QuickRequest& request, int status,
+                                  std::size_t body_bytes) {
   RequestLogEntry entry;
   std::string forwarded_client;
   entry.client = connection.client;
@@ -247,10 +329,10 @@ void ReadyAnswerLoop::Worker::Log(const Connection& connection,
   }
   entry.method = "GET";
   entry.path = request.path;
-  entry.status = Status(answer);
-  entry.bytes = BodyBytes(answer);
-  entry.duration = Clock::now() - connection.progress;
-  options_.log->Record(entry);
+  entry.status = status;
+  entry.bytes = body_bytes;
+  entry.duration = now_ - connection.progress;
+  options_.log->Record(entry, wall_now_);
 }
 
 // Closes connections that stalled: an answer not leaving, a head not

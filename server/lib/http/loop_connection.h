@@ -23,6 +23,9 @@ struct Connection {
   bool closing = false;          // close once the answers have left
   bool for_full_server = false;  // hand off once the answers have left
   bool peer_done = false;
+  // The last read filled its buffer: more may wait in the socket, which
+  // raises no new event for it (edge-triggered).
+  bool unread = false;
   // Closing once the client stops sending: what comes is dropped.
   bool lingering = false;
   std::size_t lingered = 0;

@@ -103,7 +103,7 @@ bool ReadyAnswerLoop::Worker::TakeAdopted() {
     connections_.emplace(sock, std::move(connection));
     raw->interest = EPOLLIN;
     epoll_event event{};
-    event.events = raw->interest;
+    event.events = raw->interest | EPOLLET;
     event.data.ptr = raw;
     if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) != 0) {
       Close(*raw);

@@ -1,5 +1,6 @@
 #include "server/lib/http/loop_worker.h"
 
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -42,12 +43,21 @@ ReadyAnswerLoop::Worker::~Worker() {
 }
 
 void ReadyAnswerLoop::Worker::Run() {
+  // A request arriving wakes the loop but does not take the core from the
+  // thread running there: the loop runs once that thread is done or its
+  // time is up, and then finds a batch of requests rather than one. Woken
+  // for every request, it spent more on switching than on answering; on an
+  // idle core it runs at once all the same.
+  sched_param no_priority{};
+  ::sched_setscheduler(0, SCHED_BATCH, &no_priority);
   std::array<epoll_event, 256> events;
   Clock::time_point swept = Clock::now();
   for (;;) {
     const int ready =
         ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()),
                      kSweepMilliseconds);
+    now_ = Clock::now();
+    wall_now_ = std::chrono::system_clock::now();
     for (int i = 0; i < ready; ++i) {
       auto* connection = static_cast<Connection*>(events[i].data.ptr);
       if (connection == nullptr) {
@@ -62,10 +72,9 @@ void ReadyAnswerLoop::Worker::Run() {
     // Events later in the batch may name a connection closed earlier in
     // it: it is freed only now.
     retired_.clear();
-    const Clock::time_point now = Clock::now();
-    if (now - swept >= std::chrono::milliseconds(kSweepMilliseconds)) {
-      Sweep(now);
-      swept = now;
+    if (now_ - swept >= std::chrono::milliseconds(kSweepMilliseconds)) {
+      Sweep(now_);
+      swept = now_;
     }
   }
 }
@@ -75,7 +84,10 @@ void ReadyAnswerLoop::Worker::Want(Connection& connection,
   if (connection.interest == interest) return;
   connection.interest = interest;
   epoll_event event{};
-  event.events = interest;
+  // Edge-triggered: an event is not raised again for bytes that stay
+  // unread, which saves polling every answered connection once more.
+  // Changing the interest looks at the socket afresh.
+  event.events = interest | EPOLLET;
   event.data.ptr = &connection;
   ::epoll_ctl(epoll_, EPOLL_CTL_MOD, connection.fd, &event);
 }

@@ -3,12 +3,15 @@
 // own thread touches the connections; other threads reach it through a
 // queue and an eventfd that wakes its epoll_wait.
 
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -56,16 +59,31 @@ class ReadyAnswerLoop::Worker {
   bool TakeAdopted();
   void HandOff(Connection& connection);
 
+  // Answers on their way out of one Process call: views of the ready
+  // answers (or of constant refusals), sent in one call without a copy;
+  // only what the socket does not take is copied to the connection.
+  struct Outgoing {
+    static constexpr std::size_t kMostPieces = 16;
+    std::array<std::string_view, kMostPieces> pieces;
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+  };
+
   // A connection's requests, answers and deadlines (loop_connection.cpp).
   void Serve(Connection& connection, std::uint32_t events);
   bool Receive(Connection& connection);
   void DropLingering(Connection& connection);
   void Process(Connection& connection);
+  bool Answer(Connection& connection);
+  static void Queue(Connection& connection, Outgoing& outgoing,
+                    std::string_view answer);
+  bool SendOutgoing(Connection& connection, Outgoing& outgoing);
   bool Flush(Connection& connection);
   bool StartBodyWait(Connection& connection);
   void EndBodyWait(Connection& connection);
+  const ReadyAnswerTable& CurrentTable();
   void Log(const Connection& connection, const QuickRequest& request,
-           const std::string& answer);
+           int status, std::size_t body_bytes);
   void Sweep(Clock::time_point now);
   void LogBodyTimedOut(const Connection& connection, Clock::time_point now);
 
@@ -80,6 +98,15 @@ class ReadyAnswerLoop::Worker {
   std::vector<Adopted> adopted_;
   std::vector<std::promise<bool>> shed_requests_;
   bool stopping_ = false;
+  // The clocks, read once for each batch of events rather than for each
+  // request.
+  Clock::time_point now_ = Clock::now();
+  std::chrono::system_clock::time_point wall_now_ =
+      std::chrono::system_clock::now();
+  // The ready answers of the content last seen, kept by this thread so that
+  // a download takes no lock.
+  std::shared_ptr<const ReadyAnswerTable> table_;
+  std::uint64_t table_generation_ = 0;
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
   std::vector<std::unique_ptr<Connection>> retired_;
 };

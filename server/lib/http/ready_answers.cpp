@@ -36,6 +36,7 @@ ReadyAnswerTable BuildReadyAnswers(const ContentBundle& bundle,
     ReadyAnswer& ready = table[path];
     ready.keep_alive = Answer(resource, "", keep_alive_header);
     ready.closing = Answer(resource, "Connection: close\r\n", "");
+    ready.body_size = resource.body.size();
     if (const auto withheld = bundle.withheld_until.find(path);
         withheld != bundle.withheld_until.end()) {
       ready.withheld_until = withheld->second;
@@ -57,5 +58,7 @@ std::shared_ptr<const ReadyAnswerTable> ReadyAnswers::Current() {
   }
   return table_;
 }
+
+std::uint64_t ReadyAnswers::Generation() const { return content_.Generation(); }
 
 }  // namespace billora

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +22,7 @@ struct ContentBundle;
 struct ReadyAnswer {
   std::string keep_alive;  // the connection stays open
   std::string closing;     // "Connection: close"
+  std::size_t body_size = 0;
   // Not served from the ready bytes before this time; the full server
   // answers it then (with 404).
   std::optional<std::chrono::system_clock::time_point> withheld_until;
@@ -29,7 +32,15 @@ struct ReadyAnswer {
   }
 };
 
-using ReadyAnswerTable = std::unordered_map<std::string, ReadyAnswer>;
+// Looked up by the path's bytes as they lie in the request, without a copy.
+struct PathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view path) const {
+    return std::hash<std::string_view>{}(path);
+  }
+};
+using ReadyAnswerTable =
+    std::unordered_map<std::string, ReadyAnswer, PathHash, std::equal_to<>>;
 
 // How long a connection is kept: its answers announce it, and the servers
 // that answer on it keep to it.
@@ -44,6 +55,10 @@ class ReadyAnswers {
 
   // The answers of the content now in service; rebuilt when it changed.
   std::shared_ptr<const ReadyAnswerTable> Current();
+
+  // Changes whenever the content in service changes; a table taken from
+  // Current() after reading it is at least that new. Lock-free.
+  std::uint64_t Generation() const;
 
  private:
   const ContentSource& content_;

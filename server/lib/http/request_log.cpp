@@ -198,9 +198,13 @@ RequestLog::~RequestLog() {
 }
 
 void RequestLog::Record(const RequestLogEntry& entry) {
+  Record(entry, std::chrono::system_clock::now());
+}
+
+void RequestLog::Record(const RequestLogEntry& entry,
+                        std::chrono::system_clock::time_point when) {
   char line[kRequestLogLineCapacity];
-  const std::size_t size =
-      FormatRequestLogLine(entry, std::chrono::system_clock::now(), line);
+  const std::size_t size = FormatRequestLogLine(entry, when, line);
   batches_->Add(line, size);
 }
 

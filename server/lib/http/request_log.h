@@ -29,6 +29,10 @@ class RequestLog {
 
   // From any thread.
   void Record(const RequestLogEntry& entry);
+  // With the time the caller already read: an event loop reads the clock
+  // once for a whole batch of answers.
+  void Record(const RequestLogEntry& entry,
+              std::chrono::system_clock::time_point when);
   // Writes what has been collected.
   void Flush();
 
