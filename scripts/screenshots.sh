@@ -157,3 +157,35 @@ type_line "megnézzék a mohás lapátokat."
 xdotool key ctrl+j
 sleep 3
 shot evaluation.png
+
+# A modal window of the program, photographed and closed with Escape.
+shot_window() {
+  local id
+  id="$(wait_window "$1")"
+  shot "$2"
+  keys_to "$id" Escape
+}
+
+# The keys and fingers the work's errors fell on: Dolgozat › Hibatérkép.
+keys_to "$main" alt+d h
+map="$(wait_window '^Hibat.*rk.*p .* megjelen.*')"
+shot key-error-map.png
+# The drill made from the weak keys the map lists.
+keys_to "$map" alt+g
+shot_window '^Gyakorl.* sz.*veg$' weak-key-drill.png
+keys_to "$map" Escape
+
+# Keystrokes and corrections minute by minute: Dolgozat › Percenkénti sebesség.
+keys_to "$main" alt+d s
+shot_window '^Percenk.*nti sebess.*g$' minute-chart.png
+
+# The map over the last 14 days: Előzmények › Hibatérkép az időszakra.
+keys_to "$main" alt+k h
+period="$(wait_window '^Hibat.*rk.*p az id.*szakra')"
+shot key-map-period-choice.png
+keys_to "$period" Return
+shot_window '^Hibat.*rk.*p .* utols.* 14 nap' key-error-map-period.png
+
+# The student's works for a spreadsheet: Előzmények › Táblázat (CSV).
+keys_to "$main" alt+k t
+shot_window '^T.*bl.*zat \(CSV\)' history-csv.png
