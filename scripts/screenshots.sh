@@ -149,6 +149,8 @@ type_line() {
   xdotool key Return
 }
 type_line "A kis falu szélén, a domb lábánál állt egy régi vízimalom."
+# The rest in the second minute, so the minute chart has two minutes.
+sleep 62
 type_line "Kerekét évtizedek óta nem hajtotta a patak, mégis minden regel"
 xdotool type --delay 60 "odajártak a gyerekek, hogy "
 shot etalon-window.png

@@ -46,7 +46,9 @@ namespace {
 constexpr double kMsPerDay = 24.0 * 60 * 60 * 1000;
 constexpr char kNoMinutesText[] =
     "\r\nA percenk\xE9nti sebess\xE9g egy id\xF5re \xEDrt munka "
-    "jav\xEDt\xE1sa ut\xE1n l\xE1that\xF3.\r\n";
+    "jav\xEDt\xE1sa ut\xE1n l\xE1that\xF3, ha az \xEDr\xE1s "
+    "legal\xE1"
+    "bb egy teljes percig tartott.\r\n";
 
 template <typename Hook, typename... Args>
 void Run(const Hook& hook, Args&&... args) {

@@ -1,10 +1,12 @@
 #include "app/typing/key_error_map_form.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -34,9 +36,14 @@ QWidget* BuildPicture(const KeyErrorMap& map,
     key->setGeometry(KeyboardKeyRect(index));
     key->setAlignment(Qt::AlignCenter);
     key->setFrameShape(QFrame::Box);
-    // The space bar's caption is too long for a heat map; its name serves.
-    key->setText(index < 48 ? ToQString(KeyName(index))
-                            : ToQString(KeyName(index)).left(9));
+    // A caption wider than its key ("bal Shift") keeps its last word; the
+    // list beside the picture and the tooltip give the whole name.
+    QString caption = ToQString(KeyName(index));
+    if (key->fontMetrics().horizontalAdvance(caption) >
+        KeyboardKeyRect(index).width() - 4) {
+      caption = caption.section(QLatin1Char(' '), -1);
+    }
+    key->setText(caption);
     key->setAutoFillBackground(true);
     QPalette palette = key->palette();
     palette.setColor(QPalette::Window, HeatColour(tally));
@@ -98,6 +105,12 @@ KeyErrorMapForm::KeyErrorMapForm(const KeyErrorMap& map, const QString& subject,
                       TallyText(map.fingers[f]));
   }
   right->addWidget(fingers_);
+  // The lists are as wide as their longest line, so no figure is cut off.
+  for (QListWidget* list : {weakest_, fingers_}) {
+    list->setMinimumWidth(
+        list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+        list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  }
   drill_ = new QPushButton(QString::fromUtf8("&Gyakorló szöveg…"), this);
   drill_->setObjectName(QStringLiteral("DrillButton"));
   drill_->setToolTip(QString::fromUtf8(
