@@ -149,9 +149,11 @@ type_line() {
   xdotool key Return
 }
 type_line "A kis falu szélén, a domb lábánál állt egy régi vízimalom."
-# The rest in the second minute, so the minute chart has two minutes.
+# The next line in the second minute.
 sleep 62
 type_line "Kerekét évtizedek óta nem hajtotta a patak, mégis minden regel"
+# The last line in the third minute: the minute chart shows two whole ones.
+sleep 52
 xdotool type --delay 60 "odajártak a gyerekek, hogy "
 shot etalon-window.png
 type_line "megnézzék a mohás lapátokat."
