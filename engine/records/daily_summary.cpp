@@ -86,6 +86,15 @@ std::string EtalonPathOf(std::string_view rate_row) {
 
 }  // namespace
 
+std::string SeriesExerciseOfRow(std::string_view keystroke_row) {
+  const std::size_t at = keystroke_row.find(kSeriesWork);
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + kSeriesWork.size();
+  const std::size_t quote = keystroke_row.find('"', from);
+  if (quote == std::string_view::npos) return {};
+  return std::string(keystroke_row.substr(from, quote - from));
+}
+
 std::vector<DailyEvaluation> ReadDailyEvaluations(std::string_view text) {
   const std::vector<std::string> rows =
       SplitParagraphs(NormalizeLineEnds(text));

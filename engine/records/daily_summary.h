@@ -25,6 +25,10 @@ struct DailyEvaluation {
   std::string etalon_path;  // as the rate row names it, perhaps shortened
 };
 
+// The exercise label a task series work's keystroke row names
+// ("… Dolgozat: "FS_1.2" …" gives "1.2"); empty for any other work.
+std::string SeriesExerciseOfRow(std::string_view keystroke_row);
+
 // Finds every evaluation in a daily file's text (CP1250, any line ends). An
 // evaluation is a keystroke row ("  Leütésszám: …") followed by the error,
 // rate, net and grade rows; a typed line that merely looks like a keystroke

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kSpeedNote = " le\xFCt\xE9s percenk\xE9nt)";
-constexpr std::string_view kSeriesWork = "Dolgozat: \"FS_";
 constexpr std::string_view kGradeLabel = "  Oszt\xE1lyzat:";
 constexpr std::string_view kNoGrade = "  -";
 constexpr std::string_view kTimedNote = " perces -";
@@ -54,15 +53,6 @@ int GradeOf(std::string_view grade_row) {
   if (open == std::string_view::npos || open + 1 >= grade.size()) return 0;
   const char digit = grade[open + 1];
   return digit >= '1' && digit <= '5' ? digit - '0' : 0;
-}
-
-std::string SeriesExerciseOf(std::string_view keystroke_row) {
-  const std::size_t at = keystroke_row.find(kSeriesWork);
-  if (at == std::string_view::npos) return {};
-  const std::size_t from = at + kSeriesWork.size();
-  const std::size_t quote = keystroke_row.find('"', from);
-  if (quote == std::string_view::npos) return {};
-  return std::string(keystroke_row.substr(from, quote - from));
 }
 
 std::string IsoDate(CalendarDay day) {
@@ -103,7 +93,7 @@ std::vector<HistoryWork> DayWorks(std::string_view day_text,
     work.errors = evaluation.errors;
     work.per_minute = SpeedOf(keystroke_row);
     work.grade = GradeOf(grade_row);
-    work.series_exercise = SeriesExerciseOf(keystroke_row);
+    work.series_exercise = SeriesExerciseOfRow(keystroke_row);
     works.push_back(std::move(work));
   }
   return works;

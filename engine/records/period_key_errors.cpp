@@ -29,7 +29,6 @@ constexpr int kPrefixLength = 2;
 constexpr std::size_t kClosingRowBefore = 2;
 constexpr std::size_t kGradeRowAfter = 4;
 constexpr std::string_view kMinuteRow = ". perc: ";
-constexpr std::string_view kSeriesWork = "Dolgozat: \"FS_";
 constexpr std::string_view kMissingLine = "* * *";
 // A shortened path: its first three characters, "..", its last ones.
 constexpr std::size_t kShortenedHead = 3;
@@ -274,22 +273,12 @@ Expected<KeyErrorMap> ComparedAgain(
           (found.empty() ? std::string("none") : found) + ")");
 }
 
-// "… Dolgozat: "FS_1.2" …": the exercise's label.
-std::string ExerciseLabelOf(std::string_view keystroke_row) {
-  const std::size_t at = keystroke_row.find(kSeriesWork);
-  if (at == std::string_view::npos) return {};
-  const std::size_t from = at + kSeriesWork.size();
-  const std::size_t quote = keystroke_row.find('"', from);
-  if (quote == std::string_view::npos) return {};
-  return std::string(keystroke_row.substr(from, quote - from));
-}
-
 Expected<KeyErrorMap> ExerciseComparedAgain(
     const StyledDocument& day, const std::vector<DailyEvaluation>& evaluations,
     std::size_t index, std::string_view series_text, int short_task_repeats) {
   const std::vector<std::string> rows =
       SplitParagraphs(NormalizeLineEnds(PlainTextWithStars(day)));
-  const std::string label = ExerciseLabelOf(rows[evaluations[index].row]);
+  const std::string label = SeriesExerciseOfRow(rows[evaluations[index].row]);
   EtalonSettings settings;
   settings.short_task_repeats = short_task_repeats;
   settings.plain_text = true;

@@ -117,6 +117,31 @@ class LabAccounts : public ::testing::Test {
                            klass + "' '" + name + "' KP '" + text + "'");
   }
 
+  // This run's group and accounts: the teacher and the students A and B.
+  struct AccountSet {
+    std::string group, teacher, a, b;
+  };
+  static AccountSet AccountNames() {
+    const std::string tag = "bl" + std::to_string(::getpid());
+    return {tag + "g", tag + "t", tag + "a", tag + "b"};
+  }
+
+  // The lab as an administrator sets it up: `billora-station lab` makes the
+  // group, then the teacher is put in it. The group's id goes to `teachers`.
+  void SetUpLab(const std::string& group, const std::string& teacher,
+                gid_t* teachers) {
+    const test::ProcessResult station =
+        test::RunProcess(BILLORA_STATION_BIN,
+                         {"--config-dir", etc_.string(), "lab", "--data-root",
+                          data_.string(), "--teachers-group", group},
+                         scratch_.path());
+    ASSERT_EQ(station.exit_code, 0) << station.err;
+    const struct group* entry = ::getgrnam(group.c_str());
+    ASSERT_NE(entry, nullptr);
+    *teachers = entry->gr_gid;
+    ASSERT_EQ(std::system(("usermod -aG " + group + " " + teacher).c_str()), 0);
+  }
+
   // The line "key=value" of the helper's output.
   static std::string Value(const std::string& out, const std::string& key) {
     const size_t at = out.find(key + "=");
@@ -132,26 +157,11 @@ class LabAccounts : public ::testing::Test {
 };
 
 TEST_F(LabAccounts, EachStudentWritesOnlyTheirOwnAndTheTeacherReadsAll) {
-  const std::string tag = std::to_string(::getpid());
-  const std::string group = "bl" + tag + "g";
-  const std::string teacher = "bl" + tag + "t";
-  const std::string a = "bl" + tag + "a";
-  const std::string b = "bl" + tag + "b";
+  const auto [group, teacher, a, b] = AccountNames();
   TestAccounts accounts(group);
   ASSERT_TRUE(accounts.Add(teacher) && accounts.Add(a) && accounts.Add(b));
-
-  // The group is made by the set-up; the administrator then puts the
-  // teacher in it.
-  const test::ProcessResult station =
-      test::RunProcess(BILLORA_STATION_BIN,
-                       {"--config-dir", etc_.string(), "lab", "--data-root",
-                        data_.string(), "--teachers-group", group},
-                       scratch_.path());
-  ASSERT_EQ(station.exit_code, 0) << station.err;
-  const struct group* teachers = ::getgrnam(group.c_str());
-  ASSERT_NE(teachers, nullptr);
-  const gid_t t = teachers->gr_gid;
-  ASSERT_EQ(std::system(("usermod -aG " + group + " " + teacher).c_str()), 0);
+  gid_t t = 0;
+  ASSERT_NO_FATAL_FAILURE(SetUpLab(group, teacher, &t));
   EXPECT_EQ(ModeOf(data_), (Mode{0, t, 02775}));
   EXPECT_EQ(ModeOf(data_ / "EXPORT"), (Mode{0, t, 02770}));
   EXPECT_EQ(ModeOf(data_ / "DOLGOZAT"), (Mode{0, t, 03775}));
@@ -230,23 +240,11 @@ TEST_F(LabAccounts, EachStudentWritesOnlyTheirOwnAndTheTeacherReadsAll) {
 // private to the teachers, out of other students' reach, and taken over by
 // a teacher who is not root into the list only teachers write.
 TEST_F(LabAccounts, AStudentAsksToBeListedAndTheTeacherTakesItOver) {
-  const std::string tag = std::to_string(::getpid());
-  const std::string group = "bl" + tag + "g";
-  const std::string teacher = "bl" + tag + "t";
-  const std::string a = "bl" + tag + "a";
-  const std::string b = "bl" + tag + "b";
+  const auto [group, teacher, a, b] = AccountNames();
   TestAccounts accounts(group);
   ASSERT_TRUE(accounts.Add(teacher) && accounts.Add(a) && accounts.Add(b));
-  const test::ProcessResult station =
-      test::RunProcess(BILLORA_STATION_BIN,
-                       {"--config-dir", etc_.string(), "lab", "--data-root",
-                        data_.string(), "--teachers-group", group},
-                       scratch_.path());
-  ASSERT_EQ(station.exit_code, 0) << station.err;
-  const struct group* teachers = ::getgrnam(group.c_str());
-  ASSERT_NE(teachers, nullptr);
-  const gid_t t = teachers->gr_gid;
-  ASSERT_EQ(std::system(("usermod -aG " + group + " " + teacher).c_str()), 0);
+  gid_t t = 0;
+  ASSERT_NO_FATAL_FAILURE(SetUpLab(group, teacher, &t));
   const std::string helper = lab_start_.string();
   const std::string etc = etc_.string();
   ASSERT_EQ(RunAs(teacher, helper + " class " + etc + " 9.A").exit_code, 0);
