@@ -115,16 +115,22 @@ QStringList EnglishIn(const QStringList& texts) {
   return english;
 }
 
-// A file list is read in the background: its rows are there once the view
-// shows the folder's two entries.
-bool ListingDone(QWidget& window) {
-  for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
-    if (view->isVisible() && view->model() != nullptr &&
-        view->model()->rowCount(view->rootIndex()) >= 2) {
-      return true;
+// A file list is read in the background: its rows are there once a view
+// shows `entry` of the folder. Counting rows is not enough: the side bar's
+// places are listed at once.
+std::function<bool(QWidget&)> Listing(const QString& entry) {
+  return [entry](QWidget& window) {
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+      if (!view->isVisible() || view->model() == nullptr) continue;
+      const QAbstractItemModel& model = *view->model();
+      for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+        if (model.index(row, 0, view->rootIndex()).data().toString() == entry) {
+          return true;
+        }
+      }
     }
-  }
-  return false;
+    return false;
+  };
 }
 
 // Runs `open`, which shows a modal dialog, and reads the dialog's texts once
@@ -224,7 +230,7 @@ class QtTranslationsTest : public QObject {
           dialogs.ChooseFileToOpen({"Megnyit\xE1s", Folder().toStdString(),
                                     "Dokumentum|*.rtf;*.txt"});
         },
-        ListingDone);
+        Listing(QStringLiteral("regi")));
     QVERIFY(texts.contains(QStringLiteral("regi")));
     QVERIFY(texts.contains(QString::fromUtf8("Fájlmappa")));
     QCOMPARE(EnglishIn(texts), QStringList());
@@ -237,7 +243,7 @@ class QtTranslationsTest : public QObject {
           dialogs.ChooseFileToSave(
               {Folder().toStdString(), "Dokumentum|*.rtf", "rtf", "uj.rtf"});
         },
-        ListingDone);
+        Listing(QStringLiteral("dolgozat.rtf")));
     QVERIFY(texts.contains(QStringLiteral("dolgozat.rtf")));
     QVERIFY(texts.contains(QString::fromUtf8("9 bájt")));
     QCOMPARE(EnglishIn(texts), QStringList());
@@ -251,7 +257,8 @@ class QtTranslationsTest : public QObject {
     browser.show();
     QCOMPARE(EnglishIn(VisibleTexts(browser)), QStringList());
     const QStringList texts =
-        TextsOfModal([&] { browser.BrowseButton()->click(); }, ListingDone);
+        TextsOfModal([&] { browser.BrowseButton()->click(); },
+                     Listing(QStringLiteral("regi")));
     QVERIFY(texts.contains(QStringLiteral("regi")));
     QCOMPARE(EnglishIn(texts), QStringList());
   }
