@@ -8,11 +8,8 @@
 #include <QVBoxLayout>
 
 namespace billora {
-namespace {
 
-constexpr int kFortnightBefore = 13;
-
-QDateEdit* DateEdit(QDate date, const char* name, QWidget* parent) {
+QDateEdit* HistoryDateEdit(QDate date, const char* name, QWidget* parent) {
   auto* edit = new QDateEdit(date, parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
@@ -20,16 +17,14 @@ QDateEdit* DateEdit(QDate date, const char* name, QWidget* parent) {
   return edit;
 }
 
-}  // namespace
-
 HistoryExportForm::HistoryExportForm(const QString& student_name,
                                      const QString& class_name, QDate today,
                                      QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("HistoryExportForm"));
   setWindowTitle(QString::fromUtf8("Táblázat (CSV) - ") + student_name);
-  first_ = DateEdit(today.addDays(-kFortnightBefore), "FirstDay", this);
-  last_ = DateEdit(today, "LastDay", this);
+  first_ = HistoryDateEdit(today.addDays(-kFortnightBefore), "FirstDay", this);
+  last_ = HistoryDateEdit(today, "LastDay", this);
   whole_class_ = new QCheckBox(
       QString::fromUtf8("Az egész osztály (%1)").arg(class_name), this);
   whole_class_->setObjectName(QStringLiteral("WholeClass"));

@@ -10,6 +10,12 @@ class QDateEdit;
 
 namespace billora {
 
+// The history dialogs open on the last 14 days, today included.
+inline constexpr int kFortnightBefore = 13;
+
+// A day chooser of the history dialogs: a calendar pop-up, "2026.12.14.".
+QDateEdit* HistoryDateEdit(QDate date, const char* name, QWidget* parent);
+
 class HistoryExportForm : public QDialog {
   Q_OBJECT
 

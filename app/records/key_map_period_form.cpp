@@ -8,24 +8,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/records/history_export_form.h"
 #include "app/shell/qt_text.h"
 
 namespace billora {
 namespace {
 
 // The fortnight ends today: today and the 13 days before it.
-constexpr int kFortnightBefore = 13;
-
 CalendarDay DayOf(QDate date) {
   return {date.year(), date.month(), date.day()};
-}
-
-QDateEdit* DateEdit(QDate date, const char* name, QWidget* parent) {
-  auto* edit = new QDateEdit(date, parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-  edit->setCalendarPopup(true);
-  return edit;
 }
 
 QRadioButton* Choice(const char* text, const char* name, QWidget* parent) {
@@ -48,8 +39,8 @@ KeyMapPeriodForm::KeyMapPeriodForm(const QString& student_name, QDate today,
   span_ = Choice("&Napok:", "Span", this);
   series_ = Choice("&Feladatsor:", "Series", this);
   fortnight_->setChecked(true);
-  first_ = DateEdit(today.addDays(-kFortnightBefore), "FirstDay", this);
-  last_ = DateEdit(today, "LastDay", this);
+  first_ = HistoryDateEdit(today.addDays(-kFortnightBefore), "FirstDay", this);
+  last_ = HistoryDateEdit(today, "LastDay", this);
   series_list_ = new QComboBox(this);
   series_list_->setObjectName(QStringLiteral("SeriesList"));
   for (const std::string& name : series) series_list_->addItem(ToQString(name));
